@@ -1,0 +1,57 @@
+# Build conventions shared by every target.
+
+# A "Test" configuration: optimised like a release, with assertions kept and no debug info,
+# so the suite builds and runs quickly.
+set(CMAKE_C_FLAGS_TEST "-O2" CACHE STRING "")
+set(CMAKE_CXX_FLAGS_TEST "-O2" CACHE STRING "")
+set(CMAKE_EXE_LINKER_FLAGS_TEST "" CACHE STRING "")
+set(CMAKE_SHARED_LINKER_FLAGS_TEST "" CACHE STRING "")
+
+find_program(LUMIVA_CCACHE ccache)
+if(LUMIVA_CCACHE)
+  # Precompiled headers need these relaxations to be cacheable.
+  set(launcher ${CMAKE_COMMAND} -E env
+      "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+      "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}" ${LUMIVA_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+endif()
+
+set(LUMIVA_PCH_STD ${CMAKE_CURRENT_LIST_DIR}/pch/std.h)
+set(LUMIVA_PCH_TEST ${CMAKE_CURRENT_LIST_DIR}/pch/test.h)
+
+# Warnings, the source root on the include path and a precompiled header of the standard library.
+function(lumiva_target_defaults target)
+  cmake_parse_arguments(D "TEST" "" "" ${ARGN})
+  target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${LUMIVA_WERROR}>:-Werror>)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(LUMIVA_CCACHE)
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
+  endif()
+  if(D_TEST)
+    target_precompile_headers(${target} PRIVATE ${LUMIVA_PCH_TEST})
+  else()
+    target_precompile_headers(${target} PRIVATE ${LUMIVA_PCH_STD})
+  endif()
+endfunction()
+
+# An application-layer library: linked into LumivaPro together with its peers.
+function(lumiva_app_library target)
+  add_library(${target} STATIC ${ARGN})
+  lumiva_target_defaults(${target})
+  set_property(GLOBAL APPEND PROPERTY LUMIVA_APP_LIBRARIES ${target})
+endfunction()
+
+# One test executable per module or subsystem, labelled so that `ctest -L <label>` runs it alone.
+function(lumiva_add_test name)
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_LABEL)
+    set(T_LABEL ${name})
+  endif()
+  add_executable(test_${name} ${T_SOURCES})
+  lumiva_target_defaults(test_${name} TEST)
+  target_link_libraries(test_${name} PRIVATE ${T_LIBS} lumiva_test_support GTest::gmock GTest::gtest)
+  add_test(NAME ${name} COMMAND test_${name})
+  set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL}
+    ENVIRONMENT "LUMIVA_PACKAGE_DIR=${PROJECT_SOURCE_DIR}/assets")
+endfunction()

@@ -1,0 +1,4 @@
+#pragma once
+#include "std.h"
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>

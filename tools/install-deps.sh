@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package the project needs to build, test and run.
+# Idempotent and non-interactive; re-runs itself with sudo when not root.
+set -euo pipefail
+
+if [ "$(id -u)" -ne 0 ]; then
+  exec sudo --preserve-env=DEBIAN_FRONTEND "$0" "$@"
+fi
+
+packages=(
+  # toolchain
+  g++ cmake ninja-build ccache pkg-config python3
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  # runtime libraries
+  nlohmann-json3-dev libssl-dev uuid-dev libicu-dev libsqlite3-dev
+  libcurl4-openssl-dev libsecret-1-dev libpugixml-dev
+  libpng-dev libjpeg62-turbo-dev
+  libcairo2-dev libpixman-1-dev libpango1.0-dev libharfbuzz-dev libfreetype-dev libfontconfig-dev
+  libpolyclipping-dev
+  # fonts the text tests measure, and the secret service the credential tests talk to
+  fonts-dejavu-core dbus gnome-keyring
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
