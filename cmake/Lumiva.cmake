@@ -55,3 +55,11 @@ function(lumiva_add_test name)
   set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL}
     ENVIRONMENT "LUMIVA_PACKAGE_DIR=${PROJECT_SOURCE_DIR}/assets")
 endfunction()
+
+# A Google Benchmark program; benchmarks are built with the tests but never run by CTest.
+function(lumiva_add_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(bench_${name} ${B_SOURCES})
+  lumiva_target_defaults(bench_${name})
+  target_link_libraries(bench_${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
