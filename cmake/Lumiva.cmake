@@ -2,10 +2,11 @@
 
 # A "Test" configuration: optimised like a release, with assertions kept and no debug info,
 # so the suite builds and runs quickly.
-set(CMAKE_C_FLAGS_TEST "-O2" CACHE STRING "")
-set(CMAKE_CXX_FLAGS_TEST "-O2" CACHE STRING "")
-set(CMAKE_EXE_LINKER_FLAGS_TEST "" CACHE STRING "")
-set(CMAKE_SHARED_LINKER_FLAGS_TEST "" CACHE STRING "")
+# project() has already cached empty flags for this unknown configuration, hence FORCE.
+set(CMAKE_C_FLAGS_TEST "-O2" CACHE STRING "" FORCE)
+set(CMAKE_CXX_FLAGS_TEST "-O2" CACHE STRING "" FORCE)
+set(CMAKE_EXE_LINKER_FLAGS_TEST "" CACHE STRING "" FORCE)
+set(CMAKE_SHARED_LINKER_FLAGS_TEST "" CACHE STRING "" FORCE)
 
 find_program(LUMIVA_CCACHE ccache)
 if(LUMIVA_CCACHE)
