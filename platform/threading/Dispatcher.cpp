@@ -134,9 +134,10 @@ void Dispatcher::RunUntil(const std::function<bool()>& done, std::chrono::millis
     while (!done() && RunOne()) {
     }
     if (done()) return;
-    if (std::chrono::steady_clock::now() >= deadline)
-      throw Runtime::TimeoutException("The awaited work did not complete in time.");
-    WaitForWork(deadline);
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) throw Runtime::TimeoutException("The awaited work did not complete in time.");
+    // `done` may turn true on another thread without posting anything here: look again soon.
+    WaitForWork(std::min(deadline, now + std::chrono::milliseconds(5)));
   }
 }
 

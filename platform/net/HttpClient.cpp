@@ -1,0 +1,356 @@
+#include "platform/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/net/ResponseBody.h"
+#include "platform/threading/ThreadPool.h"
+
+namespace Platform::Net {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using ResponsePtr = std::shared_ptr<HttpResponseMessage>;
+
+struct Transfer {
+  CURL* easy = nullptr;
+  curl_slist* headerList = nullptr;
+  std::string requestBody;
+  HttpCompletionOption option = HttpCompletionOption::ResponseContentRead;
+  Uri uri{"http://localhost/"};
+  std::shared_ptr<detail::ResponseBody> body = std::make_shared<detail::ResponseBody>();
+  Threading::TaskCompletionSource<ResponsePtr> completion;
+  Threading::CancellationToken token;
+  Threading::CancellationTokenRegistration registration;
+  std::optional<Clock::time_point> deadline;
+
+  // Touched only on the I/O thread.
+  int status = 0;
+  std::string reason;
+  HttpHeaders headers;
+  ResponsePtr response;  // until the caller has it: a dropped reply must be able to stop the transfer
+  bool gotResponse = false;
+  bool answered = false;
+  bool finished = false;
+  bool paused = false;
+};
+
+// Hands a completion to the pool: code awaiting a reply must never run on the I/O thread.
+void Answer(Threading::TaskCompletionSource<ResponsePtr> completion, ResponsePtr response) {
+  Threading::ThreadPool::Default().Post(
+      [completion, response]() mutable { completion.TrySetResult(std::move(response)); });
+}
+
+void Fail(Threading::TaskCompletionSource<ResponsePtr> completion, std::exception_ptr error) {
+  Threading::ThreadPool::Default().Post([completion, error]() mutable {
+    if (Threading::detail::IsCancellation(error))
+      completion.TrySetCanceled();
+    else
+      completion.TrySetException(error);
+  });
+}
+
+std::string Trim(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  return std::string(text);
+}
+
+class Engine {
+ public:
+  static Engine& Instance() {
+    // Never destroyed: transfers may still finish while static objects are torn down at exit.
+    static Engine* engine = new Engine();
+    return *engine;
+  }
+
+  void Post(std::function<void()> command) {
+    {
+      std::lock_guard lock(mutex_);
+      commands_.push_back(std::move(command));
+    }
+    curl_multi_wakeup(multi_);
+  }
+
+  void Start(std::shared_ptr<Transfer> transfer) {
+    Post([this, transfer] {
+      if (transfer->finished) return;
+      curl_easy_setopt(transfer->easy, CURLOPT_PRIVATE, transfer.get());
+      transfers_.emplace(transfer->easy, transfer);
+      curl_multi_add_handle(multi_, transfer->easy);
+    });
+  }
+
+  void Abort(const std::shared_ptr<Transfer>& transfer, std::exception_ptr error) {
+    Post([this, transfer, error] { End(transfer, error); });
+  }
+
+  void Resume(const std::shared_ptr<Transfer>& transfer) {
+    Post([transfer] {
+      if (transfer->finished || !transfer->paused) return;
+      transfer->paused = false;
+      curl_easy_pause(transfer->easy, CURLPAUSE_CONT);
+    });
+  }
+
+ private:
+  Engine() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_multi_init();
+    std::thread([this] { Loop(); }).detach();
+  }
+
+  void Loop() {
+    for (;;) {
+      std::vector<std::function<void()>> commands;
+      {
+        std::lock_guard lock(mutex_);
+        commands.swap(commands_);
+      }
+      for (auto& command : commands) command();
+
+      int running = 0;
+      curl_multi_perform(multi_, &running);
+      int queued = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        auto found = transfers_.find(message->easy_handle);
+        if (found == transfers_.end()) continue;
+        auto transfer = found->second;
+        End(transfer, Error(transfer, message->data.result));
+      }
+      ExpireDeadlines();
+      curl_multi_poll(multi_, nullptr, 0, NextWaitMs(), nullptr);
+    }
+  }
+
+  static std::exception_ptr Error(const std::shared_ptr<Transfer>& transfer, CURLcode code) {
+    if (code == CURLE_OK) return nullptr;
+    std::string detail = curl_easy_strerror(code);
+    if (code == CURLE_PARTIAL_FILE)
+      detail = "The response ended before all of its content arrived.";
+    if (code == CURLE_UNSUPPORTED_PROTOCOL)
+      detail = "Only http and https addresses are followed.";
+    return std::make_exception_ptr(Runtime::HttpRequestException(
+        "An error occurred while sending the request to " + transfer->uri.ToString() + ": " + detail,
+        transfer->status));
+  }
+
+  // Ends a transfer: with its reply, or with `error`.
+  void End(const std::shared_ptr<Transfer>& transfer, std::exception_ptr error) {
+    if (transfer->finished) return;
+    transfer->finished = true;
+    if (transfers_.erase(transfer->easy)) curl_multi_remove_handle(multi_, transfer->easy);
+    curl_easy_cleanup(transfer->easy);
+    curl_slist_free_all(transfer->headerList);
+    transfer->easy = nullptr;
+    transfer->headerList = nullptr;
+    transfer->registration.Dispose();
+
+    if (!error && !transfer->gotResponse) error = Error(transfer, CURLE_GOT_NOTHING);
+    transfer->body->Finish(error);
+    auto response = std::move(transfer->response);
+    if (transfer->answered) return;
+    transfer->answered = true;
+    if (error)
+      Fail(transfer->completion, error);
+    else
+      Answer(transfer->completion, std::move(response));
+  }
+
+  void ExpireDeadlines() {
+    const auto now = Clock::now();
+    std::vector<std::shared_ptr<Transfer>> expired;
+    for (auto& [easy, transfer] : transfers_)
+      if (transfer->deadline && *transfer->deadline <= now) expired.push_back(transfer);
+    for (auto& transfer : expired)
+      End(transfer, std::make_exception_ptr(Runtime::TimeoutException(
+                        "The request to " + transfer->uri.ToString() + " timed out.")));
+  }
+
+  int NextWaitMs() {
+    long curlWait = -1;
+    curl_multi_timeout(multi_, &curlWait);
+    long wait = curlWait < 0 ? 1000 : std::min(curlWait, 1000L);
+    const auto now = Clock::now();
+    for (auto& [easy, transfer] : transfers_) {
+      if (!transfer->deadline) continue;
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*transfer->deadline - now).count();
+      wait = std::min(wait, std::max(0L, static_cast<long>(left)));
+    }
+    return static_cast<int>(wait);
+  }
+
+  std::mutex mutex_;
+  std::vector<std::function<void()>> commands_;
+  CURLM* multi_ = nullptr;
+  std::unordered_map<CURL*, std::shared_ptr<Transfer>> transfers_;
+};
+
+// A header block ends with an empty line. Interim replies (1xx) and redirects that will be followed
+// start another block; the final block becomes the response.
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  std::string_view line(data, size * count);
+  if (line.rfind("HTTP/", 0) == 0) {
+    transfer->headers = HttpHeaders();
+    auto firstSpace = line.find(' ');
+    auto secondSpace = firstSpace == std::string_view::npos ? firstSpace : line.find(' ', firstSpace + 1);
+    transfer->status = firstSpace == std::string_view::npos
+                           ? 0
+                           : std::atoi(std::string(line.substr(firstSpace + 1, 3)).c_str());
+    transfer->reason = secondSpace == std::string_view::npos ? "" : Trim(line.substr(secondSpace + 1));
+    return size * count;
+  }
+  if (Trim(line).empty()) {
+    bool interim = transfer->status >= 100 && transfer->status < 200;
+    bool redirect = transfer->status >= 300 && transfer->status < 400 && transfer->headers.Contains("Location");
+    if (interim || redirect) return size * count;
+    char* effective = nullptr;
+    curl_easy_getinfo(transfer->easy, CURLINFO_EFFECTIVE_URL, &effective);
+    auto uri = effective ? Uri::TryCreate(effective) : std::nullopt;
+    transfer->response = std::make_shared<HttpResponseMessage>(
+        transfer->status, transfer->reason, transfer->headers, uri ? *uri : transfer->uri, transfer->body);
+    transfer->gotResponse = true;
+    if (transfer->option == HttpCompletionOption::ResponseHeadersRead && !transfer->answered) {
+      transfer->answered = true;
+      transfer->deadline.reset();
+      Answer(transfer->completion, std::move(transfer->response));
+    }
+    return size * count;
+  }
+  auto colon = line.find(':');
+  if (colon != std::string_view::npos) {
+    auto name = Trim(line.substr(0, colon));
+    auto value = Trim(line.substr(colon + 1));
+    if (HttpHeaders::IsValidName(name) && HttpHeaders::IsValidValue(value))
+      transfer->headers.Add(std::move(name), std::move(value));
+  }
+  return size * count;
+}
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  const bool streaming = transfer->option == HttpCompletionOption::ResponseHeadersRead;
+  if (!transfer->body->Push(data, size * count, streaming)) {
+    transfer->paused = true;
+    return CURL_WRITEFUNC_PAUSE;
+  }
+  return size * count;
+}
+
+std::string HeaderLine(const std::string& name, const std::string& value) {
+  // "Name;" is how curl sends a header with an empty value; "Name:" would drop it.
+  return value.empty() ? name + ";" : name + ": " + value;
+}
+
+}  // namespace
+
+HttpClient::HttpClient() = default;
+
+Threading::Task<std::shared_ptr<HttpResponseMessage>> HttpClient::SendAsync(
+    std::shared_ptr<HttpRequestMessage> request, HttpCompletionOption option,
+    Threading::CancellationToken token) {
+  using Result = std::shared_ptr<HttpResponseMessage>;
+  if (!request) throw Runtime::ArgumentNullException("request");
+  const auto& uri = request->RequestUri();
+  if (uri.Scheme() != "http" && uri.Scheme() != "https")
+    return Threading::Task<>::FromException<Result>(std::make_exception_ptr(Runtime::ArgumentException(
+        "Only 'http' and 'https' schemes are allowed.", "requestUri")));
+  if (token.IsCancellationRequested()) return Threading::Task<>::FromCanceled<Result>();
+
+  auto transfer = std::make_shared<Transfer>();
+  transfer->option = option;
+  transfer->uri = uri;
+  transfer->token = token;
+  if (timeout_.count() >= 0) transfer->deadline = std::chrono::steady_clock::now() + timeout_;
+
+  CURL* easy = curl_easy_init();
+  transfer->easy = easy;
+  const auto address = uri.ToString();
+  curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+
+  HttpHeaders headers;
+  for (const auto& [name, value] : defaultHeaders_.Fields())
+    if (!request->Headers().Contains(name)) headers.Add(name, value);
+  for (const auto& [name, value] : request->Headers().Fields()) headers.Add(name, value);
+  if (auto content = request->Content()) {
+    for (const auto& [name, value] : content->Headers().Fields()) headers.Set(name, value);
+    transfer->requestBody = content->Bytes();
+  }
+
+  switch (request->Method()) {
+    case HttpMethod::Head:
+      curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+      break;
+    case HttpMethod::Post:
+      curl_easy_setopt(easy, CURLOPT_POST, 1L);
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->requestBody.size()));
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->requestBody.data());
+      break;
+    case HttpMethod::Get:
+      break;
+  }
+
+  for (const auto& [name, value] : headers.Fields())
+    transfer->headerList = curl_slist_append(transfer->headerList, HeaderLine(name, value).c_str());
+  // Only what the caller set goes out: no Accept, no Expect, no form Content-Type of curl's own.
+  for (const char* name : {"Accept", "Expect", "Content-Type"})
+    if (!headers.Contains(name)) transfer->headerList = curl_slist_append(transfer->headerList, (std::string(name) + ":").c_str());
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+
+  std::weak_ptr<Transfer> weak = transfer;
+  transfer->body->SetControls(
+      [weak] {
+        if (auto live = weak.lock()) Engine::Instance().Resume(live);
+      },
+      [weak] {
+        if (auto live = weak.lock())
+          Engine::Instance().Abort(live, std::make_exception_ptr(Threading::OperationCanceledException()));
+      });
+  transfer->registration = token.Register([weak, token] {
+    if (auto live = weak.lock())
+      Engine::Instance().Abort(live, std::make_exception_ptr(Threading::OperationCanceledException(token)));
+  });
+
+  auto result = transfer->completion.GetTask();
+  Engine::Instance().Start(transfer);
+  return result;
+}
+
+Threading::Task<std::shared_ptr<HttpResponseMessage>> HttpClient::GetAsync(const Uri& uri, HttpCompletionOption option,
+                                                                           Threading::CancellationToken token) {
+  return SendAsync(std::make_shared<HttpRequestMessage>(HttpMethod::Get, uri), option, token);
+}
+
+Threading::Task<std::shared_ptr<HttpResponseMessage>> HttpClient::PostAsync(const Uri& uri,
+                                                                            std::shared_ptr<HttpContent> content,
+                                                                            Threading::CancellationToken token) {
+  auto request = std::make_shared<HttpRequestMessage>(HttpMethod::Post, uri);
+  request->Content(std::move(content));
+  return SendAsync(request, HttpCompletionOption::ResponseContentRead, token);
+}
+
+Threading::Task<std::shared_ptr<HttpResponseMessage>> HttpClient::HeadAsync(const Uri& uri,
+                                                                            Threading::CancellationToken token) {
+  return SendAsync(std::make_shared<HttpRequestMessage>(HttpMethod::Head, uri),
+                   HttpCompletionOption::ResponseContentRead, token);
+}
+
+}  // namespace Platform::Net

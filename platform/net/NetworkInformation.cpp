@@ -1,0 +1,71 @@
+#include "platform/net/NetworkInformation.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+
+#include <atomic>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+
+namespace Platform::Net {
+
+namespace {
+
+std::mutex g_mutex;
+std::optional<NetworkConnectivityLevel> g_override;
+
+bool HasUsableInterface() {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return false;
+  bool found = false;
+  for (auto* entry = list; entry && !found; entry = entry->ifa_next) {
+    if (!entry->ifa_addr) continue;
+    const auto family = entry->ifa_addr->sa_family;
+    found = (entry->ifa_flags & IFF_UP) && (entry->ifa_flags & IFF_RUNNING) &&
+            !(entry->ifa_flags & IFF_LOOPBACK) && (family == AF_INET || family == AF_INET6);
+  }
+  freeifaddrs(list);
+  return found;
+}
+
+bool HasDefaultRoute() {
+  std::ifstream ipv4("/proc/net/route");
+  std::string line;
+  std::getline(ipv4, line);  // column titles
+  while (std::getline(ipv4, line)) {
+    std::istringstream fields(line);
+    std::string interface, destination;
+    fields >> interface >> destination;
+    if (destination == "00000000" && interface != "lo") return true;
+  }
+  std::ifstream ipv6("/proc/net/ipv6_route");
+  while (std::getline(ipv6, line)) {
+    std::istringstream fields(line);
+    std::string destination, prefix;
+    fields >> destination >> prefix;
+    std::string last;
+    for (std::string field; fields >> field;) last = field;
+    if (destination == std::string(32, '0') && prefix == "00" && last != "lo") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+NetworkConnectivityLevel NetworkInformation::GetConnectivityLevel() {
+  {
+    std::lock_guard lock(g_mutex);
+    if (g_override) return *g_override;
+  }
+  if (!HasUsableInterface()) return NetworkConnectivityLevel::None;
+  return HasDefaultRoute() ? NetworkConnectivityLevel::InternetAccess : NetworkConnectivityLevel::LocalAccess;
+}
+
+void NetworkInformation::SetOverride(std::optional<NetworkConnectivityLevel> level) {
+  std::lock_guard lock(g_mutex);
+  g_override = level;
+}
+
+}  // namespace Platform::Net
