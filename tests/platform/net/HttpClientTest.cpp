@@ -189,6 +189,7 @@ TEST_F(HttpClientTest, TheTimeoutCoversTheHeadersAndSparesASlowBody) {
   EXPECT_THROW(stalled.Result(), Platform::Runtime::TimeoutException);
   gate.Open();
 
+  // Headers come at once; the body keeps the client waiting well past its time-out, and it waits.
   std::promise<void> bodyMayFinish;
   auto later = bodyMayFinish.get_future().share();
   server.Handle("GET", "/trickle", [later](const RecordedRequest&, httplib::Response& reply) {
@@ -197,13 +198,13 @@ TEST_F(HttpClientTest, TheTimeoutCoversTheHeadersAndSparesASlowBody) {
         sink.write("a", 1);
         return true;
       }
-      // Well past the client's time-out, the body goes on.
-      later.wait_for(std::chrono::milliseconds(400));
+      later.wait_for(std::chrono::milliseconds(2500));
       sink.write("b", 1);
       sink.done();
       return true;
     });
   });
+  client.Timeout(std::chrono::milliseconds(1000));
   auto trickle = Await(client.GetAsync(At("/trickle"), HttpCompletionOption::ResponseHeadersRead));
   EXPECT_EQ(Await(trickle->ReadAsStringAsync()), "ab");
   bodyMayFinish.set_value();
