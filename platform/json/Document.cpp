@@ -1,0 +1,147 @@
+#include "platform/json/Document.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "platform/json/JsonException.h"
+
+namespace Platform::Json {
+
+namespace {
+using Value = nlohmann::ordered_json;
+
+bool StartsWith(std::string_view bytes, std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; }
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | c >> 6));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | c >> 12));
+    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | c >> 18));
+    out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+std::uint32_t Unit(std::string_view bytes, std::size_t at, std::size_t width, bool bigEndian) {
+  std::uint32_t unit = 0;
+  for (std::size_t i = 0; i < width; ++i) {
+    auto b = static_cast<std::uint8_t>(bytes[at + (bigEndian ? i : width - 1 - i)]);
+    unit = unit << 8 | b;
+  }
+  return unit;
+}
+
+std::string FromUtf16(std::string_view bytes, bool bigEndian) {
+  if (bytes.size() % 2 != 0) throw JsonException("The text is not valid UTF-16: its length is odd.");
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); i += 2) {
+    char32_t c = Unit(bytes, i, 2, bigEndian);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size()) {
+      char32_t low = Unit(bytes, i + 2, 2, bigEndian);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+      }
+    }
+    if (c >= 0xD800 && c <= 0xDFFF) throw JsonException("The text is not valid UTF-16: a surrogate stands alone.");
+    AppendUtf8(out, c);
+  }
+  return out;
+}
+
+std::string FromUtf32(std::string_view bytes, bool bigEndian) {
+  if (bytes.size() % 4 != 0) throw JsonException("The text is not valid UTF-32: its length is not a multiple of four.");
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); i += 4) {
+    char32_t c = Unit(bytes, i, 4, bigEndian);
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) throw JsonException("The text is not valid UTF-32.");
+    AppendUtf8(out, c);
+  }
+  return out;
+}
+
+// The text as UTF-8 without its byte-order mark. UTF-32 is tested before UTF-16 because the
+// UTF-32 little-endian mark begins with the UTF-16 one.
+std::string_view Decode(std::string_view bytes, std::string& converted) {
+  using namespace std::literals;
+  if (StartsWith(bytes, "\xEF\xBB\xBF"sv)) return bytes.substr(3);
+  if (StartsWith(bytes, "\xFF\xFE\x00\x00"sv)) return converted = FromUtf32(bytes.substr(4), false);
+  if (StartsWith(bytes, "\x00\x00\xFE\xFF"sv)) return converted = FromUtf32(bytes.substr(4), true);
+  if (StartsWith(bytes, "\xFF\xFE"sv)) return converted = FromUtf16(bytes.substr(2), false);
+  if (StartsWith(bytes, "\xFE\xFF"sv)) return converted = FromUtf16(bytes.substr(2), true);
+  return bytes;
+}
+
+// The parser and the compact writer recurse per level; deep nesting from outside must not
+// exhaust the stack.
+void CheckDepth(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > Document::MaxDepth) {
+        throw JsonException("The JSON text is nested deeper than " + std::to_string(Document::MaxDepth) + " levels.");
+      }
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+}
+
+bool IsBlank(std::string_view text) {
+  return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+}  // namespace
+
+struct Document::Impl {
+  Value value;
+};
+
+Document::Document(std::unique_ptr<Impl> impl) noexcept : impl_(std::move(impl)) {}
+Document::Document(Document&&) noexcept = default;
+Document& Document::operator=(Document&&) noexcept = default;
+Document::~Document() = default;
+
+Document Document::Parse(std::string_view bytes) {
+  std::string converted;
+  std::string_view text = Decode(bytes, converted);
+  if (IsBlank(text)) return Document(nullptr);
+  CheckDepth(text);
+  auto impl = std::make_unique<Impl>();
+  try {
+    impl->value = Value::parse(text);
+  } catch (const Value::parse_error& error) {
+    throw JsonException("The text is not valid JSON (byte " + std::to_string(error.byte) + ").",
+                        std::current_exception());
+  } catch (const Value::exception& error) {
+    // A number too large for a double, for one.
+    throw JsonException(std::string("The text is not valid JSON: ") + error.what(), std::current_exception());
+  }
+  return Document(std::move(impl));
+}
+
+bool Document::IsEmpty() const noexcept { return !impl_; }
+
+Node Document::Root() const {
+  if (!impl_) throw JsonException("The document is empty.");
+  return Node(&impl_->value);
+}
+
+}  // namespace Platform::Json
