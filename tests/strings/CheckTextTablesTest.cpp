@@ -1,11 +1,11 @@
 #include "tests/support/TempDirectory.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sys/wait.h>
 
@@ -44,8 +44,8 @@ class CheckTextTablesTest : public ::testing::Test {
   }
 
   // A German table laid out like the real ones: the English texts of the keys it holds, with
-  // `changes` applied (a null text removes the key).
-  void WriteGerman(const std::vector<std::pair<std::string, const char*>>& changes) {
+  // `changes` applied (a null text removes the key). The catalogue file has one pair per line.
+  void WriteGerman(const std::map<std::string, const char*>& changes) {
     static const std::set<std::string> lacks = {
         "win_smash_hits", "win_hot", "win_direct_upload", "win_direct_image_uploader",
         "win_upload_image_to_profile", "win_choose_file_to_upload", "win_caption",
@@ -53,19 +53,36 @@ class CheckTextTablesTest : public ::testing::Test {
         "win_want_to_apply_changes_question", "win_connect_with", "win_save_changes_question",
         "win_light", "win_canvas", "win_original_size", "win_search_templates", "win_overlays",
         "win_contact_us", "win_online_effects", "win_jitter_blur"};
-    const auto english = nlohmann::ordered_json::parse(std::ifstream(dir_.Path() / "en-us.json"));
-    nlohmann::ordered_json german = nlohmann::ordered_json::object();
-    for (const auto& [key, text] : english.items()) {
-      if (!lacks.count(key)) german[key] = text;
-    }
-    for (const auto& [key, text] : changes) {
-      if (text == nullptr) {
-        german.erase(key);
-      } else {
-        german[key] = text;
+    std::map<std::string, const char*> added = changes;
+    std::vector<std::string> pairs;
+    std::ifstream catalogue(dir_.Path() / "en-us.json");
+    for (std::string line; std::getline(catalogue, line);) {
+      if (line.size() < 2 || line[1] != '"') continue;  // the braces
+      const std::string key = line.substr(2, line.find('"', 2) - 2);
+      if (line.back() == ',') line.pop_back();
+      const auto change = added.find(key);
+      if (change == added.end()) {
+        if (!lacks.count(key)) pairs.push_back(line);
+        continue;
       }
+      if (change->second != nullptr) pairs.push_back(Pair(key, change->second));
+      added.erase(change);
     }
-    Write(dir_.Path() / "de.json", german.dump(1) + "\n");
+    for (const auto& [key, text] : added) pairs.push_back(Pair(key, text));
+    std::string content = "{\n";
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      content += pairs[i] + (i + 1 < pairs.size() ? ",\n" : "\n");
+    }
+    Write(dir_.Path() / "de.json", content + "}\n");
+  }
+
+  static std::string Pair(const std::string& key, const std::string& text) {
+    std::string line = " \"" + key + "\": \"";
+    for (char c : text) {
+      if (c == '"' || c == '\\') line += '\\';
+      line += c == '\n' ? std::string("\\n") : std::string(1, c);
+    }
+    return line + '"';
   }
 
   Lumiva::Testing::TempDirectory dir_;
