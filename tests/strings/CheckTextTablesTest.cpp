@@ -18,10 +18,20 @@ struct CheckerRun {
   std::string output;
 };
 
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 // Runs the table checker over `folder`, as a translator would.
 CheckerRun Check(const fs::path& folder) {
-  const std::string command = std::string("'") + LUMIVA_PYTHON + "' '" + LUMIVA_TEXT_TABLE_CHECKER +
-                              "' '" + folder.string() + "' 2>&1";
+  std::string command = Quoted(LUMIVA_PYTHON);
+  for (const std::string& argument : {std::string(LUMIVA_TEXT_TABLE_CHECKER), folder.string()}) {
+    command += ' ';
+    command += Quoted(argument);
+  }
+  command += " 2>&1";
   CheckerRun run{-1, {}};
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
