@@ -10,7 +10,6 @@
 namespace Lumiva::ActionSystem {
 
 using Platform::Threading::CancellationToken;
-using Platform::Threading::CancellationTokenSource;
 using Platform::Threading::DispatcherPriority;
 
 namespace {
@@ -28,7 +27,6 @@ DrawTickGenarator::DrawTickGenarator(std::shared_ptr<Platform::Threading::Dispat
   if (!dispatcher_) throw Platform::Runtime::ArgumentNullException("dispatcher");
 }
 
-// A queued step holds only its token; cancelling it here keeps that step off this object.
 DrawTickGenarator::~DrawTickGenarator() { Stop(); }
 
 void DrawTickGenarator::Start() {
@@ -60,14 +58,18 @@ void DrawTickGenarator::Fps(double value) {
 
 void DrawTickGenarator::Post(DispatcherPriority priority, CancellationToken token) {
   if (token.IsCancellationRequested()) return;
+  // The token is checked before the generator is touched: a stopped loop's step may outlive it.
   // The task is not kept: a failed tick reaches the unobserved-task handler.
-  dispatcher_->InvokeAsync([this, token] { Step(token); }, priority);
+  dispatcher_->InvokeAsync(
+      [self = this, token] {
+        if (!token.IsCancellationRequested()) self->Step(token);
+      },
+      priority);
 }
 
 // Each step re-posts with its own token, never the current one: a step of a stopped loop must not
 // join a loop started after it.
 void DrawTickGenarator::Step(const CancellationToken& token) {
-  if (token.IsCancellationRequested()) return;
   auto keepAlive = weak_from_this().lock();
   auto now = dispatcher_->Clock()->Now();
   double elapsed = lastTime_ ? std::chrono::duration<double>(now - *lastTime_).count()

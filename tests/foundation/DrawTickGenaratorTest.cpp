@@ -27,9 +27,8 @@ class DrawTickGenaratorTest : public Lumiva::Testing::DispatcherTest {
   // afterwards at each priority run before that step only when their priority is higher.
   DispatcherPriority RunStepAndReadNextPriority() {
     EXPECT_TRUE(dispatcher->RunOne());
-    int probesRun = 0;
     for (auto priority : {DispatcherPriority::High, DispatcherPriority::Normal, DispatcherPriority::Low})
-      dispatcher->Post(priority, [&probesRun] { ++probesRun; });
+      dispatcher->Post(priority, [this] { ++probesRun; });
     int probesBeforeStep = 0;
     for (;;) {
       int before = probesRun;
@@ -43,6 +42,7 @@ class DrawTickGenaratorTest : public Lumiva::Testing::DispatcherTest {
   }
 
   int ticks = 0;
+  int probesRun = 0;
 };
 
 TEST_F(DrawTickGenaratorTest, AdaptsThePriorityToHowLateTheStepRuns) {
