@@ -9,12 +9,14 @@
 //     type.Base<Lumiva::SampleBase>().Implements<Lumiva::ISample>().Attribute(Marker{});
 //     type.Field("count_", &Lumiva::Sample::count_).NonPublic().Attribute(Saved{});
 //     type.Property("Title", &Lumiva::Sample::Title, &Lumiva::Sample::Title);
-//     type.Method("Add", &Lumiva::Sample::Add);
-//     type.Method<void(int)>("Add", &Lumiva::Sample::Add);  // picks one overload
+//     type.Method("Reset", &Lumiva::Sample::Reset);
+//     type.Method<void(int)>("Add", &Lumiva::Sample::Add);  // one overload, by its signature
 //   }
 //   PLATFORM_TYPE(Lumiva::Colour) { type.Member("Red", Lumiva::Colour::Red).Attribute(Tag{"r"}); }
 //
 // A class whose non-public members are registered puts PLATFORM_REFLECTION_ACCESS in its body.
+// Names inside the braces are looked up from Platform::Runtime: qualify them, or add a
+// using-declaration inside the braces.
 
 #include <cstddef>
 #include <memory>
