@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +20,9 @@ struct EventToken {
 namespace detail {
 std::int64_t NextEventToken() noexcept;
 }
+
+// The arguments of an event that carries nothing but its sender.
+struct EventArgs {};
 
 // A multicast event. Handlers are called in the order they were added, over a snapshot taken when
 // the invocation starts, so a handler may add or remove handlers (itself included) while it runs.
@@ -59,9 +63,11 @@ class Event {
     for (const auto& entry : *snapshot) entry.second(args...);
   }
 
-  bool HasHandlers() const {
+  bool HasHandlers() const { return HandlerCount() > 0; }
+
+  std::size_t HandlerCount() const {
     std::lock_guard lock(mutex_);
-    return handlers_ && !handlers_->empty();
+    return handlers_ ? handlers_->size() : 0;
   }
 
  private:
