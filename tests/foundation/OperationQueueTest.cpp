@@ -340,6 +340,19 @@ TEST_F(OperationQueueTest, ResultsReachTheCallerUnchanged) {
   EXPECT_EQ(faulted.Exception(), error) << "the same exception object";
 }
 
+TEST_F(OperationQueueTest, TheCallerLearnsTheOutcomeBeforeTheEntryLeavesTheRunningSet) {
+  script.Add("a", A);
+  script.Add("b", A);
+  std::string seen;
+  script.TaskOf("a").OnCompleted([&] {
+    seen = std::to_string(queue->RuningOperations().size()) + " running, " +
+           std::to_string(queue->WaitingOperations().size()) + " waiting";
+  });
+  script.End("a");
+  EXPECT_EQ(seen, "1 running, 1 waiting");
+  EXPECT_EQ(script.Log(), "a> a=ok b>");
+}
+
 TEST_F(OperationQueueTest, AnEndedEntryNoLongerFollowsItsCallersToken) {
   CancellationTokenSource longLived;
   CancellationToken seen;
