@@ -35,7 +35,10 @@ TEST(CredentialStoreTest, MemoryStoreKeepsOneSecretPerResourceAndUser) {
 
 TEST(CredentialStoreTest, SecretServiceBehavesTheSame) {
   auto store = SecretServiceCredentialStore::TryCreate();
-  if (!store) GTEST_SKIP() << "no secret service on this session bus";
+  if (!store) {
+    if (std::getenv("LUMIVA_REQUIRE_SECRET_SERVICE")) FAIL() << "the secret service did not answer";
+    GTEST_SKIP() << "no secret service on this session bus";
+  }
   ExpectStoreBehaviour(*store);
 
   // A second connection sees what the first stored: the secret really left the process.
