@@ -26,8 +26,8 @@ class Resampler {
   static void Warp(const Bitmap& source, const Matrix3x2& transform, Bitmap& destination,
                    PointI origin, InterpolationMode mode = InterpolationMode::Linear);
 
-  // The plain per-pixel kernel: used for projective transforms, and the reference the pixman
-  // path for 2D transforms is tested against.
+  // The plain per-pixel kernel, the reference the fast ones are tested against (and the one
+  // used for alpha-only bitmaps and nearest-neighbour sampling of projective transforms).
   static void WarpReference(const Bitmap& source, const Matrix4x4& transform, Bitmap& destination,
                             PointI origin, InterpolationMode mode = InterpolationMode::Linear);
 };

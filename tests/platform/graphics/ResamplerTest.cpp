@@ -58,6 +58,19 @@ bool IsPure(const Bgra& p, Bgra& which) {
   return false;
 }
 
+void ExpectSameAsPlainKernel(const Bitmap& source, const Matrix4x4& t, int tolerance) {
+  const auto fast = Bitmap::Create({48, 48});
+  const auto plain = Bitmap::Create({48, 48});
+  Resampler::Warp(source, t, *fast, {-4, -4});
+  Resampler::WarpReference(source, t, *plain, {-4, -4});
+  for (std::uint32_t y = 0; y < 48; ++y) {
+    for (std::uint32_t x = 0; x < 48; ++x) {
+      ASSERT_TRUE(Near(PixelAt(*fast, x, y), PixelAt(*plain, x, y), tolerance))
+          << x << "," << y << ": " << PixelAt(*fast, x, y) << " vs " << PixelAt(*plain, x, y);
+    }
+  }
+}
+
 }  // namespace
 
 TEST(ResamplerTest, PerspectiveWarpStaysWithinAPixelOfTheExactPicture) {
@@ -118,19 +131,24 @@ TEST(ResamplerTest, TwoDimensionalWarpsMatchThePlainKernel) {
       Matrix3x2::Skew(20, 5) * Matrix3x2::Translation(-6, 0),
   };
   for (const Matrix3x2& t : transforms) {
-    const auto fast = Bitmap::Create({48, 48});
-    const auto plain = Bitmap::Create({48, 48});
-    Resampler::Warp(*source, t, *fast, {-4, -4});
-    Resampler::WarpReference(*source, Matrix4x4{{{{t.m11, t.m12, 0, 0}, {t.m21, t.m22, 0, 0},
-                                                  {0, 0, 1, 0}, {t.m31, t.m32, 0, 1}}}},
-                             *plain, {-4, -4});
-    for (std::uint32_t y = 0; y < 48; ++y) {
-      for (std::uint32_t x = 0; x < 48; ++x) {
-        ASSERT_TRUE(Near(PixelAt(*fast, x, y), PixelAt(*plain, x, y), 6))
-            << (&t - transforms) << " at " << x << "," << y << ": " << PixelAt(*fast, x, y) << " vs " << PixelAt(*plain, x, y);
-      }
-    }
+    ExpectSameAsPlainKernel(*source, Matrix4x4{{{{t.m11, t.m12, 0, 0}, {t.m21, t.m22, 0, 0},
+                                                 {0, 0, 1, 0}, {t.m31, t.m32, 0, 1}}}},
+                            6);
   }
+}
+
+// The projective kernel blends in two rounded steps where the plain one rounds once.
+TEST(ResamplerTest, ProjectiveWarpsMatchThePlainKernel) {
+  const auto source = Checker(40, 5);
+  Matrix4x4 crossing;
+  crossing.m[0][3] = -0.04f;  // the right part of the picture is behind the viewer
+  const Matrix4x4 transforms[] = {
+      Matrix4x4::Translation(-20, -20, 0) * Matrix4x4::RotationY(50) *
+          Matrix4x4::PerspectiveProjection(60) * Matrix4x4::Translation(20, 20, 0),
+      Matrix4x4::RotationX(30) * Matrix4x4::RotationZ(15) * Matrix4x4::PerspectiveProjection(40),
+      crossing,
+  };
+  for (const Matrix4x4& t : transforms) ExpectSameAsPlainKernel(*source, t, 1);
 }
 
 TEST(ResamplerTest, WholePixelMovesAreExactAndEdgesSoft) {
