@@ -30,9 +30,11 @@ std::vector<PointF> StarPoints() {
   return points;
 }
 
-std::vector<PointF> ZigzagPoints() {
+std::vector<PointF> ZigzagPoints(int segments = 200) {
   std::vector<PointF> points;
-  for (int i = 0; i <= 200; ++i) points.push_back({20 + i * 9.4f, i % 2 ? 100.0f : 980.0f});
+  for (int i = 0; i <= segments; ++i) {
+    points.push_back({20 + i * 1880.0f / segments, i % 2 ? 100.0f : 980.0f});
+  }
   return points;
 }
 
@@ -143,25 +145,27 @@ void BM_FillEllipse_Cairo(benchmark::State& state) {
 
 // Strokes -------------------------------------------------------------------------------------
 
-void StrokeOurs(benchmark::State& state, const StrokeStyle& style) {
+void StrokeOurs(benchmark::State& state, const StrokeStyle& style, float width = 8,
+                int segments = 200) {
   Frame frame;
-  const auto line = Geometry(ZigzagPoints(), false, FillMode::Alternate);
+  const auto line = Geometry(ZigzagPoints(segments), false, FillMode::Alternate);
   const auto brush = SolidColorBrush::Create({0, 0, 0, 1});
   for (auto _ : state) {
     frame.context->BeginDraw();
-    frame.context->DrawGeometry(*line, *brush, 8, &style);
+    frame.context->DrawGeometry(*line, *brush, width, &style);
     frame.context->EndDraw();
   }
   Pixels(state);
 }
 
-void StrokeCairo(benchmark::State& state, std::vector<double> dashes) {
+void StrokeCairo(benchmark::State& state, std::vector<double> dashes, double width = 8,
+                 int segments = 200) {
   Frame frame;
-  const auto points = ZigzagPoints();
+  const auto points = ZigzagPoints(segments);
   for (auto _ : state) {
     cairo_t* cr = cairo_create(frame.surface);
     cairo_set_source_rgba(cr, 0, 0, 0, 1);
-    cairo_set_line_width(cr, 8);
+    cairo_set_line_width(cr, width);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_dash(cr, dashes.data(), int(dashes.size()), 0);
@@ -185,6 +189,13 @@ void BM_StrokeRound_Cairo(benchmark::State& state) { StrokeCairo(state, {}); }
 // Round dots one width across, 1.5 widths apart.
 void BM_StrokeDotted_Ours(benchmark::State& state) { StrokeOurs(state, *RoundStyle({0, 1.5f})); }
 void BM_StrokeDotted_Cairo(benchmark::State& state) { StrokeCairo(state, {0, 12}); }
+
+// The freehand brush's default: dots 1/70 of the width apart, which merge into a line and are
+// drawn as one; cairo draws each of the 60,000 dots.
+void BM_StrokeDenseDots_Ours(benchmark::State& state) {
+  StrokeOurs(state, *RoundStyle({0, 1 / 70.0f}), 20, 20);
+}
+void BM_StrokeDenseDots_Cairo(benchmark::State& state) { StrokeCairo(state, {0, 20 / 70.0}, 20, 20); }
 
 // Different caps at the two ends: drawn by our own dasher and caps, which cairo cannot do; its
 // cairo reference is the round stroke above.
@@ -293,6 +304,8 @@ BENCHMARK(BM_StrokeRound_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StrokeRound_Cairo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StrokeDotted_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StrokeDotted_Cairo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StrokeDenseDots_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StrokeDenseDots_Cairo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StrokeMixedCaps_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WarpAffine_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawBitmapTransformed_Ours)->Unit(benchmark::kMillisecond);

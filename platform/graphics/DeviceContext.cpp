@@ -101,6 +101,13 @@ PatternPtr StretchedPattern(const Bitmap& bitmap, InterpolationMode mode, const 
   return pattern;
 }
 
+// How many device pixels one user unit spans at most.
+double DeviceScale(cairo_t* cr) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  return std::sqrt(std::max(m.xx * m.xx + m.yx * m.yx, m.xy * m.xy + m.yy * m.yy));
+}
+
 cairo_line_cap_t ToCairo(CapStyle cap) {
   switch (cap) {
     case CapStyle::Round: return CAIRO_LINE_CAP_ROUND;
@@ -311,14 +318,27 @@ void DeviceContext::StrokePath(const detail::PathData& path, const Brush& brush,
   if (!cr || !(width > 0) || !std::isfinite(width)) return;
   const Paint paint = detail::PaintOf(brush, target_.get());
   if (!paint.pattern) return;
+  const double scale = DeviceScale(cr);
+  if (style && detail::DotsMergeIntoALine(*style, width, scale)) {
+    static const std::shared_ptr<StrokeStyle> round = StrokeStyle::Create(
+        {CapStyle::Round, CapStyle::Round, CapStyle::Round, LineJoin::Round});
+    Stroke(detail::DotRunAsLine(path, *style, width, kDeviceTolerance / scale), paint, width,
+           round.get());
+  } else {
+    Stroke(path, paint, width, style);
+  }
+  Check();
+}
+
+void DeviceContext::Stroke(const detail::PathData& path, const Paint& paint, float width,
+                           const StrokeStyle* style) {
   const bool native = detail::CairoStrokes(style);
   if (native) {
-    SetNativeStroke(cr, width, style, PathLengthBound(path));
-    detail::AppendPath(cr, path, false);
+    SetNativeStroke(cr_, width, style, PathLengthBound(path));
+    detail::AppendPath(cr_, path, false);
     if (paint.alpha >= 1) {
-      cairo_set_source(cr, paint.pattern.get());
-      cairo_stroke(cr);
-      Check();
+      cairo_set_source(cr_, paint.pattern.get());
+      cairo_stroke(cr_);
       return;
     }
   }
@@ -328,30 +348,23 @@ void DeviceContext::StrokePath(const detail::PathData& path, const Brush& brush,
   const RectF box = path.ControlBounds(found);
   if (!found) return;
   const double margin = StrokeMargin(width, style);
-  cairo_save(cr);
-  cairo_path_t* nativePath = native ? cairo_copy_path(cr) : nullptr;
-  cairo_new_path(cr);
+  cairo_save(cr_);
+  cairo_path_t* nativePath = native ? cairo_copy_path(cr_) : nullptr;
+  cairo_new_path(cr_);
   ClipToUserBox(box.left - margin, box.top - margin, box.right + margin, box.bottom + margin);
-  cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
-  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  cairo_set_source_rgba(cr, 0, 0, 0, 1);
+  cairo_push_group_with_content(cr_, CAIRO_CONTENT_ALPHA);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+  cairo_set_source_rgba(cr_, 0, 0, 0, 1);
   if (native) {
-    cairo_append_path(cr, nativePath);
+    cairo_append_path(cr_, nativePath);
     cairo_path_destroy(nativePath);
-    cairo_stroke(cr);
+    cairo_stroke(cr_);
   } else {
-    const cairo_matrix_t m = [&] {
-      cairo_matrix_t c;
-      cairo_get_matrix(cr, &c);
-      return c;
-    }();
-    const double scale = std::sqrt(std::max(m.xx * m.xx + m.yx * m.yx, m.xy * m.xy + m.yy * m.yy));
-    detail::StrokeWithOwnCaps(cr, path, width, *style, kDeviceTolerance / scale);
+    detail::StrokeWithOwnCaps(cr_, path, width, *style, kDeviceTolerance / DeviceScale(cr_));
   }
-  const PatternPtr coverage(cairo_pop_group(cr));
+  const PatternPtr coverage(cairo_pop_group(cr_));
   PaintClipped(paint, nullptr, coverage.get());
-  cairo_restore(cr);
-  Check();
+  cairo_restore(cr_);
 }
 
 void DeviceContext::FillGeometry(const Geometry& geometry, const Brush& brush,

@@ -126,6 +126,8 @@ class DeviceContext final : public Runtime::Object {
   void FillPath(const detail::PathData& path, const Brush& brush, const Brush* opacityBrush);
   void StrokePath(const detail::PathData& path, const Brush& brush, float width,
                   const StrokeStyle* style);
+  void Stroke(const detail::PathData& path, const detail::Paint& paint, float width,
+              const StrokeStyle* style);
   void FillCurrentPath(const detail::Paint& paint, const detail::Paint* mask);
   void PaintClipped(const detail::Paint& paint, const detail::Paint* mask,
                     cairo_pattern_t* coverage);

@@ -250,6 +250,95 @@ std::vector<double> DashesInUserUnits(const StrokeStyle& style, double width, do
   return dashes;
 }
 
+bool DotsMergeIntoALine(const StrokeStyle& style, double width, double deviceScale) {
+  const std::vector<float>& dashes = style.Dashes();
+  if (dashes.empty() || style.StartCap() != CapStyle::Round || style.EndCap() != CapStyle::Round ||
+      style.DashCap() != CapStyle::Round) {
+    return false;
+  }
+  const double radius = width / 2;
+  double gaps = 0;
+  for (std::size_t i = 0; i < dashes.size(); ++i) {
+    const double length = dashes[i] * width;
+    // With an odd count the pattern alternates, so every entry is once a dot and once a gap.
+    if (i % 2 == 0 || dashes.size() % 2 == 1) {
+      if (length != 0) return false;
+    }
+    gaps += length;
+    const double half = length / 2;
+    if (half >= radius) return false;
+    const double dent = radius - std::sqrt(radius * radius - half * half);
+    if (dent * deviceScale > 1.0 / 256) return false;
+  }
+  return gaps > 0;
+}
+
+PathData DotRunAsLine(const PathData& path, const StrokeStyle& style, double width,
+                      double tolerance) {
+  const std::vector<double> dashes = DashesInUserUnits(style, width, 0);
+  double period = 0;
+  std::vector<double> dots;  // where each dot of the pattern lies within one period
+  for (std::size_t i = 0; i < dashes.size(); i += 2) {
+    dots.push_back(period);
+    period += dashes[i] + dashes[i + 1];
+  }
+  double phase = std::fmod(style.DashOffset() * width, period);
+  if (phase < 0) phase += period;
+
+  PathData line;
+  for (const Polyline& figure : Flatten(path, tolerance)) {
+    PathFigure& out = line.figures.emplace_back();
+    out.closed = figure.closed;
+    if (PolylineLength({figure}) / period * static_cast<double>(dots.size()) > kMaximumDashes) {
+      for (const Vec& p : figure.points) {
+        out.points.push_back({static_cast<float>(p.x), static_cast<float>(p.y)});
+      }
+      out.segments.assign(out.points.size() - 1, SegmentKind::Line);
+      continue;
+    }
+    // Walk the figure dot by dot. The line joins the dots' centres, so it cuts every corner where
+    // the dots do; of the dots along one straight segment only the first and last are needed.
+    auto emit = [&](Vec p) { out.points.push_back({static_cast<float>(p.x), static_cast<float>(p.y)}); };
+    double reached = 0;
+    std::size_t segment = 1, previousSegment = 0;
+    Vec previous;
+    bool previousEmitted = true;
+    for (double start = -phase; segment < figure.points.size(); start += period) {
+      for (double dot : dots) {
+        const double d = start + dot;
+        if (d < 0) continue;
+        while (segment < figure.points.size()) {
+          const double span = Length(figure.points[segment] - figure.points[segment - 1]);
+          if (d <= reached + span) break;
+          reached += span;
+          ++segment;
+        }
+        if (segment == figure.points.size()) break;
+        const double span = Length(figure.points[segment] - figure.points[segment - 1]);
+        const Vec at = figure.points[segment - 1] +
+                       (figure.points[segment] - figure.points[segment - 1]) * (span > 0 ? (d - reached) / span : 0);
+        if (out.points.empty() || segment != previousSegment) {
+          if (!previousEmitted) emit(previous);
+          emit(at);
+          previousEmitted = true;
+        } else {
+          previousEmitted = false;
+        }
+        previous = at;
+        previousSegment = segment;
+      }
+    }
+    if (!previousEmitted) emit(previous);
+    if (out.points.empty()) {
+      line.figures.pop_back();
+      continue;
+    }
+    if (out.points.size() == 1) out.points.push_back(out.points.front());
+    out.segments.assign(out.points.size() - 1, SegmentKind::Line);
+  }
+  return line;
+}
+
 void StrokeWithOwnCaps(cairo_t* cr, const PathData& path, double width, const StrokeStyle& style,
                        double tolerance) {
   const std::vector<Polyline> lines = Flatten(path, tolerance);

@@ -19,6 +19,15 @@ bool CairoStrokes(const StrokeStyle* style);
 // includes a pattern that repeats too often for the path's `pathLength`.
 std::vector<double> DashesInUserUnits(const StrokeStyle& style, double width, double pathLength);
 
+// Whether a pattern of round dots lies so dense that it cannot be told from a line: the dents
+// between neighbouring dots are shallower than 1/256 of a device pixel.
+bool DotsMergeIntoALine(const StrokeStyle& style, double width, double deviceScale);
+
+// A polyline through the centres of every figure's dots, to be stroked solid with round caps
+// and joins in place of the dots: it covers what they cover, give or take the dents.
+PathData DotRunAsLine(const PathData& path, const StrokeStyle& style, double width,
+                      double tolerance);
+
 // Draws the stroke's coverage with the current source for styles cairo cannot: the path is
 // flattened within `tolerance`, dashed here, stroked with flat ends and capped by filled shapes.
 void StrokeWithOwnCaps(cairo_t* cr, const PathData& path, double width, const StrokeStyle& style,

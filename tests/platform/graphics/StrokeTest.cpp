@@ -1,5 +1,6 @@
 #include "platform/graphics/StrokeStyle.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -76,6 +77,48 @@ TEST(StrokeTest, ZeroLengthDashesWithRoundCapsDrawDots) {
     dc.DrawGeometry(*Polyline(zigzag), *SolidColorBrush::Create({0, 0, 0, 1}), 5, gapless.get());
   });
   EXPECT_EQ(CoverAt(*solid, 8, 35), Cover::Full);
+}
+
+// Dots far closer than their width merge into a line; it is drawn as one, and must look like the
+// dots cairo draws one by one: cairo's dots are polygons, so their edges lie up to 0.1 pixel
+// inside ours, but a dot too many or too few at an end (0.42 pixel apart) would show.
+TEST(StrokeTest, DenseDotsLookLikeTheDotsTheyReplace) {
+  auto path = PathGeometry::Create();
+  auto sink = path->Open();
+  sink->BeginFigure({8, 50}, FigureBegin::Hollow);
+  sink->AddBezier({{20, -10}, {60, 110}, {80, 20}});
+  sink->AddLine({40, 30});
+  sink->EndFigure(FigureEnd::Open);
+  sink->Close();
+  for (float offset : {0.0f, 0.02f}) {
+    const auto style = Style(CapStyle::Round, CapStyle::Round, CapStyle::Round, LineJoin::Round,
+                             {0, 0.035f}, offset);
+    const auto ours = Drawn({96, 64}, [&](DeviceContext& dc) {
+      dc.DrawGeometry(*path, *SolidColorBrush::Create({0, 0, 0, 1}), 12, style.get());
+    });
+    const auto dots = Bitmap::Create({96, 64});
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        dots->Bits(), CAIRO_FORMAT_ARGB32, 96, 64, int(dots->Stride()));
+    cairo_t* cr = cairo_create(surface);
+    const double dashes[] = {0, 12 * 0.035};
+    cairo_set_dash(cr, dashes, 2, offset * 12);
+    cairo_set_line_width(cr, 12);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, 8, 50);
+    cairo_curve_to(cr, 20, -10, 60, 110, 80, 20);
+    cairo_line_to(cr, 40, 30);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    for (std::uint32_t y = 0; y < 64; ++y) {
+      for (std::uint32_t x = 0; x < 96; ++x) {
+        ASSERT_TRUE(Near(PixelAt(*ours, x, y), PixelAt(*dots, x, y), 24))
+            << offset << " at " << x << "," << y << ": " << PixelAt(*ours, x, y) << " vs "
+            << PixelAt(*dots, x, y);
+      }
+    }
+  }
 }
 
 TEST(StrokeTest, StartAndEndCapsOnEitherEnd) {
