@@ -216,27 +216,41 @@ cairo_t* DeviceContext::Prepare() {
   return cr_;
 }
 
-// A cairo context in error ignores everything after: report it and start a fresh one.
-void DeviceContext::Check() {
-  const cairo_status_t status = cairo_status(cr_);
-  if (status == CAIRO_STATUS_SUCCESS) return;
+void DeviceContext::Reset() {
+  if (!cr_) return;
   Unbind();
   Bind();
+}
+
+// A call that fails midway, or leaves cairo in error (which ignores everything after), gets a
+// fresh cairo context, so that no saved state, clip or group of it lingers.
+template <class Body>
+void DeviceContext::Run(Body&& body) {
+  try {
+    body();
+  } catch (...) {
+    Reset();
+    throw;
+  }
+  const cairo_status_t status = cr_ ? cairo_status(cr_) : CAIRO_STATUS_SUCCESS;
+  if (status == CAIRO_STATUS_SUCCESS) return;
+  Reset();
   throw GraphicsException(status == CAIRO_STATUS_NO_MEMORY ? ErrorCode::OutOfMemory : ErrorCode::Fail,
                           cairo_status_to_string(status));
 }
 
 void DeviceContext::Clear(const std::optional<ColorF>& color) {
-  if (!drawing_) WrongState("Clear outside BeginDraw and EndDraw");
-  if (!target_) throw GraphicsException(ErrorCode::NoTarget, "The device context has no target");
-  cairo_save(cr_);
-  cairo_identity_matrix(cr_);
-  cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
-  const PatternPtr solid = detail::SolidPattern(color.value_or(ColorF{}), 1);
-  cairo_set_source(cr_, solid.get());
-  cairo_paint(cr_);
-  cairo_restore(cr_);
-  Check();
+  Run([&] {
+    if (!drawing_) WrongState("Clear outside BeginDraw and EndDraw");
+    if (!target_) throw GraphicsException(ErrorCode::NoTarget, "The device context has no target");
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+    const PatternPtr solid = detail::SolidPattern(color.value_or(ColorF{}), 1);
+    cairo_set_source(cr_, solid.get());
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+  });
 }
 
 void DeviceContext::ClipToUserBox(double x1, double y1, double x2, double y2) {
@@ -299,35 +313,39 @@ void DeviceContext::FillCurrentPath(const Paint& paint, const Paint* mask) {
 
 void DeviceContext::FillPath(const detail::PathData& path, const Brush& brush,
                              const Brush* opacityBrush) {
-  cairo_t* cr = Prepare();
-  if (!cr) return;
-  const Paint paint = detail::PaintOf(brush, target_.get());
-  std::optional<Paint> mask;
-  if (opacityBrush) mask = detail::PaintOf(*opacityBrush, target_.get());
-  if (!paint.pattern || (mask && !mask->pattern)) return;
-  detail::AppendPath(cr, path, true);
-  cairo_set_fill_rule(cr, path.fillMode == FillMode::Winding ? CAIRO_FILL_RULE_WINDING
-                                                             : CAIRO_FILL_RULE_EVEN_ODD);
-  FillCurrentPath(paint, mask ? &*mask : nullptr);
-  Check();
+  Run([&] {
+    cairo_t* cr = Prepare();
+    if (!cr) return;
+    path.CheckFinite();
+    const Paint paint = detail::PaintOf(brush, target_.get());
+    std::optional<Paint> mask;
+    if (opacityBrush) mask = detail::PaintOf(*opacityBrush, target_.get());
+    if (!paint.pattern || (mask && !mask->pattern)) return;
+    detail::AppendPath(cr, path, true);
+    cairo_set_fill_rule(cr, path.fillMode == FillMode::Winding ? CAIRO_FILL_RULE_WINDING
+                                                               : CAIRO_FILL_RULE_EVEN_ODD);
+    FillCurrentPath(paint, mask ? &*mask : nullptr);
+  });
 }
 
 void DeviceContext::StrokePath(const detail::PathData& path, const Brush& brush, float width,
                                const StrokeStyle* style) {
-  cairo_t* cr = Prepare();
-  if (!cr || !(width > 0) || !std::isfinite(width)) return;
-  const Paint paint = detail::PaintOf(brush, target_.get());
-  if (!paint.pattern) return;
-  const double scale = DeviceScale(cr);
-  if (style && detail::DotsMergeIntoALine(*style, width, scale)) {
-    static const std::shared_ptr<StrokeStyle> round = StrokeStyle::Create(
-        {CapStyle::Round, CapStyle::Round, CapStyle::Round, LineJoin::Round});
-    Stroke(detail::DotRunAsLine(path, *style, width, kDeviceTolerance / scale), paint, width,
-           round.get());
-  } else {
-    Stroke(path, paint, width, style);
-  }
-  Check();
+  Run([&] {
+    cairo_t* cr = Prepare();
+    if (!cr || !(width > 0) || !std::isfinite(width)) return;
+    path.CheckFinite();
+    const Paint paint = detail::PaintOf(brush, target_.get());
+    if (!paint.pattern) return;
+    const double scale = DeviceScale(cr);
+    if (style && detail::DotsMergeIntoALine(*style, width, scale)) {
+      static const std::shared_ptr<StrokeStyle> round = StrokeStyle::Create(
+          {CapStyle::Round, CapStyle::Round, CapStyle::Round, LineJoin::Round});
+      Stroke(detail::DotRunAsLine(path, *style, width, kDeviceTolerance / scale), paint, width,
+             round.get());
+    } else {
+      Stroke(path, paint, width, style);
+    }
+  });
 }
 
 void DeviceContext::Stroke(const detail::PathData& path, const Paint& paint, float width,
@@ -416,99 +434,102 @@ void DeviceContext::DrawEllipse(const Ellipse& ellipse, const Brush& brush, floa
 void DeviceContext::DrawBitmap(const Bitmap& bitmap, const std::optional<RectF>& destination,
                                float opacity, InterpolationMode mode,
                                const std::optional<RectF>& source) {
-  cairo_t* cr = Prepare();
-  detail::CheckDrawable(bitmap, target_.get());
-  if (!cr) return;
-  const SizeF size = bitmap.Size();
-  const RectF whole{0, 0, size.width, size.height};
-  RectF to = destination.value_or(whole);
-  const RectF asked = source.value_or(whole);
-  if (to.IsEmpty() || asked.IsEmpty()) return;
-  // Parts of the source outside the bitmap draw nothing, and neither do their destinations.
-  const RectF from = Intersect(asked, whole);
-  if (from.IsEmpty()) return;
-  const double sx = to.Width() / asked.Width(), sy = to.Height() / asked.Height();
-  to = {static_cast<float>(to.left + (from.left - asked.left) * sx),
-        static_cast<float>(to.top + (from.top - asked.top) * sy),
-        static_cast<float>(to.left + (from.right - asked.left) * sx),
-        static_cast<float>(to.top + (from.bottom - asked.top) * sy)};
-  const Paint paint{StretchedPattern(bitmap, mode, to, from),
-                    std::isnan(opacity) ? 0.0 : std::clamp(double{opacity}, 0.0, 1.0)};
-  cairo_rectangle(cr, to.left, to.top, to.Width(), to.Height());
-  FillCurrentPath(paint, nullptr);
-  Check();
+  Run([&] {
+    cairo_t* cr = Prepare();
+    detail::CheckDrawable(bitmap, target_.get());
+    if (!cr) return;
+    const SizeF size = bitmap.Size();
+    const RectF whole{0, 0, size.width, size.height};
+    RectF to = destination.value_or(whole);
+    const RectF asked = source.value_or(whole);
+    if (to.IsEmpty() || asked.IsEmpty()) return;
+    // Parts of the source outside the bitmap draw nothing, and neither do their destinations.
+    const RectF from = Intersect(asked, whole);
+    if (from.IsEmpty()) return;
+    const double sx = to.Width() / asked.Width(), sy = to.Height() / asked.Height();
+    to = {static_cast<float>(to.left + (from.left - asked.left) * sx),
+          static_cast<float>(to.top + (from.top - asked.top) * sy),
+          static_cast<float>(to.left + (from.right - asked.left) * sx),
+          static_cast<float>(to.top + (from.bottom - asked.top) * sy)};
+    const Paint paint{StretchedPattern(bitmap, mode, to, from),
+                      std::isnan(opacity) ? 0.0 : std::clamp(double{opacity}, 0.0, 1.0)};
+    cairo_rectangle(cr, to.left, to.top, to.Width(), to.Height());
+    FillCurrentPath(paint, nullptr);
+  });
 }
 
 RectF DeviceContext::ImageLocalBounds(const Image& image) const { return image.Bounds(dpiX_, dpiY_); }
 
 void DeviceContext::DrawImage(const Image& image, PointF offset, const std::optional<RectF>& source,
                               InterpolationMode interpolation, CompositeMode mode) {
-  cairo_t* cr = Prepare();
-  if (!cr) return;
-  RectF area = image.Bounds(dpiX_, dpiY_);
-  if (source) area = Intersect(area, *source);
-  const RectF visible = Offset(VisibleUserBox(cr, *target_), {-offset.x, -offset.y});
-  const ImagePixels pixels = image.Realize(Intersect(area, visible), dpiX_, dpiY_);
-  PatternPtr pattern;
-  if (pixels.bitmap) {
-    detail::CheckDrawable(*pixels.bitmap, target_.get());
-    pattern = detail::BitmapPattern(*pixels.bitmap, interpolation, CAIRO_EXTEND_NONE);
-    const Matrix3x2 toPixels =
-        Matrix3x2::Translation(-offset.x - pixels.origin.x, -offset.y - pixels.origin.y) *
-        Matrix3x2::Scale(pixels.bitmap->DpiX() / 96, pixels.bitmap->DpiY() / 96);
-    const cairo_matrix_t m = detail::ToCairo(toPixels);
-    cairo_pattern_set_matrix(pattern.get(), &m);
-  } else {
-    pattern.reset(cairo_pattern_create_rgba(0, 0, 0, 0));
-  }
-  cairo_save(cr);
-  cairo_set_operator(cr, ToCairo(mode));
-  const RectF placed = Offset(area, offset);
-  if (!IsUnbounded(mode)) {
-    if (placed.IsEmpty()) {
-      cairo_restore(cr);
-      return;
+  Run([&] {
+    cairo_t* cr = Prepare();
+    if (!cr) return;
+    RectF area = image.Bounds(dpiX_, dpiY_);
+    if (source) area = Intersect(area, *source);
+    const RectF visible = Offset(VisibleUserBox(cr, *target_), {-offset.x, -offset.y});
+    const ImagePixels pixels = image.Realize(Intersect(area, visible), dpiX_, dpiY_);
+    PatternPtr pattern;
+    if (pixels.bitmap) {
+      detail::CheckDrawable(*pixels.bitmap, target_.get());
+      pattern = detail::BitmapPattern(*pixels.bitmap, interpolation, CAIRO_EXTEND_NONE);
+      const Matrix3x2 toPixels =
+          Matrix3x2::Translation(-offset.x - pixels.origin.x, -offset.y - pixels.origin.y) *
+          Matrix3x2::Scale(pixels.bitmap->DpiX() / 96, pixels.bitmap->DpiY() / 96);
+      const cairo_matrix_t m = detail::ToCairo(toPixels);
+      cairo_pattern_set_matrix(pattern.get(), &m);
+    } else {
+      pattern.reset(cairo_pattern_create_rgba(0, 0, 0, 0));
     }
-    cairo_rectangle(cr, placed.left, placed.top, placed.Width(), placed.Height());
-    cairo_clip(cr);
-    cairo_set_source(cr, pattern.get());
-    cairo_paint(cr);
-  } else {
-    // The image is transparent outside its asked part: cut the pattern down to that part.
-    if (source) {
-      cairo_push_group(cr);
-      cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-      cairo_set_source(cr, pattern.get());
-      if (!placed.IsEmpty()) {
-        cairo_rectangle(cr, placed.left, placed.top, placed.Width(), placed.Height());
-        cairo_fill(cr);
+    cairo_save(cr);
+    cairo_set_operator(cr, ToCairo(mode));
+    const RectF placed = Offset(area, offset);
+    if (!IsUnbounded(mode)) {
+      if (placed.IsEmpty()) {
+        cairo_restore(cr);
+        return;
       }
-      pattern.reset(cairo_pop_group(cr));
+      cairo_rectangle(cr, placed.left, placed.top, placed.Width(), placed.Height());
+      cairo_clip(cr);
+      cairo_set_source(cr, pattern.get());
+      cairo_paint(cr);
+    } else {
+      // The image is transparent outside its asked part: cut the pattern down to that part.
+      if (source) {
+        cairo_push_group(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_set_source(cr, pattern.get());
+        if (!placed.IsEmpty()) {
+          cairo_rectangle(cr, placed.left, placed.top, placed.Width(), placed.Height());
+          cairo_fill(cr);
+        }
+        pattern.reset(cairo_pop_group(cr));
+      }
+      cairo_set_source(cr, pattern.get());
+      cairo_paint(cr);
     }
-    cairo_set_source(cr, pattern.get());
-    cairo_paint(cr);
-  }
-  cairo_restore(cr);
-  Check();
+    cairo_restore(cr);
+  });
 }
 
 void DeviceContext::FillOpacityMask(const Bitmap& mask, const Brush& brush,
                                     const std::optional<RectF>& destination,
                                     const std::optional<RectF>& source) {
-  cairo_t* cr = Prepare();
-  detail::CheckDrawable(mask, target_.get());
-  if (!cr) return;
-  const SizeF size = mask.Size();
-  const RectF whole{0, 0, size.width, size.height};
-  const RectF to = destination.value_or(whole);
-  const RectF from = source.value_or(whole);
-  if (to.IsEmpty() || from.IsEmpty()) return;
-  const Paint paint = detail::PaintOf(brush, target_.get());
-  if (!paint.pattern) return;
-  const Paint alpha{StretchedPattern(mask, InterpolationMode::Linear, to, from), 1};
-  cairo_rectangle(cr, to.left, to.top, to.Width(), to.Height());
-  FillCurrentPath(paint, &alpha);
-  Check();
+  Run([&] {
+    cairo_t* cr = Prepare();
+    detail::CheckDrawable(mask, target_.get());
+    if (!cr) return;
+    const SizeF size = mask.Size();
+    const RectF whole{0, 0, size.width, size.height};
+    const RectF to = destination.value_or(whole);
+    const RectF from = source.value_or(whole);
+    if (to.IsEmpty() || from.IsEmpty()) return;
+    const Paint paint = detail::PaintOf(brush, target_.get());
+    if (!paint.pattern) return;
+    const Paint alpha{StretchedPattern(mask, InterpolationMode::Linear, to, from), 1};
+    cairo_rectangle(cr, to.left, to.top, to.Width(), to.Height());
+    FillCurrentPath(paint, &alpha);
+  });
 }
 
 }  // namespace Platform::Graphics

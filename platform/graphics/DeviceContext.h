@@ -122,7 +122,9 @@ class DeviceContext final : public Runtime::Object {
   cairo_t* Prepare();
   void Bind();
   void Unbind();
-  void Check();
+  void Reset();
+  template <class Body>
+  void Run(Body&& body);
   void FillPath(const detail::PathData& path, const Brush& brush, const Brush* opacityBrush);
   void StrokePath(const detail::PathData& path, const Brush& brush, float width,
                   const StrokeStyle* style);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/graphics/GraphicsException.h"
 #include "platform/graphics/detail/GeometryRelations.h"
 #include "platform/graphics/detail/PathData.h"
 #include "platform/graphics/detail/PathMeasure.h"
@@ -19,6 +20,9 @@ float Tolerance(float requested) {
 constexpr float kMeasuringFraction = 0.1f;
 
 detail::PathData Placed(const detail::PathData& path, const Matrix3x2& transform) {
+  if (!transform.IsFinite()) {
+    throw GraphicsException(ErrorCode::InvalidArgument, "Transform is not finite");
+  }
   return transform.IsIdentity() ? path : path.Transformed(transform);
 }
 
@@ -26,7 +30,9 @@ detail::PathData Placed(const detail::PathData& path, const Matrix3x2& transform
 
 Geometry::Geometry() : path_(std::make_unique<detail::PathData>()) {}
 Geometry::Geometry(detail::PathData path)
-    : path_(std::make_unique<detail::PathData>(std::move(path))) {}
+    : path_(std::make_unique<detail::PathData>(std::move(path))) {
+  path_->CheckFinite();
+}
 Geometry::~Geometry() = default;
 
 const detail::PathData& Geometry::Path() const { return *path_; }

@@ -76,12 +76,6 @@ Paint BitmapPaint(const BitmapBrush& brush, const Bitmap* target) {
   return {std::move(pattern), brush.Opacity()};
 }
 
-void CheckFinite(PointF p) {
-  if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-    throw GraphicsException(ErrorCode::InvalidArgument, "Geometry has a non-finite point");
-  }
-}
-
 }  // namespace
 
 PatternPtr SolidPattern(const ColorF& c, double opacity) {
@@ -135,7 +129,6 @@ void CheckDrawable(const Bitmap& bitmap, const Bitmap* target) {
 void AppendPath(cairo_t* cr, const PathData& path, bool forFill) {
   for (const PathFigure& f : path.figures) {
     if (forFill && !f.filled) continue;
-    for (PointF p : f.points) CheckFinite(p);
     cairo_move_to(cr, f.points[0].x, f.points[0].y);
     std::size_t i = 1;
     for (SegmentKind kind : f.segments) {

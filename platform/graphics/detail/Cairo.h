@@ -38,7 +38,7 @@ PatternPtr BitmapPattern(const Bitmap& bitmap, InterpolationMode mode, cairo_ext
 // Fails with InvalidArgument when `bitmap` may not be drawn, or is `target` itself.
 void CheckDrawable(const Bitmap& bitmap, const Bitmap* target);
 
-// Filling leaves hollow figures out; stroking takes every figure.
+// Filling leaves hollow figures out; stroking takes every figure. The points must be finite.
 void AppendPath(cairo_t* cr, const PathData& path, bool forFill);
 
 }  // namespace Platform::Graphics::detail

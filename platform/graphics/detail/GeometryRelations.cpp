@@ -12,6 +12,8 @@ namespace {
 
 // Clipper works on integers: 1/1024 DIP is far finer than any flattening tolerance.
 constexpr double kScale = 1024;
+// Well inside Clipper's range, and where llround is still defined.
+constexpr double kLimit = 1e15;
 
 ClipperLib::Paths Polygons(const PathData& path, float tolerance) {
   const PathMeasure measure(path, tolerance, true);
@@ -20,8 +22,8 @@ ClipperLib::Paths Polygons(const PathData& path, float tolerance) {
     if (!figure.filled || figure.vertices.size() < 3) continue;
     ClipperLib::Path& polygon = polygons.emplace_back();
     for (const PathMeasure::Vertex& v : figure.vertices) {
-      if (!std::isfinite(v.point.x) || !std::isfinite(v.point.y)) {
-        throw GraphicsException(ErrorCode::InvalidArgument, "Geometry has a non-finite point");
+      if (!(std::abs(v.point.x * kScale) < kLimit) || !(std::abs(v.point.y * kScale) < kLimit)) {
+        throw GraphicsException(ErrorCode::InvalidArgument, "Geometry is too large to compare");
       }
       polygon.emplace_back(static_cast<ClipperLib::cInt>(std::llround(v.point.x * kScale)),
                            static_cast<ClipperLib::cInt>(std::llround(v.point.y * kScale)));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/graphics/GraphicsException.h"
+
 namespace Platform::Graphics::detail {
 namespace {
 
@@ -124,6 +126,16 @@ void PathData::AddRoundedRectangle(const RoundedRect& rr) {
   w.Curve({r.left + kx, r.bottom}, {r.left, r.bottom - ky}, {r.left, r.bottom - ry});
   w.Line({r.left, r.top + ry});
   w.Curve({r.left, r.top + ky}, {r.left + kx, r.top}, {r.left + rx, r.top});
+}
+
+void PathData::CheckFinite() const {
+  for (const PathFigure& f : figures) {
+    for (PointF p : f.points) {
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+        throw GraphicsException(ErrorCode::InvalidArgument, "Geometry has a non-finite point");
+      }
+    }
+  }
 }
 
 RectF PathData::FilledBounds(bool& found) const {

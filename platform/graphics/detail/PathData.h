@@ -31,6 +31,8 @@ struct PathData {
 
   PathData Transformed(const Matrix3x2& transform) const;
   bool IsEmpty() const { return figures.empty(); }
+  // Fails with InvalidArgument when a point is infinite or not a number.
+  void CheckFinite() const;
   void AddRectangle(const RectF& rect);
   void AddEllipse(const Ellipse& ellipse);
   void AddRoundedRectangle(const RoundedRect& rounded);

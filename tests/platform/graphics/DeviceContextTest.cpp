@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <numbers>
 #include <set>
 #include <vector>
 
 #include "TestPictures.h"
+#include "platform/graphics/BitmapBrush.h"
 #include "platform/graphics/LinearGradientBrush.h"
 #include "platform/graphics/PathGeometry.h"
 #include "platform/graphics/RectangleGeometry.h"
@@ -74,6 +76,27 @@ TEST(DeviceContextTest, CallsInTheWrongStateFail) {
     context->Target(target);
     EXPECT_EQ(CodeOf([&] { c.action(*context); }), c.code) << c.name;
   }
+}
+
+TEST(DeviceContextTest, BadArgumentsFailAndLeaveTheContextUsable) {
+  const auto target = Bitmap::Create({4, 4});
+  auto context = DeviceContext::Create();
+  context->Target(target);
+  context->BeginDraw();
+  const auto red = SolidColorBrush::Create({1, 0, 0, 1});
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const auto fromTarget = BitmapBrush::Create(target);
+  const std::function<void()> bad[] = {
+      [&] { context->FillRectangle({0, 0, nan, 4}, *red); },
+      [&] { context->DrawEllipse({{2, 2}, std::numeric_limits<float>::infinity(), 1}, *red); },
+      [&] { context->FillRectangle({0, 0, 4, 4}, *fromTarget); },
+      [&] { context->FillGeometry(*RectangleGeometry::Create({0, 0, 4, 4}), *red, fromTarget.get()); },
+      [&] { context->Transform({nan, 0, 0, 1, 0, 0}); },
+  };
+  for (const auto& call : bad) EXPECT_EQ(CodeOf(call), ErrorCode::InvalidArgument);
+  context->FillRectangle({0, 0, 4, 4}, *red);
+  context->EndDraw();
+  EXPECT_EQ(PixelAt(*target, 3, 3), (Bgra{0, 0, 255, 255}));
 }
 
 TEST(DeviceContextTest, CopyReplacesWhereSourceOverBlends) {

@@ -260,6 +260,20 @@ TEST(GeometryTest, SinkRefusesCallsOutOfOrder) {
   }
 }
 
+TEST(GeometryTest, NonFiniteOrHugeCoordinatesAreRefused) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const auto square = RectangleGeometry::Create({0, 0, 1, 1});
+  const std::function<void()> bad[] = {
+      [&] { RectangleGeometry::Create({0, 0, nan, 1}); },
+      [&] { EllipseGeometry::Create({{0, 0}, inf, 1}); },
+      [&] { TransformedGeometry::Create(square, Matrix3x2::Scale(3e38f, 1) * Matrix3x2::Scale(10, 1)); },
+      [&] { square->ComputeLength(Matrix3x2::Translation(inf, 0)); },
+      [&] { square->CompareWithGeometry(*square, Matrix3x2::Scale(1e30f, 1e30f)); },
+  };
+  for (const auto& call : bad) EXPECT_EQ(CodeOf(call), ErrorCode::InvalidArgument);
+}
+
 TEST(GeometryTest, StreamCopiesEveryFigure) {
   const auto ring = Ring(FillMode::Winding);
   auto copy = PathGeometry::Create();

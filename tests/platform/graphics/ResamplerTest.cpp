@@ -207,6 +207,17 @@ TEST(ResamplerTest, WhatCannotBeSeenIsTransparent) {
   EXPECT_EQ(PixelAt(*out, 0, 0), kNone);
 }
 
+TEST(ResamplerTest, EmptyBitmapsWarpToNothing) {
+  const auto empty = Bitmap::Create({0, 0});
+  const auto out = Drawn({4, 4}, [](DeviceContext& dc) { dc.Clear(ColorF{1, 1, 1, 1}); });
+  for (const Matrix4x4& t : {Matrix4x4::Identity(), Matrix4x4::PerspectiveProjection(10)}) {
+    Resampler::Warp(*empty, t, *out, {0, 0});
+    EXPECT_EQ(PixelAt(*out, 2, 2), kNone);
+    Resampler::Warp(*Checker(4, 2), t, *Bitmap::Create({0, 0}), {0, 0});
+  }
+  EXPECT_TRUE(Resampler::OutputBounds({0, 0}, Matrix3x2::Identity()).IsEmpty());
+}
+
 TEST(ResamplerTest, RefusesMismatchedBitmaps) {
   const auto colour = Checker(4, 2);
   const auto alpha = Bitmap::Create({4, 4}, {PixelFormat::A8Premultiplied});
