@@ -64,6 +64,17 @@ std::shared_ptr<Bitmap> Bitmap::Create(SizeU pixelSize, const BitmapProperties& 
   return std::shared_ptr<Bitmap>(new Bitmap(pixelSize, properties));
 }
 
+SizeU Bitmap::WholePixels(SizeF size) {
+  auto whole = [](float side) {
+    // Sides past the maximum stay past it, so that creation reports them.
+    if (!(side >= 0) || !std::isfinite(side)) {
+      throw GraphicsException(ErrorCode::InvalidArgument, "Size must be finite and not negative");
+    }
+    return static_cast<std::uint32_t>(std::min(side, static_cast<float>(MaximumSize + 1)));
+  };
+  return {whole(size.width), whole(size.height)};
+}
+
 std::shared_ptr<Bitmap> Bitmap::Create(SizeU pixelSize, std::span<const std::uint8_t> data,
                                        std::uint32_t pitch, const BitmapProperties& properties) {
   auto bitmap = Create(pixelSize, properties);

@@ -60,6 +60,9 @@ class Bitmap final : public Image {
   static constexpr std::uint32_t MaximumSize = 16384;
 
   static std::shared_ptr<Bitmap> Create(SizeU pixelSize, const BitmapProperties& properties = {});
+  // A size given in DIPs used as a pixel size: each side truncated to whole pixels. Negative,
+  // infinite or not-a-number sides fail with InvalidArgument.
+  static SizeU WholePixels(SizeF size);
   // `data` holds rows in the bitmap's own format, `pitch` bytes apart.
   static std::shared_ptr<Bitmap> Create(SizeU pixelSize, std::span<const std::uint8_t> data,
                                         std::uint32_t pitch, const BitmapProperties& properties = {});

@@ -77,6 +77,32 @@ TEST(BitmapTest, SizeInDipsFollowsDpiAndNewPixelsAreTransparent) {
   EXPECT_EQ(defaulted->BytesPerPixel(), 1u);
 }
 
+TEST(BitmapTest, SizesInDipsTruncateToWholePixels) {
+  EXPECT_EQ(Bitmap::WholePixels({10.7f, 0.99f}), (SizeU{10, 0}));
+  EXPECT_EQ(Bitmap::WholePixels({1e20f, 3}).width, Bitmap::MaximumSize + 1);
+  EXPECT_EQ(CodeOf([] { Bitmap::WholePixels({-1, 3}); }), ErrorCode::InvalidArgument);
+  EXPECT_EQ(CodeOf([] { Bitmap::WholePixels({std::nanf(""), 3}); }), ErrorCode::InvalidArgument);
+  const auto dense = Bitmap::Create({30, 30}, {PixelFormat::Bgra8Premultiplied, 144, 144});
+  EXPECT_EQ(Bitmap::WholePixels(dense->Size()), (SizeU{20, 20}));
+}
+
+TEST(BitmapTest, AlphaOnlyBitmapsHoldCoverageAndDrawAsBlack) {
+  const auto mask = Bitmap::Create({4, 1}, {PixelFormat::A8Straight});
+  auto context = DeviceContext::Create();
+  context->Target(mask);
+  context->BeginDraw();
+  context->FillRectangle({0, 0, 2, 1}, *SolidColorBrush::Create({1, 1, 1, 0.5f}));
+  context->EndDraw();
+  EXPECT_EQ(mask->Bits()[0], 128);
+  EXPECT_EQ(mask->Bits()[3], 0);
+  const auto picture = Testing::Drawn({4, 1}, [&](DeviceContext& dc) {
+    dc.Clear(ColorF{1, 1, 1, 1});
+    dc.DrawImage(*mask);
+  });
+  EXPECT_TRUE(Testing::Near(PixelAt(*picture, 0, 0), {127, 127, 127, 255}, 1)) << PixelAt(*picture, 0, 0);
+  EXPECT_EQ(PixelAt(*picture, 3, 0), (Bgra{255, 255, 255, 255}));
+}
+
 TEST(BitmapTest, CheckedAndClippedCopiesOfRectanglesReachingOutside) {
   struct Case {
     const char* name;
