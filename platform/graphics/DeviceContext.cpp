@@ -128,12 +128,7 @@ void SetNativeStroke(cairo_t* cr, double width, const StrokeStyle* style, double
     return;
   }
   cairo_set_line_cap(cr, ToCairo(style->StartCap()));
-  switch (style->Join()) {
-    case LineJoin::Bevel: cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL); break;
-    case LineJoin::Round: cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND); break;
-    case LineJoin::Miter:
-    case LineJoin::MiterOrBevel: cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER); break;
-  }
+  cairo_set_line_join(cr, detail::ToCairo(style->Join()));
   cairo_set_miter_limit(cr, style->MiterLimit());
   const std::vector<double> dashes = detail::DashesInUserUnits(*style, width, pathLength);
   cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()),

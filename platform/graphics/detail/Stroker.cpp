@@ -205,16 +205,6 @@ void AddCap(cairo_t* cr, Vec at, Vec outward, CapStyle cap, double half) {
   }
 }
 
-cairo_line_join_t ToCairo(LineJoin join) {
-  switch (join) {
-    case LineJoin::Bevel: return CAIRO_LINE_JOIN_BEVEL;
-    case LineJoin::Round: return CAIRO_LINE_JOIN_ROUND;
-    case LineJoin::Miter:
-    case LineJoin::MiterOrBevel: break;
-  }
-  return CAIRO_LINE_JOIN_MITER;
-}
-
 double PolylineLength(const std::vector<Polyline>& lines) {
   double total = 0;
   for (const Polyline& l : lines) {
@@ -224,6 +214,17 @@ double PolylineLength(const std::vector<Polyline>& lines) {
 }
 
 }  // namespace
+
+// cairo's miter falls back to a bevel past the limit, which is what miter-or-bevel asks for.
+cairo_line_join_t ToCairo(LineJoin join) {
+  switch (join) {
+    case LineJoin::Bevel: return CAIRO_LINE_JOIN_BEVEL;
+    case LineJoin::Round: return CAIRO_LINE_JOIN_ROUND;
+    case LineJoin::Miter:
+    case LineJoin::MiterOrBevel: break;
+  }
+  return CAIRO_LINE_JOIN_MITER;
+}
 
 bool CairoStrokes(const StrokeStyle* style) {
   if (!style) return true;

@@ -11,6 +11,8 @@ namespace Platform::Graphics::detail {
 // apart from a solid line and would cost without bound.
 inline constexpr double kMaximumDashes = 1 << 20;
 
+cairo_line_join_t ToCairo(LineJoin join);
+
 // Whether cairo's own stroker draws this style exactly: one cap for every end, none of them a
 // triangle.
 bool CairoStrokes(const StrokeStyle* style);
