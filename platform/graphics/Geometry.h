@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/graphics/GeometrySink.h"
+#include "platform/graphics/Matrix3x2.h"
+#include "platform/graphics/Types.h"
+#include "platform/runtime/Object.h"
+
+namespace Platform::Graphics {
+
+namespace detail {
+struct PathData;
+}
+
+// How this geometry's filled area lies against another's.
+enum class GeometryRelation {
+  Disjoint,
+  IsContained,  // this one lies inside the other
+  Contains,     // the other lies inside this one
+  Overlap,
+};
+
+struct PointDescription {
+  PointF point;
+  PointF unitTangent;
+};
+
+inline constexpr float DefaultFlatteningTolerance = 0.25f;
+
+// An immutable shape in DIPs. Queries flatten curves into chords no further than the tolerance
+// from the curve (0 or less means the default). Open figures are filled as if closed; hollow
+// figures are stroked and measured but have no area.
+class Geometry : public Runtime::Object {
+ public:
+  FillMode GetFillMode() const;
+  // Bounds of the filled figures after `worldTransform`; an empty rectangle at 0 when none.
+  RectF Bounds(const Matrix3x2& worldTransform = Matrix3x2::Identity()) const;
+  float ComputeLength(const Matrix3x2& worldTransform = Matrix3x2::Identity(),
+                      float flatteningTolerance = DefaultFlatteningTolerance) const;
+  // The point `length` along the outline (clamped to it) and the unit tangent there. An empty
+  // geometry answers the origin with tangent (1, 0).
+  PointDescription ComputePointAtLength(float length,
+                                        const Matrix3x2& worldTransform = Matrix3x2::Identity(),
+                                        float flatteningTolerance = DefaultFlatteningTolerance) const;
+  GeometryRelation CompareWithGeometry(const Geometry& other,
+                                       const Matrix3x2& otherTransform = Matrix3x2::Identity(),
+                                       float flatteningTolerance = DefaultFlatteningTolerance) const;
+
+  // The figures; a path geometry that is still open fails with WrongState.
+  virtual const detail::PathData& Path() const;
+
+  ~Geometry() override;
+
+ protected:
+  Geometry();
+  explicit Geometry(detail::PathData path);
+
+  std::unique_ptr<detail::PathData> path_;
+};
+
+}  // namespace Platform::Graphics

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/graphics/Types.h"
+#include "platform/graphics/detail/PathData.h"
+
+namespace Platform::Graphics::detail {
+
+// A path flattened into chords, each vertex remembering the curve and parameter it came from, so
+// that lengths come from the chords and points and tangents from the curves themselves.
+class PathMeasure {
+ public:
+  struct Vertex {
+    PointF point;
+    double distance;  // along the figure, from its start
+    std::uint32_t segment;
+    float t;
+  };
+  struct Figure {
+    std::vector<Cubic> segments;  // lines as straight cubics
+    std::vector<Vertex> vertices;
+    double start = 0;  // distance of the figure's start along the whole path
+    bool filled = true;
+    bool closed = false;
+    double Length() const { return vertices.empty() ? 0 : vertices.back().distance; }
+  };
+
+  PathMeasure(const PathData& path, float tolerance, bool closeFigures);
+
+  double Length() const { return length_; }
+  const std::vector<Figure>& Figures() const { return figures_; }
+  // The point at `distance` along the path (clamped to the path) and the unit tangent there.
+  void PointAt(double distance, PointF& point, PointF& tangent) const;
+
+ private:
+  std::vector<Figure> figures_;
+  double length_ = 0;
+};
+
+}  // namespace Platform::Graphics::detail
