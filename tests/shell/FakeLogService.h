@@ -8,6 +8,7 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Object.h"
 #include "platform/threading/Task.h"
+#include "shell/ServiceLocator.h"
 #include "shell/services/ILogService.h"
 
 namespace Lumiva::Testing {
@@ -20,6 +21,17 @@ class FakeLogService : public Platform::Runtime::Object,
                        public LumivaPro::Analytics::Services::ILogService {
  public:
   using EventParameters = LumivaPro::Analytics::Services::EventParameters;
+
+  // Configures the service locator with a new fake as its log service; the next Current makes
+  // a locator that resolves it.
+  static std::shared_ptr<FakeLogService> Install() {
+    auto store = std::make_shared<FakeLogService>();
+    Platform::Runtime::ServiceCollection services;
+    services.AddSingleton<LumivaPro::Analytics::Services::ILogService>(store);
+    LumivaPro::ServiceLocator::Configure(services);
+    LumivaPro::ServiceLocator::DisposeCurrent();
+    return store;
+  }
 
   std::vector<std::string> records;
   std::optional<Platform::Threading::TaskCompletionSource<int>> gate;

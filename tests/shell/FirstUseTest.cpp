@@ -16,10 +16,7 @@ TEST(FirstUseTest, BeforeConfigureNothingResolvesAndLoggingIsDropped) {
   EXPECT_TRUE(LogManager::LogErrorAsync(nullptr).IsCompletedSuccessfully());
 
   // Logging works as soon as a log service is registered.
-  auto store = std::make_shared<Lumiva::Testing::FakeLogService>();
-  Platform::Runtime::ServiceCollection services;
-  services.AddSingleton<LumivaPro::Analytics::Services::ILogService>(store);
-  ServiceLocator::Configure(services);
+  auto store = Lumiva::Testing::FakeLogService::Install();
   EXPECT_EQ(ServiceLocator::Current(), ServiceLocator::Current());
   LogManager::LogError(std::make_exception_ptr(std::runtime_error("later")));
   EXPECT_EQ(store->records, std::vector<std::string>{"crash:later"});

@@ -9,7 +9,6 @@
 using Lumiva::Testing::FakeLogService;
 using LumivaPro::ServiceLocator;
 using LumivaPro::Analytics::Services::EventParameters;
-using LumivaPro::Analytics::Services::ILogService;
 using LumivaPro::Managers::LogManager;
 using Platform::Runtime::IOException;
 using Platform::Runtime::ServiceCollection;
@@ -25,10 +24,7 @@ std::exception_ptr Error(const std::string& message) {
 class LogManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ServiceCollection services;
-    services.AddSingleton<ILogService>(store);
-    ServiceLocator::Configure(services);
-    ServiceLocator::DisposeCurrent();
+    store = FakeLogService::Install();
     unobservedToken = TaskScheduler::UnobservedTaskException().add(
         [this](UnobservedTaskExceptionEventArgs&) { ++unobserved; });
   }
@@ -37,7 +33,7 @@ class LogManagerTest : public ::testing::Test {
     ServiceLocator::DisposeCurrent();
   }
 
-  std::shared_ptr<FakeLogService> store = std::make_shared<FakeLogService>();
+  std::shared_ptr<FakeLogService> store;
   int unobserved = 0;
   Platform::Runtime::EventToken unobservedToken;
 };
