@@ -23,9 +23,9 @@ class ServiceLocator final : public Platform::Runtime::Object, public Platform::
   ServiceLocator(Private, std::shared_ptr<Platform::Runtime::ServiceProvider> defaultScope);
   ~ServiceLocator() override;
 
-  // Adds the application's registrations (ServiceRegistrations) to `serviceCollection` after what
-  // it holds already, and builds the root provider from it. Run once at start-up, before anything
-  // resolves; a later run serves the locators created after it.
+  // Adds the application's registrations (ServiceRegistrations) to `serviceCollection`, leaving
+  // the services it holds already as they are, and builds the root provider from it. Run once at
+  // start-up, before anything resolves; a later run serves the locators created after it.
   static void Configure(Platform::Runtime::ServiceCollection& serviceCollection);
 
   // Created on first use; fails with an invalid-operation error before Configure.

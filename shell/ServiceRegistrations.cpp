@@ -108,25 +108,31 @@ std::string_view WithoutNamespaces(std::string_view name) {
   return colon == std::string_view::npos ? name : name.substr(colon + 2);
 }
 
+// How a row is registered, and the type it registers.
+struct Supplied {
+  std::type_index service = typeid(void);
+  Registrar registrar;
+};
+
 template <class TService, class F>
-Registrar RegistrarOf(F factory) {
-  return [factory](ServiceCollection& services, ServiceLifetime lifetime) {
-    services.Add<TService>(lifetime, factory);
-  };
+Supplied SuppliedOf(F factory) {
+  return {typeid(TService), [factory](ServiceCollection& services, ServiceLifetime lifetime) {
+            services.Add<TService>(lifetime, factory);
+          }};
 }
 
 struct Registrars {
   Registrars() : byRow(kTable.size()) {
     using namespace Lumiva::Services;
-    byRow[RowOf("IMessageService")] = RegistrarOf<IMessageService>(
+    byRow[RowOf("IMessageService")] = SuppliedOf<IMessageService>(
         [](IServiceProvider&) { return std::make_shared<MessageService>(); });
-    byRow[RowOf("ICommonServices")] = RegistrarOf<ICommonServices>([](IServiceProvider& provider) {
+    byRow[RowOf("ICommonServices")] = SuppliedOf<ICommonServices>([](IServiceProvider& provider) {
       return std::make_shared<CommonServices>(provider.GetRequiredService<IMessageService>());
     });
   }
 
   std::mutex mutex;
-  std::vector<Registrar> byRow;
+  std::vector<Supplied> byRow;
 };
 
 // Never destroyed: a subsystem may supply its rows from a static initialiser.
@@ -147,7 +153,7 @@ void ServiceRegistrations::Provide(std::type_index service, Registrar registrar)
                                                "TService");
   auto& state = State();
   std::lock_guard lock(state.mutex);
-  state.byRow[row] = std::move(registrar);
+  state.byRow[row] = Supplied{service, std::move(registrar)};
 }
 
 bool ServiceRegistrations::IsProvided(std::string_view service) {
@@ -155,18 +161,21 @@ bool ServiceRegistrations::IsProvided(std::string_view service) {
   if (row == kTable.size()) return false;
   auto& state = State();
   std::lock_guard lock(state.mutex);
-  return static_cast<bool>(state.byRow[row]);
+  return static_cast<bool>(state.byRow[row].registrar);
 }
 
 void ServiceRegistrations::AddTo(ServiceCollection& services) {
-  std::vector<Registrar> registrars;
+  std::vector<Supplied> rows;
   {
     auto& state = State();
     std::lock_guard lock(state.mutex);
-    registrars = state.byRow;
+    rows = state.byRow;
   }
-  for (std::size_t row = 0; row < kTable.size(); ++row)
-    if (registrars[row]) registrars[row](services, kTable[row].Lifetime);
+  for (std::size_t row = 0; row < kTable.size(); ++row) {
+    const auto& supplied = rows[row];
+    if (supplied.registrar && !services.Contains(supplied.service))
+      supplied.registrar(services, kTable[row].Lifetime);
+  }
 }
 
 }  // namespace LumivaPro

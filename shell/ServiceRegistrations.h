@@ -45,7 +45,8 @@ class ServiceRegistrations final {
 
   static bool IsProvided(std::string_view service);
 
-  // Adds every supplied row, in table order.
+  // Adds every supplied row, in table order, but for a service the collection holds already (a
+  // test's stand-in, say), which stays in force.
   static void AddTo(Platform::Runtime::ServiceCollection& services);
 
  private:

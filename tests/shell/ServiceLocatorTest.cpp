@@ -13,6 +13,7 @@
 #include "shell/ViewModelBase.h"
 #include "shell/services/ICommonServices.h"
 #include "shell/services/IMessageService.h"
+#include "shell/services/MessageService.h"
 
 using LumivaPro::AppSettings;
 using LumivaPro::ServiceLocator;
@@ -147,12 +148,18 @@ TEST_F(ServiceLocatorTest, OnlyRowsOfTheTableCanBeSupplied) {
 TEST_F(ServiceLocatorTest, RegistrationsAlreadyInTheCollectionStay) {
   struct Extra : Object {};
   auto extra = std::make_shared<Extra>();
+  auto ownBus = std::make_shared<Lumiva::Services::MessageService>();
   ServiceCollection services;
   services.AddSingleton<Extra>(extra);
+  services.AddSingleton<Lumiva::Services::IMessageService>(ownBus);
   ServiceLocator::Configure(services);
   ServiceLocator::DisposeCurrent();
-  EXPECT_EQ(ServiceLocator::Current()->GetService<Extra>(), extra);
-  EXPECT_TRUE(ServiceLocator::Current()->GetService<Lumiva::Services::IMessageService>());
+  auto current = ServiceLocator::Current();
+  EXPECT_EQ(current->GetService<Extra>(), extra);
+  EXPECT_EQ(current->GetService<Lumiva::Services::IMessageService>(), ownBus)
+      << "a stand-in wins over the table's row";
+  EXPECT_EQ(current->GetService<Lumiva::Services::ICommonServices>()->MessageService(), ownBus);
+  EXPECT_TRUE(current->GetService<Stand::GroupCommand>()) << "the other rows are still added";
 }
 
 namespace {
