@@ -1,6 +1,10 @@
 #include "platform/imaging/PixelBuffer.h"
 
+#include <sys/mman.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "platform/imaging/ImageLimits.h"
@@ -12,7 +16,29 @@ PixelBuffer::PixelBuffer(std::uint32_t width, std::uint32_t height)
   if (!Empty()) std::memset(bytes_.get(), 0, Size());
 }
 
-PixelBuffer::PixelBuffer(std::uint32_t width, std::uint32_t height, std::unique_ptr<std::uint8_t[]> bytes)
+namespace {
+constexpr std::size_t HugePage = std::size_t{2} << 20;
+}  // namespace
+
+void PixelBuffer::Release::operator()(std::uint8_t* bytes) const noexcept { std::free(bytes); }
+
+// A photo's buffer spans thousands of 4 KiB pages, and touching each for the first time costs a
+// page fault; on 2 MiB pages the same buffer takes a few dozen. The kernel may decline the hint.
+PixelBuffer::Storage PixelBuffer::Allocate(std::size_t size) {
+  if (size == 0) return nullptr;
+  void* bytes = nullptr;
+  if (size >= HugePage) {
+    std::size_t rounded = (size + HugePage - 1) / HugePage * HugePage;
+    bytes = std::aligned_alloc(HugePage, rounded);
+    if (bytes) ::madvise(bytes, rounded, MADV_HUGEPAGE);
+  } else {
+    bytes = std::malloc(size);
+  }
+  if (!bytes) throw std::bad_alloc();
+  return Storage(static_cast<std::uint8_t*>(bytes));
+}
+
+PixelBuffer::PixelBuffer(std::uint32_t width, std::uint32_t height, Storage bytes)
     : width_(width), height_(height), bytes_(std::move(bytes)) {}
 
 PixelBuffer::PixelBuffer(PixelBuffer&& other) noexcept
@@ -29,9 +55,7 @@ PixelBuffer& PixelBuffer::operator=(PixelBuffer&& other) noexcept {
 
 PixelBuffer PixelBuffer::Uninitialized(std::uint32_t width, std::uint32_t height) {
   ImageLimits::Check(width, height);
-  std::size_t size = std::size_t{width} * height * 4;
-  return PixelBuffer(width, height,
-                     size ? std::make_unique_for_overwrite<std::uint8_t[]>(size) : nullptr);
+  return PixelBuffer(width, height, Allocate(std::size_t{width} * height * 4));
 }
 
 PixelBuffer PixelBuffer::Clone() const { return CopyFrom(View()); }

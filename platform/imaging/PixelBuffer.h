@@ -72,11 +72,17 @@ class PixelBuffer {
   static PixelBuffer CopyFrom(ConstPixelView view);
 
  private:
-  PixelBuffer(std::uint32_t width, std::uint32_t height, std::unique_ptr<std::uint8_t[]> bytes);
+  struct Release {
+    void operator()(std::uint8_t* bytes) const noexcept;
+  };
+  using Storage = std::unique_ptr<std::uint8_t[], Release>;
+
+  PixelBuffer(std::uint32_t width, std::uint32_t height, Storage bytes);
+  static Storage Allocate(std::size_t size);
 
   std::uint32_t width_ = 0;
   std::uint32_t height_ = 0;
-  std::unique_ptr<std::uint8_t[]> bytes_;
+  Storage bytes_;
 };
 
 }  // namespace Platform::Imaging

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <thread>
 #include <vector>
 
 #include "platform/imaging/PixelConversion.h"
@@ -41,7 +43,7 @@ Filter FilterFor(InterpolationMode mode) {
 struct AxisWeights {
   std::vector<std::uint32_t> First;
   std::vector<std::uint32_t> Count;
-  std::vector<std::int32_t> Weights;  // Taps entries per target sample
+  std::vector<std::int16_t> Weights;  // Taps entries per target sample
   std::size_t Taps = 0;
 };
 
@@ -66,32 +68,36 @@ AxisWeights ComputeWeights(std::uint32_t source, std::uint32_t target, const Fil
       exact[k] = filter.Kernel((static_cast<double>(left) + k + 0.5 - center) / stretch);
       sum += exact[k];
     }
-    std::int32_t* weights = axis.Weights.data() + i * axis.Taps;
+    std::int16_t* weights = axis.Weights.data() + i * axis.Taps;
     std::int32_t total = 0;
     std::size_t largest = 0;
     for (std::size_t k = 0; k < count; ++k) {
-      weights[k] = static_cast<std::int32_t>(std::lround(sum != 0.0 ? exact[k] / sum * (1 << WeightBits) : 0.0));
+      weights[k] = static_cast<std::int16_t>(std::lround(sum != 0.0 ? exact[k] / sum * (1 << WeightBits) : 0.0));
       total += weights[k];
       if (weights[k] > weights[largest]) largest = k;
     }
     // Rounding may miss the unit sum by a little; a flat area must stay exactly flat.
-    weights[largest] += (1 << WeightBits) - total;
+    weights[largest] = static_cast<std::int16_t>(weights[largest] + (1 << WeightBits) - total);
     axis.First[i] = static_cast<std::uint32_t>(left);
     axis.Count[i] = static_cast<std::uint32_t>(count);
   }
   return axis;
 }
 
+// The two loops below carry nearly all the work; machines with AVX2 get a build of their own.
+#define LUMIVA_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+
 // One target row from the source rows the vertical weights name, kept with CarriedBits of fraction.
-void FilterColumns(ConstPixelView source, const AxisWeights& vertical, std::uint32_t y, std::int32_t* row) {
+LUMIVA_VECTOR_CLONES void FilterColumns(ConstPixelView source, const AxisWeights& vertical, std::uint32_t y, std::int32_t* row) {
   const std::size_t bytes = std::size_t{source.Width} * 4;
-  const std::int32_t* weights = vertical.Weights.data() + y * vertical.Taps;
+  const std::int16_t* weights = vertical.Weights.data() + y * vertical.Taps;
+  // 16-bit factors let the compiler use widening 16-bit multiplies.
   const std::uint8_t* first = source.Row(vertical.First[y]);
-  for (std::size_t x = 0; x < bytes; ++x) row[x] = weights[0] * first[x];
+  for (std::size_t x = 0; x < bytes; ++x) row[x] = weights[0] * static_cast<std::int16_t>(first[x]);
   for (std::uint32_t k = 1; k < vertical.Count[y]; ++k) {
-    const std::int32_t w = weights[k];
+    const std::int16_t w = weights[k];
     const std::uint8_t* line = source.Row(vertical.First[y] + k);
-    for (std::size_t x = 0; x < bytes; ++x) row[x] += w * line[x];
+    for (std::size_t x = 0; x < bytes; ++x) row[x] += w * static_cast<std::int16_t>(line[x]);
   }
   constexpr int drop = WeightBits - CarriedBits;
   for (std::size_t x = 0; x < bytes; ++x) row[x] = (row[x] + (1 << (drop - 1))) >> drop;
@@ -101,9 +107,9 @@ std::uint8_t ToByte(std::int32_t sum) {
   return static_cast<std::uint8_t>(std::clamp((sum + (1 << (FinalShift - 1))) >> FinalShift, 0, 255));
 }
 
-void FilterRow(const std::int32_t* row, const AxisWeights& horizontal, std::uint8_t* target, std::uint32_t width) {
+LUMIVA_VECTOR_CLONES void FilterRow(const std::int32_t* row, const AxisWeights& horizontal, std::uint8_t* target, std::uint32_t width) {
   for (std::uint32_t x = 0; x < width; ++x, target += 4) {
-    const std::int32_t* weights = horizontal.Weights.data() + x * horizontal.Taps;
+    const std::int16_t* weights = horizontal.Weights.data() + x * horizontal.Taps;
     const std::int32_t* pixel = row + std::size_t{horizontal.First[x]} * 4;
     std::int32_t b = 0, g = 0, r = 0, a = 0;
     for (std::uint32_t k = 0; k < horizontal.Count[x]; ++k, pixel += 4) {
@@ -119,6 +125,32 @@ void FilterRow(const std::int32_t* row, const AxisWeights& horizontal, std::uint
   }
   // Negative lobes can overshoot; colour above alpha is not a valid premultiplied pixel.
   Detail::ClampToAlphaRow(target - std::size_t{width} * 4, width);
+}
+
+// Runs work(first, last) over bands of rows, on the calling thread and a few helpers when the
+// image is large enough to pay for them. Each row is computed alone, so the result is the same
+// whatever the number of bands.
+template <class Work>
+void ForEachBand(std::uint32_t rows, std::size_t workPerRow, const Work& work) {
+  constexpr std::size_t WorkPerBand = std::size_t{1} << 21;  // about a millisecond of filtering
+  const std::size_t wanted = std::max<std::size_t>(1, rows * workPerRow / WorkPerBand);
+  const std::size_t bands = std::min<std::size_t>({wanted, std::max(1u, std::thread::hardware_concurrency()), 8, rows});
+  if (bands == 1) return work(0u, rows);
+  std::vector<std::exception_ptr> errors(bands);
+  auto band = [&](std::size_t i) {
+    try {
+      work(static_cast<std::uint32_t>(rows * i / bands), static_cast<std::uint32_t>(rows * (i + 1) / bands));
+    } catch (...) {
+      errors[i] = std::current_exception();
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    for (std::size_t i = 1; i < bands; ++i) helpers.emplace_back(band, i);
+    band(0);
+  }
+  for (const auto& error : errors)
+    if (error) std::rethrow_exception(error);
 }
 
 void CheckView(ConstPixelView view, const char* name) {
@@ -148,11 +180,14 @@ void Resampler::Resize(ConstPixelView source, const PixelView& target, Interpola
   const Filter filter = FilterFor(mode);
   const AxisWeights horizontal = ComputeWeights(source.Width, target.Width, filter);
   const AxisWeights vertical = ComputeWeights(source.Height, target.Height, filter);
-  std::vector<std::int32_t> row(std::size_t{source.Width} * 4);
-  for (std::uint32_t y = 0; y < target.Height; ++y) {
-    FilterColumns(source, vertical, y, row.data());
-    FilterRow(row.data(), horizontal, target.Row(y), target.Width);
-  }
+  const std::size_t workPerRow = std::size_t{source.Width} * vertical.Taps + std::size_t{target.Width} * horizontal.Taps;
+  ForEachBand(target.Height, workPerRow, [&](std::uint32_t first, std::uint32_t last) {
+    std::vector<std::int32_t> row(std::size_t{source.Width} * 4);
+    for (std::uint32_t y = first; y < last; ++y) {
+      FilterColumns(source, vertical, y, row.data());
+      FilterRow(row.data(), horizontal, target.Row(y), target.Width);
+    }
+  });
 }
 
 }  // namespace Platform::Imaging
