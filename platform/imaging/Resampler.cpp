@@ -84,11 +84,8 @@ AxisWeights ComputeWeights(std::uint32_t source, std::uint32_t target, const Fil
   return axis;
 }
 
-// The two loops below carry nearly all the work; machines with AVX2 get a build of their own.
-#define LUMIVA_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-
 // One target row from the source rows the vertical weights name, kept with CarriedBits of fraction.
-LUMIVA_VECTOR_CLONES void FilterColumns(ConstPixelView source, const AxisWeights& vertical, std::uint32_t y, std::int32_t* row) {
+[[gnu::always_inline]] inline void FilterColumns(ConstPixelView source, const AxisWeights& vertical, std::uint32_t y, std::int32_t* row) {
   const std::size_t bytes = std::size_t{source.Width} * 4;
   const std::int16_t* weights = vertical.Weights.data() + y * vertical.Taps;
   // 16-bit factors let the compiler use widening 16-bit multiplies.
@@ -107,7 +104,7 @@ std::uint8_t ToByte(std::int32_t sum) {
   return static_cast<std::uint8_t>(std::clamp((sum + (1 << (FinalShift - 1))) >> FinalShift, 0, 255));
 }
 
-LUMIVA_VECTOR_CLONES void FilterRow(const std::int32_t* row, const AxisWeights& horizontal, std::uint8_t* target, std::uint32_t width) {
+[[gnu::always_inline]] inline void FilterRow(const std::int32_t* row, const AxisWeights& horizontal, std::uint8_t* target, std::uint32_t width) {
   for (std::uint32_t x = 0; x < width; ++x, target += 4) {
     const std::int16_t* weights = horizontal.Weights.data() + x * horizontal.Taps;
     const std::int32_t* pixel = row + std::size_t{horizontal.First[x]} * 4;
@@ -125,6 +122,35 @@ LUMIVA_VECTOR_CLONES void FilterRow(const std::int32_t* row, const AxisWeights& 
   }
   // Negative lobes can overshoot; colour above alpha is not a valid premultiplied pixel.
   Detail::ClampToAlphaRow(target - std::size_t{width} * 4, width);
+}
+
+// One band of target rows. The filter loops carry nearly all the work, so machines with AVX2 get
+// a build of their own, chosen once at run time (not through an ifunc, which sanitizers reject).
+[[gnu::always_inline]] inline void FilterBand(ConstPixelView source, const PixelView& target, const AxisWeights& vertical,
+                                              const AxisWeights& horizontal, std::uint32_t first, std::uint32_t last) {
+  std::vector<std::int32_t> row(std::size_t{source.Width} * 4);
+  for (std::uint32_t y = first; y < last; ++y) {
+    FilterColumns(source, vertical, y, row.data());
+    FilterRow(row.data(), horizontal, target.Row(y), target.Width);
+  }
+}
+
+using BandFilter = void (*)(ConstPixelView, const PixelView&, const AxisWeights&, const AxisWeights&, std::uint32_t,
+                            std::uint32_t);
+
+void FilterBandBaseline(ConstPixelView source, const PixelView& target, const AxisWeights& vertical,
+                        const AxisWeights& horizontal, std::uint32_t first, std::uint32_t last) {
+  FilterBand(source, target, vertical, horizontal, first, last);
+}
+
+[[gnu::target("avx2")]] void FilterBandAvx2(ConstPixelView source, const PixelView& target, const AxisWeights& vertical,
+                                            const AxisWeights& horizontal, std::uint32_t first, std::uint32_t last) {
+  FilterBand(source, target, vertical, horizontal, first, last);
+}
+
+BandFilter ChooseBandFilter() {
+  static const BandFilter chosen = __builtin_cpu_supports("avx2") ? FilterBandAvx2 : FilterBandBaseline;
+  return chosen;
 }
 
 // Runs work(first, last) over bands of rows, on the calling thread and a few helpers when the
@@ -181,12 +207,9 @@ void Resampler::Resize(ConstPixelView source, const PixelView& target, Interpola
   const AxisWeights horizontal = ComputeWeights(source.Width, target.Width, filter);
   const AxisWeights vertical = ComputeWeights(source.Height, target.Height, filter);
   const std::size_t workPerRow = std::size_t{source.Width} * vertical.Taps + std::size_t{target.Width} * horizontal.Taps;
+  const BandFilter filterBand = ChooseBandFilter();
   ForEachBand(target.Height, workPerRow, [&](std::uint32_t first, std::uint32_t last) {
-    std::vector<std::int32_t> row(std::size_t{source.Width} * 4);
-    for (std::uint32_t y = first; y < last; ++y) {
-      FilterColumns(source, vertical, y, row.data());
-      FilterRow(row.data(), horizontal, target.Row(y), target.Width);
-    }
+    filterBand(source, target, vertical, horizontal, first, last);
   });
 }
 

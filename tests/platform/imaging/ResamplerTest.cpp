@@ -28,15 +28,20 @@ std::pair<int, int> ChannelRange(const PixelBuffer& image, int channel) {
 }  // namespace
 
 TEST(ResamplerTest, AFineCheckerboardShrinksToUniformGrey) {
-  PixelBuffer board = Checkerboard(600, 400);
-  const std::pair<std::uint32_t, std::uint32_t> sizes[] = {{300, 200}, {173, 97}, {250, 190}, {64, 64}, {7, 5}, {1, 1}};
+  struct Case {
+    std::uint32_t fromWidth, fromHeight, toWidth, toHeight;
+  };
+  // The last is large enough to be split across threads.
+  const Case cases[] = {{600, 400, 300, 200}, {600, 400, 173, 97}, {600, 400, 250, 190}, {600, 400, 64, 64},
+                        {600, 400, 7, 5},     {600, 400, 1, 1},    {2400, 1600, 1000, 700}};
   for (InterpolationMode mode : Modes)
-    for (auto [width, height] : sizes) {
-      PixelBuffer small = Resampler::Resize(board.View(), width, height, mode);
+    for (const Case& c : cases) {
+      PixelBuffer small = Resampler::Resize(Checkerboard(c.fromWidth, c.fromHeight).View(), c.toWidth, c.toHeight, mode);
       auto [low, high] = ChannelRange(small, 1);
-      // Aliasing would show as bands of dark and light; averaging gives 127.5 everywhere.
-      EXPECT_GE(low, 125) << Name(mode) << " " << width << " x " << height;
-      EXPECT_LE(high, 130) << Name(mode) << " " << width << " x " << height;
+      // Aliasing would show as bands of dark and light; averaging gives 127.5 everywhere (the
+      // outermost pixels, whose filter is cut by the edge, may stray by two).
+      EXPECT_GE(low, 125) << Name(mode) << " " << c.toWidth << " x " << c.toHeight;
+      EXPECT_LE(high, 130) << Name(mode) << " " << c.toWidth << " x " << c.toHeight;
     }
 }
 
