@@ -34,7 +34,6 @@ class BitmapDecoder {
   std::uint32_t PixelHeight() const noexcept { return height_; }
   double DpiX() const noexcept { return dpiX_; }
   double DpiY() const noexcept { return dpiY_; }
-  std::span<const std::uint8_t> EncodedBytes() const noexcept { return encoded_; }
 
   // The picture at its own size.
   PixelBuffer GetPixels() const;

@@ -65,7 +65,8 @@ void OnProgress(j_common_ptr cinfo) {
 }
 
 [[noreturn]] void ThrowCorrupt(const JpegErrors& errors) {
-  throw Runtime::FormatException(std::string("The JPEG image is corrupt or truncated: ") + errors.Message + ".");
+  // libjpeg's reason says which: damaged data, a file cut short, or a kind it cannot decode (12-bit).
+  throw Runtime::FormatException(std::string("The JPEG image cannot be read: ") + errors.Message + ".");
 }
 
 // Owns libjpeg's decompression state, outside every guarded scope.

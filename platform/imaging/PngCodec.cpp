@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -52,7 +53,7 @@ void WriteToMemory(png_structp png, png_bytep data, std::size_t length) {
 }
 
 [[noreturn]] void ThrowCorrupt(const PngMemory& memory) {
-  throw Runtime::FormatException(std::string("The PNG image is corrupt or truncated: ") + memory.Message + ".");
+  throw Runtime::FormatException(std::string("The PNG image is damaged or cut short: ") + memory.Message + ".");
 }
 
 // Owns libpng's read structures, outside every guarded scope.
@@ -75,12 +76,11 @@ class PngReader {
   PngReader(const PngReader&) = delete;
   PngReader& operator=(const PngReader&) = delete;
 
-  // The header, checked against ImageLimits; with transforms set, rows come as straight BGRA.
-  ImageInfo ReadHeader(bool withTransforms, int* passes) {
+  // The header, checked against ImageLimits.
+  ImageInfo ReadHeader() {
     png_structp png = png_;
     png_infop info = info_;
-    bool read = RunGuarded(png_jmpbuf(png), [&] { png_read_info(png, info); });
-    if (!read) ThrowCorrupt(memory_);
+    if (!RunGuarded(png_jmpbuf(png), [&] { png_read_info(png, info); })) ThrowCorrupt(memory_);
     ImageInfo header;
     header.Width = png_get_image_width(png, info);
     header.Height = png_get_image_height(png, info);
@@ -91,20 +91,27 @@ class PngReader {
       header.DpiX = x * MetresPerInch;
       header.DpiY = y * MetresPerInch;
     }
-    if (!withTransforms) return header;
-    bool configured = RunGuarded(png_jmpbuf(png), [&] {
+    return header;
+  }
+
+  // Asks for rows of straight BGRA whatever the file's pixel layout; returns the interlace passes.
+  int StartRows(std::uint32_t width) {
+    png_structp png = png_;
+    png_infop info = info_;
+    int passes = 1;
+    bool started = RunGuarded(png_jmpbuf(png), [&] {
       png_set_expand(png);
       png_set_scale_16(png);
       png_set_gray_to_rgb(png);
       png_set_bgr(png);
       png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-      *passes = png_set_interlace_handling(png);
+      passes = png_set_interlace_handling(png);
       png_read_update_info(png, info);
     });
-    if (!configured) ThrowCorrupt(memory_);
-    if (png_get_rowbytes(png, info) != std::size_t{header.Width} * 4)
+    if (!started) ThrowCorrupt(memory_);
+    if (png_get_rowbytes(png, info) != std::size_t{width} * 4)
       throw Runtime::FormatException("The PNG image has a pixel layout that cannot be read.");
-    return header;
+    return passes;
   }
 
   void ReadRows(const PixelView& target, int passes) {
@@ -150,7 +157,9 @@ class PngWriter {
     const ConstPixelView& pixels = frame.Pixels;
     std::vector<std::uint8_t> scratch(std::size_t{pixels.Width} * (alpha ? 4 : 3));
     std::uint8_t* row = scratch.data();
-    auto dots = [](double dpi) { return static_cast<png_uint_32>(std::lround(dpi / MetresPerInch)); };
+    auto dots = [](double dpi) {
+      return static_cast<png_uint_32>(std::clamp(std::llround(dpi / MetresPerInch), 1LL, 0x7FFFFFFFLL));
+    };
     png_structp png = png_;
     png_infop info = info_;
     bool written = RunGuarded(png_jmpbuf(png), [&] {
@@ -193,18 +202,14 @@ class PngWriter {
 };
 }  // namespace
 
-ImageInfo ReadPngInfo(std::span<const std::uint8_t> encoded) {
-  PngReader reader(encoded);
-  return reader.ReadHeader(false, nullptr);
-}
+ImageInfo ReadPngInfo(std::span<const std::uint8_t> encoded) { return PngReader(encoded).ReadHeader(); }
 
 void DecodePng(std::span<const std::uint8_t> encoded, const PixelView& target) {
   PngReader reader(encoded);
-  int passes = 1;
-  ImageInfo header = reader.ReadHeader(true, &passes);
+  ImageInfo header = reader.ReadHeader();
   if (header.Width != target.Width || header.Height != target.Height)
     throw Runtime::ArgumentException("The target does not have the image's size.", "target");
-  reader.ReadRows(target, passes);
+  reader.ReadRows(target, reader.StartRows(header.Width));
 }
 
 std::vector<std::uint8_t> EncodePng(const BitmapFrame& frame, const EncoderOptions& options) {

@@ -224,27 +224,38 @@ TEST(BitmapDecoderTest, AnExifOrientationIsNotApplied) {
 }
 
 TEST(BitmapDecoderTest, EveryTruncationIsAFormatError) {
-  for (ImageFormat format : {ImageFormat::Png, ImageFormat::Jpeg}) {
-    auto file = Encode(format, PhotoLike(24, 16));
+  PixelBuffer image = PhotoLike(24, 16);
+  std::vector<std::uint8_t> rgb;
+  for (std::uint32_t y = 0; y < 16; ++y)
+    for (std::uint32_t x = 0; x < 24; ++x) {
+      Bgra p = PixelAt(image, x, y);
+      rgb.insert(rgb.end(), {p[2], p[1], p[0]});
+    }
+  const std::pair<const char*, std::vector<std::uint8_t>> files[] = {
+      {"PNG", Encode(ImageFormat::Png, image)},
+      {"JPEG", Encode(ImageFormat::Jpeg, image)},
+      {"progressive JPEG", WriteJpegDirectly(24, 16, 3, rgb, JpegCoding::Progressive)},
+  };
+  for (const auto& [name, file] : files) {
+    EXPECT_EQ(FailureOf(file), "decoded") << name;
     for (std::size_t length = 0; length < file.size(); ++length) {
       std::string failure = FailureOf(std::span(file.data(), length));
-      EXPECT_NE(failure, "decoded") << ToString(format) << " cut to " << length << " of " << file.size();
+      EXPECT_NE(failure, "decoded") << name << " cut to " << length << " of " << file.size();
     }
-    EXPECT_EQ(FailureOf(file), "decoded");
   }
 }
 
 TEST(BitmapDecoderTest, DamagedFilesAreFormatErrorsThatSaySo) {
   auto png = Encode(ImageFormat::Png, PhotoLike(24, 16));
   auto damagedPng = png;
-  damagedPng[png.size() / 2] ^= 0x55;  // inside the pixel data: its checksum no longer matches
+  damagedPng[png.size() / 2] ^= 0x55;  // inside the compressed pixel data
   auto jpeg = Encode(ImageFormat::Jpeg, PhotoLike(24, 16));
   auto emptyFrame = WithClaimedSize(jpeg, 0, 16);
   std::vector<std::uint8_t> noiseAfterSignature = {0xFF, 0xD8, 0xFF, 0x13, 0x77, 0x00, 0x42, 0x99, 0x01, 0xFF, 0xFF, 0x00};
   const std::pair<const std::vector<std::uint8_t>*, const char*> cases[] = {
-      {&damagedPng, "The PNG image is corrupt"},
-      {&emptyFrame, "The JPEG image is corrupt"},
-      {&noiseAfterSignature, "The JPEG image is corrupt"},
+      {&damagedPng, "The PNG image is damaged or cut short: IDAT"},
+      {&emptyFrame, "The JPEG image cannot be read: Empty JPEG image"},
+      {&noiseAfterSignature, "The JPEG image cannot be read: "},
   };
   for (auto [data, words] : cases) EXPECT_NE(FailureOf(*data).find(words), std::string::npos) << FailureOf(*data);
 }

@@ -79,7 +79,7 @@ std::vector<std::uint8_t> WritePngDirectly(const PngSpec& spec) {
 }
 
 std::vector<std::uint8_t> WriteJpegDirectly(std::uint32_t width, std::uint32_t height, int components,
-                                            std::span<const std::uint8_t> samples) {
+                                            std::span<const std::uint8_t> samples, JpegCoding coding) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -90,9 +90,10 @@ std::vector<std::uint8_t> WriteJpegDirectly(std::uint32_t width, std::uint32_t h
   info.image_width = width;
   info.image_height = height;
   info.input_components = components;
-  info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_CMYK;
+  info.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, 95, TRUE);
+  if (coding == JpegCoding::Progressive) jpeg_simple_progression(&info);
   // An Adobe marker tells readers that the CMYK values are stored inverted.
   if (components == 4) info.write_Adobe_marker = TRUE;
   jpeg_start_compress(&info, TRUE);

@@ -38,9 +38,11 @@ struct PngSpec {
 };
 std::vector<std::uint8_t> WritePngDirectly(const PngSpec& spec);
 
-// components 1 (grey) or 4 (CMYK, stored inverted the way Adobe writes it).
+enum class JpegCoding { Baseline, Progressive };
+// components 1 (grey), 3 (RGB) or 4 (CMYK, stored inverted the way Adobe writes it).
 std::vector<std::uint8_t> WriteJpegDirectly(std::uint32_t width, std::uint32_t height, int components,
-                                            std::span<const std::uint8_t> samples);
+                                            std::span<const std::uint8_t> samples,
+                                            JpegCoding coding = JpegCoding::Baseline);
 
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
