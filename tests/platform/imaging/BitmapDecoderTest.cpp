@@ -145,7 +145,7 @@ TEST(BitmapDecoderTest, ResolutionTravelsWithTheFile) {
 TEST(BitmapDecoderTest, EveryPngPixelLayoutDecodesToPremultipliedBgra) {
   struct Case {
     const char* name;
-    PngSpec spec;
+    PngLayout layout;
     std::vector<Bgra> expected;  // the first row
   };
   std::vector<std::vector<std::uint8_t>> interlacedRows;
@@ -172,12 +172,12 @@ TEST(BitmapDecoderTest, EveryPngPixelLayoutDecodesToPremultipliedBgra) {
       {"interlaced RGB", {9, 9, PNG_COLOR_TYPE_RGB, 8, true, {}, {}, interlacedRows}, interlacedFirstRow},
   };
   for (const Case& c : cases) {
-    PixelBuffer decoded = BitmapDecoder::Create(WritePngDirectly(c.spec)).GetPixels();
-    ASSERT_EQ(decoded.Width(), c.spec.Width) << c.name;
+    PixelBuffer decoded = BitmapDecoder::Create(WritePngDirectly(c.layout)).GetPixels();
+    ASSERT_EQ(decoded.Width(), c.layout.Width) << c.name;
     for (std::uint32_t x = 0; x < c.expected.size(); ++x) EXPECT_EQ(PixelAt(decoded, x, 0), c.expected[x]) << c.name << " x " << x;
   }
   // Every row of the interlaced image, not just the first pass's.
-  PixelBuffer interlaced = BitmapDecoder::Create(WritePngDirectly(cases[5].spec)).GetPixels();
+  PixelBuffer interlaced = BitmapDecoder::Create(WritePngDirectly(cases[5].layout)).GetPixels();
   EXPECT_EQ(PixelAt(interlaced, 7, 8), (Bgra{7 ^ 8, 8 * 28, 7 * 28, 255}));
 }
 

@@ -56,21 +56,21 @@ void AppendPng(png_structp png, png_bytep data, std::size_t length) {
 }  // namespace
 
 // Test data only: libpng's default error handling (longjmp to its own abort) is enough here.
-std::vector<std::uint8_t> WritePngDirectly(const PngSpec& spec) {
+std::vector<std::uint8_t> WritePngDirectly(const PngLayout& layout) {
   std::vector<std::uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   png_set_write_fn(png, &out, AppendPng, nullptr);
-  png_set_IHDR(png, info, spec.Width, spec.Height, spec.BitDepth, spec.ColorType,
-               spec.Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(png, info, layout.Width, layout.Height, layout.BitDepth, layout.ColorType,
+               layout.Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> palette;
-  for (auto [r, g, b] : spec.Palette) palette.push_back({r, g, b});
+  for (auto [r, g, b] : layout.Palette) palette.push_back({r, g, b});
   if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-  if (!spec.PaletteAlpha.empty())
-    png_set_tRNS(png, info, spec.PaletteAlpha.data(), static_cast<int>(spec.PaletteAlpha.size()), nullptr);
+  if (!layout.PaletteAlpha.empty())
+    png_set_tRNS(png, info, layout.PaletteAlpha.data(), static_cast<int>(layout.PaletteAlpha.size()), nullptr);
   std::vector<png_bytep> rows;
-  for (const auto& row : spec.Rows) rows.push_back(const_cast<png_bytep>(row.data()));
+  for (const auto& row : layout.Rows) rows.push_back(const_cast<png_bytep>(row.data()));
   png_set_rows(png, info, rows.data());
   // 16-bit samples are given big-endian, as PNG stores them.
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);

@@ -26,7 +26,7 @@ int LargestDifference(const Platform::Imaging::PixelBuffer& a, const Platform::I
 
 // Files written with libpng and libjpeg directly, so the decoder is tested against data our own
 // encoder cannot produce. Rows are packed as the format's pixel layout says.
-struct PngSpec {
+struct PngLayout {
   std::uint32_t Width = 0;
   std::uint32_t Height = 0;
   int ColorType = 0;  // PNG_COLOR_TYPE_*
@@ -36,7 +36,7 @@ struct PngSpec {
   std::vector<std::uint8_t> PaletteAlpha;  // tRNS for a palette image
   std::vector<std::vector<std::uint8_t>> Rows;
 };
-std::vector<std::uint8_t> WritePngDirectly(const PngSpec& spec);
+std::vector<std::uint8_t> WritePngDirectly(const PngLayout& layout);
 
 enum class JpegCoding { Baseline, Progressive };
 // components 1 (grey), 3 (RGB) or 4 (CMYK, stored inverted the way Adobe writes it).
