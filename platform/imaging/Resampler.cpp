@@ -68,6 +68,8 @@ AxisWeights ComputeWeights(std::uint32_t source, std::uint32_t target, const Fil
       exact[k] = filter.Kernel((static_cast<double>(left) + k + 0.5 - center) / stretch);
       sum += exact[k];
     }
+    // The nearest sample always weighs at least half and the lobes little, so a normalised
+    // weight stays below 1.2: far inside 16 bits at this scale.
     std::int16_t* weights = axis.Weights.data() + i * axis.Taps;
     std::int32_t total = 0;
     std::size_t largest = 0;
