@@ -16,6 +16,18 @@ namespace Platform::Storage {
 using Threading::Task;
 namespace fs = std::filesystem;
 
+namespace {
+
+// A name must name something inside the folder: "" (or "\\") would be the folder itself, and a
+// delete or replace through it would take the whole folder.
+fs::path Child(const fs::path& folder, const std::string& name) {
+  auto relative = PathResolver::Relative(name);
+  if (relative.empty()) throw Runtime::ArgumentException("A name is needed.", "name");
+  return folder / relative;
+}
+
+}  // namespace
+
 std::shared_ptr<StorageFolder> StorageFolder::FromPath(fs::path path) {
   return std::shared_ptr<StorageFolder>(new StorageFolder(std::move(path)));
 }
@@ -32,7 +44,7 @@ Task<std::shared_ptr<StorageFile>> StorageFolder::CreateFileAsync(std::string de
                                                                   CreationCollisionOption option) {
   return detail::Completed([&] {
     detail::RequireFolder(path_);
-    return StorageFile::FromPath(detail::CreateFile(PathResolver::Combine(path_, desiredName), option));
+    return StorageFile::FromPath(detail::CreateFile(Child(path_, desiredName), option));
   });
 }
 
@@ -40,12 +52,12 @@ Task<std::shared_ptr<StorageFolder>> StorageFolder::CreateFolderAsync(std::strin
                                                                       CreationCollisionOption option) {
   return detail::Completed([&] {
     detail::RequireFolder(path_);
-    return FromPath(detail::CreateFolder(PathResolver::Combine(path_, desiredName), option));
+    return FromPath(detail::CreateFolder(Child(path_, desiredName), option));
   });
 }
 
 std::shared_ptr<StorageItem> StorageFolder::FindItem(const std::string& name) const {
-  fs::path full = PathResolver::Combine(path_, name);
+  fs::path full = Child(path_, name);
   struct stat info {};
   if (::stat(full.c_str(), &info) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return nullptr;
@@ -59,7 +71,7 @@ std::shared_ptr<StorageItem> StorageFolder::FindItem(const std::string& name) co
 Task<std::shared_ptr<StorageFile>> StorageFolder::GetFileAsync(std::string name) {
   return detail::Completed([&] {
     auto file = std::dynamic_pointer_cast<StorageFile>(FindItem(name));
-    if (!file) detail::ThrowFileError(ENOENT, PathResolver::Combine(path_, name));
+    if (!file) detail::ThrowFileError(ENOENT, Child(path_, name));
     return file;
   });
 }
@@ -67,7 +79,7 @@ Task<std::shared_ptr<StorageFile>> StorageFolder::GetFileAsync(std::string name)
 Task<std::shared_ptr<StorageFolder>> StorageFolder::GetFolderAsync(std::string name) {
   return detail::Completed([&] {
     auto folder = std::dynamic_pointer_cast<StorageFolder>(FindItem(name));
-    if (!folder) detail::ThrowFileError(ENOENT, PathResolver::Combine(path_, name));
+    if (!folder) detail::ThrowFileError(ENOENT, Child(path_, name));
     return folder;
   });
 }
@@ -75,7 +87,7 @@ Task<std::shared_ptr<StorageFolder>> StorageFolder::GetFolderAsync(std::string n
 Task<std::shared_ptr<StorageItem>> StorageFolder::GetItemAsync(std::string name) {
   return detail::Completed([&] {
     auto item = FindItem(name);
-    if (!item) detail::ThrowFileError(ENOENT, PathResolver::Combine(path_, name));
+    if (!item) detail::ThrowFileError(ENOENT, Child(path_, name));
     return item;
   });
 }
@@ -138,7 +150,7 @@ Task<void> StorageFolder::RenameAsync(std::string desiredName, NameCollisionOpti
     detail::RequireFolder(path_);
     if (option != NameCollisionOption::FailIfExists)
       throw Runtime::NotSupportedException("A folder is renamed only onto a free name.");
-    path_ = detail::MoveItem(path_, PathResolver::Combine(path_.parent_path(), desiredName), option);
+    path_ = detail::MoveItem(path_, Child(path_.parent_path(), desiredName), option);
   });
 }
 

@@ -3,9 +3,7 @@
 #include <sys/wait.h>
 
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <thread>
 
 #include "platform/runtime/Exceptions.h"
@@ -13,6 +11,7 @@
 #include "platform/storage/ApplicationData.h"
 #include "platform/storage/ApplicationDataContainer.h"
 #include "tests/support/AppFolders.h"
+#include "tests/support/FileText.h"
 
 extern char** environ;
 
@@ -21,17 +20,10 @@ using namespace Platform::Runtime;
 using Platform::Security::Guid;
 using TimePoint = std::chrono::system_clock::time_point;
 namespace fs = std::filesystem;
+using Lumiva::Testing::ReadText;
+using Lumiva::Testing::WriteText;
 
 namespace {
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 const TimePoint SomeTime = TimePoint(std::chrono::nanoseconds(1767225600123456789));
 const Guid SomeGuid = Guid::Parse("01234567-89ab-cdef-fedc-ba9876543210");

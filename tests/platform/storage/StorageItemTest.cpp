@@ -2,32 +2,21 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/runtime/Exceptions.h"
 #include "platform/storage/ApplicationData.h"
 #include "platform/storage/OpenFileRegistry.h"
 #include "platform/storage/StorageFolder.h"
 #include "platform/threading/Clock.h"
 #include "tests/support/AppFolders.h"
+#include "tests/support/FileText.h"
 
 using namespace Platform::Storage;
 using namespace Platform::Runtime;
 namespace fs = std::filesystem;
+using Lumiva::Testing::ReadText;
+using Lumiva::Testing::WriteText;
 
 namespace {
-
-void WriteText(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::vector<std::string> NamesIn(const fs::path& folder) {
   std::vector<std::string> names;
@@ -89,6 +78,11 @@ TEST_F(StorageItemTest, CreateFileNeedsItsFoldersAndStaysInsideItsFolder) {
   EXPECT_THROW(local->CreateFileAsync("..\\escape.txt").Result(), ArgumentException);
   EXPECT_THROW(local->CreateFileAsync("/tmp/escape.txt").Result(), ArgumentException);
   EXPECT_FALSE(fs::exists(folders.Local().parent_path() / "escape.txt"));
+  // An empty name would be the folder itself.
+  EXPECT_THROW(local->GetFolderAsync("").Result(), ArgumentException);
+  EXPECT_THROW(local->TryGetItemAsync("\\").Result(), ArgumentException);
+  EXPECT_THROW(local->CreateFolderAsync(".", CreationCollisionOption::ReplaceExisting).Result(), ArgumentException);
+  EXPECT_TRUE(fs::is_directory(folders.Local()));
 }
 
 TEST_F(StorageItemTest, CreateFolderMakesTheWholePathAndHonoursCollisions) {
