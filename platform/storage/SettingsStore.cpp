@@ -249,8 +249,7 @@ SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) { Load(); }
 
 void SettingsStore::Load() {
   fs::path temporary = WithSuffix(file_, ".tmp");
-  auto parse = [this](const fs::path& path) -> std::optional<Node> {
-    auto text = ReadWholeFile(path);
+  auto parse = [](const std::optional<std::string>& text) -> std::optional<Node> {
     if (!text) return std::nullopt;
     try {
       auto document = Json::Document::Parse(*text);
@@ -265,14 +264,14 @@ void SettingsStore::Load() {
     }
   };
   std::error_code ignored;
-  bool mainExists = fs::exists(file_, ignored);
-  if (auto main = parse(file_)) {
+  auto mainText = ReadWholeFile(file_);
+  if (auto main = parse(mainText)) {
     root_ = std::move(*main);
   } else {
     // The main file is missing or damaged. A whole temporary file is the last write that did not
-    // get renamed; anything else starts empty, the damaged file kept aside for a person to look at.
-    if (mainExists) fs::rename(file_, WithSuffix(file_, ".corrupt"), ignored);
-    if (auto pending = parse(temporary)) {
+    // get renamed; anything else starts empty, a damaged file kept aside for a person to look at.
+    if (mainText) fs::rename(file_, WithSuffix(file_, ".corrupt"), ignored);
+    if (auto pending = parse(ReadWholeFile(temporary))) {
       root_ = std::move(*pending);
       fs::rename(temporary, file_, ignored);
     }
