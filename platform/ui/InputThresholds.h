@@ -11,8 +11,8 @@ namespace Platform::UI {
 //
 // A contact that moves no farther than TapSlop from where it went down is a tap when it lifts; once
 // it moves farther, it is a drag: no tap, and a manipulation starts (if an element takes one).
-// A second tap within DoubleTapTime and DoubleTapDistance of the first is a double tap. A touch or
-// pen contact held still for HoldTime lifts as a right tap.
+// A second tap within DoubleTapTime and DoubleTapDistance of the first is a double tap, raised in
+// place of a second Tapped. A touch or pen contact held still for HoldTime lifts as a right tap.
 struct InputThresholds {
   static constexpr double MouseTapSlop = 4;
   static constexpr double ContactTapSlop = 10;
