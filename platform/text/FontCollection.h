@@ -14,7 +14,7 @@
 namespace Platform::Text {
 
 namespace detail {
-class FontBackend;
+class FontSource;
 }
 
 // The fonts a text format chooses from: the system's, or only those of some font files. A
@@ -24,7 +24,8 @@ class FontCollection final : public Runtime::Object {
  public:
   // The fonts fontconfig finds on the system, loaded once.
   static std::shared_ptr<FontCollection> System();
-  // Every face of each file. Fails with FileNotFound, or FileFormat for a file without a font.
+  // Face 0 of each file, used through FreeType and HarfBuzz directly. Fails as
+  // FontFace::FromFile does.
   static std::shared_ptr<FontCollection> FromFiles(std::span<const std::filesystem::path> files);
   ~FontCollection() override;
 
@@ -35,11 +36,11 @@ class FontCollection final : public Runtime::Object {
   std::shared_ptr<FontFace> MatchFace(std::string_view familyName, FontWeight weight,
                                       FontStyle style, FontStretch stretch) const;
 
-  detail::FontBackend& Backend() const { return *backend_; }
+  detail::FontSource& Source() const { return *source_; }
 
  private:
-  explicit FontCollection(std::unique_ptr<detail::FontBackend> backend);
-  std::unique_ptr<detail::FontBackend> backend_;
+  explicit FontCollection(std::unique_ptr<detail::FontSource> source);
+  std::unique_ptr<detail::FontSource> source_;
 };
 
 }  // namespace Platform::Text

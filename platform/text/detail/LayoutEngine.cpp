@@ -6,10 +6,11 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <optional>
 
 #include "platform/graphics/GraphicsException.h"
 #include "platform/text/TextError.h"
-#include "platform/text/detail/FontBackend.h"
+#include "platform/text/detail/Paragraph.h"
 #include "platform/text/detail/LineBreaker.h"
 #include "platform/text/detail/Shaper.h"
 
@@ -18,17 +19,6 @@ namespace {
 
 using Graphics::PointF;
 using Graphics::RectF;
-
-// Text that shares its font, style, bidi level and script; offsets count from the paragraph.
-struct Segment {
-  std::uint32_t start = 0;
-  std::uint32_t end = 0;
-  std::uint8_t level = 0;
-  std::uint32_t scriptTag = 0;
-  hb_language_t language = nullptr;
-  std::shared_ptr<const FontFace> face;
-  CharacterStyle style;
-};
 
 struct Piece {
   Segment segment;
@@ -96,20 +86,13 @@ LineExtent ExtentOf(const FontFace& face, float emSize) {
 
 class Engine {
  public:
-  explicit Engine(const LayoutInput& input) : in_(input), backend_(input.collection->Backend()) {}
+  explicit Engine(const LayoutInput& input)
+      : in_(input), fonts_{&input.collection->Source(), input.familyName, input.stretch, input.localeName} {}
 
   LaidOutText Run() {
-    auto lock = backend_.Lock();
-    context_.reset(pango_font_map_create_context(backend_.Map()));
-    language_ = pango_language_from_string(in_.localeName.empty() ? "und" : std::string(in_.localeName).c_str());
-    pango_context_set_language(context_.get(), language_);
-    pango_context_set_base_dir(context_.get(), PANGO_DIRECTION_LTR);
-    PangoPtr<PangoFontDescription> description(pango_font_description_new());
-    pango_font_description_set_family(description.get(), std::string(in_.familyName).c_str());
-    pango_font_description_set_stretch(description.get(), ToPango(in_.stretch));
-    pango_font_description_set_absolute_size(description.get(), 12 * PANGO_SCALE);
-    pango_context_set_font_description(context_.get(), description.get());
-
+    const std::string locale(in_.localeName.empty() ? "und" : in_.localeName);
+    language_ = pango_language_from_string(locale.c_str());
+    hbLanguage_ = hb_language_from_string(locale.c_str(), -1);
     for (std::size_t start = 0;;) {
       std::size_t end = start;
       std::uint32_t newline = 0;
@@ -122,35 +105,22 @@ class Engine {
   }
 
  private:
-  std::shared_ptr<const FontFace> FormatFace(const CharacterStyle& style) {
-    auto face = backend_.LoadFace(context_.get(), in_.familyName, style.weight, style.style, in_.stretch);
-    if (!face) {
-      throw Graphics::GraphicsException(ErrorCode::NoFont, "The font collection holds no font for '" +
-                                                               std::string(in_.familyName) + "'");
-    }
-    return face;
-  }
-
   void LayParagraph(std::uint32_t start, std::uint32_t end, std::uint32_t newline) {
     if (start == end) {
       LayEmptyLine(start, newline);
       return;
     }
-    // Tabs are shaped as spaces rather than as the missing glyph.
-    paragraph_.assign(in_.text.substr(start, end - start));
-    std::replace(paragraph_.begin(), paragraph_.end(), '\t', ' ');
-    Itemize(start, end);
-    ReadCharacters();
-
-    std::vector<BreakCharacter> breaks(characterStarts_.size() - 1);
+    paragraph_.emplace(in_.text.substr(start, end - start), start, *in_.styles, fonts_, language_);
+    const Paragraph& p = *paragraph_;
+    std::vector<BreakCharacter> breaks(p.CharacterCount());
     for (std::size_t i = 0; i < breaks.size(); ++i) {
-      breaks[i] = {0, attributes_[i].is_line_break != 0, attributes_[i].is_char_break != 0,
-                   attributes_[i].is_white != 0};
+      const PangoLogAttr& a = p.Attributes(i);
+      breaks[i] = {0, a.is_line_break != 0, a.is_char_break != 0, a.is_white != 0};
     }
-    for (const Segment& segment : segments_) {
-      const ShapedGlyphs shaped = Shape(Request(segment, segment.start, segment.end, segment.level));
+    for (const Segment& segment : p.Segments()) {
+      const ShapedGlyphs shaped = Shape(Request(segment));
       for (std::size_t g = 0; g < shaped.glyphs.size(); ++g) {
-        breaks[CharacterAt(shaped.clusters[g])].advance += shaped.advances[g];
+        breaks[p.CharacterAt(shaped.clusters[g])].advance += shaped.advances[g];
       }
     }
     std::vector<std::uint32_t> starts = BreakLines(breaks, in_.maxWidth, in_.wrapping);
@@ -169,77 +139,19 @@ class Engine {
     line.metrics.newlineLength = newline;
     line.metrics.left = AlignedLeft(0);
     lines_.push_back(std::move(line));
-    extents_.push_back(ExtentOf(*FormatFace(style), style.fontSize));
+    extents_.push_back(ExtentOf(*fonts_.Face(style), style.fontSize));
   }
 
-  void Itemize(std::uint32_t start, std::uint32_t end) {
-    PangoPtr<PangoAttrList> attributes(pango_attr_list_new());
-    for (std::uint32_t at = start; at < end;) {
-      const std::uint32_t runEnd = std::min(in_.styles->RunEnd(at), end);
-      const CharacterStyle& style = in_.styles->At(at);
-      for (PangoAttribute* a : {pango_attr_weight_new(ToPango(style.weight)), pango_attr_style_new(ToPango(style.style))}) {
-        a->start_index = at;
-        a->end_index = runEnd;
-        pango_attr_list_insert(attributes.get(), a);
-      }
-      at = runEnd;
-    }
-    GList* items = pango_itemize_with_base_dir(context_.get(), PANGO_DIRECTION_LTR, in_.text.data(),
-                                               static_cast<int>(start), static_cast<int>(end - start),
-                                               attributes.get(), nullptr);
-    segments_.clear();
-    for (GList* l = items; l; l = l->next) {
-      const auto* item = static_cast<const PangoItem*>(l->data);
-      const auto itemStart = static_cast<std::uint32_t>(item->offset);
-      const auto itemEnd = itemStart + static_cast<std::uint32_t>(item->length);
-      for (std::uint32_t at = itemStart; at < itemEnd;) {
-        const std::uint32_t pieceEnd = std::min(in_.styles->RunEnd(at), itemEnd);
-        Segment segment;
-        segment.start = at - start;
-        segment.end = pieceEnd - start;
-        segment.level = item->analysis.level;
-        segment.scriptTag = g_unicode_script_to_iso15924(static_cast<GUnicodeScript>(item->analysis.script));
-        segment.language = item->analysis.language
-                               ? hb_language_from_string(pango_language_to_string(item->analysis.language), -1)
-                               : nullptr;
-        segment.style = in_.styles->At(at);
-        segment.face = backend_.FaceFor(item->analysis.font, segment.style.weight, segment.style.style);
-        if (!segment.face) segment.face = FormatFace(segment.style);
-        segments_.push_back(std::move(segment));
-        at = pieceEnd;
-      }
-    }
-    g_list_free_full(items, [](gpointer item) { pango_item_free(static_cast<PangoItem*>(item)); });
-  }
-
-  void ReadCharacters() {
-    characterStarts_.clear();
-    const char* begin = paragraph_.data();
-    const char* end = begin + paragraph_.size();
-    for (const char* p = begin; p < end; p = g_utf8_next_char(p)) {
-      characterStarts_.push_back(static_cast<std::uint32_t>(p - begin));
-    }
-    characterStarts_.push_back(static_cast<std::uint32_t>(paragraph_.size()));
-    attributes_.assign(characterStarts_.size(), PangoLogAttr{});
-    pango_get_log_attrs(paragraph_.data(), static_cast<int>(paragraph_.size()), -1, language_,
-                        attributes_.data(), static_cast<int>(attributes_.size()));
-  }
-
-  std::size_t CharacterAt(std::uint32_t offset) const {
-    const auto it = std::upper_bound(characterStarts_.begin(), characterStarts_.end(), offset);
-    return static_cast<std::size_t>(it - characterStarts_.begin()) - 1;
-  }
-
-  ShapeRequest Request(const Segment& segment, std::uint32_t start, std::uint32_t end, std::uint8_t level) const {
+  ShapeRequest Request(const Segment& segment) const {
     ShapeRequest r;
-    r.paragraph = paragraph_;
-    r.start = start;
-    r.end = end;
+    r.paragraph = paragraph_->Text();
+    r.start = segment.start;
+    r.end = segment.end;
     r.face = segment.face.get();
     r.emSize = segment.style.fontSize;
-    r.rightToLeft = level % 2 == 1;
+    r.rightToLeft = segment.level % 2 == 1;
     r.scriptTag = segment.scriptTag;
-    r.language = segment.language;
+    r.language = hbLanguage_;
     r.pairKerning = segment.style.pairKerning;
     r.characterSpacing = segment.style.characterSpacing;
     return r;
@@ -248,21 +160,22 @@ class Engine {
   // Characters [first, last) of the paragraph; whitespace at its end is laid out at the
   // paragraph's level (Unicode's rule L1) and left out of its width.
   void LayLine(std::size_t first, std::size_t last, std::uint32_t newline, bool lastInParagraph) {
+    const Paragraph& p = *paragraph_;
     std::size_t trailing = last;
-    while (trailing > first && attributes_[trailing - 1].is_white) --trailing;
-    const std::uint32_t lineStart = characterStarts_[first], whiteStart = characterStarts_[trailing],
-                        lineEnd = characterStarts_[last];
+    while (trailing > first && p.Attributes(trailing - 1).is_white) --trailing;
+    const std::uint32_t lineStart = p.CharacterStart(first), whiteStart = p.CharacterStart(trailing),
+                        lineEnd = p.CharacterStart(last);
 
     std::vector<Piece> pieces;
     auto cut = [&](std::uint32_t from, std::uint32_t to, bool white) {
-      for (const Segment& s : segments_) {
+      for (const Segment& s : p.Segments()) {
         const std::uint32_t a = std::max(s.start, from), b = std::min(s.end, to);
         if (a >= b) continue;
         Piece piece{s, {}, white};
         piece.segment.start = a;
         piece.segment.end = b;
         if (white) piece.segment.level = 0;
-        piece.glyphs = Shape(Request(piece.segment, a, b, piece.segment.level));
+        piece.glyphs = Shape(Request(piece.segment));
         pieces.push_back(std::move(piece));
       }
     };
@@ -270,8 +183,8 @@ class Engine {
     cut(whiteStart, lineEnd, true);
 
     float width = 0;
-    for (const Piece& p : pieces) {
-      if (!p.trailingWhitespace) width += p.glyphs.Width();
+    for (const Piece& piece : pieces) {
+      if (!piece.trailingWhitespace) width += piece.glyphs.Width();
     }
     if (in_.alignment == TextAlignment::Justified && !lastInParagraph) {
       width += Justify(pieces, first, trailing, in_.maxWidth - width);
@@ -286,19 +199,19 @@ class Engine {
     LineExtent extent;
     float x = line.metrics.left;
     for (std::size_t index : VisualOrder(pieces)) {
-      Piece& p = pieces[index];
-      const float runWidth = p.glyphs.Width();
-      const FontFace& face = *p.segment.face;
-      const float emSize = p.segment.style.fontSize;
+      Piece& piece = pieces[index];
+      const float runWidth = piece.glyphs.Width();
+      const FontFace& face = *piece.segment.face;
+      const float emSize = piece.segment.style.fontSize;
       const LineExtent e = ExtentOf(face, emSize);
       extent = {std::max(extent.ascent, e.ascent), std::max(extent.descent, e.descent),
                 std::max(extent.lineGap, e.lineGap)};
-      if (!p.trailingWhitespace) Decorate(line, p.segment.style, face, emSize, x, runWidth);
-      const bool rightToLeft = p.segment.level % 2 == 1;
+      if (!piece.trailingWhitespace) Decorate(line, piece.segment.style, face, emSize, x, runWidth);
+      const bool rightToLeft = piece.segment.level % 2 == 1;
       line.runs.push_back({PointF{rightToLeft ? x + runWidth : x, 0},
-                           GlyphRun{p.segment.face, emSize, std::move(p.glyphs.glyphs),
-                                    std::move(p.glyphs.advances), std::move(p.glyphs.offsets),
-                                    p.segment.level}});
+                           GlyphRun{piece.segment.face, emSize, std::move(piece.glyphs.glyphs),
+                                    std::move(piece.glyphs.advances), std::move(piece.glyphs.offsets),
+                                    piece.segment.level}});
       x += runWidth;
     }
     lines_.push_back(std::move(line));
@@ -309,14 +222,15 @@ class Engine {
   // was added.
   float Justify(std::vector<Piece>& pieces, std::size_t first, std::size_t last, float extra) const {
     if (!(extra > 0)) return 0;
+    const Paragraph& paragraph = *paragraph_;
     std::size_t spaces = 0;
-    for (std::size_t i = first; i < last; ++i) spaces += attributes_[i].is_expandable_space ? 1 : 0;
+    for (std::size_t i = first; i < last; ++i) spaces += paragraph.Attributes(i).is_expandable_space ? 1 : 0;
     if (spaces == 0) return 0;
     const float share = extra / static_cast<float>(spaces);
     for (Piece& p : pieces) {
       if (p.trailingWhitespace) continue;
       ForEachCluster(p.glyphs, [&](std::size_t, std::size_t lastGlyph) {
-        if (attributes_[CharacterAt(p.glyphs.clusters[lastGlyph])].is_expandable_space) {
+        if (paragraph.Attributes(paragraph.CharacterAt(p.glyphs.clusters[lastGlyph])).is_expandable_space) {
           p.glyphs.advances[lastGlyph] += share;
         }
       });
@@ -387,14 +301,10 @@ class Engine {
   }
 
   const LayoutInput& in_;
-  FontBackend& backend_;
-  PangoPtr<PangoContext> context_;
+  FontChoice fonts_;
   PangoLanguage* language_ = nullptr;
-
-  std::string paragraph_;
-  std::vector<Segment> segments_;
-  std::vector<std::uint32_t> characterStarts_;  // one more than the characters: the end
-  std::vector<PangoLogAttr> attributes_;
+  hb_language_t hbLanguage_ = nullptr;
+  std::optional<Paragraph> paragraph_;
 
   std::vector<PlacedLine> lines_;
   std::vector<LineExtent> extents_;

@@ -42,9 +42,9 @@ struct LayoutInput {
   LineSpacing lineSpacing;
 };
 
-// Itemizes (bidi levels, scripts, fonts) and finds break opportunities with Pango, shapes with
-// HarfBuzz, and breaks, aligns and stacks the lines itself. Fails with NoFont when the
-// collection has no font at all.
+// Finds bidi levels, scripts and break opportunities with Pango and faces through the
+// collection, shapes with HarfBuzz, and breaks, aligns and stacks the lines itself. Fails with
+// NoFont when the collection has no font at all.
 LaidOutText LayOut(const LayoutInput& input);
 
 }  // namespace Platform::Text::detail

@@ -92,6 +92,19 @@ TEST(FontCollectionTest, MatchesFacesAndSimulatesWhatAFileLacks) {
   }
 }
 
+TEST(FontCollectionTest, FallsBackWithinTheCollectionForCharactersTheFontLacks) {
+  const std::filesystem::path files[] = {DejaVu("DejaVuSansMono.ttf"), DejaVu("DejaVuSans.ttf")};
+  const auto collection = FontCollection::FromFiles(files);
+  // "DŽ" (U+01C4) is in DejaVu Sans only; the space after it stays with it.
+  const auto layout = LayoutIn(collection, "DejaVu Sans Mono", "a \u01c4 b");
+  RecordingRenderer drawn;
+  layout->Draw(drawn);
+  std::vector<std::pair<std::filesystem::path, std::size_t>> runs;
+  for (const auto& r : drawn.runs) runs.emplace_back(r.run.fontFace->FilePath(), r.run.glyphIndices.size());
+  EXPECT_EQ(runs, (std::vector<std::pair<std::filesystem::path, std::size_t>>{
+                      {files[0], 2}, {files[1], 2}, {files[0], 1}}));
+}
+
 TEST(FontCollectionTest, RefusesFilesThatHoldNoFontAndLaysOutNothingWithoutFonts) {
   TempDirectory dir;
   std::ofstream(dir.Path() / "notes.ttf") << "not a font";
