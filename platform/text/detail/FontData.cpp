@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "platform/graphics/GraphicsException.h"
 #include "platform/text/FontFace.h"
@@ -103,6 +104,10 @@ std::shared_ptr<FontData> FontData::Load(const std::filesystem::path& path, std:
     throw GraphicsException(Graphics::ErrorCode::OutOfMemory, "FreeType cannot start");
   }
   if (data->bytes_.empty()) throw GraphicsException(ErrorCode::FileFormat, "The font file " + Quoted(path) + " is empty");
+  // HarfBuzz counts a font's bytes in 32 bits.
+  if (data->bytes_.size() > std::numeric_limits<unsigned>::max()) {
+    throw GraphicsException(ErrorCode::FileFormat, "The font file " + Quoted(path) + " is too large");
+  }
   if ((index & 0xFFFFu) >= static_cast<std::uint64_t>(FaceCount(data->library_, data->bytes_, path))) {
     throw GraphicsException(Graphics::ErrorCode::InvalidArgument,
                             "The font file " + Quoted(path) + " has no face " + std::to_string(index & 0xFFFFu));
