@@ -147,6 +147,7 @@ void DeviceContext::Target(std::shared_ptr<Bitmap> target) {
   if (target && !HasOption(target->Options(), BitmapOptions::Target)) {
     throw GraphicsException(ErrorCode::InvalidArgument, "The bitmap is not a target bitmap");
   }
+  if (!layers_.empty()) WrongState("Target changed while a layer is open");
   Unbind();
   target_ = std::move(target);
   if (drawing_) Bind();
@@ -177,8 +178,18 @@ void DeviceContext::BeginDraw() {
 
 void DeviceContext::EndDraw() {
   if (!drawing_) WrongState("EndDraw without BeginDraw");
+  const bool unbalanced = !layers_.empty();
+  try {
+    while (!layers_.empty()) PopLayer();
+  } catch (...) {
+    layers_.clear();
+    drawing_ = false;
+    Unbind();
+    throw;
+  }
   drawing_ = false;
   Unbind();
+  if (unbalanced) WrongState("EndDraw with a layer still open");
 }
 
 void DeviceContext::Transform(const Matrix3x2& value) {
@@ -215,6 +226,7 @@ void DeviceContext::Reset() {
   if (!cr_) return;
   Unbind();
   Bind();
+  for (const Layer& layer : layers_) Apply(layer);
 }
 
 // A call that fails midway, or leaves cairo in error (which ignores everything after), gets a
@@ -524,6 +536,55 @@ void DeviceContext::FillOpacityMask(const Bitmap& mask, const Brush& brush,
     const Paint alpha{StretchedPattern(mask, InterpolationMode::Linear, to, from), 1};
     cairo_rectangle(cr, to.left, to.top, to.Width(), to.Height());
     FillCurrentPath(paint, &alpha);
+  });
+}
+
+void DeviceContext::Apply(const Layer& layer) {
+  cairo_save(cr_);
+  if (layer.clip) {
+    cairo_identity_matrix(cr_);
+    cairo_new_path(cr_);
+    detail::AppendPath(cr_, *layer.clip, true);
+    cairo_set_fill_rule(cr_, layer.clip->fillMode == FillMode::Winding ? CAIRO_FILL_RULE_WINDING
+                                                                       : CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_set_antialias(cr_, antialias_ == Graphics::AntialiasMode::Aliased
+                                 ? CAIRO_ANTIALIAS_NONE
+                                 : CAIRO_ANTIALIAS_DEFAULT);
+    cairo_clip(cr_);
+  }
+  if (layer.opacity < 1) cairo_push_group(cr_);
+}
+
+void DeviceContext::PushLayer(const Geometry* mask, float opacity) {
+  Run([&] {
+    if (!drawing_) WrongState("PushLayer outside BeginDraw and EndDraw");
+    if (!target_) throw GraphicsException(ErrorCode::NoTarget, "The device context has no target");
+    Layer layer;
+    layer.opacity = std::isnan(opacity) ? 0.0 : std::clamp(double{opacity}, 0.0, 1.0);
+    if (mask) {
+      const Matrix3x2 toDevice = transform_ * Matrix3x2::Scale(dpiX_ / 96, dpiY_ / 96);
+      mask->Path().CheckFinite();
+      auto clip = std::make_shared<detail::PathData>(mask->Path().Transformed(toDevice));
+      clip->CheckFinite();
+      layer.clip = std::move(clip);
+    }
+    Apply(layer);
+    layers_.push_back(std::move(layer));
+  });
+}
+
+void DeviceContext::PopLayer() {
+  Run([&] {
+    if (layers_.empty()) WrongState("PopLayer without PushLayer");
+    const Layer layer = std::move(layers_.back());
+    layers_.pop_back();
+    if (layer.opacity < 1) {
+      const PatternPtr content(cairo_pop_group(cr_));
+      cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+      cairo_set_source(cr_, content.get());
+      cairo_paint_with_alpha(cr_, layer.opacity);
+    }
+    cairo_restore(cr_);
   });
 }
 
