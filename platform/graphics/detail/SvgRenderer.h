@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/graphics/Geometry.h"
+#include "platform/graphics/Matrix3x2.h"
+#include "platform/graphics/detail/SvgStyle.h"
+
+namespace Platform::Graphics {
+class DeviceContext;
+class SvgDocument;
+class SvgElement;
+}  // namespace Platform::Graphics
+
+namespace Platform::Graphics::detail::svg {
+
+// One pass of drawing a document into a device context.
+class Renderer {
+ public:
+  Renderer(DeviceContext& context, const SvgDocument& document);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  void Draw();
+
+ private:
+  // Where an element draws: user space to the context's space, and the viewport that its
+  // percentages refer to.
+  struct Frame {
+    Matrix3x2 toContext;
+    SizeF viewport;
+    Style style;
+  };
+
+  void DrawElement(const SvgElement& element, const Frame& parent, std::size_t depth);
+  void DrawShape(const SvgElement& element, const Frame& frame,
+                 const std::shared_ptr<const Geometry>& clip);
+  // The clip that the style names, in the context's space; none for no clip or an invalid
+  // reference, an empty geometry when nothing may show.
+  std::shared_ptr<const Geometry> ClipOf(const Frame& frame);
+  const SvgElement* ElementById(std::string_view id);
+
+  DeviceContext& context_;
+  const SvgDocument& document_;
+  Matrix3x2 base_;
+  std::optional<std::unordered_map<std::string_view, const SvgElement*>> ids_;
+};
+
+}  // namespace Platform::Graphics::detail::svg
