@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/graphics/Bitmap.h"
@@ -127,11 +128,15 @@ class DeviceContext final : public Runtime::Object {
   // darkened twice. Layers nest; a failed call inside one keeps the clips but loses what that
   // call drew. Under the copy blend a layer of opacity 1 replaces target pixels inside its clip.
   void PushLayer(const Geometry* mask, float opacity = 1);
+  // The same, clipped to the union of the masks' areas, each filled by its own fill mode; no
+  // mask lets nothing through. Several masks always gather the drawing in a layer.
+  void PushLayer(std::span<const Geometry* const> masks, float opacity = 1);
   void PopLayer();
 
  private:
   struct Layer {
-    std::shared_ptr<const detail::PathData> clip;  // in device pixels; none for no clip
+    bool clipped = false;
+    std::vector<detail::PathData> masks;  // in device pixels
     double opacity = 1;
   };
   DeviceContext() = default;
@@ -151,6 +156,9 @@ class DeviceContext final : public Runtime::Object {
                     cairo_pattern_t* coverage);
   void ClipToUserBox(double x1, double y1, double x2, double y2);
   void Apply(const Layer& layer);
+  void Push(bool clipped, std::span<const Geometry* const> masks, float opacity);
+  void AppendMask(const detail::PathData& mask);
+  static bool Gathers(const Layer& layer);
 
   std::shared_ptr<Bitmap> target_;
   cairo_t* cr_ = nullptr;

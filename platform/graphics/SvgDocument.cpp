@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <istream>
 #include <vector>
 
@@ -113,7 +114,9 @@ std::shared_ptr<SvgDocument> SvgDocument::Parse(std::string_view text, SizeF vie
   while (!stack.empty()) {
     const Pending p = stack.back();
     stack.pop_back();
-    for (const pugi::xml_attribute a : p.node.attributes()) p.element->AddLoadedAttribute(a.name(), a.value());
+    const auto attributes = p.node.attributes();
+    p.element->attributes_.reserve(static_cast<std::size_t>(std::distance(attributes.begin(), attributes.end())));
+    for (const pugi::xml_attribute a : attributes) p.element->AddLoadedAttribute(a.name(), a.value());
     std::vector<Pending> children;
     for (const pugi::xml_node child : p.node.children()) {
       if (child.type() != pugi::node_element) continue;

@@ -16,7 +16,7 @@ struct SvgLimits {
   static constexpr std::size_t Depth = 256;
   // Segments of one path's data or points of one point list: what lies beyond is read as an
   // error, so the data ends there.
-  static constexpr std::size_t ListItems = 200'000;
+  static constexpr std::size_t ListItems = 100'000;
 };
 
 }  // namespace Platform::Graphics

@@ -23,7 +23,7 @@ ClipperLib::Paths Polygons(const PathData& path, float tolerance) {
     ClipperLib::Path& polygon = polygons.emplace_back();
     for (const PathMeasure::Vertex& v : figure.vertices) {
       if (!(std::abs(v.point.x * kScale) < kLimit) || !(std::abs(v.point.y * kScale) < kLimit)) {
-        throw GraphicsException(ErrorCode::InvalidArgument, "Geometry is too large for area operations");
+        throw GraphicsException(ErrorCode::InvalidArgument, "Geometry is too large to compare");
       }
       polygon.emplace_back(static_cast<ClipperLib::cInt>(std::llround(v.point.x * kScale)),
                            static_cast<ClipperLib::cInt>(std::llround(v.point.y * kScale)));
@@ -72,33 +72,6 @@ GeometryRelation Relate(const PathData& first, const PathData& second, float tol
   } catch (const ClipperLib::clipperException& e) {
     throw GraphicsException(ErrorCode::InvalidArgument, e.what());
   }
-}
-
-PathData Union(std::span<const PathData> paths, float tolerance) {
-  PathData out;
-  out.fillMode = FillMode::Winding;
-  try {
-    for (const PathData& path : paths) {
-      // Clipper turns outlines counter-clockwise and holes clockwise, so that the winding rule
-      // over every result is their union.
-      ClipperLib::Clipper clipper;
-      clipper.AddPaths(Polygons(path, tolerance), ClipperLib::ptSubject, true);
-      ClipperLib::Paths result;
-      clipper.Execute(ClipperLib::ctUnion, result, FillType(path.fillMode), FillType(path.fillMode));
-      for (const ClipperLib::Path& polygon : result) {
-        if (polygon.size() < 3) continue;
-        PathFigure& figure = out.figures.emplace_back();
-        figure.closed = true;
-        for (const ClipperLib::IntPoint& p : polygon) {
-          figure.points.push_back({static_cast<float>(p.X / kScale), static_cast<float>(p.Y / kScale)});
-        }
-        figure.segments.assign(figure.points.size() - 1, SegmentKind::Line);
-      }
-    }
-  } catch (const ClipperLib::clipperException& e) {
-    throw GraphicsException(ErrorCode::InvalidArgument, e.what());
-  }
-  return out;
 }
 
 }  // namespace Platform::Graphics::detail

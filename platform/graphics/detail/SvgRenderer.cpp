@@ -9,14 +9,10 @@
 #include "platform/graphics/SolidColorBrush.h"
 #include "platform/graphics/SvgDocument.h"
 #include "platform/graphics/SvgLimits.h"
-#include "platform/graphics/detail/GeometryRelations.h"
 #include "platform/graphics/detail/PathData.h"
 
 namespace Platform::Graphics::detail::svg {
 namespace {
-
-// Clip outlines are flattened this close to their curves, in the context's DIPs.
-constexpr float kClipTolerance = 0.1f;
 
 class PathDataGeometry final : public Geometry {
  public:
@@ -211,11 +207,19 @@ std::optional<Matrix3x2> ViewportTransform(const SvgElement& svg, SizeF outer, b
 // exception already unwinds is dropped for that exception.
 class LayerScope {
  public:
-  LayerScope(DeviceContext& context, const Geometry* clip, float opacity) : context_(context) {
+  // `clip` is in the user space that `toContext` maps.
+  LayerScope(DeviceContext& context, const Matrix3x2& toContext,
+             const std::optional<std::vector<std::shared_ptr<const Geometry>>>& clip, float opacity)
+      : context_(context) {
     if (!clip && opacity >= 1) return;
-    // Clips are in the context's own space.
-    context.Transform(Matrix3x2::Identity());
-    context.PushLayer(clip, opacity);
+    context.Transform(toContext);
+    if (clip) {
+      std::vector<const Geometry*> masks;
+      for (const auto& outline : *clip) masks.push_back(outline.get());
+      context.PushLayer(masks, opacity);
+    } else {
+      context.PushLayer(nullptr, opacity);
+    }
     pushed_ = true;
   }
   ~LayerScope() {
@@ -259,8 +263,9 @@ void Renderer::DrawElement(const SvgElement& element, const Frame& parent, std::
   // The element's transform gives the user space that its clip path uses too.
   frame.toContext = element.GetMatrix("transform").value_or(Matrix3x2::Identity()) * parent.toContext;
   if (!frame.toContext.IsFinite()) return;
-  const std::shared_ptr<const Geometry> clip = ClipOf(frame);
-  if (clip && clip->Path().IsEmpty()) return;
+  const Clip clip = ClipOf(frame);
+  if (clip && clip->empty()) return;
+  const Matrix3x2 userSpace = frame.toContext;
   if (!container) {
     DrawShape(element, frame, clip);
     return;
@@ -271,13 +276,12 @@ void Renderer::DrawElement(const SvgElement& element, const Frame& parent, std::
     frame.toContext = *placed * frame.toContext;
     if (!frame.toContext.IsFinite()) return;
   }
-  LayerScope layer(context_, clip.get(), frame.style.opacity);
+  LayerScope layer(context_, userSpace, clip, frame.style.opacity);
   for (const auto& child : element.Children()) DrawElement(*child, frame, depth + 1);
   layer.Pop();
 }
 
-void Renderer::DrawShape(const SvgElement& element, const Frame& frame,
-                         const std::shared_ptr<const Geometry>& clip) {
+void Renderer::DrawShape(const SvgElement& element, const Frame& frame, const Clip& clip) {
   const Style& s = frame.style;
   if (!s.visible) return;
   const auto geometry = ShapeOf(element, frame.viewport, s.fillRule);
@@ -297,7 +301,7 @@ void Renderer::DrawShape(const SvgElement& element, const Frame& frame,
     if (fill) fill->a *= s.opacity;
     if (stroke) stroke->a *= s.opacity;
   }
-  LayerScope layer(context_, clip.get(), group ? s.opacity : 1);
+  LayerScope layer(context_, frame.toContext, clip, group ? s.opacity : 1);
   context_.Transform(frame.toContext);
   if (fill) context_.FillGeometry(*geometry, *SolidColorBrush::Create(*fill));
   if (stroke) {
@@ -307,33 +311,26 @@ void Renderer::DrawShape(const SvgElement& element, const Frame& frame,
   layer.Pop();
 }
 
-std::shared_ptr<const Geometry> Renderer::ClipOf(const Frame& frame) {
-  if (frame.style.clipPath.empty()) return nullptr;
+Renderer::Clip Renderer::ClipOf(const Frame& frame) {
+  if (frame.style.clipPath.empty()) return std::nullopt;
   const SvgElement* clipPath = ElementById(frame.style.clipPath);
   // A reference to anything but a clip path is ignored, as if there were none.
-  if (!clipPath || clipPath->TagName() != "clipPath") return nullptr;
+  if (!clipPath || clipPath->TagName() != "clipPath") return std::nullopt;
   const Style clipStyle = Cascade(Style{}, *clipPath);
-  const Matrix3x2 toContext =
-      clipPath->GetMatrix("transform").value_or(Matrix3x2::Identity()) * frame.toContext;
-  std::vector<PathData> parts;
+  const Matrix3x2 placed = clipPath->GetMatrix("transform").value_or(Matrix3x2::Identity());
+  std::vector<std::shared_ptr<const Geometry>> outlines;
   for (const auto& child : clipPath->Children()) {
     if (!IsShape(child->TagName())) continue;
     const Style style = Cascade(clipStyle, *child);
     if (!style.displayed || !style.visible) continue;
     const auto shape = ShapeOf(*child, frame.viewport, style.clipRule);
     if (!shape) continue;
-    const Matrix3x2 m = child->GetMatrix("transform").value_or(Matrix3x2::Identity()) * toContext;
-    PathData part = shape->Path().Transformed(m);
-    if (!IsFinite(part)) return Wrap({});
-    parts.push_back(std::move(part));
+    const Matrix3x2 m = child->GetMatrix("transform").value_or(Matrix3x2::Identity()) * placed;
+    PathData outline = shape->Path().Transformed(m);
+    if (!IsFinite(outline)) continue;
+    outlines.push_back(Wrap(std::move(outline)));
   }
-  if (parts.empty()) return Wrap({});
-  if (parts.size() == 1) return Wrap(std::move(parts.front()));
-  try {
-    return Wrap(Union(parts, kClipTolerance));
-  } catch (const GraphicsException&) {
-    return Wrap({});  // outlines too vast to combine let nothing show
-  }
+  return outlines;
 }
 
 const SvgElement* Renderer::ElementById(std::string_view id) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Matrix3x2.h"
@@ -37,11 +38,11 @@ class Renderer {
   };
 
   void DrawElement(const SvgElement& element, const Frame& parent, std::size_t depth);
-  void DrawShape(const SvgElement& element, const Frame& frame,
-                 const std::shared_ptr<const Geometry>& clip);
-  // The clip that the style names, in the context's space; none for no clip or an invalid
-  // reference, an empty geometry when nothing may show.
-  std::shared_ptr<const Geometry> ClipOf(const Frame& frame);
+  using Clip = std::optional<std::vector<std::shared_ptr<const Geometry>>>;
+  void DrawShape(const SvgElement& element, const Frame& frame, const Clip& clip);
+  // The outlines whose union the style's clip path lets show, in the element's user space; none
+  // for no clip or an invalid reference, no outline when nothing may show.
+  Clip ClipOf(const Frame& frame);
   const SvgElement* ElementById(std::string_view id);
 
   DeviceContext& context_;

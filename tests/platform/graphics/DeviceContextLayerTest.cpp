@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <span>
+#include <vector>
 
 #include "TestPictures.h"
 #include "platform/graphics/DeviceContext.h"
@@ -60,6 +62,44 @@ TEST(DeviceContextLayerTest, NestedLayersIntersectAndComposeOnce) {
   EXPECT_TRUE(Near(PixelAt(*picture, 4, 1), {0, 0, 128, 128}, 1)) << PixelAt(*picture, 4, 1);
   EXPECT_EQ(PixelAt(*picture, 6, 1), kNone);  // outside the outer clip
   EXPECT_EQ(PixelAt(*picture, 7, 7), kRed);
+}
+
+TEST(DeviceContextLayerTest, SeveralMasksClipToTheirUnion) {
+  const auto red = SolidColorBrush::Create({1, 0, 0, 1});
+  // Two overlapping squares and a ring whose hole the alternate rule leaves open.
+  const auto left = RectangleGeometry::Create({0, 0, 4, 4});
+  const auto right = RectangleGeometry::Create({2, 2, 6, 6});
+  auto ring = PathGeometry::Create();
+  {
+    auto sink = ring->Open();
+    sink->SetFillMode(FillMode::Alternate);
+    for (const RectF& r : {RectF{8, 0, 16, 8}, RectF{10, 2, 14, 6}}) {
+      sink->BeginFigure({r.left, r.top}, FigureBegin::Filled);
+      sink->AddLines(std::vector<PointF>{{r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}});
+      sink->EndFigure(FigureEnd::Closed);
+    }
+    sink->Close();
+  }
+  const Geometry* masks[] = {left.get(), right.get(), ring.get()};
+  const auto picture = Drawn({16, 8}, [&](DeviceContext& dc) {
+    dc.PushLayer(masks, 0.5f);
+    dc.FillRectangle({0, 0, 16, 8}, *red);
+    dc.PopLayer();
+  });
+  const Bgra half{0, 0, 128, 128};
+  for (const PointU p : {PointU{1, 1}, PointU{3, 3}, PointU{5, 5}, PointU{9, 1}}) {
+    EXPECT_TRUE(Near(PixelAt(*picture, p.x, p.y), half, 1)) << p.x << "," << p.y;
+  }
+  for (const PointU p : {PointU{5, 1}, PointU{1, 5}, PointU{12, 4}}) {
+    EXPECT_EQ(PixelAt(*picture, p.x, p.y), kNone) << p.x << "," << p.y;
+  }
+  // No mask at all lets nothing through.
+  const auto nothing = Drawn({4, 4}, [&](DeviceContext& dc) {
+    dc.PushLayer(std::span<const Geometry* const>());
+    dc.FillRectangle({0, 0, 4, 4}, *red);
+    dc.PopLayer();
+  });
+  EXPECT_EQ(PixelAt(*nothing, 1, 1), kNone);
 }
 
 TEST(DeviceContextLayerTest, ClearInsideALayerReplacesOnlyWhatTheClipLetsThrough) {
