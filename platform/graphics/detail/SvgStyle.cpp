@@ -52,60 +52,78 @@ std::optional<std::string> ParseReference(std::string_view text) {
   return std::string(inner.substr(1));
 }
 
-template <class T>
-void Set(T& field, const std::optional<T>& value) {
-  if (value) field = *value;
+std::optional<Length> ParseStrokeWidth(std::string_view text) {
+  const auto width = ParseLength(text);
+  if (!width || width->value < 0) return std::nullopt;
+  return width;
 }
 
-void Apply(Style& s, const Style& parent, std::string_view name, std::string_view text) {
-  text = Trim(text);
-  const bool inherit = text == "inherit";
-  if (name == "fill") {
-    inherit ? void(s.fill = parent.fill) : Set(s.fill, ParsePaint(text));
-  } else if (name == "stroke") {
-    inherit ? void(s.stroke = parent.stroke) : Set(s.stroke, ParsePaint(text));
-  } else if (name == "fill-opacity") {
-    inherit ? void(s.fillOpacity = parent.fillOpacity) : Set(s.fillOpacity, ParseAlpha(text));
-  } else if (name == "stroke-opacity") {
-    inherit ? void(s.strokeOpacity = parent.strokeOpacity) : Set(s.strokeOpacity, ParseAlpha(text));
-  } else if (name == "opacity") {
-    inherit ? void(s.opacity = parent.opacity) : Set(s.opacity, ParseAlpha(text));
-  } else if (name == "fill-rule") {
-    inherit ? void(s.fillRule = parent.fillRule) : Set(s.fillRule, ParseRule(text));
-  } else if (name == "clip-rule") {
-    inherit ? void(s.clipRule = parent.clipRule) : Set(s.clipRule, ParseRule(text));
-  } else if (name == "stroke-width") {
-    const auto width = ParseLength(text);
-    if (inherit) s.strokeWidth = parent.strokeWidth;
-    else if (width && width->value >= 0) s.strokeWidth = *width;
-  } else if (name == "stroke-linecap") {
-    if (inherit) s.lineCap = parent.lineCap;
-    else if (text == "butt") s.lineCap = CapStyle::Flat;
-    else if (text == "round") s.lineCap = CapStyle::Round;
-    else if (text == "square") s.lineCap = CapStyle::Square;
-  } else if (name == "stroke-linejoin") {
-    if (inherit) s.lineJoin = parent.lineJoin;
-    else if (text == "miter" || text == "miter-clip" || text == "arcs") s.lineJoin = LineJoin::MiterOrBevel;
-    else if (text == "round") s.lineJoin = LineJoin::Round;
-    else if (text == "bevel") s.lineJoin = LineJoin::Bevel;
-  } else if (name == "stroke-miterlimit") {
-    const auto limit = ParseNumber(text);
-    if (inherit) s.miterLimit = parent.miterLimit;
-    else if (limit && *limit >= 1) s.miterLimit = *limit;
-  } else if (name == "color") {
-    inherit ? void(s.color = parent.color) : Set(s.color, ParseColor(text));
-  } else if (name == "visibility") {
-    if (inherit) s.visible = parent.visible;
-    else if (text == "visible") s.visible = true;
-    else if (text == "hidden" || text == "collapse") s.visible = false;
-  } else if (name == "display") {
-    if (inherit) s.displayed = parent.displayed;
-    else if (!text.empty()) s.displayed = text != "none";
-  } else if (name == "clip-path") {
-    if (inherit) s.clipPath = parent.clipPath;
-    else if (text == "none") s.clipPath.clear();
-    else Set(s.clipPath, ParseReference(text));
+std::optional<CapStyle> ParseCap(std::string_view text) {
+  if (text == "butt") return CapStyle::Flat;
+  if (text == "round") return CapStyle::Round;
+  if (text == "square") return CapStyle::Square;
+  return std::nullopt;
+}
+
+std::optional<LineJoin> ParseJoin(std::string_view text) {
+  if (text == "miter" || text == "miter-clip" || text == "arcs") return LineJoin::MiterOrBevel;
+  if (text == "round") return LineJoin::Round;
+  if (text == "bevel") return LineJoin::Bevel;
+  return std::nullopt;
+}
+
+std::optional<float> ParseMiterLimit(std::string_view text) {
+  const auto limit = ParseNumber(text);
+  if (!limit || *limit < 1) return std::nullopt;
+  return limit;
+}
+
+std::optional<bool> ParseVisibility(std::string_view text) {
+  if (text == "visible") return true;
+  if (text == "hidden" || text == "collapse") return false;
+  return std::nullopt;
+}
+
+std::optional<bool> ParseDisplay(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  return text != "none";
+}
+
+// The id that clip-path names; empty for "none".
+std::optional<std::string> ParseClipPath(std::string_view text) {
+  if (text == "none") return std::string();
+  return ParseReference(text);
+}
+
+// The inherited value for "inherit", else the parsed one; a value that does not parse changes
+// nothing.
+template <class T>
+void Take(T& field, const T& inherited, bool inherit, const std::optional<T>& parsed) {
+  if (inherit) {
+    field = inherited;
+  } else if (parsed) {
+    field = *parsed;
   }
+}
+
+void Apply(Style& s, const Style& p, std::string_view name, std::string_view text) {
+  text = Trim(text);
+  const bool i = text == "inherit";
+  if (name == "fill") Take(s.fill, p.fill, i, ParsePaint(text));
+  else if (name == "stroke") Take(s.stroke, p.stroke, i, ParsePaint(text));
+  else if (name == "fill-opacity") Take(s.fillOpacity, p.fillOpacity, i, ParseAlpha(text));
+  else if (name == "stroke-opacity") Take(s.strokeOpacity, p.strokeOpacity, i, ParseAlpha(text));
+  else if (name == "opacity") Take(s.opacity, p.opacity, i, ParseAlpha(text));
+  else if (name == "fill-rule") Take(s.fillRule, p.fillRule, i, ParseRule(text));
+  else if (name == "clip-rule") Take(s.clipRule, p.clipRule, i, ParseRule(text));
+  else if (name == "stroke-width") Take(s.strokeWidth, p.strokeWidth, i, ParseStrokeWidth(text));
+  else if (name == "stroke-linecap") Take(s.lineCap, p.lineCap, i, ParseCap(text));
+  else if (name == "stroke-linejoin") Take(s.lineJoin, p.lineJoin, i, ParseJoin(text));
+  else if (name == "stroke-miterlimit") Take(s.miterLimit, p.miterLimit, i, ParseMiterLimit(text));
+  else if (name == "color") Take(s.color, p.color, i, ParseColor(text));
+  else if (name == "visibility") Take(s.visible, p.visible, i, ParseVisibility(text));
+  else if (name == "display") Take(s.displayed, p.displayed, i, ParseDisplay(text));
+  else if (name == "clip-path") Take(s.clipPath, p.clipPath, i, ParseClipPath(text));
 }
 
 // "name: value; …", comments aside.

@@ -100,6 +100,34 @@ TEST(SvgRenderTest, ViewBoxScalingGolden) {
   EXPECT_TRUE(MatchesGolden(*picture, "svg_viewbox"));
 }
 
+TEST(SvgRenderTest, PaintOpacityAndVisibilityCombine) {
+  const Bgra half{0, 0, 128, 128}, quarter{0, 0, 64, 64}, blue{255, 0, 0, 255};
+  struct Case {
+    const char* body;
+    Bgra center;
+  };
+  const Case cases[] = {
+      {R"svg(<rect width="10" height="10" fill="red" fill-opacity="0.5"/>)svg", half},
+      {R"svg(<rect width="10" height="10" fill="red" fill-opacity="0.5" opacity="0.5"/>)svg", quarter},
+      {R"svg(<rect width="10" height="10" fill="rgba(255,0,0,0.5)" fill-opacity="0.5"/>)svg", quarter},
+      {R"svg(<g opacity="0.5"><rect width="10" height="10" fill="red" opacity="0.5"/></g>)svg", quarter},
+      {R"svg(<rect width="10" height="10" fill="none" stroke="red" stroke-opacity="0.5" stroke-width="30"/>)svg", half},
+      {R"svg(<rect width="10" height="10" style="fill: red !important; fill-opacity: 50%"/>)svg", half},
+      {R"svg(<rect width="10" height="10" fill="red" visibility="hidden"/>)svg", kNone},
+      {R"svg(<g visibility="hidden"><rect width="10" height="10" fill="red" visibility="visible"/></g>)svg", kRed},
+      {R"svg(<g display="none"><rect width="10" height="10" fill="red"/></g>)svg", kNone},
+      {R"svg(<rect width="10" height="10" fill="url(#nothing)"/>)svg", kNone},
+      {R"svg(<rect width="10" height="10" fill="url(#nothing) red"/>)svg", kRed},
+      {R"svg(<g fill="blue"><rect width="10" height="10" fill="red" style="fill: inherit"/></g>)svg", blue},
+      {R"svg(<g fill="blue"><rect width="10" height="10" fill="bogus"/></g>)svg", blue},
+      {R"svg(<rect width="10" height="10" fill="red" opacity="0"/>)svg", kNone},
+  };
+  for (const Case& c : cases) {
+    const Bgra center = PixelAt(*Render(Svg(c.body), {12, 12}), 5, 5);
+    EXPECT_TRUE(Near(center, c.center, 1)) << c.body << " gave " << center;
+  }
+}
+
 TEST(SvgRenderTest, WritingTheSizeRescalesOnlyWithAViewBox) {
   // What the conversion to a bitmap does: read the declared size, write ten times that.
   struct Case {
@@ -138,6 +166,15 @@ TEST(SvgRenderTest, LengthsUnitsAndTheViewportMeetTheirReferences) {
       {"beyond the viewport", Svg(R"svg(<rect x="30" width="10" height="10"/>)svg", ""), {20, 20}, {35, 5}, {25, 5}},
       {"root size with units", Svg(R"svg(<rect width="10" height="10"/>)svg", R"svg(width="40px" height="40px" viewBox="0 0 20 20")svg"),
        {500, 500}, {19, 19}, {21, 21}},
+      {"nested svg", Svg(R"svg(<svg x="10" y="10" width="20" height="20" viewBox="0 0 2 2"><rect width="1" height="1"/></svg>)svg"),
+       {500, 500}, {19, 19}, {21, 21}},
+      // A 20 × 10 box in a 48 × 48 viewport: stretched, fitted at the top left, or filling it.
+      {"aspect none", Svg(R"svg(<rect width="10" height="10"/>)svg", R"svg(width="48" height="48" viewBox="0 0 20 10" preserveAspectRatio="none")svg"),
+       {500, 500}, {22, 46}, {26, 46}},
+      {"aspect meet at the start", Svg(R"svg(<rect width="20" height="10"/>)svg", R"svg(width="48" height="48" viewBox="0 0 20 10" preserveAspectRatio="xMinYMin meet")svg"),
+       {500, 500}, {40, 22}, {40, 25}},
+      {"aspect slice at the end", Svg(R"svg(<rect x="10" width="5" height="10"/>)svg", R"svg(width="48" height="48" viewBox="0 0 20 10" preserveAspectRatio="xMaxYMax slice")svg"),
+       {500, 500}, {1, 40}, {30, 40}},
   };
   for (const Case& c : cases) {
     const auto picture = Render(*SvgDocument::Parse(c.text, c.viewport), {48, 48});
