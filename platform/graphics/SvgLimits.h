@@ -17,6 +17,10 @@ struct SvgLimits {
   // Segments of one path's data or points of one point list: what lies beyond is read as an
   // error, so the data ends there.
   static constexpr std::size_t ListItems = 100'000;
+  // Nested layers that gather drawing apart while drawing (group opacity, clip paths of several
+  // outlines), each a picture the size of the target. Deeper groups fold their opacity into
+  // their paint, and what lies under a deeper clip of several outlines is not drawn.
+  static constexpr std::size_t GatheredLayers = 8;
 };
 
 }  // namespace Platform::Graphics

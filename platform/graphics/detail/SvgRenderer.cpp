@@ -207,10 +207,11 @@ std::optional<Matrix3x2> ViewportTransform(const SvgElement& svg, SizeF outer, b
 // exception already unwinds is dropped for that exception.
 class LayerScope {
  public:
-  // `clip` is in the user space that `toContext` maps.
-  LayerScope(DeviceContext& context, const Matrix3x2& toContext,
+  // `clip` is in the user space that `toContext` maps; `gathered` counts the layers open that
+  // gather drawing apart.
+  LayerScope(DeviceContext& context, std::size_t& gathered, const Matrix3x2& toContext,
              const std::optional<std::vector<std::shared_ptr<const Geometry>>>& clip, float opacity)
-      : context_(context) {
+      : context_(context), gathered_(gathered) {
     if (!clip && opacity >= 1) return;
     context.Transform(toContext);
     if (clip) {
@@ -221,9 +222,12 @@ class LayerScope {
       context.PushLayer(nullptr, opacity);
     }
     pushed_ = true;
+    gathers_ = opacity < 1 || (clip && clip->size() > 1);
+    if (gathers_) ++gathered_;
   }
   ~LayerScope() {
     if (!pushed_) return;
+    Close();
     try {
       context_.PopLayer();
     } catch (const GraphicsException&) {
@@ -234,13 +238,20 @@ class LayerScope {
 
   void Pop() {
     if (!pushed_) return;
-    pushed_ = false;
+    Close();
     context_.PopLayer();
   }
 
  private:
+  void Close() {
+    pushed_ = false;
+    if (gathers_) --gathered_;
+  }
+
   DeviceContext& context_;
+  std::size_t& gathered_;
   bool pushed_ = false;
+  bool gathers_ = false;
 };
 
 }  // namespace
@@ -258,7 +269,7 @@ void Renderer::DrawElement(const SvgElement& element, const Frame& parent, std::
   const std::string& tag = element.TagName();
   const bool container = IsContainer(tag);
   if (depth > SvgLimits::Depth || (!container && !IsShape(tag))) return;
-  Frame frame{parent.toContext, parent.viewport, Cascade(parent.style, element)};
+  Frame frame{parent.toContext, parent.viewport, Cascade(parent.style, element), parent.foldedOpacity};
   if (!frame.style.displayed || !(frame.style.opacity > 0)) return;
   // The element's transform gives the user space that its clip path uses too.
   frame.toContext = element.GetMatrix("transform").value_or(Matrix3x2::Identity()) * parent.toContext;
@@ -276,7 +287,13 @@ void Renderer::DrawElement(const SvgElement& element, const Frame& parent, std::
     frame.toContext = *placed * frame.toContext;
     if (!frame.toContext.IsFinite()) return;
   }
-  LayerScope layer(context_, userSpace, clip, frame.style.opacity);
+  float opacity = frame.style.opacity;
+  if ((opacity < 1 || (clip && clip->size() > 1)) && gathered_ >= SvgLimits::GatheredLayers) {
+    if (clip && clip->size() > 1) return;
+    frame.foldedOpacity *= opacity;
+    opacity = 1;
+  }
+  LayerScope layer(context_, gathered_, userSpace, clip, opacity);
   for (const auto& child : element.Children()) DrawElement(*child, frame, depth + 1);
   layer.Pop();
 }
@@ -296,12 +313,12 @@ void Renderer::DrawShape(const SvgElement& element, const Frame& frame, const Cl
   if (!fill && !stroke) return;
   // One paint takes the element's opacity itself; fill and stroke together share a layer, so
   // that the stroke does not show the fill through it.
-  const bool group = s.opacity < 1 && fill && stroke;
-  if (!group) {
-    if (fill) fill->a *= s.opacity;
-    if (stroke) stroke->a *= s.opacity;
-  }
-  LayerScope layer(context_, frame.toContext, clip, group ? s.opacity : 1);
+  const bool group = s.opacity < 1 && fill && stroke && gathered_ < SvgLimits::GatheredLayers;
+  if (clip && clip->size() > 1 && gathered_ >= SvgLimits::GatheredLayers) return;
+  const float folded = frame.foldedOpacity * (group ? 1 : s.opacity);
+  if (fill) fill->a *= folded;
+  if (stroke) stroke->a *= folded;
+  LayerScope layer(context_, gathered_, frame.toContext, clip, group ? s.opacity : 1);
   context_.Transform(frame.toContext);
   if (fill) context_.FillGeometry(*geometry, *SolidColorBrush::Create(*fill));
   if (stroke) {

@@ -35,6 +35,7 @@ class Renderer {
     Matrix3x2 toContext;
     SizeF viewport;
     Style style;
+    float foldedOpacity = 1;  // of groups too deep to gather, multiplied into the paint
   };
 
   void DrawElement(const SvgElement& element, const Frame& parent, std::size_t depth);
@@ -49,6 +50,7 @@ class Renderer {
   const SvgDocument& document_;
   Matrix3x2 base_;
   std::optional<std::unordered_map<std::string_view, const SvgElement*>> ids_;
+  std::size_t gathered_ = 0;  // gathering layers open
 };
 
 }  // namespace Platform::Graphics::detail::svg

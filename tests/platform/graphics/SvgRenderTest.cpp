@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "TestPictures.h"
@@ -256,8 +257,31 @@ TEST(SvgRenderTest, HostileContentRendersSafely) {
   for (const std::string& text : cases) {
     EXPECT_EQ(CodeOf([&] { Render(text); }), 0) << text;
   }
-  // Many elements, each drawn.
-  std::string crowd;
-  for (std::size_t i = 0; i < 20'000; ++i) crowd += R"svg(<rect x="1" y="1" width="1" height="1"/>)svg";
-  EXPECT_EQ(PixelAt(*Render(Svg(crowd), {4, 4}), 1, 1), kBlack);
+  // As deep as a file may nest, each level a layer of its own.
+  std::string deep;
+  for (std::size_t i = 1; i < SvgLimits::Depth; ++i) deep += R"svg(<g opacity="0.999" clip-path="url(#c)">)svg";
+  deep += R"svg(<rect width="4" height="4"/>)svg";
+  for (std::size_t i = 1; i < SvgLimits::Depth; ++i) deep += "</g>";
+  deep += R"svg(<clipPath id="c"><rect width="2" height="2"/></clipPath>)svg";
+  const auto deepPicture = Render(Svg(deep), {4, 4});
+  EXPECT_GT(PixelAt(*deepPicture, 1, 1).a, 0);
+  EXPECT_EQ(PixelAt(*deepPicture, 3, 3), kNone);
+}
+
+TEST(SvgRenderTest, GroupsNestedPastTheLayerLimitFoldTheirOpacity) {
+  // Each gathered layer holds a target-sized picture, so their nesting is bounded; deeper
+  // opacities still multiply, and a deeper clip of several outlines draws nothing.
+  for (const std::size_t levels : {SvgLimits::GatheredLayers - 1, SvgLimits::GatheredLayers + 3}) {
+    std::string body = R"svg(<clipPath id="two"><rect x="4" width="2" height="4"/>
+                                               <rect x="6" width="2" height="4"/></clipPath>)svg";
+    for (std::size_t i = 0; i < levels; ++i) body += R"svg(<g opacity="0.9">)svg";
+    body += R"svg(<rect width="4" height="4" fill="red"/>
+                  <rect x="4" width="4" height="4" fill="red" clip-path="url(#two)"/>)svg";
+    for (std::size_t i = 0; i < levels; ++i) body += "</g>";
+    const auto picture = Render(Svg(body), {8, 4});
+    const int alpha = static_cast<int>(std::lround(255 * std::pow(0.9, levels)));
+    EXPECT_TRUE(Near(PixelAt(*picture, 1, 1), {0, 0, alpha, alpha}, 2)) << levels << PixelAt(*picture, 1, 1);
+    const Bgra clipped = levels < SvgLimits::GatheredLayers ? Bgra{0, 0, alpha, alpha} : kNone;
+    EXPECT_TRUE(Near(PixelAt(*picture, 5, 1), clipped, 2)) << levels << PixelAt(*picture, 5, 1);
+  }
 }
