@@ -14,9 +14,9 @@
 
 #include "platform/json/Json.h"
 #include "platform/net/Uri.h"
-#include "platform/runtime/Color.h"
+#include "platform/ui/Color.h"
 #include "platform/runtime/Exceptions.h"
-#include "platform/runtime/Geometry.h"
+#include "platform/ui/Rect.h"
 #include "platform/runtime/ObservableCollection.h"
 
 namespace Lumiva::Extensions {
@@ -27,9 +27,9 @@ namespace Lumiva::Extensions {
 // Values for SQL have no helper here on purpose: they go to SQLite as bound parameters only.
 class Ext final {
  public:
-  using Color = Platform::Runtime::Color;
-  using Point = Platform::Runtime::Point;
-  using Rect = Platform::Runtime::Rect;
+  using Color = Platform::UI::Color;
+  using Point = Platform::UI::Point;
+  using Rect = Platform::UI::Rect;
   using TimePoint = std::chrono::system_clock::time_point;
   using TimeSpan = std::chrono::system_clock::duration;
   // A number in [0, maxExclusive).

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "platform/runtime/Geometry.h"
+#include "platform/ui/Point.h"
 
 namespace Lumiva::Extensions {
 
 // Point arithmetic.
 class PointExt final {
  public:
-  using Point = Platform::Runtime::Point;
+  using Point = Platform::UI::Point;
 
   static Point MidPoint(const Point& p1, const Point& p2) {
     return Point{(p1.X + p2.X) * 0.5, (p1.Y + p2.Y) * 0.5};

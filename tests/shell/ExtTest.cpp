@@ -14,10 +14,10 @@
 
 using Lumiva::Extensions::Ext;
 using Lumiva::Extensions::PointExt;
-using Platform::Runtime::Color;
+using Platform::UI::Color;
 using Platform::Runtime::FormatException;
-using Platform::Runtime::Point;
-using Platform::Runtime::Rect;
+using Platform::UI::Point;
+using Platform::UI::Rect;
 using namespace std::chrono_literals;
 
 namespace {
