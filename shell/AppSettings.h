@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,12 +20,8 @@ class AppSettings final {
   // "Data Source=" and DatabaseFileName.
   const std::string& SQLiteConnectionString() const { return sqliteConnectionString_; }
 
-  // The application's local folder: LUMIVA_DATA_DIR, else $XDG_DATA_HOME/lumivapro, else
-  // ~/.local/share/lumivapro. The storage layer installs its own folder through
-  // LocalFolderPathProvider, so that the two never disagree.
+  // The application's local folder, as the storage layer places it (created when missing).
   static std::filesystem::path LocalFolderPath();
-  // An empty provider restores the rule above.
-  static void LocalFolderPathProvider(std::function<std::filesystem::path()> provider);
   // DatabaseFileName under the local folder.
   static std::filesystem::path DatabaseFullPath();
 
