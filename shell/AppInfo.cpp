@@ -59,7 +59,10 @@ std::string AppInfo::GenerateDeviceId() const { return deviceSpec_ + "-" + newGu
 
 std::optional<std::string> AppInfo::TryGetDeviceId() noexcept {
   try {
-    return LocalStorageManager::GetValue<std::optional<std::string>>(DeviceIdStorageKey);
+    auto id = LocalStorageManager::GetValue<std::optional<std::string>>(DeviceIdStorageKey);
+    // An empty id would identify no device in the headers and records.
+    if (id && id->empty()) return std::nullopt;
+    return id;
   } catch (...) {
     return std::nullopt;
   }

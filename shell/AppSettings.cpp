@@ -12,6 +12,10 @@ const AppSettings& AppSettings::Current() {
   return current;
 }
 
+std::shared_ptr<Platform::Storage::ApplicationDataContainer> AppSettings::LocalSettings() const {
+  return Platform::Storage::ApplicationData::LocalSettings();
+}
+
 std::filesystem::path AppSettings::LocalFolderPath() {
   return Platform::Storage::ApplicationData::LocalFolderPath();
 }

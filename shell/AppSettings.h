@@ -1,8 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+
+namespace Platform::Storage {
+class ApplicationDataContainer;
+}
 
 namespace LumivaPro {
 
@@ -19,6 +24,9 @@ class AppSettings final {
 
   // "Data Source=" and DatabaseFileName.
   const std::string& SQLiteConnectionString() const { return sqliteConnectionString_; }
+
+  // The application's own settings go through AppModel::LocalStorageManager, inside this one.
+  std::shared_ptr<Platform::Storage::ApplicationDataContainer> LocalSettings() const;
 
   // The application's local folder, as the storage layer places it (created when missing).
   static std::filesystem::path LocalFolderPath();

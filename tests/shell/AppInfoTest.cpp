@@ -48,6 +48,7 @@ TEST(AppInfoTest, TheDeviceIdAndTheNewUserFlagFollowWhatIsStored) {
       {"updated from a version without the flag", "wsX64-stored", {}, false, Id::Kept, false},
       {"id lost, flag kept", {}, false, false, Id::Made, false},
       {"id of another kind", 7, {}, false, Id::Made, true},
+      {"empty id", "", {}, false, Id::Made, true},
       {"flag of another kind", "wsX64-stored", "yes", false, Id::Kept, false},
       {"no id can be made", {}, {}, true, Id::Failed, true},
       {"no id can be made, flag kept", {}, false, true, Id::Failed, false},

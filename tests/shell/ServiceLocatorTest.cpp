@@ -6,7 +6,10 @@
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/storage/ApplicationData.h"
+#include "platform/storage/ApplicationDataContainer.h"
 #include "shell/AppSettings.h"
+#include "shell/LocalStorageKey.h"
+#include "shell/LocalStorageManager.h"
 #include "shell/ServiceRegistrations.h"
 #include "shell/ViewModelBase.h"
 #include "shell/services/ICommonServices.h"
@@ -169,4 +172,12 @@ TEST(AppSettingsTest, TheDatabaseLivesInTheStorageLayersLocalFolder) {
   EXPECT_EQ(AppSettings::LocalFolderPath(), Platform::Storage::ApplicationData::LocalFolderPath());
   EXPECT_EQ(AppSettings::DatabaseFullPath(), local / "Database/logger.db");
   EXPECT_EQ(AppSettings::Current().SQLiteConnectionString(), "Data Source=Database/logger.db");
+}
+
+TEST(AppSettingsTest, TheApplicationsSettingsLiveInItsLocalSettings) {
+  Lumiva::Testing::AppFolders folders;
+  AppModel::LocalStorageManager::SetValue("rememberMe", "ana");
+  auto container = AppSettings::Current().LocalSettings()->Containers().at(
+      std::string(AppModel::LocalStorageKey::LumivaContainerKey));
+  EXPECT_EQ(container->Values().Lookup("rememberMe").As<std::string>(), "ana");
 }
