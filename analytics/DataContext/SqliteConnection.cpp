@@ -18,6 +18,9 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file, std::chron
     throw SqliteException(std::move(message), result & 0xff);
   }
   sqlite3_extended_result_codes(db_, 0);
+  // A double-quoted name that matches no column must fail, not turn into a text.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout.count()));
 }
 
