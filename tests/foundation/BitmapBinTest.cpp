@@ -234,6 +234,29 @@ TEST_F(BitmapBinTest, BadPicturesAndSizesFailClearlyAndChangeNothing) {
   EXPECT_EQ(DecodeFile(LocalPath("good.png")).Width, 30u);
 }
 
+TEST_F(BitmapBinTest, AFileAnotherStreamHoldsIsWaitedForThenLeftAlone) {
+  auto source = LocalFile("source.png", Encoded(Gradient(30, 20), ImageFormat::Png));
+  auto destination = LocalFile("held.png", Junk(10));
+  auto reader = Await(destination->OpenAsync());
+
+  auto copy = BitmapBin::CopyResizedImage(source, destination, {15, 10}, true);
+  dispatcher->RunUntil([&] { return clock->PendingCount() > 0; });
+  EXPECT_FALSE(copy.IsCompleted());
+  reader->Close();
+  dispatcher->AdvanceTime(std::chrono::milliseconds(VFile::OpenRetryDelayMs));
+  Await(copy);
+  EXPECT_EQ(DecodeFile(LocalPath("held.png")).Width, 15u);
+
+  // Held for good: after as many waits as an open makes, the write is refused.
+  auto holder = Await(destination->OpenAsync());
+  auto refused = BitmapBin::CopyResizedImage(source, destination, {6, 4}, true);
+  dispatcher->RunUntil([&] { return clock->PendingCount() > 0; });
+  dispatcher->AdvanceTime(std::chrono::milliseconds(VFile::OpenAttempts * VFile::OpenRetryDelayMs));
+  EXPECT_THROW(Await(refused), Platform::Runtime::UnauthorizedAccessException);
+  holder->Close();
+  EXPECT_EQ(DecodeFile(LocalPath("held.png")).Width, 15u);
+}
+
 TEST_F(BitmapBinTest, TemporaryFilesGetFastCompressionAndTheUsersFilesTheDefault) {
   PixelBuffer pixels = Gradient(200, 150);
   auto bitmap = BitmapOf(pixels.Clone());
