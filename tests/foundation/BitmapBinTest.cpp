@@ -219,6 +219,10 @@ TEST_F(BitmapBinTest, BadPicturesAndSizesFailClearlyAndChangeNothing) {
         << name;
     EXPECT_EQ(Await(BitmapBin::OpenAsWriteableBitmapAndDecodeAsync(file)), nullptr) << name;
     EXPECT_EQ(ReadBytes(LocalPath("bad")), bytes) << name;
+    auto stream = std::make_shared<MemoryStream>(bytes);
+    EXPECT_THROW(Await(BitmapBin::ScaleImage(stream, {10, 10}, true, false)), Platform::Runtime::FormatException)
+        << name;
+    EXPECT_EQ(stream->Bytes(), bytes) << name;
     EXPECT_FALSE(fs::exists(LocalPath("never"))) << name;
   }
 
