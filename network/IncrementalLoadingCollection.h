@@ -11,6 +11,7 @@
 #include "network/ReplyReading.h"
 #include "network/ResponseHandler.h"
 #include "platform/runtime/Event.h"
+#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/ObservableCollection.h"
 #include "platform/threading/Dispatcher.h"
 #include "platform/threading/ISupportIncrementalLoading.h"
@@ -37,7 +38,9 @@ class IncrementalLoadingCollection : public Platform::Runtime::ObservableCollect
 
   explicit IncrementalLoadingCollection(std::shared_ptr<IPagingRequestController> controller,
                                         std::int32_t itemsPerPage = 30)
-      : controller_(std::move(controller)), itemsPerPage_(itemsPerPage) {}
+      : controller_(std::move(controller)), itemsPerPage_(itemsPerPage) {
+    if (!controller_) throw Platform::Runtime::ArgumentNullException("controller");
+  }
 
   bool HasMoreItems() const override { return hasMoreItems_; }
   void HasMoreItems(bool value) { hasMoreItems_ = value; }
@@ -72,9 +75,9 @@ class IncrementalLoadingCollection : public Platform::Runtime::ObservableCollect
     Platform::Threading::CancellationToken none;
     auto response = co_await controller->DoRequestAsync(none);
     Page reply = co_await self->GetResponse(response);
-    if (reply.NextPageUrl && !reply.NextPageUrl->empty()) {
-      self->nextPageUrl_ = Platform::Net::Uri(*reply.NextPageUrl);
-      controller->OnGoingUrl(self->nextPageUrl_);
+    if (auto next = ReplyReading::NextPageLink(reply.NextPageUrl)) {
+      self->nextPageUrl_ = next;
+      controller->OnGoingUrl(std::move(next));
     }
     LoadMoreItemsResult result;
     if (!reply.Items || reply.Items->empty()) {

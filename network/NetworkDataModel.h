@@ -38,9 +38,9 @@ class NetworkDataModel : public BaseNetworkDataModel<T> {
   bool CanRequest() const override { return controller_ != nullptr; }
 
   bool CanLoadNextPage(const Reply& reply) override {
-    if (reply.NextPageUrl && !reply.NextPageUrl->empty()) {
-      nextPageUrl_ = Platform::Net::Uri(*reply.NextPageUrl);
-      controller_->OnGoingUrl(nextPageUrl_);
+    if (auto next = ReplyReading::NextPageLink(reply.NextPageUrl)) {
+      nextPageUrl_ = next;
+      controller_->OnGoingUrl(std::move(next));
       return true;
     }
     return Paging() != nullptr && !reply.Items.empty();

@@ -53,4 +53,9 @@ std::exception_ptr ReplyReading::StatusFailure(const Platform::Net::HttpResponse
 
 void ReplyReading::Log(std::exception_ptr failure) { Managers::LogManager::LogError(std::move(failure)); }
 
+std::optional<Platform::Net::Uri> ReplyReading::NextPageLink(const std::optional<std::string>& link) {
+  if (!link || link->empty()) return std::nullopt;
+  return Platform::Net::Uri::TryCreate(*link);
+}
+
 }  // namespace LumivaPro::Network

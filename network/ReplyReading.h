@@ -2,10 +2,12 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/net/HttpResponseMessage.h"
+#include "platform/net/Uri.h"
 #include "platform/storage/Stream.h"
 #include "platform/threading/CancellationToken.h"
 #include "platform/threading/Task.h"
@@ -28,6 +30,9 @@ class ReplyReading final {
   static std::exception_ptr StatusFailure(const Platform::Net::HttpResponseMessage& response);
   // Logs `failure` through the log facade.
   static void Log(std::exception_ptr failure);
+  // A reply's next-page link as an address; none when it is missing, empty or no address at all,
+  // so that a bad link ends the paging by links instead of failing the list.
+  static std::optional<Platform::Net::Uri> NextPageLink(const std::optional<std::string>& link);
 };
 
 }  // namespace LumivaPro::Network

@@ -128,6 +128,16 @@ TEST_F(OlderPagingModelsTest, TheFirstPageIsFetchedByOffsetAndLaterOnesFromTheLi
   EXPECT_TRUE(list->HasMoreItems());
 }
 
+TEST_F(OlderPagingModelsTest, ALinkThatIsNoAddressLeavesThePagingToTheOffset) {
+  Answer("/list", R"({"status":"success","response":[{"id":"a"}],"metadata":{"next_page":"next page please"}})");
+  auto controller = std::make_shared<TestController>(nullptr, server.BaseUrl() + "/list");
+  auto list = std::make_shared<DataModelLoader<StickerItemModel>>(controller);
+  EXPECT_EQ(Await(list->LoadMoreItemsAsync(5)).Count, 1u);
+  EXPECT_EQ(Await(list->LoadMoreItemsAsync(5)).Count, 1u);
+  EXPECT_FALSE(list->NextPageUrl().has_value());
+  EXPECT_EQ(Queries(), (std::vector<std::string>{"/list?offset=0&limit=30", "/list?offset=30&limit=30"}));
+}
+
 TEST_F(OlderPagingModelsTest, AReplyWithoutItemsEndsThePaging) {
   for (const std::string body : {R"({"status":"success","response":[]})", R"({"status":"success"})", "not json"}) {
     Answer("/empty", body);
