@@ -64,6 +64,15 @@ class IncrementalLoadingCollection : public Platform::Runtime::ObservableCollect
   // Reads one reply.
   virtual Platform::Threading::Task<Page> GetResponse(ResponsePtr response) = 0;
 
+  // The page that a list reply's reader read.
+  template <class Handler>
+  static Page PageOf(const Handler& handler) {
+    Page page;
+    if (auto list = handler.Response()) page.Items = list->Items();
+    page.NextPageUrl = handler.NextPageUrl();
+    return page;
+  }
+
  private:
   using Self = IncrementalLoadingCollection;
 
@@ -121,10 +130,7 @@ class DataModelLoader : public IncrementalLoadingCollection<T> {
   static Platform::Threading::Task<Page> Read(ResponsePtr response) {
     auto stream = co_await ReplyReading::BodyAsync(response);
     ResponseHandlerArray<T> handler(*response, stream);
-    Page page;
-    if (auto list = handler.Response()) page.Items = list->Items();
-    page.NextPageUrl = handler.NextPageUrl();
-    co_return page;
+    co_return Base::PageOf(handler);
   }
 };
 

@@ -54,8 +54,10 @@ std::exception_ptr ReplyReading::StatusFailure(const Platform::Net::HttpResponse
 void ReplyReading::Log(std::exception_ptr failure) { Managers::LogManager::LogError(std::move(failure)); }
 
 std::optional<Platform::Net::Uri> ReplyReading::NextPageLink(const std::optional<std::string>& link) {
-  if (!link || link->empty()) return std::nullopt;
-  return Platform::Net::Uri::TryCreate(*link);
+  if (!link) return std::nullopt;
+  auto uri = Platform::Net::Uri::TryCreate(*link);
+  if (!uri || (uri->Scheme() != "http" && uri->Scheme() != "https") || uri->Host().empty()) return std::nullopt;
+  return uri;
 }
 
 }  // namespace LumivaPro::Network

@@ -30,8 +30,8 @@ class ReplyReading final {
   static std::exception_ptr StatusFailure(const Platform::Net::HttpResponseMessage& response);
   // Logs `failure` through the log facade.
   static void Log(std::exception_ptr failure);
-  // A reply's next-page link as an address; none when it is missing, empty or no address at all,
-  // so that a bad link ends the paging by links instead of failing the list.
+  // A reply's next-page link as an address; none when it is missing or not a whole http(s)
+  // address, so that a bad link ends the paging by links instead of failing the list.
   static std::optional<Platform::Net::Uri> NextPageLink(const std::optional<std::string>& link);
 };
 

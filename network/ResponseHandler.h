@@ -55,10 +55,12 @@ class ResponseHandler : public virtual IResponseHandler {
   std::exception_ptr error_;
 };
 
-// Reads list replies: the items and the link to the next page.
-template <class T>
-class ResponseHandlerArray : public ResponseHandler<ResponseArray<T>>, public IResponseHandlerArray<T> {
-  using Base = ResponseHandler<ResponseArray<T>>;
+// Reads list replies: the items and the link to the next page. `Record` is the reply's record,
+// a ResponseArray of T or a reply derived from one.
+template <class T, class Record = ResponseArray<T>>
+class ResponseHandlerArray : public ResponseHandler<Record>, public IResponseHandlerArray<T> {
+  static_assert(std::is_base_of_v<ResponseArray<T>, Record>, "list replies derive from ResponseArray");
+  using Base = ResponseHandler<Record>;
 
  public:
   using Base::Base;

@@ -30,6 +30,16 @@ std::string UrlText::Query(const RequestPropertyMap& properties) {
   return Lumiva::Extensions::Ext::EncodeAsString(properties);
 }
 
+Platform::Net::Uri UrlText::WithPageLimit(const Platform::Net::Uri& link) {
+  std::string text = link.ToString();
+  if (text.find("limit") != std::string::npos) return link;
+  std::string fragment = link.Fragment();
+  text.resize(text.size() - fragment.size());
+  std::string query = link.Query();
+  const char* joint = query.empty() ? "?" : (query == "?" || query.ends_with('&')) ? "" : "&";
+  return Platform::Net::Uri(Join({text, joint, "limit=30", fragment}));
+}
+
 std::string UrlText::Join(std::initializer_list<std::string_view> parts) {
   std::size_t size = 0;
   for (auto part : parts) size += part.size();

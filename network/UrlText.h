@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "network/RequestPropertyMap.h"
+#include "platform/net/Uri.h"
 
 namespace LumivaPro::Network {
 
@@ -23,6 +24,9 @@ class UrlText final {
   static std::string Query(const RequestPropertyMap& properties);
   // The map, or an argument error naming RequestProperties when the controller has none.
   static const RequestPropertyMap& Required(const std::shared_ptr<RequestPropertyMap>& properties);
+  // A next-page link with the backend's page size: "limit=30" joins its query ("?" starts one
+  // when it has none) unless the link's text already holds "limit" anywhere.
+  static Platform::Net::Uri WithPageLimit(const Platform::Net::Uri& link);
   // The parts one after another.
   static std::string Join(std::initializer_list<std::string_view> parts);
 };

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "NetworkTesting.h"
+#include "network/CardData.h"
 #include "network/IncrementalLoadingCollection.h"
+#include "network/InfiniteDataModelLoader.h"
 #include "network/ModelStates.h"
 #include "network/NetworkDataModel.h"
 #include "network/Photo.h"
@@ -45,9 +47,11 @@ class OlderPagingModelsTest : public Lumiva::Testing::DispatcherTest {
     });
   }
 
-  std::vector<std::string> Queries() const {
+  // Path and query of each request the server received, from the `from`-th on.
+  std::vector<std::string> Queries(std::size_t from = 0) const {
     std::vector<std::string> queries;
-    for (const auto& request : server.Requests()) queries.push_back(request.Path + "?" + request.RawQuery);
+    auto requests = server.Requests();
+    for (std::size_t i = from; i < requests.size(); ++i) queries.push_back(requests[i].Path + "?" + requests[i].RawQuery);
     return queries;
   }
 
@@ -128,14 +132,49 @@ TEST_F(OlderPagingModelsTest, TheFirstPageIsFetchedByOffsetAndLaterOnesFromTheLi
   EXPECT_TRUE(list->HasMoreItems());
 }
 
-TEST_F(OlderPagingModelsTest, ALinkThatIsNoAddressLeavesThePagingToTheOffset) {
-  Answer("/list", R"({"status":"success","response":[{"id":"a"}],"metadata":{"next_page":"next page please"}})");
-  auto controller = std::make_shared<TestController>(nullptr, server.BaseUrl() + "/list");
-  auto list = std::make_shared<DataModelLoader<StickerItemModel>>(controller);
-  EXPECT_EQ(Await(list->LoadMoreItemsAsync(5)).Count, 1u);
-  EXPECT_EQ(Await(list->LoadMoreItemsAsync(5)).Count, 1u);
-  EXPECT_FALSE(list->NextPageUrl().has_value());
-  EXPECT_EQ(Queries(), (std::vector<std::string>{"/list?offset=0&limit=30", "/list?offset=30&limit=30"}));
+TEST_F(OlderPagingModelsTest, ALinkThatIsNoWebAddressLeavesThePagingToTheOffset) {
+  for (const std::string link : {"next page please", "/list?offset=30", "file:///etc/passwd", ""}) {
+    auto sent = server.Requests().size();
+    Answer("/list", R"({"status":"success","response":[{"id":"a"}],"metadata":{"next_page":")" + link + R"("}})");
+    auto controller = std::make_shared<TestController>(nullptr, server.BaseUrl() + "/list");
+    auto list = std::make_shared<DataModelLoader<StickerItemModel>>(controller);
+    EXPECT_EQ(Await(list->LoadMoreItemsAsync(5)).Count, 1u) << link;
+    EXPECT_EQ(Await(list->LoadMoreItemsAsync(5)).Count, 1u) << link;
+    EXPECT_FALSE(list->NextPageUrl().has_value()) << link;
+    EXPECT_FALSE(controller->OnGoingUrl().has_value()) << link;
+    EXPECT_EQ(Queries(sent), (std::vector<std::string>{"/list?offset=0&limit=30", "/list?offset=30&limit=30"})) << link;
+  }
+}
+
+TEST_F(OlderPagingModelsTest, AnEndlessFeedKeepsItsMainCardAndGathersTheOthers) {
+  Answer("/feed", R"({"status":"success","response":[{"id":"a"},{"id":"b"}],
+                      "cards":[{"id":"main","item_click":"editor"},{"id":"h1"},{"id":"h2"}],
+                      "metadata":{"next_page":")" + server.BaseUrl() + R"(/feed?page=2"}})");
+  auto controller = std::make_shared<TestController>(nullptr, server.BaseUrl() + "/feed");
+  auto feed = std::make_shared<InfiniteDataModelLoader<StickerItemModel, CardData>>(controller);
+  EXPECT_TRUE(feed->HeaderCards()->Empty());
+  EXPECT_EQ(feed->MainCardInfo(), nullptr);
+
+  EXPECT_EQ(Await(feed->LoadMoreItemsAsync(5)).Count, 2u);
+  ASSERT_NE(feed->MainCardInfo(), nullptr);
+  EXPECT_EQ(feed->MainCardInfo()->id, "main");
+  EXPECT_TRUE(feed->MainCardInfo()->IsFromEditorClicked());
+
+  Answer("/feed", R"({"status":"success","response":[{"id":"c"}],"cards":[{"id":"main2"},{"id":"h3"}]})");
+  EXPECT_EQ(Await(feed->LoadMoreItemsAsync(5)).Count, 1u);
+  EXPECT_EQ(feed->MainCardInfo()->id, "main2");
+  std::vector<std::string> headers;
+  for (const auto& card : *feed->HeaderCards()) headers.push_back(card->id.value_or(""));
+  EXPECT_EQ(headers, (std::vector<std::string>{"h1", "h2", "h3"}));
+  EXPECT_EQ(Ids(*feed), (std::vector<std::string>{"a", "b", "c"}));
+
+  // A page without cards leaves them; one without items ends the feed.
+  Answer("/feed", R"({"status":"success","response":[]})");
+  EXPECT_EQ(Await(feed->LoadMoreItemsAsync(5)).Count, 0u);
+  EXPECT_EQ(feed->MainCardInfo()->id, "main2");
+  EXPECT_EQ(feed->HeaderCards()->Count(), 3u);
+  EXPECT_FALSE(feed->HasMoreItems());
+  EXPECT_EQ(Queries(), (std::vector<std::string>{"/feed?offset=0&limit=30", "/feed?page=2", "/feed?page=2"}));
 }
 
 TEST_F(OlderPagingModelsTest, AReplyWithoutItemsEndsThePaging) {

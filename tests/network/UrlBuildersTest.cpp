@@ -8,6 +8,7 @@
 #include "NetworkTesting.h"
 #include "network/LumivaRequestConnection.h"
 #include "network/LumivaRequestUrlConstructor.h"
+#include "network/UrlText.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/storage/AppConfig.h"
 #include "platform/threading/Clock.h"
@@ -281,4 +282,22 @@ TEST_F(UrlBuildersTest, TimeStampCountsLocalSecondsSince2000) {
   Platform::Threading::Clock::SetCurrent(previous);
   folders.SetEnvironment("TZ", std::nullopt);
   tzset();
+}
+
+TEST(UrlTextTest, ANextPageLinkGainsThePageSizeJoinedToItsQuery) {
+  struct Link {
+    const char* link;
+    const char* sent;
+  };
+  for (const auto& c : std::vector<Link>{
+           {"http://127.0.0.1:1/p?offset=30", "http://127.0.0.1:1/p?offset=30&limit=30"},
+           {"http://127.0.0.1:1/p", "http://127.0.0.1:1/p?limit=30"},
+           {"http://127.0.0.1:1/p?", "http://127.0.0.1:1/p?limit=30"},
+           {"http://127.0.0.1:1/p?a=1&", "http://127.0.0.1:1/p?a=1&limit=30"},
+           {"http://127.0.0.1:1/p?a=1#top", "http://127.0.0.1:1/p?a=1&limit=30#top"},
+           {"http://127.0.0.1:1/p?photos_offset=30&photos_limit=30", "http://127.0.0.1:1/p?photos_offset=30&photos_limit=30"},
+           {"http://127.0.0.1:1/unlimited/p", "http://127.0.0.1:1/unlimited/p"},
+       }) {
+    EXPECT_EQ(UrlText::WithPageLimit(Uri(c.link)).ToString(), c.sent) << c.link;
+  }
 }
