@@ -22,10 +22,10 @@ Api::Text Api::Base_url() const { return OrSetting(baseUrl_, BackendBaseUrl); }
 
 const Platform::Json::Members<Api>& Api::JsonMembers() {
   static const auto members = Platform::Json::Members<Api>(Platform::Json::Policy::MemberName)
-                                  .Property("Notification_url", &Api::Notification_url, &Api::Notification_url)
-                                  .Property("Upload_url", &Api::Upload_url, &Api::Upload_url)
-                                  .Property("Retry_url", &Api::Retry_url, &Api::Retry_url)
-                                  .Property("Base_url", &Api::Base_url, &Api::Base_url);
+                                  .Property("Notification_url", &Api::StoredNotificationUrl, &Api::Notification_url)
+                                  .Property("Upload_url", &Api::StoredUploadUrl, &Api::Upload_url)
+                                  .Property("Retry_url", &Api::StoredRetryUrl, &Api::Retry_url)
+                                  .Property("Base_url", &Api::StoredBaseUrl, &Api::Base_url);
   return members;
 }
 

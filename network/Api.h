@@ -27,6 +27,12 @@ class Api : public Platform::Runtime::Object {
   static const Platform::Json::Members<Api>& JsonMembers();
 
  private:
+  // Written as stored, so that a cached copy reads back without the defaults baked in.
+  const Text& StoredNotificationUrl() const { return notificationUrl_; }
+  const Text& StoredUploadUrl() const { return uploadUrl_; }
+  const Text& StoredRetryUrl() const { return retryUrl_; }
+  const Text& StoredBaseUrl() const { return baseUrl_; }
+
   Text notificationUrl_;
   Text uploadUrl_;
   Text retryUrl_;

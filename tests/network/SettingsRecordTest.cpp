@@ -86,6 +86,26 @@ TEST_F(SettingsRecordTest, AddressesAndTagsFallBackToTheirDefaults) {
   EXPECT_EQ(&commas->TagsArray(), &commas->TagsArray());
 }
 
+TEST_F(SettingsRecordTest, ACachedCopyKeepsOnlyWhatTheReplySaid) {
+  auto empty = ReadFixture<TandemSettings>("settings.json", "empty");
+  ASSERT_EQ(empty->api()->Base_url(), "https://backend.test/");
+  auto cached = Platform::Json::Serialize(empty);
+  Lumiva::Testing::WriteText(folders.Local() / "config.json", R"({"Backend": {
+      "BaseUrl": "https://moved.test/", "UploadUrl": "https://upload2.test/", "ResourceUrl": "https://static2.test/"}})");
+  Platform::Storage::AppConfig::Reload();
+  auto restored = Platform::Json::Deserialize<std::shared_ptr<TandemSettings>>(cached).value();
+  EXPECT_EQ(restored->api()->Base_url(), "https://moved.test/");
+  EXPECT_EQ(restored->api()->Upload_url(), "https://upload2.test/");
+  EXPECT_EQ(restored->Resource_url(), "https://static2.test/");
+  EXPECT_EQ(restored->Gallery_promo_tags(), TandemSettings::DefaultGalleryPromoTags);
+
+  auto full = Platform::Json::Deserialize<std::shared_ptr<TandemSettings>>(
+                  Platform::Json::Serialize(ReadFixture<TandemSettings>("settings.json", "full")))
+                  .value();
+  EXPECT_EQ(full->api()->Base_url(), "https://api.test/");
+  EXPECT_EQ(full->Resource_url(), "https://static.test/");
+}
+
 TEST_F(SettingsRecordTest, PopularTagsAreShuffledInPlaceAtEveryRead) {
   auto settings = ReadFixture<TandemSettings>("settings.json", "full");
   auto first = settings->ShuffledPopularTags();
