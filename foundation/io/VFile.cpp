@@ -279,6 +279,8 @@ std::string VFile::NormalizedDirectory(const std::string& path) {
   return Joined(DirectoryOf(path), FileNameOf(path));
 }
 
+std::string VFile::Combine(const std::string& directory, const std::string& name) { return Joined(directory, name); }
+
 VFile::TaskOf<std::vector<std::shared_ptr<VFile>>> VFile::GetFilesAsync(std::string directoryPath) {
   auto base = GetBaseFolder(directoryPath);
   std::shared_ptr<Platform::Storage::StorageItem> item;
