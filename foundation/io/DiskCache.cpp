@@ -28,7 +28,7 @@ namespace {
 // Access times order the trim; a file that cannot be touched just keeps its old time.
 Task<void> RecordAccessAsync(std::string path) {
   try {
-    auto file = co_await VFile::GetBaseFolder(path)->GetFileAsync(path).ConfigureAwait(false);
+    auto file = Platform::Storage::StorageFile::FromPath(PathResolver::Combine(VFile::GetBaseFolder(path)->FullPath(), path));
     co_await file->RecordAccessAsync().ConfigureAwait(false);
   } catch (...) {
   }
