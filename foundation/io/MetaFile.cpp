@@ -8,7 +8,6 @@
 #include "platform/json/Json.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/security/Guid.h"
-#include "platform/storage/PathResolver.h"
 #include "platform/storage/StorageFolder.h"
 
 namespace Lumiva::IO {
@@ -21,12 +20,6 @@ template <class T>
 using Task = Platform::Threading::Task<T>;
 
 namespace {
-
-bool SamePath(const std::string& a, const std::string& b) {
-  auto x = Platform::Storage::PathResolver::TryRelative(a);
-  auto y = Platform::Storage::PathResolver::TryRelative(b);
-  return x && y && *x == *y;
-}
 
 bool NamesUsableEntry(const MetaFile& entry) {
   return entry.Key && entry.CachedFilePath && !entry.CachedFilePath->empty() &&
@@ -167,7 +160,7 @@ Task<void> MetaFile::UpdateCoreAsync(std::shared_ptr<MetaFile> self, std::string
   auto files = co_await VFile::GetFilesAsync(directory).ConfigureAwait(false);
   std::shared_ptr<VFile> found;
   for (const auto& file : files) {
-    if (SamePath(file->FilePath(), path)) {
+    if (VFile::SamePath(file->FilePath(), path)) {
       found = file;
       break;
     }

@@ -1,5 +1,7 @@
 #include "foundation/io/MetaFileTable.h"
 
+#include <exception>
+
 #include "platform/runtime/Exceptions.h"
 
 namespace Quillon::IO {
@@ -67,6 +69,23 @@ std::int32_t MetaFileTable::Count() const {
 Platform::Threading::Task<void> MetaFileTable::CreateMetaTable(std::string directoryPath) {
   auto files = co_await Lumiva::IO::MetaFile::GetMetaFiles(std::move(directoryPath)).ConfigureAwait(false);
   for (auto& file : files) TryAddMetaFile(file->Key, file);
+}
+
+Platform::Threading::Task<std::vector<std::shared_ptr<Lumiva::IO::VFile>>> MetaFileTable::ResetMetaTable(
+    std::vector<std::shared_ptr<Lumiva::IO::VFile>> files) const {
+  std::vector<std::shared_ptr<Lumiva::IO::VFile>> setAside;
+  for (auto& file : files) {
+    if (!file) continue;
+    Entry read;
+    try {
+      read = co_await Lumiva::IO::MetaFile::OpenMetaFileAsync(file).ConfigureAwait(false);
+    } catch (const std::exception&) {
+    }
+    auto live = read ? GetMetaFile(read->Key) : nullptr;
+    const bool stale = read && live && !Lumiva::IO::VFile::SamePath(live->FilePath.value_or(""), file->FilePath());
+    if (!read || stale) setAside.push_back(std::move(file));
+  }
+  co_return setAside;
 }
 
 }  // namespace Quillon::IO
