@@ -205,6 +205,10 @@ class VFile : public Platform::Runtime::Object {
   static std::string DirectoryOf(const std::string& path);
   // Its folder part joined with its last segment: a trailing separator is dropped.
   static std::string NormalizedDirectory(const std::string& path);
+  // `name` inside `directory`, joined with "\\" unless the directory ends in a separator.
+  static std::string Combine(const std::string& directory, const std::string& name);
+  // Whether two relative paths name the same file, whichever separators they use.
+  static bool SamePath(const std::string& a, const std::string& b);
   // The storage file of `path` in `folder` by the collision rule of an open mode numbered as
   // FileMode (1 to 4), or the package file of a package address.
   static TaskOf<std::shared_ptr<Platform::Storage::StorageFile>> OpenStorageFile(const std::string& path,
