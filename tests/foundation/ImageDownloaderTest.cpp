@@ -164,6 +164,13 @@ TEST_F(ImageDownloaderTest, FourDownloadsRunAtOnce) {
   EXPECT_EQ(server.CountRequests("/four/4.png"), 0u);
   EXPECT_EQ(ImageDownloader::FileDownloader()->GetOperationInfo(At("/four/4.png")), nullptr);
 
+  // A running read can be followed down the chain to its download's progress.
+  auto read = ImageDownloader::Instance()->GetOperationInfo(At("/four/0.png"));
+  ASSERT_NE(read, nullptr);
+  auto diskOrDownload = std::dynamic_pointer_cast<Lumiva::IO::NodeOperationInfo>(read->InnerInfo());
+  ASSERT_NE(diskOrDownload, nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<Lumiva::Net::FileDownloaderStatus>(diskOrDownload->InnerInfo()), nullptr);
+
   gates[1].Open();
   EXPECT_NE(Await(reads[1]), nullptr);
   dispatcher->RunUntil([&] { return server.CountRequests("/four/4.png") == 1; });
