@@ -7,7 +7,7 @@
 namespace LumivaPro::Network {
 
 // A controller that asks for one page of a list: the offset of its first item and the page size.
-class IPagingRequestController : public IRequestController {
+class IPagingRequestController : public virtual IRequestController {
  public:
   virtual std::int32_t OffsetValue() const = 0;
   virtual void OffsetValue(std::int32_t value) = 0;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "network/IAccountState.h"
-#include "network/IPagingRequestController.h"
 #include "network/User.h"
 #include "platform/json/Json.h"
 #include "platform/storage/MemoryStream.h"
@@ -27,34 +27,23 @@ std::shared_ptr<T> ReadFixture(std::string_view file, std::string_view name) {
   return record.value_or(nullptr);
 }
 
-// A controller that holds request properties and sends a GET to its ongoing URL, or to
-// `Target` when none is set, with the paging values put into the query.
-class TestController : public LumivaPro::Network::IPagingRequestController {
+// Points the backend API address (the configuration's Backend.BaseUrl) at `baseUrl` while it
+// lives, through a config.json in the local folder `localFolder`.
+class BackendAt {
  public:
-  explicit TestController(std::shared_ptr<LumivaPro::Network::RequestPropertyMap> properties = nullptr,
-                          std::string target = {})
-      : properties_(std::move(properties)), target_(std::move(target)) {}
-
-  std::shared_ptr<LumivaPro::Network::RequestPropertyMap> RequestProperties() const override { return properties_; }
-  std::optional<Platform::Net::Uri> OnGoingUrl() const override { return onGoingUrl_; }
-  void OnGoingUrl(std::optional<Platform::Net::Uri> value) override { onGoingUrl_ = std::move(value); }
-  void ResetOnGoingUrl() override { onGoingUrl_.reset(); }
-  Platform::Threading::Task<std::shared_ptr<Platform::Net::HttpResponseMessage>> DoRequestAsync(
-      Platform::Threading::CancellationToken token) override;
-  std::int32_t OffsetValue() const override { return offset_; }
-  void OffsetValue(std::int32_t value) override { offset_ = value; }
-  std::int32_t PageSize() const override { return pageSize_; }
-  void PageSize(std::int32_t value) override { pageSize_ = value; }
+  BackendAt(std::filesystem::path localFolder, const std::string& baseUrl);
+  ~BackendAt();
+  BackendAt(const BackendAt&) = delete;
+  BackendAt& operator=(const BackendAt&) = delete;
 
  private:
-  std::shared_ptr<LumivaPro::Network::RequestPropertyMap> properties_;
-  std::string target_;
-  std::optional<Platform::Net::Uri> onGoingUrl_;
-  std::int32_t offset_ = 0;
-  std::int32_t pageSize_ = 30;
+  std::filesystem::path file_;
 };
 
-// Holds a signed-in user for the records and builders while it lives.
+// Makes the process's shell model unless there is one: the default headers read it.
+void EnsureAppModel();
+
+// Holds a signed-in user in the account client while it lives.
 class SignedIn {
  public:
   SignedIn(std::string id, std::optional<std::string> key, std::string username = "");

@@ -9,17 +9,19 @@
 #include "network/InfiniteDataModelLoader.h"
 #include "network/ModelStates.h"
 #include "network/NetworkDataModel.h"
+#include "network/PagingRequestController.h"
 #include "network/Photo.h"
 #include "network/StickerItemModel.h"
 #include "platform/net/NetworkInformation.h"
 #include "shell/ServiceLocator.h"
 #include "tests/shell/FakeLogService.h"
+#include "network/UrlText.h"
+#include "tests/support/AppFolders.h"
 #include "tests/support/DispatcherTest.h"
 #include "tests/support/HttpTestServer.h"
 
 using namespace LumivaPro::Network;
 using Lumiva::Testing::RecordedRequest;
-using Lumiva::Testing::TestController;
 using Platform::Net::NetworkConnectivityLevel;
 using Platform::Net::NetworkInformation;
 using Platform::UI::Visibility;
@@ -31,6 +33,7 @@ class OlderPagingModelsTest : public Lumiva::Testing::DispatcherTest {
   void SetUp() override {
     DispatcherTest::SetUp();
     log = Lumiva::Testing::FakeLogService::Install();
+    Lumiva::Testing::EnsureAppModel();
     NetworkInformation::SetOverride(NetworkConnectivityLevel::InternetAccess);
   }
   void TearDown() override {
@@ -55,8 +58,16 @@ class OlderPagingModelsTest : public Lumiva::Testing::DispatcherTest {
     return queries;
   }
 
+  // A paged request for `path` on the backend, with the paging values in its query.
+  static std::shared_ptr<PagingRequestController> Paged(std::string path) {
+    return std::make_shared<PagingRequestController>(
+        [path](IRequestController& controller) { return path + "?" + UrlText::Query(controller.RequestProperties()); });
+  }
+
   std::shared_ptr<Lumiva::Testing::FakeLogService> log;
+  Lumiva::Testing::AppFolders folders;
   Lumiva::Testing::HttpTestServer server;
+  Lumiva::Testing::BackendAt backend{folders.Local(), server.BaseUrl() + "/"};
 };
 
 std::vector<std::string> Ids(const Platform::Runtime::ObservableCollection<std::shared_ptr<StickerItemModel>>& list) {
@@ -118,7 +129,7 @@ TEST_F(OlderPagingModelsTest, TheFirstPageIsFetchedByOffsetAndLaterOnesFromTheLi
   Answer("/list", R"({"status":"success","response":[{"id":"a"},{"id":"b"}],"metadata":{"next_page":")" +
                       server.BaseUrl() + R"(/next?page=2"}})");
   Answer("/next", R"({"status":"success","response":[{"id":"c"}]})");
-  auto controller = std::make_shared<TestController>(nullptr, server.BaseUrl() + "/list");
+  auto controller = Paged("/list");
   auto list = std::make_shared<DataModelLoader<StickerItemModel>>(controller);
 
   EXPECT_EQ(Await(list->LoadMoreItemsAsync(5)).Count, 2u);
@@ -128,7 +139,7 @@ TEST_F(OlderPagingModelsTest, TheFirstPageIsFetchedByOffsetAndLaterOnesFromTheLi
   EXPECT_EQ(Await(list->LoadMoreItemsAsync(5)).Count, 1u);
   EXPECT_EQ(Ids(*list), (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_EQ(controller->OffsetValue(), 30);
-  EXPECT_EQ(Queries(), (std::vector<std::string>{"/list?offset=0&limit=30", "/next?page=2"}));
+  EXPECT_EQ(Queries(), (std::vector<std::string>{"/list?offset=0&limit=30", "/next?page=2&limit=30"}));
   EXPECT_TRUE(list->HasMoreItems());
 }
 
@@ -136,7 +147,7 @@ TEST_F(OlderPagingModelsTest, ALinkThatIsNoWebAddressLeavesThePagingToTheOffset)
   for (const std::string link : {"next page please", "/list?offset=30", "file:///etc/passwd", ""}) {
     auto sent = server.Requests().size();
     Answer("/list", R"({"status":"success","response":[{"id":"a"}],"metadata":{"next_page":")" + link + R"("}})");
-    auto controller = std::make_shared<TestController>(nullptr, server.BaseUrl() + "/list");
+    auto controller = Paged("/list");
     auto list = std::make_shared<DataModelLoader<StickerItemModel>>(controller);
     EXPECT_EQ(Await(list->LoadMoreItemsAsync(5)).Count, 1u) << link;
     EXPECT_EQ(Await(list->LoadMoreItemsAsync(5)).Count, 1u) << link;
@@ -150,7 +161,7 @@ TEST_F(OlderPagingModelsTest, AnEndlessFeedKeepsItsMainCardAndGathersTheOthers) 
   Answer("/feed", R"({"status":"success","response":[{"id":"a"},{"id":"b"}],
                       "cards":[{"id":"main","item_click":"editor"},{"id":"h1"},{"id":"h2"}],
                       "metadata":{"next_page":")" + server.BaseUrl() + R"(/feed?page=2"}})");
-  auto controller = std::make_shared<TestController>(nullptr, server.BaseUrl() + "/feed");
+  auto controller = Paged("/feed");
   auto feed = std::make_shared<InfiniteDataModelLoader<StickerItemModel, CardData>>(controller);
   EXPECT_TRUE(feed->HeaderCards()->Empty());
   EXPECT_EQ(feed->MainCardInfo(), nullptr);
@@ -174,14 +185,14 @@ TEST_F(OlderPagingModelsTest, AnEndlessFeedKeepsItsMainCardAndGathersTheOthers) 
   EXPECT_EQ(feed->MainCardInfo()->id, "main2");
   EXPECT_EQ(feed->HeaderCards()->Count(), 3u);
   EXPECT_FALSE(feed->HasMoreItems());
-  EXPECT_EQ(Queries(), (std::vector<std::string>{"/feed?offset=0&limit=30", "/feed?page=2", "/feed?page=2"}));
+  EXPECT_EQ(Queries(), (std::vector<std::string>{"/feed?offset=0&limit=30", "/feed?page=2&limit=30", "/feed?page=2&limit=30"}));
 }
 
 TEST_F(OlderPagingModelsTest, AReplyWithoutItemsEndsThePaging) {
   for (const std::string body : {R"({"status":"success","response":[]})", R"({"status":"success"})", "not json"}) {
     Answer("/empty", body);
     auto list = std::make_shared<DataModelLoader<StickerItemModel>>(
-        std::make_shared<TestController>(nullptr, server.BaseUrl() + "/empty"));
+        Paged("/empty"));
     EXPECT_EQ(Await(list->LoadMoreItemsAsync(5)).Count, 0u) << body;
     EXPECT_FALSE(list->HasMoreItems()) << body;
   }
@@ -189,7 +200,7 @@ TEST_F(OlderPagingModelsTest, AReplyWithoutItemsEndsThePaging) {
 
 TEST_F(OlderPagingModelsTest, ANetworkListShowsItsLoadingAndErrorStates) {
   Answer("/items", R"({"status":"success","response":[{"id":"a"},{"id":"a"},{"id":"b"}]})");
-  auto controller = std::make_shared<TestController>(nullptr, server.BaseUrl() + "/items");
+  auto controller = Paged("/items");
   auto list = std::make_shared<NetworkDataModel<Photo>>();
   list->Controller(controller);
   std::vector<std::string> calls;

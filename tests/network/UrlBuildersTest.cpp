@@ -8,6 +8,7 @@
 #include "NetworkTesting.h"
 #include "network/LumivaRequestConnection.h"
 #include "network/LumivaRequestUrlConstructor.h"
+#include "network/RequestController.h"
 #include "network/UrlText.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/storage/AppConfig.h"
@@ -17,7 +18,6 @@
 
 using namespace LumivaPro::Network;
 using Lumiva::Testing::SignedIn;
-using Lumiva::Testing::TestController;
 using Platform::Net::Uri;
 
 namespace {
@@ -42,10 +42,14 @@ std::shared_ptr<RequestPropertyMap> MapOf(const std::optional<Entries>& entries)
   return map;
 }
 
-std::string Build(Builder builder, const std::optional<Entries>& entries) {
-  TestController controller(MapOf(entries));
-  return builder(controller);
+// A controller that only carries `properties` for the builders.
+std::shared_ptr<RequestController> Holding(std::shared_ptr<RequestPropertyMap> properties = nullptr) {
+  auto controller = std::make_shared<RequestController>(LumivaRequestUrlConstructor::GetSettingsUrl);
+  controller->RequestProperties(std::move(properties));
+  return controller;
 }
+
+std::string Build(Builder builder, const std::optional<Entries>& entries) { return builder(*Holding(MapOf(entries))); }
 
 class UrlBuildersTest : public ::testing::Test {
  protected:
@@ -218,7 +222,8 @@ TEST_F(UrlBuildersTest, ALeadingSlashReplacesTheBasePathAndNoneAppendsToIt) {
        }) {
     EXPECT_EQ(Uri(backend, Build(c.builder, c.properties)).ToString(), c.expected);
   }
-  TestController controller;
+  auto held = Holding();
+  auto& controller = *held;
   Uri facebook = U::GetFacebookBaseUrl(controller);
   EXPECT_EQ(Uri(facebook, Build(U::GetFacebookUserInfoUrl, Entries{{"access_token", "T"}})).AbsolutePath(), "/me");
   Uri live = U::GetLiveBaseUrl(controller);
@@ -242,7 +247,8 @@ TEST_F(UrlBuildersTest, MissingPropertiesAndAddressesFailClearly) {
 
   Lumiva::Testing::WriteText(folders.Local() / "config.json", R"({"AiService": {"BaseUrl": ""}})");
   Platform::Storage::AppConfig::Reload();
-  TestController controller;
+  auto held = Holding();
+  auto& controller = *held;
   try {
     U::GetAIBaseUrl(controller);
     FAIL();
@@ -253,14 +259,12 @@ TEST_F(UrlBuildersTest, MissingPropertiesAndAddressesFailClearly) {
 
 TEST_F(UrlBuildersTest, TheStickerSearchDropsAnEmptyQueryFromTheControllersOwnProperties) {
   auto properties = std::make_shared<RequestPropertyMap>(RequestPropertyMap{{"q", ""}, {"limit", "30"}});
-  TestController controller(properties);
-  U::GetSearchCardsUrl(controller);
+  U::GetSearchCardsUrl(*Holding(properties));
   EXPECT_FALSE(properties->ContainsKey("q"));
   EXPECT_EQ(properties->Count(), 1u);
 
   auto kept = std::make_shared<RequestPropertyMap>(RequestPropertyMap{{"q", "dog"}});
-  TestController searching(kept);
-  U::GetSearchCardsUrl(searching);
+  U::GetSearchCardsUrl(*Holding(kept));
   EXPECT_EQ(kept->At("q"), "dog");
 }
 
