@@ -447,10 +447,8 @@ void DissolveQuad(const std::uint8_t* bp, const std::uint8_t* sp, std::uint8_t* 
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), Select(take, opaque, b4));
 }
 
-using QuadKernel = void (*)(const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::int32_t, std::uint32_t);
-
 template <BlendMode M>
-constexpr QuadKernel KernelFor() {
+constexpr auto QuadFor() {
   if constexpr (M == BlendMode::Dissolve) {
     return DissolveQuad;
   } else if constexpr (M == BlendMode::ColorBurn || M == BlendMode::ColorDodge || M == BlendMode::SoftLight ||
@@ -463,12 +461,33 @@ constexpr QuadKernel KernelFor() {
   }
 }
 
-template <std::size_t... I>
-constexpr std::array<QuadKernel, sizeof...(I)> Kernels(std::index_sequence<I...>) {
-  return {KernelFor<static_cast<BlendMode>(I)>()...};
+// A row through one mode's kernel, four pixels at a time; the last pixels through the same
+// kernel, so that every pixel is computed alike.
+template <BlendMode M>
+void QuadRow(const std::uint8_t* backdrop, const std::uint8_t* source, std::uint8_t* out, std::int32_t count,
+             std::int32_t x, std::uint32_t rowKey) {
+  constexpr auto quad = QuadFor<M>();
+  std::int32_t i = 0;
+  for (; i + 4 <= count; i += 4) quad(backdrop + 4 * i, source + 4 * i, out + 4 * i, x + i, rowKey);
+  if (i < count) {
+    alignas(16) std::uint8_t b[16] = {}, s[16] = {}, o[16];
+    const std::size_t bytes = 4 * std::size_t(count - i);
+    std::memcpy(b, backdrop + 4 * i, bytes);
+    std::memcpy(s, source + 4 * i, bytes);
+    quad(b, s, o, x + i, rowKey);
+    std::memcpy(out + 4 * i, o, bytes);
+  }
 }
 
-constexpr auto kQuadKernels = Kernels(std::make_index_sequence<BlendModeCount>());
+using RowKernel = void (*)(const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::int32_t, std::int32_t,
+                           std::uint32_t);
+
+template <std::size_t... I>
+constexpr std::array<RowKernel, sizeof...(I)> RowKernels(std::index_sequence<I...>) {
+  return {QuadRow<static_cast<BlendMode>(I)>...};
+}
+
+constexpr auto kRowKernels = RowKernels(std::make_index_sequence<BlendModeCount>());
 
 #endif  // __SSE2__
 
@@ -485,19 +504,7 @@ void BlendRowReference(BlendMode mode, const std::uint8_t* backdrop, const std::
 void BlendRow(BlendMode mode, const std::uint8_t* backdrop, const std::uint8_t* source, std::uint8_t* out,
               std::int32_t count, std::int32_t x, std::int32_t y) {
 #if defined(__SSE2__)
-  const QuadKernel kernel = kQuadKernels[static_cast<std::size_t>(mode)];
-  const std::uint32_t rowKey = RowKey(y);
-  std::int32_t i = 0;
-  for (; i + 4 <= count; i += 4) kernel(backdrop + 4 * i, source + 4 * i, out + 4 * i, x + i, rowKey);
-  if (i < count) {
-    // The last pixels through the same kernel, so every pixel is computed alike.
-    alignas(16) std::uint8_t b[16] = {}, s[16] = {}, o[16];
-    const std::size_t bytes = 4 * std::size_t(count - i);
-    std::memcpy(b, backdrop + 4 * i, bytes);
-    std::memcpy(s, source + 4 * i, bytes);
-    kernel(b, s, o, x + i, rowKey);
-    std::memcpy(out + 4 * i, o, bytes);
-  }
+  kRowKernels[static_cast<std::size_t>(mode)](backdrop, source, out, count, x, RowKey(y));
 #else
   BlendRowReference(mode, backdrop, source, out, count, x, y);
 #endif

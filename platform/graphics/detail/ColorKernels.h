@@ -13,7 +13,8 @@ namespace Platform::Graphics::detail {
 // and premultiplied again, rounded to nearest. Writes all of `out`, which covers `rect`.
 void ColorMatrixPixels(const PixelRegion& in, Bitmap& out, const RectI& rect, const ColorMatrix& m);
 // The same, one pixel at a time in the plain order of operations; the fast version matches it
-// bit for bit.
+// bit for bit, except that opaque pixels under a matrix that keeps alpha take a shortcut that
+// can round differently by 1.
 void ColorMatrixPixelsReference(const PixelRegion& in, Bitmap& out, const RectI& rect,
                                 const ColorMatrix& m);
 std::uint32_t ColorMatrixPixel(std::uint32_t bgra, const ColorMatrix& m);
