@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "platform/graphics/RenderThreads.h"
@@ -130,11 +131,12 @@ void Causal(const Recursive& k, const float* x, float* y, int count) {
 }
 
 #if defined(__SSE2__)
-// The anticausal half added onto the causal one in `y`, each finished group of four lanes handed
-// to `emit(n, lane, value)` instead of being stored; the line is taken to continue after its
-// last sample with that sample.
+// The anticausal half added onto the causal one in `y`; each finished group of four lanes of a
+// sample in [first, last) is handed to `emit(n, lane, value)` instead of being stored. The line
+// is taken to continue after its last sample with that sample.
 template <int Lanes, class Emit>
-void AnticausalInto(const Recursive& k, const float* x, const float* y, int count, const Emit& emit) {
+void AnticausalInto(const Recursive& k, const float* x, const float* y, int count, int first, int last,
+                    const Emit& emit) {
   static_assert(Lanes % 8 == 0);
   const __m128 e0 = _mm_set1_ps(k.e[0]), f0 = _mm_set1_ps(k.f[0]), c0 = _mm_set1_ps(k.c[0]), d0 = _mm_set1_ps(k.d[0]);
   const __m128 e1 = _mm_set1_ps(k.e[1]), f1 = _mm_set1_ps(k.f[1]), c1 = _mm_set1_ps(k.c[1]), d1 = _mm_set1_ps(k.d[1]);
@@ -145,7 +147,9 @@ void AnticausalInto(const Recursive& k, const float* x, const float* y, int coun
       q0[h] = qq0[h] = _mm_mul_ps(x1[h], _mm_set1_ps(k.anticausalGain[0]));
       q1[h] = qq1[h] = _mm_mul_ps(x1[h], _mm_set1_ps(k.anticausalGain[1]));
     }
-    for (int n = count - 1; n >= 0; --n) {
+    // Samples after `last` only bring the recursion to where it is; those before `first` are
+    // not needed.
+    const auto step = [&](int n, auto emitting) {
 #pragma GCC unroll 2
       for (int h = 0; h < 2; ++h) {
         const std::size_t at = std::size_t(n) * Lanes + g + 4 * h;
@@ -153,7 +157,7 @@ void AnticausalInto(const Recursive& k, const float* x, const float* y, int coun
         const __m128 r1 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(e1, x1[h]), _mm_mul_ps(f1, x2[h])), _mm_mul_ps(d1, qq1[h]));
         const __m128 t0 = _mm_add_ps(r0, _mm_mul_ps(c0, q0[h]));
         const __m128 t1 = _mm_add_ps(r1, _mm_mul_ps(c1, q1[h]));
-        emit(n, g + 4 * h, _mm_add_ps(_mm_loadu_ps(y + at), _mm_add_ps(t0, t1)));
+        if constexpr (decltype(emitting)::value) emit(n, g + 4 * h, _mm_add_ps(_mm_loadu_ps(y + at), _mm_add_ps(t0, t1)));
         qq0[h] = q0[h];
         q0[h] = t0;
         qq1[h] = q1[h];
@@ -161,23 +165,26 @@ void AnticausalInto(const Recursive& k, const float* x, const float* y, int coun
         x2[h] = x1[h];
         x1[h] = _mm_loadu_ps(x + at);
       }
-    }
+    };
+    for (int n = count - 1; n >= last; --n) step(n, std::false_type());
+    for (int n = last - 1; n >= first; --n) step(n, std::true_type());
   }
 }
 
 // Blurs `count` samples of `a` (or scales them when there is no blur), handing every group of
-// four finished lanes to `emit`; `b` is scratch.
+// four finished lanes of the samples in [first, last) to `emit`; `b` is scratch.
 template <int Lanes, class Emit>
-void FilterInto(const Recursive& k, const float* a, float* b, int count, float scale, const Emit& emit) {
+void FilterInto(const Recursive& k, const float* a, float* b, int count, int first, int last, float scale,
+                const Emit& emit) {
   if (!k.active) {
     const __m128 factor = _mm_set1_ps(scale);
-    for (int n = 0; n < count; ++n) {
+    for (int n = first; n < last; ++n) {
       for (int g = 0; g < Lanes; g += 4) emit(n, g, _mm_mul_ps(_mm_loadu_ps(a + std::size_t(n) * Lanes + g), factor));
     }
     return;
   }
-  Causal<Lanes>(k, a, b, count);
-  AnticausalInto<Lanes>(k, a, b, count, emit);
+  Causal<Lanes>(k, a, b, last);
+  AnticausalInto<Lanes>(k, a, b, count, first, last, emit);
 }
 #endif
 
@@ -341,22 +348,22 @@ void BlurRows(const Plane& in, const RectI& out, const Recursive& kx, Span span,
 #if defined(__SSE2__)
       // Each group of four lanes is one row's pixel (four channels) or four rows' alpha.
       const std::int32_t skip = out.left - span.first;
-      FilterInto<kLanes>(kx, a, b, count, kFraction, [&](int n, int lane, __m128 v) {
-        const std::int32_t x = n - skip;
-        if (x < 0 || x >= out.right - out.left) return;
+      std::int16_t* rowStart[kRows];
+      for (int q = 0; q < kRows; ++q) rowStart[q] = q < rows ? mid.Strip(0, y0 + q) : nullptr;
+      const std::size_t stripValues = std::size_t(mid.bottom - mid.top) * kStripLanes;
+      FilterInto<kLanes>(kx, a, b, count, skip, skip + (out.right - out.left), kFraction, [&](int n, int lane, __m128 v) {
+        const std::size_t at = std::size_t(n - skip) * Channels;
+        const std::size_t offset = at / kStripLanes * stripValues + at % kStripLanes;
         const __m128i values = _mm_cvtps_epi32(v);
         if constexpr (Channels == 4) {
-          const int q = lane / 4;
-          if (q >= rows) return;
-          const std::size_t at = std::size_t(x) * 4;
-          std::int16_t* dst = mid.Strip(at / kStripLanes, y0 + q) + at % kStripLanes;
-          _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_packs_epi32(values, values));
+          if (std::int16_t* row = rowStart[lane / 4]) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(row + offset), _mm_packs_epi32(values, values));
+          }
         } else {
           alignas(16) std::int32_t four[4];
           _mm_store_si128(reinterpret_cast<__m128i*>(four), values);
           for (int i = 0; i < 4 && lane + i < rows; ++i) {
-            *(mid.Strip(std::size_t(x) / kStripLanes, y0 + lane + i) + std::size_t(x) % kStripLanes) =
-                static_cast<std::int16_t>(std::clamp(four[i], -32768, 32767));
+            rowStart[lane + i][offset] = static_cast<std::int16_t>(std::clamp(four[i], -32768, 32767));
           }
         }
       });
@@ -423,8 +430,8 @@ void LoadStrip(const Intermediate& mid, std::int32_t y0, std::int32_t y1, std::s
   }
 }
 
-void BlurColumns(const Intermediate& mid, const MutablePlane& out, int channels, const Recursive& ky, Span span,
-                 BlurEdges edges) {
+template <int Channels>
+void BlurColumns(const Intermediate& mid, const MutablePlane& out, const Recursive& ky, Span span, BlurEdges edges) {
   const int m = static_cast<int>(out.rect.Height());
   const int count = span.last - span.first;
   const std::size_t samples = std::size_t(count) * kStripLanes;
@@ -438,28 +445,34 @@ void BlurColumns(const Intermediate& mid, const MutablePlane& out, int channels,
       LoadStrip(mid, span.first, span.last, std::size_t(s), edges, a);
 #if defined(__SSE2__)
       const std::int32_t skip = out.rect.top - span.first;
-      const __m128 zero = _mm_setzero_ps();
-      FilterInto<kStripLanes>(ky, a, b, count, 1 / kFraction, [&](int n, int lane, __m128 v) {
-        const std::int32_t j = n - skip;
-        if (j < 0 || j >= m || lane >= values) return;
-        v = _mm_max_ps(v, zero);
+      std::uint8_t* column = out.bits + first - out.stride * std::size_t(skip);
+      const auto bytes = [](__m128 v) {
+        v = _mm_max_ps(v, _mm_setzero_ps());
         // Premultiplied colour never exceeds its alpha.
-        if (channels == 4) v = _mm_min_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3)));
+        if constexpr (Channels == 4) v = _mm_min_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3)));
         const __m128i words = _mm_packs_epi32(_mm_cvtps_epi32(v), _mm_setzero_si128());
-        const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
-        std::uint8_t* dst = out.bits + out.stride * std::size_t(j) + first + lane;
-        if (lane + 4 <= values) {
-          std::memcpy(dst, &bytes, 4);
-        } else {
-          std::memcpy(dst, &bytes, std::size_t(values - lane));
-        }
-      });
+        return _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+      };
+      if (values == kStripLanes) {
+        FilterInto<kStripLanes>(ky, a, b, count, skip, skip + m, 1 / kFraction, [&](int n, int lane, __m128 v) {
+          const int four = bytes(v);
+          std::memcpy(column + out.stride * std::size_t(n) + lane, &four, 4);
+        });
+      } else {
+        // The last strip of a row may be partly past its end.
+        FilterInto<kStripLanes>(ky, a, b, count, skip, skip + m, 1 / kFraction, [&](int n, int lane, __m128 v) {
+          const int four = bytes(v);
+          for (int i = 0; i < 4 && lane + i < values; ++i) {
+            column[out.stride * std::size_t(n) + lane + i] = static_cast<std::uint8_t>(four >> (8 * i));
+          }
+        });
+      }
 #else
       const float* result =
           Filter<kStripLanes>(ky, a, b, count, 1 / kFraction) + std::size_t(out.rect.top - span.first) * kStripLanes;
       for (int j = 0; j < m; ++j) {
         StoreStripRow(result + std::size_t(j) * kStripLanes, out.bits + out.stride * std::size_t(j) + first,
-                      values, channels);
+                      values, Channels);
       }
 #endif
     }
@@ -491,10 +504,11 @@ void GaussianBlur(const Plane& in, const MutablePlane& out, int channels, float 
   const Recursive kx = MakeRecursive(sigmaX, kFraction), ky = MakeRecursive(sigmaY, 1 / kFraction);
   if (channels == 4) {
     BlurRows<4>(in, out.rect, kx, columns, mid, edges);
+    BlurColumns<4>(mid, out, ky, rows, edges);
   } else {
     BlurRows<1>(in, out.rect, kx, columns, mid, edges);
+    BlurColumns<1>(mid, out, ky, rows, edges);
   }
-  BlurColumns(mid, out, channels, ky, rows, edges);
 }
 
 namespace {
