@@ -37,8 +37,18 @@ std::uint8_t Straight(int c, int alpha) {
   return static_cast<std::uint8_t>(std::min(255, (c * 255 + alpha / 2) / alpha));
 }
 
-// --- The blend functions of straight colours, as written in the W3C text and, for the modes
-// it lacks, as photo editors define them. ---
+// --- The blend functions B(Cb, Cs) of straight colours, as written in the W3C text and, for the
+// modes it lacks, as photo editors define them:
+//   linear burn   max(0, Cb + Cs − 1)          linear dodge  min(1, Cb + Cs)
+//   vivid light   Cs ≤ ½: burn(Cb, 2 Cs), else dodge(Cb, 2 Cs − 1)
+//   linear light  clamp(Cb + 2 Cs − 1, 0, 1)
+//   pin light     Cs ≤ ½: min(Cb, 2 Cs), else max(Cb, 2 Cs − 1)
+//   hard mix      1 where Cb + Cs ≥ 1, else 0
+//   subtract      max(0, Cb − Cs)               division      min(1, Cb / Cs); 1 (0 for Cb = 0) at Cs = 0
+//   darker colour / lighter colour: the whole colour, source or backdrop, whose luminosity
+//     0.3 R + 0.59 G + 0.11 B is lower / higher (the backdrop on a tie)
+//   dissolve      not a B: the source, made opaque, where a fixed noise of the pixel's place
+//     falls below αs; the backdrop elsewhere. ---
 
 double Burn(double cb, double cs) {
   if (cb >= 1) return 1;
