@@ -21,18 +21,51 @@ endif()
 set(LUMIVA_PCH_STD ${CMAKE_CURRENT_LIST_DIR}/pch/std.h)
 set(LUMIVA_PCH_TEST ${CMAKE_CURRENT_LIST_DIR}/pch/test.h)
 
-# Warnings, the source root on the include path and a precompiled header of the standard library.
-function(lumiva_target_defaults target)
-  cmake_parse_arguments(D "TEST" "" "" ${ARGN})
-  target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${LUMIVA_WERROR}>:-Werror>)
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+# Flags every target shares; -pthread too, since some libraries' flags bring it and a precompiled
+# header is only reused under the same predefined macros.
+function(lumiva_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -pthread $<$<BOOL:${LUMIVA_WERROR}>:-Werror>)
   if(LUMIVA_CCACHE)
     target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
   endif()
+endfunction()
+
+# The precompiled headers are built once each and reused by every target of their kind: libraries
+# (position-independent) and test programs (the compiler's default position-independent
+# executables), so the two kinds never share one.
+if(NOT TARGET lumiva_pch_library)
+  add_library(lumiva_pch_library OBJECT ${CMAKE_CURRENT_LIST_DIR}/pch/pch.cpp)
+  lumiva_warnings(lumiva_pch_library)
+  target_precompile_headers(lumiva_pch_library PRIVATE ${LUMIVA_PCH_STD})
+endif()
+
+function(lumiva_test_pch_host)
+  if(NOT TARGET lumiva_pch_test)
+    add_library(lumiva_pch_test OBJECT ${LUMIVA_PCH_DIR}/pch.cpp)
+    set_target_properties(lumiva_pch_test PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    lumiva_warnings(lumiva_pch_test)
+    target_link_libraries(lumiva_pch_test PRIVATE GTest::gmock GTest::gtest)
+    target_precompile_headers(lumiva_pch_test PRIVATE ${LUMIVA_PCH_TEST})
+  endif()
+endfunction()
+set(LUMIVA_PCH_DIR ${CMAKE_CURRENT_LIST_DIR}/pch)
+
+# Warnings, the source root on the include path and a precompiled header.
+function(lumiva_target_defaults target)
+  cmake_parse_arguments(D "TEST" "" "" ${ARGN})
+  lumiva_warnings(${target})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   if(D_TEST)
-    target_precompile_headers(${target} PRIVATE ${LUMIVA_PCH_TEST})
+    lumiva_test_pch_host()
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_precompile_headers(${target} REUSE_FROM lumiva_pch_test)
   else()
-    target_precompile_headers(${target} PRIVATE ${LUMIVA_PCH_STD})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_precompile_headers(${target} PRIVATE ${LUMIVA_PCH_STD})
+    else()
+      target_precompile_headers(${target} REUSE_FROM lumiva_pch_library)
+    endif()
   endif()
 endfunction()
 

@@ -147,6 +147,7 @@ void DeviceContext::Target(std::shared_ptr<Bitmap> target) {
   if (target && !HasOption(target->Options(), BitmapOptions::Target)) {
     throw GraphicsException(ErrorCode::InvalidArgument, "The bitmap is not a target bitmap");
   }
+  if (!layers_.empty()) WrongState("Target changed while a layer is open");
   Unbind();
   target_ = std::move(target);
   if (drawing_) Bind();
@@ -177,8 +178,18 @@ void DeviceContext::BeginDraw() {
 
 void DeviceContext::EndDraw() {
   if (!drawing_) WrongState("EndDraw without BeginDraw");
+  const bool unbalanced = !layers_.empty();
+  try {
+    while (!layers_.empty()) PopLayer();
+  } catch (...) {
+    layers_.clear();
+    drawing_ = false;
+    Unbind();
+    throw;
+  }
   drawing_ = false;
   Unbind();
+  if (unbalanced) WrongState("EndDraw with a layer still open");
 }
 
 void DeviceContext::Transform(const Matrix3x2& value) {
@@ -215,6 +226,7 @@ void DeviceContext::Reset() {
   if (!cr_) return;
   Unbind();
   Bind();
+  for (const Layer& layer : layers_) Apply(layer);
 }
 
 // A call that fails midway, or leaves cairo in error (which ignores everything after), gets a
@@ -531,6 +543,94 @@ void DeviceContext::FillOpacityMask(const Bitmap& mask, const Brush& brush,
     const Paint alpha{StretchedPattern(mask, InterpolationMode::Linear, to, from), 1};
     cairo_rectangle(cr, to.left, to.top, to.Width(), to.Height());
     FillCurrentPath(paint, &alpha);
+  });
+}
+
+// Whether the layer's drawing goes to a group of its own, to be composed when popped.
+bool DeviceContext::Gathers(const Layer& layer) { return layer.opacity < 1 || layer.masks.size() > 1; }
+
+void DeviceContext::AppendMask(const detail::PathData& mask) {
+  detail::AppendPath(cr_, mask, true);
+  cairo_set_fill_rule(cr_, mask.fillMode == FillMode::Winding ? CAIRO_FILL_RULE_WINDING
+                                                              : CAIRO_FILL_RULE_EVEN_ODD);
+}
+
+// Clips that one path describes go to cairo's clip; a union of several becomes a mask when the
+// layer is popped, because cairo's clips only intersect.
+void DeviceContext::Apply(const Layer& layer) {
+  cairo_save(cr_);
+  if (layer.clipped && layer.masks.size() < 2) {
+    cairo_identity_matrix(cr_);
+    cairo_new_path(cr_);
+    if (!layer.masks.empty()) AppendMask(layer.masks.front());
+    cairo_set_antialias(cr_, antialias_ == Graphics::AntialiasMode::Aliased
+                                 ? CAIRO_ANTIALIAS_NONE
+                                 : CAIRO_ANTIALIAS_DEFAULT);
+    cairo_clip(cr_);
+  }
+  if (Gathers(layer)) cairo_push_group(cr_);
+}
+
+void DeviceContext::Push(bool clipped, std::span<const Geometry* const> masks, float opacity) {
+  Run([&] {
+    Layer layer;
+    layer.clipped = clipped;
+    if (!drawing_) WrongState("PushLayer outside BeginDraw and EndDraw");
+    if (!target_) throw GraphicsException(ErrorCode::NoTarget, "The device context has no target");
+    layer.opacity = std::isnan(opacity) ? 0.0 : std::clamp(double{opacity}, 0.0, 1.0);
+    const Matrix3x2 toDevice = transform_ * Matrix3x2::Scale(dpiX_ / 96, dpiY_ / 96);
+    for (const Geometry* mask : masks) {
+      if (!mask) throw GraphicsException(ErrorCode::InvalidArgument, "A layer mask is missing");
+      mask->Path().CheckFinite();
+      layer.masks.push_back(mask->Path().Transformed(toDevice));
+      layer.masks.back().CheckFinite();
+    }
+    Apply(layer);
+    layers_.push_back(std::move(layer));
+  });
+}
+
+void DeviceContext::PushLayer(const Geometry* mask, float opacity) {
+  Push(mask != nullptr, std::span<const Geometry* const>(&mask, mask ? 1 : 0), opacity);
+}
+
+void DeviceContext::PushLayer(std::span<const Geometry* const> masks, float opacity) {
+  Push(true, masks, opacity);
+}
+
+void DeviceContext::PopLayer() {
+  Run([&] {
+    if (layers_.empty()) WrongState("PopLayer without PushLayer");
+    const Layer layer = std::move(layers_.back());
+    layers_.pop_back();
+    if (Gathers(layer)) {
+      const PatternPtr content(cairo_pop_group(cr_));
+      cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+      cairo_set_source(cr_, content.get());
+      if (layer.masks.size() < 2) {
+        cairo_paint_with_alpha(cr_, layer.opacity);
+      } else {
+        cairo_push_group_with_content(cr_, CAIRO_CONTENT_ALPHA);
+        cairo_identity_matrix(cr_);
+        cairo_set_antialias(cr_, antialias_ == Graphics::AntialiasMode::Aliased
+                                     ? CAIRO_ANTIALIAS_NONE
+                                     : CAIRO_ANTIALIAS_DEFAULT);
+        cairo_set_source_rgba(cr_, 0, 0, 0, 1);
+        for (const detail::PathData& mask : layer.masks) {
+          cairo_new_path(cr_);
+          AppendMask(mask);
+          cairo_fill(cr_);
+        }
+        // The union's coverage times the layer's opacity.
+        cairo_set_operator(cr_, CAIRO_OPERATOR_IN);
+        cairo_set_source_rgba(cr_, 0, 0, 0, layer.opacity);
+        cairo_paint(cr_);
+        const PatternPtr coverage(cairo_pop_group(cr_));
+        cairo_set_source(cr_, content.get());
+        cairo_mask(cr_, coverage.get());
+      }
+    }
+    cairo_restore(cr_);
   });
 }
 

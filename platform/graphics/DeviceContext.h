@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Brush.h"
@@ -42,10 +44,12 @@ class DeviceContext final : public Runtime::Object {
   DeviceContext& operator=(const DeviceContext&) = delete;
 
   const std::shared_ptr<Bitmap>& Target() const { return target_; }
-  // Needs a bitmap with the Target option, or none; may change while drawing.
+  // Needs a bitmap with the Target option, or none; may change while drawing, but not while a
+  // layer is open.
   void Target(std::shared_ptr<Bitmap> target);
 
   void BeginDraw();
+  // Pops any layer left open (its drawing still lands), then fails with WrongState.
   void EndDraw();
   bool IsDrawing() const { return drawing_; }
 
@@ -62,7 +66,8 @@ class DeviceContext final : public Runtime::Object {
   // 0 for both means 96.
   void SetDpi(float dpiX, float dpiY);
 
-  // Replaces every pixel of the target, whatever the transform and blend; none is transparent.
+  // Replaces every pixel of the target that the open layers let through, whatever the
+  // transform and blend; none is transparent.
   void Clear(const std::optional<ColorF>& color = std::nullopt);
 
   // `source` (DIPs of the bitmap, all of it by default) stretched over `destination` (the
@@ -100,7 +105,23 @@ class DeviceContext final : public Runtime::Object {
                        const std::optional<RectF>& destination = std::nullopt,
                        const std::optional<RectF>& source = std::nullopt);
 
+  // Until the matching PopLayer, drawing is clipped to the filled area of `mask` (none: no clip),
+  // placed by the transform in force now. Below opacity 1 the drawing gathers in a layer of its
+  // own, laid over what lies beneath at that opacity when popped, so overlaps inside it are not
+  // darkened twice. Layers nest; a failed call inside one keeps the clips but loses what that
+  // call drew. Under the copy blend a layer of opacity 1 replaces target pixels inside its clip.
+  void PushLayer(const Geometry* mask, float opacity = 1);
+  // The same, clipped to the union of the masks' areas, each filled by its own fill mode; no
+  // mask lets nothing through. Several masks always gather the drawing in a layer.
+  void PushLayer(std::span<const Geometry* const> masks, float opacity = 1);
+  void PopLayer();
+
  private:
+  struct Layer {
+    bool clipped = false;
+    std::vector<detail::PathData> masks;  // in device pixels
+    double opacity = 1;
+  };
   DeviceContext() = default;
   cairo_t* Prepare();
   void Bind();
@@ -117,6 +138,10 @@ class DeviceContext final : public Runtime::Object {
   void PaintClipped(const detail::Paint& paint, const detail::Paint* mask,
                     cairo_pattern_t* coverage);
   void ClipToUserBox(double x1, double y1, double x2, double y2);
+  void Apply(const Layer& layer);
+  void Push(bool clipped, std::span<const Geometry* const> masks, float opacity);
+  void AppendMask(const detail::PathData& mask);
+  static bool Gathers(const Layer& layer);
 
   std::shared_ptr<Bitmap> target_;
   cairo_t* cr_ = nullptr;
@@ -127,6 +152,7 @@ class DeviceContext final : public Runtime::Object {
   Graphics::TextAntialiasMode textAntialias_ = Graphics::TextAntialiasMode::Default;
   float dpiX_ = 96;
   float dpiY_ = 96;
+  std::vector<Layer> layers_;
 };
 
 }  // namespace Platform::Graphics

@@ -14,6 +14,7 @@ inline constexpr std::int32_t NotImplemented = static_cast<std::int32_t>(0x80004
 inline constexpr std::int32_t NullPointer = static_cast<std::int32_t>(0x80004003u);
 inline constexpr std::int32_t InvalidArgument = static_cast<std::int32_t>(0x80070057u);
 inline constexpr std::int32_t OutOfMemory = static_cast<std::int32_t>(0x8007000Eu);
+inline constexpr std::int32_t FileNotFound = static_cast<std::int32_t>(0x80070002u);
 // A call made in the wrong drawing state (draw outside BeginDraw, map twice, use an open path).
 inline constexpr std::int32_t WrongState = static_cast<std::int32_t>(0x88990001u);
 // Drawing without a target.

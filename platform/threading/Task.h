@@ -308,9 +308,17 @@ class Task : public TaskFactory {
     state_->Wait();
     state_->ThrowIfNotSuccessful();
   }
-  decltype(auto) Result() const {
+  decltype(auto) Result() const& {
     state_->Wait();
     return state_->Get();
+  }
+  // On a temporary task the result is copied out: a reference would outlive the task.
+  auto Result() && {
+    state_->Wait();
+    if constexpr (std::is_void_v<T>)
+      state_->Get();
+    else
+      return T(state_->Get());
   }
 
   detail::TaskAwaiter<T> operator co_await() const { return detail::TaskAwaiter<T>(state_, true); }

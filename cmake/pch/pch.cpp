@@ -1,0 +1,1 @@
+// Hosts the precompiled headers that every target reuses.

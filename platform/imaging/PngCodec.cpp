@@ -1,0 +1,222 @@
+#include "platform/imaging/PngCodec.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "platform/imaging/ImageLimits.h"
+#include "platform/imaging/PixelConversion.h"
+#include "platform/runtime/Exceptions.h"
+
+namespace Platform::Imaging::Detail {
+
+namespace {
+// What libpng's callbacks reach. Plain data only: see RunGuarded.
+struct PngMemory {
+  const std::uint8_t* Data = nullptr;
+  std::size_t Size = 0;
+  std::size_t Offset = 0;
+  std::vector<std::uint8_t>* Output = nullptr;
+  char Message[200] = {};
+};
+
+[[noreturn]] void OnError(png_structp png, png_const_charp message) {
+  auto* memory = static_cast<PngMemory*>(png_get_error_ptr(png));
+  std::snprintf(memory->Message, sizeof memory->Message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+// Ancillary-chunk trouble is not worth a word: the pixels are fine.
+void OnWarning(png_structp, png_const_charp) {}
+
+void ReadFromMemory(png_structp png, png_bytep out, std::size_t length) {
+  auto* memory = static_cast<PngMemory*>(png_get_io_ptr(png));
+  if (length > memory->Size - memory->Offset) png_error(png, "the data ends before the image does");
+  std::memcpy(out, memory->Data + memory->Offset, length);
+  memory->Offset += length;
+}
+
+void WriteToMemory(png_structp png, png_bytep data, std::size_t length) {
+  auto* memory = static_cast<PngMemory*>(png_get_io_ptr(png));
+  bool stored = true;
+  try {
+    memory->Output->insert(memory->Output->end(), data, data + length);
+  } catch (const std::bad_alloc&) {
+    stored = false;
+  }
+  if (!stored) png_error(png, "out of memory");
+}
+
+[[noreturn]] void ThrowCorrupt(const PngMemory& memory) {
+  throw Runtime::FormatException(std::string("The PNG image is damaged or cut short: ") + memory.Message + ".");
+}
+
+// Owns libpng's read structures, outside every guarded scope.
+class PngReader {
+ public:
+  explicit PngReader(std::span<const std::uint8_t> encoded) {
+    memory_.Data = encoded.data();
+    memory_.Size = encoded.size();
+    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &memory_, OnError, OnWarning);
+    if (png_) info_ = png_create_info_struct(png_);
+    if (!info_) {
+      png_destroy_read_struct(&png_, nullptr, nullptr);
+      throw std::bad_alloc();
+    }
+    png_set_read_fn(png_, &memory_, ReadFromMemory);
+    // libpng's own side limit would speak first with a vaguer message; ImageLimits decides.
+    png_set_user_limits(png_, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+  }
+  ~PngReader() { png_destroy_read_struct(&png_, &info_, nullptr); }
+  PngReader(const PngReader&) = delete;
+  PngReader& operator=(const PngReader&) = delete;
+
+  // The header, checked against ImageLimits.
+  ImageInfo ReadHeader() {
+    png_structp png = png_;
+    png_infop info = info_;
+    if (!RunGuarded(png_jmpbuf(png), [&] { png_read_info(png, info); })) ThrowCorrupt(memory_);
+    ImageInfo header;
+    header.Width = png_get_image_width(png, info);
+    header.Height = png_get_image_height(png, info);
+    ImageLimits::Check(header.Width, header.Height);
+    png_uint_32 x = 0, y = 0;
+    int unit = 0;
+    if (png_get_pHYs(png, info, &x, &y, &unit) && unit == PNG_RESOLUTION_METER && x > 0 && y > 0) {
+      header.DpiX = x * MetresPerInch;
+      header.DpiY = y * MetresPerInch;
+    }
+    return header;
+  }
+
+  // Asks for rows of straight BGRA whatever the file's pixel layout; returns the interlace passes.
+  int StartRows(std::uint32_t width) {
+    png_structp png = png_;
+    png_infop info = info_;
+    int passes = 1;
+    bool started = RunGuarded(png_jmpbuf(png), [&] {
+      png_set_expand(png);
+      png_set_scale_16(png);
+      png_set_gray_to_rgb(png);
+      png_set_bgr(png);
+      png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+      passes = png_set_interlace_handling(png);
+      png_read_update_info(png, info);
+    });
+    if (!started) ThrowCorrupt(memory_);
+    if (png_get_rowbytes(png, info) != std::size_t{width} * 4)
+      throw Runtime::FormatException("The PNG image has a pixel layout that cannot be read.");
+    return passes;
+  }
+
+  void ReadRows(const PixelView& target, int passes) {
+    png_structp png = png_;
+    bool read = RunGuarded(png_jmpbuf(png), [&] {
+      // Interlaced passes fill the rows bit by bit, so alpha is applied once all have arrived.
+      for (int pass = 0; pass < passes; ++pass)
+        for (std::uint32_t y = 0; y < target.Height; ++y) {
+          png_read_row(png, target.Row(y), nullptr);
+          if (passes == 1) PremultiplyRow(target.Row(y), target.Width);
+        }
+      png_read_end(png, nullptr);
+    });
+    if (!read) ThrowCorrupt(memory_);
+    if (passes > 1)
+      for (std::uint32_t y = 0; y < target.Height; ++y) PremultiplyRow(target.Row(y), target.Width);
+  }
+
+ private:
+  PngMemory memory_;
+  png_structp png_ = nullptr;
+  png_infop info_ = nullptr;
+};
+
+class PngWriter {
+ public:
+  explicit PngWriter(std::vector<std::uint8_t>& output) {
+    memory_.Output = &output;
+    png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, &memory_, OnError, OnWarning);
+    if (png_) info_ = png_create_info_struct(png_);
+    if (!info_) {
+      png_destroy_write_struct(&png_, nullptr);
+      throw std::bad_alloc();
+    }
+    png_set_write_fn(png_, &memory_, WriteToMemory, nullptr);
+  }
+  ~PngWriter() { png_destroy_write_struct(&png_, &info_); }
+  PngWriter(const PngWriter&) = delete;
+  PngWriter& operator=(const PngWriter&) = delete;
+
+  void Write(const BitmapFrame& frame, const EncoderOptions& options) {
+    const bool alpha = frame.AlphaMode != BitmapAlphaMode::Ignore;
+    const ConstPixelView& pixels = frame.Pixels;
+    std::vector<std::uint8_t> scratch(std::size_t{pixels.Width} * (alpha ? 4 : 3));
+    std::uint8_t* row = scratch.data();
+    auto dots = [](double dpi) {
+      return static_cast<png_uint_32>(std::clamp(std::llround(dpi / MetresPerInch), 1LL, 0x7FFFFFFFLL));
+    };
+    png_structp png = png_;
+    png_infop info = info_;
+    bool written = RunGuarded(png_jmpbuf(png), [&] {
+      png_set_IHDR(png, info, pixels.Width, pixels.Height, 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+                   PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+      png_set_pHYs(png, info, dots(frame.DpiX), dots(frame.DpiY), PNG_RESOLUTION_METER);
+      if (options.PngCompressionLevel) png_set_compression_level(png, *options.PngCompressionLevel);
+      if (options.PngFilter) png_set_filter(png, PNG_FILTER_TYPE_BASE, FilterFlags(*options.PngFilter));
+      png_write_info(png, info);
+      for (std::uint32_t y = 0; y < pixels.Height; ++y) {
+        if (alpha)
+          ToStraightRgba(pixels.Row(y), row, pixels.Width, frame.PixelFormat, frame.AlphaMode);
+        else
+          ToRgb(pixels.Row(y), row, pixels.Width, frame.PixelFormat);
+        png_write_row(png, row);
+      }
+      png_write_end(png, info);
+    });
+    if (!written)
+      throw Runtime::InvalidOperationException(std::string("The PNG image could not be written: ") +
+                                               memory_.Message + ".");
+  }
+
+ private:
+  static int FilterFlags(PngFilter filter) {
+    switch (filter) {
+      case PngFilter::None: return PNG_FILTER_NONE;
+      case PngFilter::Sub: return PNG_FILTER_SUB;
+      case PngFilter::Up: return PNG_FILTER_UP;
+      case PngFilter::Average: return PNG_FILTER_AVG;
+      case PngFilter::Paeth: return PNG_FILTER_PAETH;
+      case PngFilter::Adaptive: break;
+    }
+    return PNG_ALL_FILTERS;
+  }
+
+  PngMemory memory_;
+  png_structp png_ = nullptr;
+  png_infop info_ = nullptr;
+};
+}  // namespace
+
+ImageInfo ReadPngInfo(std::span<const std::uint8_t> encoded) { return PngReader(encoded).ReadHeader(); }
+
+void DecodePng(std::span<const std::uint8_t> encoded, const PixelView& target) {
+  PngReader reader(encoded);
+  ImageInfo header = reader.ReadHeader();
+  if (header.Width != target.Width || header.Height != target.Height)
+    throw Runtime::ArgumentException("The target does not have the image's size.", "target");
+  reader.ReadRows(target, reader.StartRows(header.Width));
+}
+
+std::vector<std::uint8_t> EncodePng(const BitmapFrame& frame, const EncoderOptions& options) {
+  std::vector<std::uint8_t> output;
+  output.reserve(std::size_t{frame.Pixels.Width} * frame.Pixels.Height + 1024);
+  PngWriter(output).Write(frame, options);
+  return output;
+}
+
+}  // namespace Platform::Imaging::Detail

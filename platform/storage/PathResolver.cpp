@@ -1,0 +1,131 @@
+#include "platform/storage/PathResolver.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/runtime/Exceptions.h"
+#include "platform/storage/ApplicationData.h"
+
+namespace Platform::Storage {
+
+namespace {
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  return std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  });
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string PercentDecoded(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      int high = HexValue(text[i + 1]);
+      int low = HexValue(text[i + 2]);
+      if (high >= 0 && low >= 0) {
+        out.push_back(static_cast<char>(high * 16 + low));
+        i += 2;
+        continue;
+      }
+    }
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+// Why a relative path is refused, or nothing when it is fine.
+const char* Refusal(std::string_view path) {
+  if (path.find('\0') != std::string_view::npos) return "The path contains a null character.";
+  if (!path.empty() && (path.front() == '/' || path.front() == '\\'))
+    return "The path must be relative to its folder.";
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = path.size();
+    if (path.substr(start, end - start) == "..") return "The path must not leave its folder.";
+    start = end + 1;
+  }
+  return nullptr;
+}
+
+std::filesystem::path Normalised(std::string_view path) {
+  std::filesystem::path result;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = path.size();
+    auto segment = path.substr(start, end - start);
+    if (!segment.empty() && segment != ".") result /= std::string(segment);
+    start = end + 1;
+  }
+  return result;
+}
+
+}  // namespace
+
+std::filesystem::path PathResolver::Relative(std::string_view path) {
+  if (const char* refusal = Refusal(path))
+    throw Runtime::ArgumentException(refusal + std::string(" Path: ") + std::string(path), "path");
+  return Normalised(path);
+}
+
+std::optional<std::filesystem::path> PathResolver::TryRelative(std::string_view path) noexcept {
+  try {
+    if (Refusal(path)) return std::nullopt;
+    return Normalised(path);
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+std::filesystem::path PathResolver::Combine(const std::filesystem::path& root,
+                                            std::string_view relative) {
+  auto tail = Relative(relative);
+  return tail.empty() ? root : root / tail;
+}
+
+bool PathResolver::IsApplicationUri(std::string_view text) noexcept {
+  return StartsWithNoCase(text, PackageScheme) || StartsWithNoCase(text, LocalDataScheme) ||
+         StartsWithNoCase(text, TemporaryDataScheme);
+}
+
+std::filesystem::path PathResolver::FromApplicationUri(std::string_view uri) {
+  // Decoding comes first so that an escaped "..", "/" or "\" is checked like a plain one.
+  auto rest = [&](std::string_view scheme) { return PercentDecoded(uri.substr(scheme.size())); };
+  if (StartsWithNoCase(uri, PackageScheme))
+    return Combine(ApplicationData::PackageFolderPath(), rest(PackageScheme));
+  if (StartsWithNoCase(uri, LocalDataScheme))
+    return Combine(ApplicationData::LocalFolderPath(), rest(LocalDataScheme));
+  if (StartsWithNoCase(uri, TemporaryDataScheme))
+    return Combine(ApplicationData::TemporaryFolderPath(), rest(TemporaryDataScheme));
+  throw Runtime::ArgumentException("Not an application URI: " + std::string(uri), "uri");
+}
+
+std::filesystem::path PathResolver::Resolve(std::string_view path) {
+  if (IsApplicationUri(path)) return FromApplicationUri(path);
+  if (!path.empty() && path.front() == '/') return std::filesystem::path(std::string(path));
+  return Combine(ApplicationData::LocalFolderPath(), path);
+}
+
+std::string PathResolver::ToOsSeparators(std::string_view path) {
+  std::string out(path);
+  std::replace(out.begin(), out.end(), '\\', '/');
+  return out;
+}
+
+std::string PathResolver::ToIdentitySeparators(std::string_view path) {
+  std::string out(path);
+  std::replace(out.begin(), out.end(), '/', '\\');
+  return out;
+}
+
+}  // namespace Platform::Storage

@@ -1,0 +1,16 @@
+#include "platform/ui/Brush.h"
+
+#include "platform/ui/PropertyAccessors.h"
+#include "platform/ui/TypeRegistration.h"
+
+namespace Platform::UI {
+
+PLATFORM_UI_PROPERTY(Brush, double, Opacity, PropertyMetadata(1.0))
+
+}  // namespace Platform::UI
+
+PLATFORM_TYPE(Platform::UI::Brush) {
+  using namespace Platform::UI;
+  type.Base<DependencyObject>();
+  RegisterProperty(type, Brush::OpacityProperty(), &Brush::Opacity, &Brush::Opacity);
+}

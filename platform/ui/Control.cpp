@@ -1,0 +1,100 @@
+#include "platform/ui/Control.h"
+
+#include <limits>
+
+#include "platform/ui/Brush.h"
+#include "platform/ui/PropertyAccessors.h"
+#include "platform/ui/TypeRegistration.h"
+
+namespace Platform::UI {
+
+namespace {
+
+std::shared_ptr<UIElement> ElementOf(const Runtime::Value& content) {
+  return content.Is<std::shared_ptr<UIElement>>() ? content.As<std::shared_ptr<UIElement>>() : nullptr;
+}
+
+// Where a child of desired `length` goes in a slot of `slot` starting at `start`.
+std::pair<double, double> Place(double start, double slot, double length, int alignment) {
+  switch (alignment) {
+    case 0:
+      return {start, length};
+    case 1:
+      return {start + (slot - length) / 2, length};
+    case 2:
+      return {start + slot - length, length};
+    default:
+      return {start, slot};
+  }
+}
+
+}  // namespace
+
+PLATFORM_UI_PROPERTY(Control, bool, IsEnabled, PropertyMetadata(true))
+PLATFORM_UI_PROPERTY(Control, bool, IsTabStop, PropertyMetadata(true))
+PLATFORM_UI_PROPERTY(Control, int, TabIndex, PropertyMetadata(std::numeric_limits<int>::max()))
+PLATFORM_UI_PROPERTY(Control, Thickness, Padding, PropertyMetadata(Thickness(), PropertyOptions::AffectsMeasure))
+PLATFORM_UI_PROPERTY(Control, std::shared_ptr<Brush>, Background, PropertyMetadata())
+PLATFORM_UI_PROPERTY(Control, std::shared_ptr<Brush>, BorderBrush, PropertyMetadata())
+PLATFORM_UI_PROPERTY(Control, Thickness, BorderThickness, PropertyMetadata(Thickness(), PropertyOptions::AffectsMeasure))
+PLATFORM_UI_PROPERTY(Control, UI::HorizontalAlignment, HorizontalContentAlignment,
+                     PropertyMetadata(UI::HorizontalAlignment::Stretch, PropertyOptions::AffectsArrange))
+PLATFORM_UI_PROPERTY(Control, UI::VerticalAlignment, VerticalContentAlignment,
+                     PropertyMetadata(UI::VerticalAlignment::Stretch, PropertyOptions::AffectsArrange))
+
+Control::Control() = default;
+
+Size Control::MeasureOverride(Size availableSize) {
+  Thickness frame = BorderThickness() + Padding();
+  return Inflate(FrameworkElement::MeasureOverride(Deflate(availableSize, frame)), frame);
+}
+
+Size Control::ArrangeOverride(Size finalSize) {
+  Rect inner = Deflate(Rect(Point(), finalSize), BorderThickness() + Padding());
+  auto horizontal = static_cast<int>(HorizontalContentAlignment());
+  auto vertical = static_cast<int>(VerticalContentAlignment());
+  for (const auto& child : VisualChildren()) {
+    auto [x, w] = Place(inner.X, inner.Width, child->DesiredSize().Width, horizontal);
+    auto [y, h] = Place(inner.Y, inner.Height, child->DesiredSize().Height, vertical);
+    child->Arrange(Rect(x, y, w, h));
+  }
+  return finalSize;
+}
+
+bool Control::HitTestCore(Point) const { return Background() != nullptr; }
+
+bool Control::IsFocusable() const { return IsTabStop() && IsEnabled(); }
+
+void Control::OnPropertyChanged(const DependencyPropertyChangedEventArgs& args) {
+  FrameworkElement::OnPropertyChanged(args);
+  if (&args.Property() == &IsEnabledProperty()) IsEnabledChanged(weak_from_this().lock(), args);
+}
+
+void Control::CheckContent(const Runtime::Value& content) const {
+  auto element = ElementOf(content);
+  if (element && element->VisualParent().get() != this) CheckCanAdopt(*element);
+}
+
+void Control::ReplaceContent(const Runtime::Value& previous, const Runtime::Value& content) {
+  if (auto element = ElementOf(previous)) RemoveVisualChild(*element);
+  if (auto element = ElementOf(content)) InsertVisualChild(0, element);
+}
+
+}  // namespace Platform::UI
+
+PLATFORM_TYPE(Platform::UI::Control) {
+  using namespace Platform::UI;
+  using C = Control;
+  type.Base<FrameworkElement>();
+  RegisterProperty(type, C::IsEnabledProperty(), &C::IsEnabled, &C::IsEnabled);
+  RegisterProperty(type, C::IsTabStopProperty(), &C::IsTabStop, &C::IsTabStop);
+  RegisterProperty(type, C::TabIndexProperty(), &C::TabIndex, &C::TabIndex);
+  RegisterProperty(type, C::PaddingProperty(), &C::Padding, &C::Padding);
+  RegisterProperty(type, C::BackgroundProperty(), &C::Background, &C::Background);
+  RegisterProperty(type, C::BorderBrushProperty(), &C::BorderBrush, &C::BorderBrush);
+  RegisterProperty(type, C::BorderThicknessProperty(), &C::BorderThickness, &C::BorderThickness);
+  RegisterProperty(type, C::HorizontalContentAlignmentProperty(), &C::HorizontalContentAlignment,
+                   &C::HorizontalContentAlignment);
+  RegisterProperty(type, C::VerticalContentAlignmentProperty(), &C::VerticalContentAlignment,
+                   &C::VerticalContentAlignment);
+}

@@ -1,0 +1,186 @@
+#include "platform/ui/DependencyObject.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/TypeBuilder.h"
+#include "platform/threading/Dispatcher.h"
+
+namespace Platform::UI {
+
+using Runtime::Value;
+
+namespace {
+
+// Value equality, except that NaN equals NaN: an unset size (NaN) set again is no change.
+bool SameValue(const Value& a, const Value& b) {
+  if (auto x = a.TryGet<double>(), y = b.TryGet<double>(); x && y && std::isnan(*x) && std::isnan(*y))
+    return true;
+  if (auto x = a.TryGet<float>(), y = b.TryGet<float>(); x && y && std::isnan(*x) && std::isnan(*y))
+    return true;
+  return a == b;
+}
+
+std::int64_t NextListenerToken() {
+  static std::atomic<std::int64_t> next{0};
+  return ++next;
+}
+
+}  // namespace
+
+DependencyObject::DependencyObject() {
+  if (auto dispatcher = Threading::Dispatcher::ForCurrentThread()) {
+    dispatcher_ = dispatcher;
+    owner_ = std::this_thread::get_id();
+  }
+}
+
+DependencyObject::~DependencyObject() = default;
+
+std::shared_ptr<Threading::Dispatcher> DependencyObject::Dispatcher() const { return dispatcher_.lock(); }
+
+bool DependencyObject::HasThreadAccess() const {
+  return owner_ == std::thread::id() || owner_ == std::this_thread::get_id();
+}
+
+void DependencyObject::VerifyAccess() const {
+  if (!HasThreadAccess())
+    throw Runtime::InvalidOperationException(
+        "The object belongs to another thread; reach it through its dispatcher.");
+}
+
+DependencyObject::Entry* DependencyObject::FindEntry(const DependencyProperty& property) {
+  return const_cast<Entry*>(std::as_const(*this).FindEntry(property));
+}
+
+const DependencyObject::Entry* DependencyObject::FindEntry(const DependencyProperty& property) const {
+  auto found = std::lower_bound(entries_.begin(), entries_.end(), property.Index(),
+                                [](const Entry& entry, std::size_t index) { return entry.property->Index() < index; });
+  return found != entries_.end() && found->property == &property ? &*found : nullptr;
+}
+
+const Value& DependencyObject::EffectiveValue(const DependencyProperty& property) const {
+  if (const auto* entry = FindEntry(property)) {
+    for (std::size_t source = 0; source < kSources; ++source)
+      if (entry->present & (1u << source)) return entry->values[source];
+  }
+  return property.DefaultValue();
+}
+
+bool DependencyObject::HasValueFrom(const DependencyProperty& property) const {
+  const auto* entry = FindEntry(property);
+  return entry && entry->present != 0;
+}
+
+Value DependencyObject::GetValue(const DependencyProperty& property) const {
+  VerifyAccess();
+  return EffectiveValue(property);
+}
+
+void DependencyObject::SetValue(const DependencyProperty& property, Value value) {
+  VerifyAccess();
+  if (!property.IsValidValue(value))
+    throw Runtime::ArgumentException("A value of type '" + value.TypeName() +
+                                         "' cannot be stored in the property '" + property.Name() + "'.",
+                                     "value");
+  OnPropertyChanging(property, value);
+  ChangeSource(property, ValueSource::Local, &value);
+}
+
+void DependencyObject::ClearValue(const DependencyProperty& property) {
+  VerifyAccess();
+  ChangeSource(property, ValueSource::Local, nullptr);
+}
+
+std::optional<Value> DependencyObject::ReadLocalValue(const DependencyProperty& property) const {
+  VerifyAccess();
+  const auto* entry = FindEntry(property);
+  if (!entry || !(entry->present & (1u << static_cast<unsigned>(ValueSource::Local)))) return std::nullopt;
+  return entry->values[static_cast<std::size_t>(ValueSource::Local)];
+}
+
+void DependencyObject::SetSourceValue(const DependencyProperty& property, ValueSource source, Value value) {
+  ChangeSource(property, source, &value);
+}
+
+void DependencyObject::ClearSourceValue(const DependencyProperty& property, ValueSource source) {
+  ChangeSource(property, source, nullptr);
+}
+
+void DependencyObject::ChangeSource(const DependencyProperty& property, ValueSource source,
+                                    const Value* value) {
+  Entry* entry = FindEntry(property);
+  if (!entry) {
+    if (!value) return;
+    auto at = std::lower_bound(entries_.begin(), entries_.end(), property.Index(),
+                               [](const Entry& e, std::size_t index) { return e.property->Index() < index; });
+    entry = &*entries_.insert(at, Entry{&property, {}, 0});
+  }
+  Value oldValue = EffectiveValue(property);
+  auto slot = static_cast<std::size_t>(source);
+  if (value) {
+    entry->values[slot] = *value;
+    entry->present |= static_cast<std::uint8_t>(1u << slot);
+  } else {
+    entry->values[slot] = Value();
+    entry->present &= static_cast<std::uint8_t>(~(1u << slot));
+  }
+  if (entry->present == 0) entries_.erase(entries_.begin() + (entry - entries_.data()));
+  Value newValue = EffectiveValue(property);
+  if (!SameValue(oldValue, newValue)) NotifyChanged(property, std::move(oldValue), std::move(newValue));
+}
+
+void DependencyObject::NotifyChanged(const DependencyProperty& property, Value oldValue, Value newValue) {
+  DependencyPropertyChangedEventArgs args(property, std::move(oldValue), std::move(newValue));
+  OnPropertyChanged(args);
+  if (property.Inherits()) {
+    bool provides = HasValueFrom(property);
+    ForEachInheritanceChild([&](DependencyObject& child) {
+      if (provides) child.SetSourceValue(property, ValueSource::Inherited, args.NewValue());
+      else child.ClearSourceValue(property, ValueSource::Inherited);
+    });
+  }
+  if (property.Metadata().Changed) property.Metadata().Changed(*this, args);
+  if (listeners_) {
+    std::vector<DependencyPropertyChangedCallback> callbacks;
+    for (const auto& listener : *listeners_)
+      if (listener.property == &property) callbacks.push_back(listener.callback);
+    for (const auto& callback : callbacks) callback(*this, property);
+  }
+}
+
+void DependencyObject::OnPropertyChanging(const DependencyProperty&, const Value&) {}
+
+void DependencyObject::OnPropertyChanged(const DependencyPropertyChangedEventArgs&) {}
+
+void DependencyObject::RefreshInheritedValues() {
+  const DependencyObject* parent = InheritanceParent();
+  for (const auto* property : DependencyProperty::InheritableProperties()) {
+    if (parent && parent->HasValueFrom(*property)) SetSourceValue(*property, ValueSource::Inherited, parent->EffectiveValue(*property));
+    else ClearSourceValue(*property, ValueSource::Inherited);
+  }
+}
+
+std::int64_t DependencyObject::RegisterPropertyChangedCallback(const DependencyProperty& property,
+                                                               DependencyPropertyChangedCallback callback) {
+  VerifyAccess();
+  if (!callback) throw Runtime::ArgumentNullException("callback");
+  if (!listeners_) listeners_ = std::make_unique<std::vector<Listener>>();
+  auto token = NextListenerToken();
+  listeners_->push_back({&property, token, std::move(callback)});
+  return token;
+}
+
+void DependencyObject::UnregisterPropertyChangedCallback(const DependencyProperty& property, std::int64_t token) {
+  VerifyAccess();
+  if (!listeners_) return;
+  std::erase_if(*listeners_, [&](const Listener& listener) {
+    return listener.property == &property && listener.token == token;
+  });
+}
+
+}  // namespace Platform::UI
+
+PLATFORM_TYPE(Platform::UI::DependencyObject) {}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "platform/threading/Clock.h"
+#include "platform/ui/FocusState.h"
+#include "platform/ui/ManipulationEventArgs.h"
+#include "platform/ui/ManipulationModes.h"
+#include "platform/ui/Pointer.h"
+#include "platform/ui/PointerInput.h"
+#include "platform/ui/PointerPoint.h"
+#include "platform/ui/VirtualKey.h"
+
+namespace Platform::UI {
+
+class UIElement;
+class Window;
+
+enum class PointerEventKind;
+
+// Turns the window's raw input into element events: pointer events routed from the element under
+// the pointer (or the one that captured it), enter and exit, taps and manipulations
+// (InputThresholds), keys routed from the focused element, and the focus itself.
+//
+// A manipulation belongs to the first element, from the one under the contact up, whose
+// ManipulationMode is neither None nor System: its container. Its events are routed from the
+// element under the contact. It starts once a contact moves beyond the tap slop; the first delta
+// then carries the whole movement since the press, so the deltas add up to the contacts' path.
+// A second contact on the same container joins in and brings scale and rotation.
+class InputManager {
+ public:
+  explicit InputManager(Window& window);
+  ~InputManager();
+  InputManager(const InputManager&) = delete;
+  InputManager& operator=(const InputManager&) = delete;
+
+  void PointerPressed(const PointerInput& input);
+  void PointerMoved(const PointerInput& input);
+  void PointerReleased(const PointerInput& input);
+  void PointerWheelChanged(const PointerInput& input, std::int32_t delta);
+  // The host lost the pointer (a touch cancelled by the system).
+  void PointerCanceled(std::uint32_t pointerId);
+  // A hovering mouse left the window.
+  void PointerLeft(std::uint32_t pointerId);
+
+  void KeyDown(VirtualKey key);
+  void KeyUp(VirtualKey key);
+  VirtualKeyModifiers Modifiers() const;
+  CoreVirtualKeyStates GetKeyState(VirtualKey key) const;
+
+  std::shared_ptr<UIElement> FocusedElement() const;
+  // Moves the focus to `element` (null: nowhere). False when the element cannot take it or a
+  // LosingFocus handler cancelled the move.
+  bool SetFocusedElement(const std::shared_ptr<UIElement>& element, FocusState state);
+
+  // Backing UIElement's capture calls.
+  bool Capture(const std::shared_ptr<UIElement>& element, const Pointer& pointer);
+  void ReleaseCapture(UIElement& element, std::uint32_t pointerId);
+  void ReleaseCaptures(UIElement& element);
+  // Forgets focus, captures, hovering and manipulations of elements no longer shown.
+  void OnSubtreeDetached();
+
+ private:
+  struct PointerState {
+    Pointer pointer;
+    Point position;
+    PointerPointProperties buttons;
+    // The element under the pointer, then its ancestors.
+    std::vector<std::weak_ptr<UIElement>> hover;
+    std::weak_ptr<UIElement> capture;
+    // The press being recognised: a tap until it moves beyond the slop.
+    bool pressed = false;
+    bool moved = false;
+    std::weak_ptr<UIElement> pressTarget;
+    Point pressPosition;
+    Threading::Milliseconds pressTime{0};
+    PointerButton pressButton = PointerButton::None;
+  };
+
+  struct Manipulation {
+    std::weak_ptr<UIElement> source;
+    std::weak_ptr<UIElement> container;
+    ManipulationModes mode = ManipulationModes::None;
+    PointerDeviceType device = PointerDeviceType::Mouse;
+    // Where each contact went down, and where the last delta measured it.
+    std::map<std::uint32_t, Point> start;
+    std::map<std::uint32_t, Point> last;
+    bool started = false;
+    // Ended or abandoned; removed once no event is being raised for it.
+    bool done = false;
+    UI::ManipulationDelta cumulative;
+    ManipulationVelocities velocities;
+    Threading::Milliseconds lastTime{0};
+  };
+
+  static std::vector<std::shared_ptr<UIElement>> RouteFrom(const std::shared_ptr<UIElement>& source);
+  PointerState& StateOf(const PointerInput& input);
+  PointerPoint PointOf(const PointerState& state) const;
+  std::shared_ptr<UIElement> HitTarget(Point position) const;
+  std::shared_ptr<UIElement> EventTarget(const PointerState& state, const std::shared_ptr<UIElement>& hit) const;
+  void RaisePointer(const PointerState& state, const std::shared_ptr<UIElement>& source, PointerEventKind kind);
+  void UpdateHover(PointerState& state, const std::shared_ptr<UIElement>& hit);
+  void Exit(PointerState& state);
+  void FocusFrom(const std::shared_ptr<UIElement>& hit);
+  void RecognizeTap(PointerState& state);
+
+  void BeginManipulation(const PointerState& state, const std::shared_ptr<UIElement>& hit);
+  void UpdateManipulation(Manipulation& manipulation);
+  void RemoveContact(std::uint32_t pointerId);
+  void CompleteManipulation(Manipulation& manipulation);
+  Manipulation* ManipulationOf(std::uint32_t pointerId);
+  void PruneManipulations();
+  bool IsShown(const std::shared_ptr<UIElement>& element) const;
+
+  void RaiseKey(VirtualKey key, bool down, bool wasDown, VirtualKeyModifiers modifiers);
+  void LoseCapture(PointerState& state);
+  Threading::Milliseconds Now() const;
+
+  Window& window_;
+  std::map<std::uint32_t, PointerState> pointers_;
+  std::vector<std::unique_ptr<Manipulation>> manipulations_;
+  std::weak_ptr<UIElement> focused_;
+  std::set<VirtualKey> keysDown_;
+  std::set<VirtualKey> keysLocked_;
+
+  struct LastTap {
+    std::weak_ptr<UIElement> target;
+    Point position;
+    Threading::Milliseconds time{0};
+    PointerDeviceType device = PointerDeviceType::Mouse;
+    bool valid = false;
+  } lastTap_;
+};
+
+}  // namespace Platform::UI

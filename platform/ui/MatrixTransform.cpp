@@ -1,0 +1,18 @@
+#include "platform/ui/MatrixTransform.h"
+
+#include "platform/ui/PropertyAccessors.h"
+#include "platform/ui/TypeRegistration.h"
+
+namespace Platform::UI {
+
+MatrixTransform::MatrixTransform(UI::Matrix matrix) { Matrix(matrix); }
+
+PLATFORM_UI_PROPERTY(MatrixTransform, UI::Matrix, Matrix, PropertyMetadata(UI::Matrix()))
+
+}  // namespace Platform::UI
+
+PLATFORM_TYPE(Platform::UI::MatrixTransform) {
+  using namespace Platform::UI;
+  type.Base<Transform>();
+  RegisterProperty(type, MatrixTransform::MatrixProperty(), &MatrixTransform::Matrix, &MatrixTransform::Matrix);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/ui/Point.h"
+#include "platform/ui/Pointer.h"
+
+namespace Platform::UI {
+
+enum class PointerButton { None = 0, Left = 1, Right = 2, Middle = 3 };
+
+// One pointer report from the host (or a test), in window coordinates.
+struct PointerInput {
+  std::uint32_t PointerId = 1;
+  PointerDeviceType DeviceType = PointerDeviceType::Mouse;
+  Point Position;
+  // The button that went down or up; a touch or pen contact is Left.
+  PointerButton Button = PointerButton::Left;
+};
+
+}  // namespace Platform::UI

@@ -1,0 +1,18 @@
+#include "platform/ui/SolidColorBrush.h"
+
+#include "platform/ui/PropertyAccessors.h"
+#include "platform/ui/TypeRegistration.h"
+
+namespace Platform::UI {
+
+SolidColorBrush::SolidColorBrush(UI::Color color) { Color(color); }
+
+PLATFORM_UI_PROPERTY(SolidColorBrush, UI::Color, Color, PropertyMetadata(UI::Color()))
+
+}  // namespace Platform::UI
+
+PLATFORM_TYPE(Platform::UI::SolidColorBrush) {
+  using namespace Platform::UI;
+  type.Base<Brush>();
+  RegisterProperty(type, SolidColorBrush::ColorProperty(), &SolidColorBrush::Color, &SolidColorBrush::Color);
+}

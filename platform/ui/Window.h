@@ -1,0 +1,130 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/runtime/Event.h"
+#include "platform/runtime/Object.h"
+#include "platform/threading/Clock.h"
+#include "platform/threading/Task.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/Size.h"
+#include "platform/ui/VirtualKey.h"
+#include "platform/ui/WindowEventArgs.h"
+
+namespace Platform::Threading {
+class Dispatcher;
+class DispatcherTimer;
+}  // namespace Platform::Threading
+
+namespace Platform::UI {
+
+class InputManager;
+class UIElement;
+
+// The top of an element tree: what the desktop host shows and feeds input into, or what a test
+// drives headless. It lays its content out over its whole size, delivers the life-cycle events,
+// owns the input state (Input()) and produces frames: Rendering fires every FrameInterval on the
+// dispatcher's clock while it has handlers, or whenever the host calls RenderFrame.
+//
+// A window belongs to the dispatcher thread that created it.
+class Window : public Runtime::Object {
+  struct Token {};
+
+ public:
+  // The calling thread's current window becomes this one when it has none.
+  static std::shared_ptr<Window> Create(Size size = {1280, 720});
+  Window(Token, Size size);
+  ~Window() override;
+
+  // The calling thread's window: the last activated, else the first created.
+  static std::shared_ptr<Window> Current();
+
+  std::shared_ptr<UIElement> Content() const { return content_; }
+  // Fails with an invalid-operation error for an element that already has a parent.
+  void Content(std::shared_ptr<UIElement> content);
+  Rect Bounds() const { return {0, 0, size_.Width, size_.Height}; }
+  // The host's report of a new size: raises SizeChanged and lays the content out again.
+  void Resize(Size size);
+  void Activate();
+  bool Visible() const noexcept { return visible_; }
+
+  // Asks CloseRequested's handlers, waits for their deferrals, and closes unless one of them
+  // refused; true when the window is closed.
+  Threading::Task<bool> RequestCloseAsync();
+  // Closes at once: the content is taken away (Unloaded follows) and Closed is raised.
+  void Close();
+  bool IsClosed() const noexcept { return closed_; }
+
+  InputManager& Input() { return *input_; }
+  CoreVirtualKeyStates GetKeyState(VirtualKey key) const;
+
+  // Runs the layout pass now: measure and arrange what is invalid, then SizeChanged, LayoutUpdated,
+  // Loaded and Unloaded, again until nothing is left. Fails with an invalid-operation error when
+  // handlers keep invalidating layout.
+  void UpdateLayout();
+  // Lays out, then raises Rendering.
+  void RenderFrame();
+  Threading::Milliseconds FrameInterval() const noexcept { return frameInterval_; }
+  void FrameInterval(Threading::Milliseconds interval);
+  // The time on the dispatcher's clock.
+  Threading::Milliseconds Now() const;
+
+  // The trees input and hit testing look at, bottom first.
+  std::vector<std::shared_ptr<UIElement>> VisualRoots() const;
+
+  // An event whose handlers start and stop the frame timer.
+  class RenderingEvent {
+   public:
+    using Handler = std::function<void(const std::shared_ptr<Runtime::Object>&, const RenderingEventArgs&)>;
+    Runtime::EventToken add(Handler handler);
+    void remove(Runtime::EventToken token);
+    bool HasHandlers() const { return event_.HasHandlers(); }
+
+   private:
+    friend class Window;
+    explicit RenderingEvent(Window& window) : window_(window) {}
+    Window& window_;
+    Runtime::Event<const std::shared_ptr<Runtime::Object>&, const RenderingEventArgs&> event_;
+  };
+
+  Runtime::Event<const std::shared_ptr<Runtime::Object>&, const WindowSizeChangedEventArgs&> SizeChanged;
+  Runtime::Event<const std::shared_ptr<Runtime::Object>&, CloseRequestedEventArgs&> CloseRequested;
+  Runtime::Event<const std::shared_ptr<Runtime::Object>&, const Runtime::EventArgs&> Closed;
+  // After the focused element's routed key events, whatever has the focus.
+  Runtime::Event<const std::shared_ptr<Runtime::Object>&, KeyEventArgs&> KeyDown;
+  Runtime::Event<const std::shared_ptr<Runtime::Object>&, KeyEventArgs&> KeyUp;
+  RenderingEvent Rendering{*this};
+
+ private:
+  friend class InputManager;
+  friend class UIElement;
+
+  void VerifyAccess() const;
+  void ScheduleLayout();
+  void QueueLoadedChange(std::shared_ptr<UIElement> element);
+  void QueueSizeChanged(std::shared_ptr<UIElement> element, Size previousSize);
+  void OnSubtreeDetached(UIElement& root);
+  void RaiseLayoutUpdated();
+  void UpdateFrameTimer();
+
+  std::weak_ptr<Threading::Dispatcher> dispatcher_;
+  std::shared_ptr<Threading::IClock> clock_;
+  std::thread::id owner_;
+  Size size_;
+  std::shared_ptr<UIElement> content_;
+  std::unique_ptr<InputManager> input_;
+  bool visible_ = false;
+  bool closed_ = false;
+  bool layoutScheduled_ = false;
+  bool inLayout_ = false;
+  std::vector<std::shared_ptr<UIElement>> loadedChanges_;
+  std::vector<std::pair<std::shared_ptr<UIElement>, Size>> sizeChanges_;
+  Threading::Milliseconds frameInterval_{16};
+  std::shared_ptr<Threading::DispatcherTimer> frameTimer_;
+};
+
+}  // namespace Platform::UI

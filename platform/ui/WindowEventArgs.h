@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+
+#include "platform/threading/Clock.h"
+#include "platform/threading/Task.h"
+#include "platform/ui/Deferral.h"
+#include "platform/ui/Size.h"
+#include "platform/ui/VirtualKey.h"
+
+namespace Platform::UI {
+
+class WindowSizeChangedEventArgs {
+ public:
+  explicit WindowSizeChangedEventArgs(UI::Size size) : size_(size) {}
+  UI::Size Size() const noexcept { return size_; }
+
+ private:
+  UI::Size size_;
+};
+
+// A key event of the window itself, raised whatever element has the focus.
+class KeyEventArgs {
+ public:
+  KeyEventArgs(UI::VirtualKey key, CorePhysicalKeyStatus status) : key_(key), status_(status) {}
+
+  UI::VirtualKey VirtualKey() const noexcept { return key_; }
+  const CorePhysicalKeyStatus& KeyStatus() const noexcept { return status_; }
+  bool Handled() const noexcept { return handled_; }
+  void Handled(bool value) noexcept { handled_ = value; }
+
+ private:
+  UI::VirtualKey key_;
+  CorePhysicalKeyStatus status_;
+  bool handled_ = false;
+};
+
+class RenderingEventArgs {
+ public:
+  explicit RenderingEventArgs(Threading::Milliseconds renderingTime) : renderingTime_(renderingTime) {}
+  // The dispatcher clock's time of the frame.
+  Threading::Milliseconds RenderingTime() const noexcept { return renderingTime_; }
+
+ private:
+  Threading::Milliseconds renderingTime_;
+};
+
+// Asks whether the window may close. A handler that sets Handled keeps it open; one that needs
+// time (a question to the user) takes a deferral, and the window decides once every deferral
+// is completed.
+class CloseRequestedEventArgs {
+ public:
+  CloseRequestedEventArgs();
+
+  bool Handled() const;
+  void Handled(bool value);
+  std::shared_ptr<Deferral> GetDeferral();
+
+  // Completes when the handlers have returned and every deferral is completed.
+  Threading::Task<void> WhenDeferralsCompleted();
+
+ private:
+  struct State {
+    std::mutex mutex;
+    bool handled = false;
+    int pending = 1;  // the raise itself, released by WhenDeferralsCompleted
+    Threading::TaskCompletionSource<void> done;
+  };
+  static void Release(const std::shared_ptr<State>& state);
+
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace Platform::UI

@@ -1,0 +1,223 @@
+#include "shell/ServiceLocator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/runtime/Exceptions.h"
+#include "shell/AppSettings.h"
+#include "shell/ServiceRegistrations.h"
+#include "shell/ViewModelBase.h"
+#include "shell/services/ICommonServices.h"
+#include "shell/services/IMessageService.h"
+#include "shell/services/MessageService.h"
+
+using LumivaPro::AppSettings;
+using LumivaPro::ServiceLocator;
+using LumivaPro::ServiceRegistrations;
+using Platform::Runtime::IDisposable;
+using Platform::Runtime::IServiceProvider;
+using Platform::Runtime::Object;
+using Platform::Runtime::ServiceCollection;
+
+// Stand-ins named like rows of the application's table, supplied the way their subsystems will.
+namespace Stand {
+
+class Disposable : public Object, public IDisposable {
+ public:
+  void Dispose() override { ++disposals; }
+  int disposals = 0;
+};
+class EditorViewModel : public Lumiva::ViewModelBase {
+ public:
+  using ViewModelBase::MessageService;
+  using ViewModelBase::ViewModelBase;
+};
+class IDrawingServices {
+ public:
+  virtual ~IDrawingServices() = default;
+};
+class DXDrawingService : public Disposable, public IDrawingServices {};
+class CommandBoxViewModel : public Object {};
+class GroupCommand : public Disposable {};
+
+}  // namespace Stand
+
+namespace {
+
+class ServiceLocatorTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ServiceRegistrations::Provide<Stand::EditorViewModel>([](IServiceProvider& provider) {
+      return std::make_shared<Stand::EditorViewModel>(
+          provider.GetRequiredService<Lumiva::Services::ICommonServices>());
+    });
+    ServiceRegistrations::Provide<Stand::IDrawingServices>(
+        [](IServiceProvider&) { return std::make_shared<Stand::DXDrawingService>(); });
+    ServiceRegistrations::Provide<Stand::CommandBoxViewModel>(
+        [](IServiceProvider&) { return std::make_shared<Stand::CommandBoxViewModel>(); });
+    ServiceRegistrations::Provide<Stand::GroupCommand>(
+        [](IServiceProvider&) { return std::make_shared<Stand::GroupCommand>(); });
+  }
+
+  void SetUp() override {
+    ServiceCollection services;
+    ServiceLocator::Configure(services);
+    locator = ServiceLocator::Current();
+  }
+  void TearDown() override { ServiceLocator::DisposeCurrent(); }
+
+  std::shared_ptr<ServiceLocator> locator;
+};
+
+}  // namespace
+
+TEST_F(ServiceLocatorTest, TheLocatorIsOneAndTheSame) {
+  EXPECT_EQ(ServiceLocator::Current(), locator);
+  ServiceLocator::DisposeCurrent();
+  EXPECT_NE(ServiceLocator::Current(), locator) << "after DisposeCurrent a new one is made";
+}
+
+TEST_F(ServiceLocatorTest, ScopedServicesLiveAndDieWithTheirScope) {
+  auto outside = locator->GetService<Stand::EditorViewModel>();
+  EXPECT_EQ(locator->GetService<Stand::EditorViewModel>(), outside) << "the default scope keeps one";
+  auto command = locator->GetService<Stand::GroupCommand>();
+
+  locator->CreateScope();
+  auto visit = locator->GetService<Stand::EditorViewModel>();
+  auto drawing = std::dynamic_pointer_cast<Stand::DXDrawingService>(
+      locator->GetService<Stand::IDrawingServices>());
+  ASSERT_TRUE(drawing);
+  EXPECT_NE(visit, outside);
+  EXPECT_EQ(locator->GetService<Stand::GroupCommand>(), command) << "singletons span scopes";
+
+  locator->DisposeCurrentScope();
+  EXPECT_EQ(drawing->disposals, 1);
+  EXPECT_EQ(command->disposals, 0) << "a scope never disposes a singleton";
+  EXPECT_EQ(locator->GetService<Stand::EditorViewModel>(), outside);
+
+  locator->DisposeCurrentScope();  // none open: nothing happens
+  EXPECT_EQ(drawing->disposals, 1);
+}
+
+TEST_F(ServiceLocatorTest, OpeningAScopeOverAnOpenOneDisposesTheOldOne) {
+  locator->CreateScope();
+  auto first = std::dynamic_pointer_cast<Stand::DXDrawingService>(
+      locator->GetService<Stand::IDrawingServices>());
+  locator->CreateScope();
+  auto second = std::dynamic_pointer_cast<Stand::DXDrawingService>(
+      locator->GetService<Stand::IDrawingServices>());
+  EXPECT_EQ(first->disposals, 1);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(second->disposals, 0);
+
+  ServiceLocator::DisposeCurrent();
+  EXPECT_EQ(second->disposals, 1) << "disposing the locator disposes its open scope";
+}
+
+TEST_F(ServiceLocatorTest, LifetimesComeFromTheTable) {
+  locator->CreateScope();
+  EXPECT_NE(locator->GetService<Stand::CommandBoxViewModel>(),
+            locator->GetService<Stand::CommandBoxViewModel>())
+      << "a transient row";
+  auto bus = locator->GetService<Lumiva::Services::IMessageService>();
+  EXPECT_EQ(locator->GetService<Stand::EditorViewModel>()->MessageService(), bus)
+      << "view models get the process-wide bus through the common services";
+  locator->DisposeCurrentScope();
+  EXPECT_EQ(locator->GetService<Lumiva::Services::IMessageService>(), bus);
+}
+
+TEST_F(ServiceLocatorTest, UnregisteredTypesFailOrGiveNone) {
+  // No subsystem supplied the log service in this program.
+  EXPECT_FALSE(ServiceRegistrations::IsProvided("ILogService"));
+  EXPECT_THROW(locator->GetService<std::string>(), Platform::Runtime::InvalidOperationException);
+  EXPECT_EQ(locator->GetService<std::string>(false), nullptr);
+}
+
+TEST_F(ServiceLocatorTest, OnlyRowsOfTheTableCanBeSupplied) {
+  struct Unlisted : Object {};
+  EXPECT_THROW(ServiceRegistrations::Provide<Unlisted>(
+                   [](IServiceProvider&) { return std::make_shared<Unlisted>(); }),
+               Platform::Runtime::ArgumentException);
+  EXPECT_EQ(ServiceRegistrations::Table().size(), 71u);
+}
+
+TEST_F(ServiceLocatorTest, RegistrationsAlreadyInTheCollectionStay) {
+  struct Extra : Object {};
+  auto extra = std::make_shared<Extra>();
+  auto ownBus = std::make_shared<Lumiva::Services::MessageService>();
+  ServiceCollection services;
+  services.AddSingleton<Extra>(extra);
+  services.AddSingleton<Lumiva::Services::IMessageService>(ownBus);
+  ServiceLocator::Configure(services);
+  ServiceLocator::DisposeCurrent();
+  auto current = ServiceLocator::Current();
+  EXPECT_EQ(current->GetService<Extra>(), extra);
+  EXPECT_EQ(current->GetService<Lumiva::Services::IMessageService>(), ownBus)
+      << "a stand-in wins over the table's row";
+  EXPECT_EQ(current->GetService<Lumiva::Services::ICommonServices>()->MessageService(), ownBus);
+  EXPECT_TRUE(current->GetService<Stand::GroupCommand>()) << "the other rows are still added";
+}
+
+namespace {
+
+// Sets or clears environment variables for one test and puts them back after.
+class EnvironmentOverride {
+ public:
+  void Set(const char* name, const char* value) {
+    if (!saved_.count(name)) {
+      const char* old = std::getenv(name);
+      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~EnvironmentOverride() {
+    for (const auto& [name, value] : saved_) {
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+}  // namespace
+
+TEST(AppSettingsTest, TheLocalFolderFollowsTheEnvironment) {
+  struct Case {
+    const char* dataDir;
+    const char* xdg;
+    const char* home;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"/tmp/lumiva-data", "/xdg", "/home/u", "/tmp/lumiva-data"},
+      {nullptr, "/xdg", "/home/u", "/xdg/lumivapro"},
+      {"", "/xdg", "/home/u", "/xdg/lumivapro"},
+      {nullptr, "relative/xdg", "/home/u", "/home/u/.local/share/lumivapro"},
+      {nullptr, nullptr, "/home/u", "/home/u/.local/share/lumivapro"},
+  };
+  for (const auto& c : cases) {
+    EnvironmentOverride env;
+    env.Set("LUMIVA_DATA_DIR", c.dataDir);
+    env.Set("XDG_DATA_HOME", c.xdg);
+    env.Set("HOME", c.home);
+    EXPECT_EQ(AppSettings::LocalFolderPath(), c.expected);
+    EXPECT_EQ(AppSettings::DatabaseFullPath(), c.expected + "/Database/logger.db");
+  }
+}
+
+TEST(AppSettingsTest, TheStorageLayerCanTakeOverTheLocalFolder) {
+  AppSettings::LocalFolderPathProvider([] { return std::filesystem::path("/storage/local"); });
+  EXPECT_EQ(AppSettings::DatabaseFullPath(), "/storage/local/Database/logger.db");
+  AppSettings::LocalFolderPathProvider(nullptr);
+  EnvironmentOverride env;
+  env.Set("LUMIVA_DATA_DIR", "/tmp/back");
+  EXPECT_EQ(AppSettings::LocalFolderPath(), "/tmp/back");
+  EXPECT_EQ(AppSettings::Current().SQLiteConnectionString(), "Data Source=Database/logger.db");
+}
