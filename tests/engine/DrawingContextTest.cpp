@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
+#include "engine/core/DrawingBase.h"
 #include "engine/core/ImagePresenter.h"
 #include "engine/core/SwapChainPresenter.h"
 #include "platform/graphics/GraphicsException.h"
+#include "platform/graphics/RectangleGeometry.h"
+#include "platform/graphics/SolidColorBrush.h"
 #include "platform/runtime/Exceptions.h"
 
 using namespace Inkora;
@@ -136,4 +139,19 @@ TEST(DrawingContextTest, ImagePresenterDrawsIntoTheImage) {
   EXPECT_EQ(loads, 1);
   EXPECT_FALSE(completed);
   EXPECT_EQ(PixelAt(*image->GetBitmap(), 2, 1), (Bgra{128, 0, 0, 128}));
+}
+
+TEST(DrawingContextTest, DrawingBaseRunsItsTwoFunctions) {
+  DrawingBase base;
+  auto context = std::make_shared<DrawingContext>();
+  EXPECT_THROW(base.InvokeWithContext(*context), std::bad_function_call);
+  base.Geometry([](DrawingContext&) { return RectangleGeometry::Create({1, 1, 3, 3}); });
+  base.Render([](DeviceContext& dc, const Geometry& g) { dc.FillGeometry(g, *SolidColorBrush::Create({1, 0, 0, 1})); });
+  auto target = context->CreateBitmapOfSize(4, 4);
+  auto painter = context->CreateDeviceContext(target);
+  painter->BeginDraw();
+  base.InvokeCallbackPair(*painter, *base.InvokeWithContext(*context));
+  painter->EndDraw();
+  EXPECT_EQ(PixelAt(*target, 2, 2), (Bgra{0, 0, 255, 255}));
+  EXPECT_EQ(PixelAt(*target, 0, 0), (Bgra{0, 0, 0, 0}));
 }
