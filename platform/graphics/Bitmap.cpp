@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -58,7 +59,13 @@ void CheckOrdered(const RectU& r) {
 
 namespace detail {
 _cairo_surface* CairoSurface(const Bitmap& bitmap) { return bitmap.surface_; }
+void MarkDrawn(Bitmap& bitmap) { bitmap.version_ = Image::NewVersion(); }
 }  // namespace detail
+
+std::uint64_t Image::NewVersion() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
 
 std::shared_ptr<Bitmap> Bitmap::Create(SizeU pixelSize, const BitmapProperties& properties) {
   return std::shared_ptr<Bitmap>(new Bitmap(pixelSize, properties));
@@ -129,7 +136,10 @@ std::uint32_t Bitmap::BytesPerPixel() const { return IsColour(format_) ? 4 : 1; 
 
 bool Bitmap::IsAlphaOnly() const { return !IsColour(format_); }
 
-void Bitmap::MarkDirty() { cairo_surface_mark_dirty(surface_); }
+void Bitmap::MarkDirty() {
+  cairo_surface_mark_dirty(surface_);
+  version_ = NewVersion();
+}
 
 void Bitmap::CheckCompatibleSource(const Bitmap& source) const {
   if (IsColour(format_) != IsColour(source.format_)) {

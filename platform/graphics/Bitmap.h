@@ -50,6 +50,8 @@ struct MappedRect {
 class Bitmap;
 namespace detail {
 _cairo_surface* CairoSurface(const Bitmap& bitmap);
+// Records that cairo drew into the bitmap.
+void MarkDrawn(Bitmap& bitmap);
 }
 
 // Pixels in memory, premultiplied, row-major with an explicit stride. A colour bitmap is a cairo
@@ -101,8 +103,9 @@ class Bitmap final : public Image {
   std::uint32_t Stride() const { return stride_; }
   std::uint32_t BytesPerPixel() const;
   bool IsAlphaOnly() const;
-  // Call after writing Bits() directly, before the bitmap is drawn again.
+  // Call after writing Bits() directly, before the bitmap is drawn again or used as an input.
   void MarkDirty();
+  std::uint64_t ContentVersion() const override { return version_; }
 
   RectF Bounds(float dpiX, float dpiY) const override;
   ImagePixels Realize(const RectF& area, float dpiX, float dpiY) const override;
@@ -122,8 +125,10 @@ class Bitmap final : public Image {
   _cairo_surface* surface_ = nullptr;
   bool mapped_ = false;
   std::vector<std::uint8_t> mappedCopy_;
+  std::uint64_t version_ = NewVersion();
 
   friend _cairo_surface* detail::CairoSurface(const Bitmap& bitmap);
+  friend void detail::MarkDrawn(Bitmap& bitmap);
 };
 
 }  // namespace Platform::Graphics

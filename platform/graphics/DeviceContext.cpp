@@ -233,6 +233,13 @@ void DeviceContext::Reset() {
 // fresh cairo context, so that no saved state, clip or group of it lingers.
 template <class Body>
 void DeviceContext::Run(Body&& body) {
+  // Images made from the target must see every change, failed calls included.
+  struct Drawn {
+    Bitmap* target;
+    ~Drawn() {
+      if (target) detail::MarkDrawn(*target);
+    }
+  } drawn{target_.get()};
   try {
     body();
   } catch (...) {

@@ -31,23 +31,6 @@ enum class AntialiasMode { PerPrimitive, Aliased };
 // Kept for text drawing; shapes ignore it.
 enum class TextAntialiasMode { Default, ClearType, Grayscale, Aliased };
 
-// Porter-Duff modes of DrawImage. The in, out, atop-destination and copy modes are unbounded:
-// they change the target outside the image too, as if the image were transparent there.
-enum class CompositeMode {
-  SourceOver,
-  DestinationOver,
-  SourceIn,
-  DestinationIn,
-  SourceOut,
-  DestinationOut,
-  SourceAtop,
-  DestinationAtop,
-  Xor,
-  Plus,
-  SourceCopy,
-  BoundedSourceCopy,  // copy only inside the image's bounds
-};
-
 // Draws into a target bitmap through cairo. Coordinates are DIPs, mapped to target pixels by
 // the transform and then the DPI (pixels = DIPs × DPI / 96). Drawing calls are valid only
 // between BeginDraw and EndDraw with a target set; a call in the wrong state or with bad

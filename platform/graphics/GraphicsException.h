@@ -20,6 +20,10 @@ inline constexpr std::int32_t WrongState = static_cast<std::int32_t>(0x88990001u
 // Drawing without a target.
 inline constexpr std::int32_t NoTarget = static_cast<std::int32_t>(0x88990002u);
 inline constexpr std::int32_t MaximumSizeExceeded = static_cast<std::int32_t>(0x8899000Fu);
+// A buffer too small for the value asked for.
+inline constexpr std::int32_t InsufficientBuffer = static_cast<std::int32_t>(0x8007007Au);
+// An effect created by an id nobody registered.
+inline constexpr std::int32_t EffectNotRegistered = static_cast<std::int32_t>(0x88990028u);
 }  // namespace ErrorCode
 
 // Every failure of this module is a GraphicsException: bad arguments, wrong states and failing

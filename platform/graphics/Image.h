@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/graphics/Types.h"
@@ -26,6 +27,13 @@ class Image : public Runtime::Object {
 
   // Pixels covering at least `area` (DIPs of the image's space) at the given DPI.
   virtual ImagePixels Realize(const RectF& area, float dpiX, float dpiY) const = 0;
+
+  // Equal between two calls only when the pixels cannot have changed in between; effects key
+  // their cached output on it. Images that cannot tell return a new value at every call.
+  virtual std::uint64_t ContentVersion() const { return NewVersion(); }
+
+  // A value never handed out before, greater than every earlier one, from any thread.
+  static std::uint64_t NewVersion();
 };
 
 }  // namespace Platform::Graphics

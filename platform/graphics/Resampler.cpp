@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/graphics/GraphicsException.h"
+#include "platform/graphics/RenderThreads.h"
 #include "platform/graphics/detail/WarpKernels.h"
 
 namespace Platform::Graphics {
@@ -117,7 +118,9 @@ void Resampler::WarpReference(const Bitmap& source, const Matrix4x4& transform,
     ClearAll(destination);
     return;
   }
-  detail::WarpPlain(source, *inverse, destination, origin, mode);
+  detail::WarpPlain(source, *inverse, destination, origin, mode,
+                    {0, destination.PixelSize().height});
+  destination.MarkDirty();
 }
 
 void Resampler::Warp(const Bitmap& source, const Matrix4x4& transform, Bitmap& destination,
@@ -128,13 +131,23 @@ void Resampler::Warp(const Bitmap& source, const Matrix4x4& transform, Bitmap& d
     ClearAll(destination);
     return;
   }
+  const std::uint32_t height = destination.PixelSize().height;
   const bool affine = (*inverse)[0][2] == 0 && (*inverse)[1][2] == 0 && (*inverse)[2][2] > 0;
-  if (affine && detail::WarpWithPixman(source, *inverse, destination, origin, mode)) return;
-  if (!source.IsAlphaOnly() && mode == InterpolationMode::Linear) {
-    detail::WarpProjective(source, *inverse, destination, origin);
-  } else {
-    detail::WarpPlain(source, *inverse, destination, origin, mode);
-  }
+  // Whether pixman takes the transform does not depend on the band.
+  const bool pixman = affine && height > 0 &&
+                      detail::WarpWithPixman(source, *inverse, destination, origin, mode, {0, 1});
+  const bool projective = !source.IsAlphaOnly() && mode == InterpolationMode::Linear;
+  RenderThreads::For(0, static_cast<std::int32_t>(height), 16, [&](std::int32_t from, std::int32_t to) {
+    const detail::RowBand rows{static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to)};
+    if (pixman) {
+      detail::WarpWithPixman(source, *inverse, destination, origin, mode, rows);
+    } else if (projective) {
+      detail::WarpProjective(source, *inverse, destination, origin, rows);
+    } else {
+      detail::WarpPlain(source, *inverse, destination, origin, mode, rows);
+    }
+  });
+  destination.MarkDirty();
 }
 
 void Resampler::Warp(const Bitmap& source, const Matrix3x2& transform, Bitmap& destination,

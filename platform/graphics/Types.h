@@ -92,6 +92,24 @@ struct Ellipse {
 
 enum class InterpolationMode { NearestNeighbor, Linear };
 
+// Porter-Duff modes of DrawImage and of the composite effect. In DrawImage the in, out,
+// atop-destination and copy modes are unbounded: they change the target outside the image too,
+// as if the image were transparent there.
+enum class CompositeMode {
+  SourceOver,
+  DestinationOver,
+  SourceIn,
+  DestinationIn,
+  SourceOut,
+  DestinationOut,
+  SourceAtop,
+  DestinationAtop,
+  Xor,
+  Plus,
+  SourceCopy,
+  BoundedSourceCopy,  // copy only inside the image's bounds
+};
+
 // What a brush shows beyond its picture or its gradient line.
 enum class ExtendMode { Clamp, Wrap, Mirror };
 

@@ -63,10 +63,10 @@ class Sampler {
 
 template <int Bytes>
 void PlainRows(const Bitmap& source, const Homography& inverse, Bitmap& destination, PointI origin,
-              InterpolationMode mode) {
+              InterpolationMode mode, RowBand rows) {
   const Sampler<Bytes> sampler(source);
   const SizeU size = destination.PixelSize();
-  for (std::uint32_t j = 0; j < size.height; ++j) {
+  for (std::uint32_t j = rows.begin; j < rows.end; ++j) {
     std::uint8_t* row = destination.Bits() + std::size_t{destination.Stride()} * j;
     const double Y = static_cast<double>(origin.y) + j + 0.5;
     for (std::uint32_t i = 0; i < size.width; ++i) {
@@ -88,7 +88,6 @@ void PlainRows(const Bitmap& source, const Homography& inverse, Bitmap& destinat
       }
     }
   }
-  destination.MarkDirty();
 }
 
 pixman_image_t* PixmanView(const Bitmap& bitmap) {
@@ -102,7 +101,7 @@ pixman_image_t* PixmanView(const Bitmap& bitmap) {
 }  // namespace
 
 bool WarpWithPixman(const Bitmap& source, const Homography& inverse, Bitmap& destination,
-                    PointI origin, InterpolationMode mode) {
+                    PointI origin, InterpolationMode mode, RowBand rows) {
   pixman_f_transform f;
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 3; ++c) f.m[r][c] = inverse[c][r];
@@ -117,11 +116,12 @@ bool WarpWithPixman(const Bitmap& source, const Homography& inverse, Bitmap& des
                           nullptr, 0);
   pixman_image_set_repeat(src, PIXMAN_REPEAT_NONE);
   const SizeU size = destination.PixelSize();
-  pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, origin.x, origin.y, 0, 0, 0, 0,
-                           static_cast<int>(size.width), static_cast<int>(size.height));
+  const int top = static_cast<int>(rows.begin);
+  pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, origin.x, origin.y + top, 0, 0, 0,
+                           top, static_cast<int>(size.width),
+                           static_cast<int>(rows.end - rows.begin));
   pixman_image_unref(src);
   pixman_image_unref(dst);
-  destination.MarkDirty();
   return true;
 }
 
@@ -191,12 +191,12 @@ class Taps {
 }  // namespace
 
 void WarpProjective(const Bitmap& source, const Homography& inverse, Bitmap& destination,
-                    PointI origin) {
+                    PointI origin, RowBand rows) {
   const Taps taps(source);
   const double right = taps.Width(), bottom = taps.Height();
   const SizeU size = destination.PixelSize();
   const double du = inverse[0][0], dv = inverse[0][1], dw = inverse[0][2];
-  for (std::uint32_t j = 0; j < size.height; ++j) {
+  for (std::uint32_t j = rows.begin; j < rows.end; ++j) {
     auto* row = reinterpret_cast<std::uint32_t*>(destination.Bits() + std::size_t{destination.Stride()} * j);
     const double X = static_cast<double>(origin.x) + 0.5;
     const double Y = static_cast<double>(origin.y) + j + 0.5;
@@ -218,15 +218,14 @@ void WarpProjective(const Bitmap& source, const Homography& inverse, Bitmap& des
       row[i] = Gather(Lerp(Lerp(p[0], p[1], wx), Lerp(p[2], p[3], wx), wy));
     }
   }
-  destination.MarkDirty();
 }
 
 void WarpPlain(const Bitmap& source, const Homography& inverse, Bitmap& destination,
-               PointI origin, InterpolationMode mode) {
+               PointI origin, InterpolationMode mode, RowBand rows) {
   if (source.IsAlphaOnly()) {
-    PlainRows<1>(source, inverse, destination, origin, mode);
+    PlainRows<1>(source, inverse, destination, origin, mode, rows);
   } else {
-    PlainRows<4>(source, inverse, destination, origin, mode);
+    PlainRows<4>(source, inverse, destination, origin, mode, rows);
   }
 }
 

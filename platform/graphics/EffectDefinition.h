@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/EffectId.h"
+#include "platform/graphics/PixelRegion.h"
+#include "platform/graphics/Types.h"
+
+namespace Platform::Graphics {
+
+enum class EffectPropertyType { Float, Vector2 };
+
+// One property of a registered effect, set and read by its index (its place in the definition)
+// or its name, and stored as one or two floats in the effect's constant block.
+struct EffectProperty {
+  std::string name;
+  EffectPropertyType type = EffectPropertyType::Float;
+  std::uint32_t offset = 0;  // index of its first float in the constant block
+  std::array<float, 2> defaultValue{};  // set through `convert` when the effect is created
+  // What is stored for a value given (each component); none stores it unchanged. Getters
+  // return what was stored.
+  std::function<float(float)> convert;
+};
+
+// What a row kernel sees: the inputs over what it asked for (transparent elsewhere), the
+// constant block, the output rectangle and the drawing's scale.
+struct CustomKernelArgs {
+  std::span<const PixelRegion> inputs;
+  std::span<const float> constants;
+  RectI output;
+  EffectScale scale;
+};
+
+// A kind of effect supplied from outside the graphics layer: registered once under its id
+// (EffectRegistry), then created by that id.
+struct EffectDefinition {
+  EffectId id;
+  std::string displayName;
+  std::uint32_t inputCount = 1;
+  std::uint32_t constantCount = 0;  // floats in the constant block
+  std::vector<EffectProperty> properties;
+  // Where the output can be visible, from the inputs' bounds (empty for unset inputs); input
+  // 0's bounds when not given.
+  std::function<RectI(std::span<const RectI> inputs, std::span<const float> constants, const EffectScale&)>
+      outputRect;
+  // The part of input `index` the kernel reads for an output rectangle; that same rectangle
+  // when not given.
+  std::function<RectI(std::uint32_t index, const RectI& output, const RectI& inputBounds,
+                      std::span<const float> constants, const EffectScale&)>
+      inputRect;
+  // Writes row y of the output: output.Width() premultiplied BGRA pixels from `row`. Called for
+  // many rows at once from RenderThreads; must not keep state between rows.
+  std::function<void(const CustomKernelArgs&, std::int32_t y, std::uint8_t* row)> rowKernel;
+};
+
+}  // namespace Platform::Graphics
