@@ -7,6 +7,7 @@
 #include "engine/core/EngineException.h"
 #include "platform/runtime/Exceptions.h"
 #include "tests/support/DispatcherTest.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TempDirectory.h"
 
 using namespace Inkora;
@@ -17,9 +18,7 @@ namespace {
 class BasicReaderWriterTest : public Lumiva::Testing::DispatcherTest {
  protected:
   void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    std::filesystem::create_directories(folder / std::filesystem::path(name).parent_path());
-    std::ofstream(folder / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    Lumiva::Testing::WriteBytes(folder / name, bytes);
   }
 
   Lumiva::Testing::TempDirectory temp;

@@ -30,8 +30,8 @@ inline bool AllFinite(std::span<const float> values) {
 }
 
 // atan2 within 1e-5 radians, several times faster than the library's: the kernels turn angles
-// into picture positions, where that is far below a pixel. A minimax odd polynomial on [0, 1]
-// (Hastings' coefficients), the other octants by symmetry.
+// into picture positions, where that is far below a pixel. A classic minimax odd polynomial on
+// [0, 1], the other octants by symmetry.
 inline float FastAtan2(float y, float x) {
   const float ax = std::abs(x), ay = std::abs(y);
   const float big = std::max(ax, ay);
@@ -43,12 +43,6 @@ inline float FastAtan2(float y, float x) {
   if (ay > ax) a = kHalfPi - a;
   if (x < 0) a = kPi - a;
   return y < 0 ? -a : a;
-}
-
-inline std::uint32_t LoadPixel(const std::uint8_t* p) {
-  std::uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
 }
 
 inline void StorePixel(std::uint8_t* row, std::int32_t index, std::uint32_t pixel) {
@@ -76,7 +70,7 @@ struct SamplePair {
   float weight;
 };
 
-inline SamplePair PairAt(float v, std::int32_t count, Edge edge) {
+[[gnu::always_inline]] inline SamplePair PairAt(float v, std::int32_t count, Edge edge) {
   const auto n = static_cast<float>(count);
   switch (edge) {
     case Edge::Clamp:
@@ -108,8 +102,9 @@ inline SamplePair PairAt(float v, std::int32_t count, Edge edge) {
   return pair;
 }
 
-// Bilinear sample of `in` at (x, y). Positions that are not finite give transparent.
-inline Color4 Bilinear(const Platform::Graphics::PixelRegion& in, float x, float y, Edge edgeX, Edge edgeY) {
+// Bilinear sample of `in` at (x, y). Positions that are not finite give transparent. Forced
+// inline, with PairAt: the compiler left them as calls, which cost more than the sampling.
+[[gnu::always_inline]] inline Color4 Bilinear(const Platform::Graphics::PixelRegion& in, float x, float y, Edge edgeX, Edge edgeY) {
   Color4 result;
   if (in.IsEmpty() || !std::isfinite(x) || !std::isfinite(y)) return result;
   const Platform::Graphics::RectI& r = in.rect;
