@@ -11,7 +11,7 @@ packages=(
   # toolchain
   g++ cmake ninja-build ccache pkg-config python3
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libvips-dev
   # runtime libraries
   nlohmann-json3-dev libssl-dev uuid-dev libicu-dev libsqlite3-dev
   libcurl4-openssl-dev libsecret-1-dev libpugixml-dev

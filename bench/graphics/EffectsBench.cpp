@@ -1,6 +1,6 @@
 // Effects beside what other libraries take for the same work, in the same run: the blur beside
-// libvips' gaussblur (when it is installed), each blend mode beside cairo's operator of the
-// same name and cairo's plain OVER, a colour-matrix pass beside a copy of the same bytes.
+// libvips' gaussblur, each blend mode beside cairo's operator of the same name and cairo's plain
+// OVER, a colour-matrix pass beside a copy of the same bytes.
 // Arguments: width, height, threads. Take medians over repetitions; the machines are shared.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -8,15 +8,12 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <vips/vips8>
 
 #include "platform/graphics/BlendEffect.h"
 #include "platform/graphics/ColorMatrixEffect.h"
 #include "platform/graphics/GaussianBlurEffect.h"
 #include "platform/graphics/RenderThreads.h"
-
-#if defined(LUMIVA_HAVE_VIPS)
-#include <vips/vips8>
-#endif
 
 using namespace Platform::Graphics;
 
@@ -77,7 +74,6 @@ void BlurOurs(benchmark::State& state, float sigma) {
   RunEffect(state, *blur, *picture, size);
 }
 
-#if defined(LUMIVA_HAVE_VIPS)
 void BlurVips(benchmark::State& state, float sigma) {
   static const bool started = [] {
     if (VIPS_INIT("bench_graphics") != 0) vips_error_exit(nullptr);
@@ -101,7 +97,6 @@ void BlurVips(benchmark::State& state, float sigma) {
   }
   Pixels(state, size);
 }
-#endif
 
 // Blend ---------------------------------------------------------------------------------------
 
@@ -218,9 +213,7 @@ const bool kRegistered = [] {
   for (float sigma : {2.0f, 20.0f, 100.0f}) {
     const std::string s = std::to_string(int(sigma));
     Configure(benchmark::RegisterBenchmark(("Blur/sigma" + s + "/Ours").c_str(), BlurOurs, sigma));
-#if defined(LUMIVA_HAVE_VIPS)
     Configure(benchmark::RegisterBenchmark(("Blur/sigma" + s + "/Vips").c_str(), BlurVips, sigma));
-#endif
   }
   ConfigureOneThread(benchmark::RegisterBenchmark("Blend/Over/Cairo", BlendCairo, CAIRO_OPERATOR_OVER));
   for (int i = 0; i < BlendModeCount; ++i) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/ContextSourcePresenter.h"
+#include "engine/core/CustomEffects.h"
 #include "platform/graphics/CompositeEffect.h"
 #include "platform/imaging/BitmapEncoder.h"
 #include "platform/runtime/Exceptions.h"
@@ -41,6 +42,7 @@ void DrawingContext::AddEffectRegistration(std::function<void()> registration) {
 
 DrawingContext::DrawingContext()
     : devices_(std::make_shared<Devices>()), deviceContext_(Platform::Graphics::DeviceContext::Create()) {
+  CustomEffects::Register();
   RegisterPendingEffects();
   deviceContext_->TextAntialiasMode(TextAntialiasMode::Grayscale);
 }

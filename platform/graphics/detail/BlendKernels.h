@@ -13,9 +13,9 @@ namespace Platform::Graphics::detail {
 void BlendRow(BlendMode mode, const std::uint8_t* backdrop, const std::uint8_t* source,
               std::uint8_t* out, std::int32_t count, std::int32_t x, std::int32_t y);
 // The plain version, one pixel at a time in double precision from the straight colours. The
-// fast one matches it exactly for the modes it computes in integers (all but the ones that
-// divide or take roots: ColorBurn, ColorDodge, SoftLight, VividLight, Division and the four
-// colour-as-a-whole modes of the W3C text), and within 1 level for those.
+// fast one (at every level of Simd.h) matches it exactly for the modes it computes in integers
+// (all but the ones that divide or take roots: ColorBurn, ColorDodge, SoftLight, VividLight,
+// Division and the six colour-as-a-whole modes), and within 1 level for those.
 void BlendRowReference(BlendMode mode, const std::uint8_t* backdrop, const std::uint8_t* source,
                        std::uint8_t* out, std::int32_t count, std::int32_t x, std::int32_t y);
 

@@ -5,15 +5,12 @@
 #include <cstring>
 
 #include "platform/graphics/detail/Pointwise.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/graphics/detail/SimdKernels.h"
 
 namespace Platform::Graphics::detail {
 namespace {
 
-// The plain kernel for one pixel; the vector kernel does the same operations in the same order.
+// The plain kernel for one pixel; the vector kernels do the same operations in the same order.
 std::uint32_t MatrixPixel(const std::uint8_t* p, const ColorMatrix& matrix) {
   const auto& m = matrix.m;
   const float a = p[3];
@@ -35,88 +32,6 @@ std::uint32_t MatrixPixel(const std::uint8_t* p, const ColorMatrix& matrix) {
          round(scale) << 24;
 }
 
-void MatrixSpanPlain(const std::uint8_t* src, std::uint8_t* dst, std::int32_t count,
-                     const ColorMatrix& m) {
-  for (std::int32_t i = 0; i < count; ++i) {
-    const std::uint32_t p = MatrixPixel(src + 4 * i, m);
-    std::memcpy(dst + 4 * i, &p, 4);
-  }
-}
-
-#if defined(__SSE2__)
-// Four opaque pixels through a matrix that keeps alpha: no division, and the bytes go through
-// the matrix as they are (its offsets scaled to bytes), which rounds the same way as the
-// general path up to the last bit of single precision.
-bool OpaqueQuad(__m128i p, const __m128 (&k)[5][3], std::uint8_t* dst) {
-  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(p, alpha), alpha)) != 0xFFFF) return false;
-  const __m128i byte = _mm_set1_epi32(0xFF);
-  const __m128 b = _mm_cvtepi32_ps(_mm_and_si128(p, byte));
-  const __m128 g = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(p, 8), byte));
-  const __m128 r = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(p, 16), byte));
-  const __m128 zero = _mm_setzero_ps(), full = _mm_set1_ps(255);
-  __m128i out[3];
-  for (int c = 0; c < 3; ++c) {
-    __m128 v = _mm_add_ps(k[4][c], _mm_mul_ps(r, k[0][c]));
-    v = _mm_add_ps(v, _mm_mul_ps(g, k[1][c]));
-    v = _mm_add_ps(v, _mm_mul_ps(b, k[2][c]));
-    out[c] = _mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(v, zero), full));
-  }
-  const __m128i packed = _mm_or_si128(_mm_or_si128(out[2], _mm_slli_epi32(out[1], 8)),
-                                      _mm_or_si128(_mm_slli_epi32(out[0], 16), alpha));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), packed);
-  return true;
-}
-
-void MatrixSpanSse2(const std::uint8_t* src, std::uint8_t* dst, std::int32_t count,
-                    const ColorMatrix& matrix) {
-  const auto& m = matrix.m;
-  __m128 k[5][4];
-  for (int row = 0; row < 5; ++row) {
-    for (int c = 0; c < 4; ++c) k[row][c] = _mm_set1_ps(m[row][c]);
-  }
-  // For opaque pixels: the colour rows as they are, the offsets in bytes.
-  const bool keepsAlpha = matrix.KeepsAlpha();
-  __m128 opaque[5][3];
-  for (int c = 0; c < 3; ++c) {
-    for (int row = 0; row < 3; ++row) opaque[row][c] = k[row][c];
-    opaque[4][c] = _mm_set1_ps((m[4][c] + m[3][c]) * 255);
-  }
-  const __m128i byte = _mm_set1_epi32(0xFF);
-  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1), toUnit = _mm_set1_ps(1.0f / 255),
-               full = _mm_set1_ps(255);
-  std::int32_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * i));
-    if (keepsAlpha && OpaqueQuad(p, opaque, dst + 4 * i)) continue;
-    const __m128 a = _mm_cvtepi32_ps(_mm_srli_epi32(p, 24));
-    const __m128 inverse = _mm_and_ps(_mm_div_ps(one, a), _mm_cmpgt_ps(a, zero));
-    const __m128 b = _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(p, byte)), inverse);
-    const __m128 g = _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(p, 8), byte)), inverse);
-    const __m128 r = _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(p, 16), byte)), inverse);
-    const __m128 alpha = _mm_mul_ps(a, toUnit);
-    __m128 out[4];
-    for (int c = 0; c < 4; ++c) {
-      __m128 v = k[4][c];
-      v = _mm_add_ps(v, _mm_mul_ps(r, k[0][c]));
-      v = _mm_add_ps(v, _mm_mul_ps(g, k[1][c]));
-      v = _mm_add_ps(v, _mm_mul_ps(b, k[2][c]));
-      v = _mm_add_ps(v, _mm_mul_ps(alpha, k[3][c]));
-      out[c] = _mm_min_ps(_mm_max_ps(v, zero), one);
-    }
-    const __m128 scale = _mm_mul_ps(out[3], full);
-    const __m128i ob = _mm_cvtps_epi32(_mm_mul_ps(out[2], scale));
-    const __m128i og = _mm_cvtps_epi32(_mm_mul_ps(out[1], scale));
-    const __m128i orr = _mm_cvtps_epi32(_mm_mul_ps(out[0], scale));
-    const __m128i oa = _mm_cvtps_epi32(scale);
-    const __m128i packed = _mm_or_si128(_mm_or_si128(ob, _mm_slli_epi32(og, 8)),
-                                        _mm_or_si128(_mm_slli_epi32(orr, 16), _mm_slli_epi32(oa, 24)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * i), packed);
-  }
-  MatrixSpanPlain(src + 4 * i, dst + 4 * i, count - i, matrix);
-}
-#endif
-
 }  // namespace
 
 std::uint32_t ColorMatrixPixel(std::uint32_t bgra, const ColorMatrix& m) {
@@ -126,14 +41,9 @@ std::uint32_t ColorMatrixPixel(std::uint32_t bgra, const ColorMatrix& m) {
 }
 
 void ColorMatrixPixels(const PixelRegion& in, Bitmap& out, const RectI& rect, const ColorMatrix& m) {
+  const auto span = Kernels().colorMatrixSpan;
   PointwiseRows(in, out, rect, ColorMatrixPixel(0, m),
-                [&](const std::uint8_t* src, std::uint8_t* dst, std::int32_t count) {
-#if defined(__SSE2__)
-                  MatrixSpanSse2(src, dst, count, m);
-#else
-                  MatrixSpanPlain(src, dst, count, m);
-#endif
-                });
+                [&](const std::uint8_t* src, std::uint8_t* dst, std::int32_t count) { span(src, dst, count, m); });
 }
 
 void ColorMatrixPixelsReference(const PixelRegion& in, Bitmap& out, const RectI& rect,

@@ -12,9 +12,9 @@ namespace Platform::Graphics::detail {
 // A colour matrix on straight values: each pixel un-premultiplied, transformed, clamped to 0…1
 // and premultiplied again, rounded to nearest. Writes all of `out`, which covers `rect`.
 void ColorMatrixPixels(const PixelRegion& in, Bitmap& out, const RectI& rect, const ColorMatrix& m);
-// The same, one pixel at a time in the plain order of operations; the fast version matches it
-// bit for bit, except that opaque pixels under a matrix that keeps alpha take a shortcut that
-// can round differently by 1.
+// The same, one pixel at a time in the plain order of operations. The fast version (at every
+// level of Simd.h) stays within 1 of it: it may fuse multiplications with additions, and opaque
+// pixels under a matrix that keeps alpha take a shortcut without division.
 void ColorMatrixPixelsReference(const PixelRegion& in, Bitmap& out, const RectI& rect,
                                 const ColorMatrix& m);
 std::uint32_t ColorMatrixPixel(std::uint32_t bgra, const ColorMatrix& m);

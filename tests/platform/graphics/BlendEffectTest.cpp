@@ -99,20 +99,40 @@ TEST(BlendEffectTest, TheDefaultModeIsMultiplyAndUnknownModesAreRefused) {
   EXPECT_EQ(blend->Mode(), BlendMode::Multiply);
 }
 
-// Rows of an odd length run the vector kernels' last, partial group too.
+// Premultiplied pixels where the blend functions jump: alpha 0 or 255, channels at 0 or at
+// their alpha (a straight 0 or 1), and anything in between.
+std::vector<std::uint8_t> EdgyPixels(std::size_t count, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  std::vector<std::uint8_t> bytes(4 * count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const int pick = static_cast<int>(random() % 4);
+    const int a = pick == 0 ? 0 : pick == 1 ? 255 : static_cast<int>(random() % 256);
+    for (int c = 0; c < 3; ++c) {
+      const int kind = static_cast<int>(random() % 3);
+      bytes[4 * i + c] = static_cast<std::uint8_t>(kind == 0 ? 0 : kind == 1 ? a : static_cast<int>(random() % (a + 1)));
+    }
+    bytes[4 * i + 3] = static_cast<std::uint8_t>(a);
+  }
+  return bytes;
+}
+
+// At every level of vector kernels; a row of an odd length runs the last, partial group too.
 TEST(BlendEffectTest, FastKernelsMatchThePlainOnes) {
-  const auto backdrop = Noise({37, 6}, 1), source = Noise({37, 6}, 2);
-  for (int m = 0; m < BlendModeCount; ++m) {
-    const auto mode = static_cast<BlendMode>(m);
-    for (std::int32_t y = 0; y < 6; ++y) {
-      const std::uint8_t* b = backdrop->Bits() + backdrop->Stride() * y;
-      const std::uint8_t* s = source->Bits() + source->Stride() * y;
-      std::uint8_t fast[37 * 4], plain[37 * 4];
-      detail::BlendRow(mode, b, s, fast, 37, 5, y);
-      detail::BlendRowReference(mode, b, s, plain, 37, 5, y);
+  constexpr std::int32_t kCount = 4099;
+  const std::vector<std::uint8_t> backdrop = EdgyPixels(kCount, 1), source = EdgyPixels(kCount, 2);
+  std::vector<std::uint8_t> fast(4 * kCount), plain(4 * kCount);
+  for (const detail::SimdLevel level : SimdLevels()) {
+    const SimdLevelCap cap(level);
+    for (int m = 0; m < BlendModeCount; ++m) {
+      const auto mode = static_cast<BlendMode>(m);
+      detail::BlendRow(mode, backdrop.data(), source.data(), fast.data(), kCount, 5, 3);
+      detail::BlendRowReference(mode, backdrop.data(), source.data(), plain.data(), kCount, 5, 3);
       const int tolerance = InSinglePrecision(mode) ? 1 : 0;
-      for (int i = 0; i < 37 * 4; ++i) {
-        ASSERT_LE(std::abs(fast[i] - plain[i]), tolerance) << "mode " << m << " row " << y << " byte " << i;
+      for (std::size_t i = 0; i < fast.size(); ++i) {
+        ASSERT_LE(std::abs(fast[i] - plain[i]), tolerance)
+            << "level " << static_cast<int>(level) << " mode " << m << " pixel " << i / 4 << " channel " << i % 4
+            << ": backdrop " << int(backdrop[i]) << "/" << int(backdrop[i / 4 * 4 + 3]) << ", source "
+            << int(source[i]) << "/" << int(source[i / 4 * 4 + 3]);
       }
     }
   }

@@ -34,8 +34,16 @@ PixelRegion Exact(const std::shared_ptr<Bitmap>& input, const RectI& rect, float
 }  // namespace
 
 // Hard edges, a one-pixel line, noise and translucent corners: within a level of the exact
-// sampled Gaussian, for small and large deviations and both borders.
-TEST(BlurEffectTest, StaysWithinALevelOfTheExactGaussian) {
+// sampled Gaussian, for small and large deviations and both borders, at every level of vector
+// kernels.
+class BlurAtEveryLevel : public ::testing::TestWithParam<detail::SimdLevel> {
+ protected:
+  const SimdLevelCap cap_{GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(BlurEffectTest, BlurAtEveryLevel, ::testing::ValuesIn(SimdLevels()));
+
+TEST_P(BlurAtEveryLevel, StaysWithinALevelOfTheExactGaussian) {
   const auto scene = Scene({90, 70});
   for (float sigma : {0.4f, 1.0f, 2.0f, 3.5f, 8.0f, 25.0f}) {
     for (BorderMode border : {BorderMode::Soft, BorderMode::Hard}) {
@@ -50,6 +58,41 @@ TEST(BlurEffectTest, StaysWithinALevelOfTheExactGaussian) {
     const auto blur = Blur(noise, sigma, BorderMode::Soft);
     const RectI bounds = blur->OutputBounds({});
     EXPECT_LE(MaxDifference(Whole(*blur), Exact(noise, bounds, sigma, BorderMode::Soft), bounds), 1);
+  }
+  // Deviations far past the picture's size, where the recursion runs long: over a few pixels
+  // at the picture's edge, both borders.
+  for (float sigma : {60.0f, 140.0f}) {
+    for (BorderMode border : {BorderMode::Soft, BorderMode::Hard}) {
+      const RectI window = border == BorderMode::Soft ? RectI{-6, 30, 6, 34} : RectI{80, 30, 90, 34};
+      const PixelRegion part = Blur(scene, sigma, border)->Evaluate(window, {});
+      EXPECT_LE(MaxDifference(part, Exact(scene, window, sigma, border), window), 1)
+          << "sigma " << sigma << (border == BorderMode::Hard ? " hard" : " soft");
+    }
+  }
+}
+
+// A shadow blurs the alpha alone, through the one-channel kernels.
+TEST_P(BlurAtEveryLevel, AShadowsAlphaStaysWithinALevelOfTheExactGaussian) {
+  const auto scene = Scene({61, 47});
+  std::vector<std::uint8_t> alpha(61 * 47);
+  for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = scene->Bits()[4 * i + 3];
+  for (float sigma : {0.8f, 3.0f, 12.0f}) {
+    auto shadow = On<ShadowEffect>(scene);
+    shadow->BlurStandardDeviation(sigma);
+    const RectI bounds = shadow->OutputBounds({});
+    std::vector<std::uint8_t> exact(std::size_t(bounds.Width()) * bounds.Height());
+    detail::GaussianBlurReference({alpha.data(), 61, {0, 0, 61, 47}},
+                                  {exact.data(), std::size_t(bounds.Width()), bounds}, 1, sigma, sigma,
+                                  detail::BlurEdges::Transparent);
+    const PixelRegion out = Whole(*shadow);
+    int worst = 0;
+    for (std::int32_t y = bounds.top; y < bounds.bottom; ++y) {
+      for (std::int32_t x = bounds.left; x < bounds.right; ++x) {
+        const int expected = exact[std::size_t(y - bounds.top) * bounds.Width() + (x - bounds.left)];
+        worst = std::max(worst, std::abs(At(out, x, y).a - expected));
+      }
+    }
+    EXPECT_LE(worst, 1) << "sigma " << sigma;
   }
 }
 

@@ -156,25 +156,28 @@ TEST(ColorEffectsTest, NeutralSettingsPassTheInputThrough) {
   for (const auto& effect : neutral) EXPECT_EQ(Whole(*effect).bitmap.get(), picture.get());
 }
 
-// Bit for bit on translucent pixels; opaque ones under a matrix that keeps alpha take a
-// shortcut that may round differently by 1.
+// At every level of vector kernels, within a level: they may fuse multiplications with
+// additions, and opaque pixels under a matrix that keeps alpha take a shortcut.
 TEST(ColorEffectsTest, TheFastMatrixKernelMatchesThePlainOne) {
   ColorMatrix alphaChanging = ColorMatrix::Saturation(1.7f) * ColorMatrix::HueRotation(33);
   alphaChanging.m[1][3] = 0.3f;
   alphaChanging.m[4] = {0.1f, -0.2f, 0.05f, -0.1f};
   ColorMatrix offsets = ColorMatrix::Grayscale();
   offsets.m[4] = {0.2f, -0.1f, 0.3f, 0};
-  for (bool translucent : {true, false}) {
-    const auto picture = Noise({45, 9}, 5, translucent);
-    const PixelRegion in{picture, {0, 0}, {0, 0, 45, 9}};
-    for (const ColorMatrix& m : {offsets, ColorMatrix::Scale(1.5f, 0.5f, 2, 0.7f), alphaChanging}) {
-      // Wider than the input, so the part outside it is computed from transparent pixels.
-      const RectI rect{-3, -1, 47, 10};
-      auto fast = Bitmap::Create({50, 11}), plain = Bitmap::Create({50, 11});
-      detail::ColorMatrixPixels(in, *fast, rect, m);
-      detail::ColorMatrixPixelsReference(in, *plain, rect, m);
-      const PixelRegion a{fast, {-3, -1}, rect}, b{plain, {-3, -1}, rect};
-      EXPECT_LE(MaxDifference(a, b, rect), translucent ? 0 : 1);
+  for (const detail::SimdLevel level : SimdLevels()) {
+    const SimdLevelCap cap(level);
+    for (bool translucent : {true, false}) {
+      const auto picture = Noise({45, 9}, 5, translucent);
+      const PixelRegion in{picture, {0, 0}, {0, 0, 45, 9}};
+      for (const ColorMatrix& m : {offsets, ColorMatrix::Scale(1.5f, 0.5f, 2, 0.7f), alphaChanging}) {
+        // Wider than the input, so the part outside it is computed from transparent pixels.
+        const RectI rect{-3, -1, 47, 10};
+        auto fast = Bitmap::Create({50, 11}), plain = Bitmap::Create({50, 11});
+        detail::ColorMatrixPixels(in, *fast, rect, m);
+        detail::ColorMatrixPixelsReference(in, *plain, rect, m);
+        const PixelRegion a{fast, {-3, -1}, rect}, b{plain, {-3, -1}, rect};
+        EXPECT_LE(MaxDifference(a, b, rect), 1) << "level " << static_cast<int>(level);
+      }
     }
   }
 }

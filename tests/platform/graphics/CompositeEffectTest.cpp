@@ -63,19 +63,22 @@ TEST(CompositeEffectTest, EveryModeGivesThePorterDuffPixels) {
 
 TEST(CompositeEffectTest, FastKernelsMatchThePlainOnes) {
   const auto destination = Noise({41, 3}, 3), source = Noise({41, 3}, 4);
-  for (int m = 0; m <= static_cast<int>(CompositeMode::SourceCopy); ++m) {
-    const auto mode = static_cast<CompositeMode>(m);
-    for (int y = 0; y < 3; ++y) {
-      std::uint8_t fast[41 * 4], plain[41 * 4];
-      const std::uint8_t* d = destination->Bits() + destination->Stride() * y;
-      const std::uint8_t* s = source->Bits() + source->Stride() * y;
-      detail::CompositeRow(mode, d, s, fast, 41);
-      if (mode == CompositeMode::SourceCopy) {
-        EXPECT_EQ(std::memcmp(fast, s, sizeof fast), 0);
-        continue;
+  for (const detail::SimdLevel level : SimdLevels()) {
+    const SimdLevelCap cap(level);
+    for (int m = 0; m <= static_cast<int>(CompositeMode::SourceCopy); ++m) {
+      const auto mode = static_cast<CompositeMode>(m);
+      for (int y = 0; y < 3; ++y) {
+        std::uint8_t fast[41 * 4], plain[41 * 4];
+        const std::uint8_t* d = destination->Bits() + destination->Stride() * y;
+        const std::uint8_t* s = source->Bits() + source->Stride() * y;
+        detail::CompositeRow(mode, d, s, fast, 41);
+        if (mode == CompositeMode::SourceCopy) {
+          EXPECT_EQ(std::memcmp(fast, s, sizeof fast), 0);
+          continue;
+        }
+        detail::CompositeRowReference(mode, d, s, plain, 41);
+        EXPECT_EQ(std::memcmp(fast, plain, sizeof fast), 0) << "level " << static_cast<int>(level) << " mode " << m;
       }
-      detail::CompositeRowReference(mode, d, s, plain, 41);
-      EXPECT_EQ(std::memcmp(fast, plain, sizeof fast), 0) << "mode " << m;
     }
   }
 }

@@ -63,4 +63,10 @@ int MaxDifference(const PixelRegion& a, const PixelRegion& b, const RectI& rect)
   return worst;
 }
 
+std::vector<detail::SimdLevel> SimdLevels() {
+  std::vector<detail::SimdLevel> levels;
+  for (int l = 0; l <= static_cast<int>(detail::SupportedSimdLevel()); ++l) levels.push_back(static_cast<detail::SimdLevel>(l));
+  return levels;
+}
+
 }  // namespace Platform::Graphics::Testing

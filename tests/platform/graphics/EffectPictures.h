@@ -6,6 +6,7 @@
 
 #include "TestPictures.h"
 #include "platform/graphics/Effect.h"
+#include "platform/graphics/detail/Simd.h"
 
 namespace Platform::Graphics::Testing {
 
@@ -31,5 +32,17 @@ PixelRegion Whole(const Effect& effect);
 
 // The largest channel difference between two regions over `rect`.
 int MaxDifference(const PixelRegion& a, const PixelRegion& b, const RectI& rect);
+
+// Every level of vector kernels this processor runs, narrowest first.
+std::vector<detail::SimdLevel> SimdLevels();
+
+// Kernels run at `level` at most while it lives.
+class SimdLevelCap {
+ public:
+  explicit SimdLevelCap(detail::SimdLevel level) { detail::LimitSimdLevel(level); }
+  ~SimdLevelCap() { detail::LimitSimdLevel(std::nullopt); }
+  SimdLevelCap(const SimdLevelCap&) = delete;
+  SimdLevelCap& operator=(const SimdLevelCap&) = delete;
+};
 
 }  // namespace Platform::Graphics::Testing
