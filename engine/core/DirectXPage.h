@@ -6,7 +6,7 @@
 
 #include "engine/core/DeviceResources.h"
 #include "engine/core/InkoraMain.h"
-#include "engine/core/detail/ClosedFlag.h"
+#include "engine/core/Closable.h"
 #include "platform/runtime/IDisposable.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Value.h"
@@ -16,7 +16,7 @@ namespace Inkora {
 // A self-contained page that renders a plain frame loop into its own buffers: part of the
 // engine's surface, though the editor presents through the drawing context instead. The host
 // forwards its panel's and display's changes through the On… members. Pointer input is not taken.
-class DirectXPage final : public Platform::Runtime::Object, public Platform::Runtime::IDisposable {
+class DirectXPage final : public Closable, public Platform::Runtime::IDisposable {
  public:
   using PropertySet = std::map<std::string, Platform::Runtime::Value>;
 
@@ -41,10 +41,10 @@ class DirectXPage final : public Platform::Runtime::Object, public Platform::Run
   bool IsWindowVisible() const;
 
   // Stops the loop and releases the resources; later calls fail with ObjectDisposedException.
-  void Dispose() override;
+  void Dispose() override { Closable::Dispose(); }
 
  private:
-  detail::ClosedFlag closed_;
+  void Teardown() override;
   std::shared_ptr<DeviceResources> resources_;
   std::unique_ptr<InkoraMain> main_;
   bool windowVisible_ = true;

@@ -4,40 +4,34 @@
 
 namespace Inkora {
 
-namespace {
-constexpr const char* kName = "EncodeDecodeInfo";
-}
-
 std::optional<EncodeDecodeInfo::Bytes> EncodeDecodeInfo::DecodedPng() const {
-  closed_.ThrowIfClosed(kName);
+  ThrowIfDisposed();
   return decodedPng_;
 }
 
 void EncodeDecodeInfo::DecodedPng(std::optional<Bytes> value) {
-  closed_.ThrowIfClosed(kName);
+  ThrowIfDisposed();
   decodedPng_ = std::move(value);
 }
 
 std::optional<EncodeDecodeInfo::Bytes> EncodeDecodeInfo::EncodedPng() const {
-  closed_.ThrowIfClosed(kName);
+  ThrowIfDisposed();
   return encodedPng_;
 }
 
 void EncodeDecodeInfo::EncodedPng(std::optional<Bytes> value) {
-  closed_.ThrowIfClosed(kName);
+  ThrowIfDisposed();
   encodedPng_ = std::move(value);
 }
 
 EncodeDecodeInfo::Bytes EncodeDecodeInfo::GetPNGFromFile(std::span<const std::uint8_t> buffer) const {
-  closed_.ThrowIfClosed(kName);
+  ThrowIfDisposed();
   return ImageProcessingComponent::MakePng(buffer);
 }
 
-void EncodeDecodeInfo::Dispose() {
-  if (closed_.Close()) {
-    decodedPng_.reset();
-    encodedPng_.reset();
-  }
+void EncodeDecodeInfo::Teardown() {
+  decodedPng_.reset();
+  encodedPng_.reset();
 }
 
 }  // namespace Inkora

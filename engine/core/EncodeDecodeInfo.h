@@ -5,14 +5,14 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/detail/ClosedFlag.h"
+#include "engine/core/Closable.h"
 #include "platform/runtime/IDisposable.h"
 #include "platform/runtime/Object.h"
 
 namespace Inkora {
 
 // A holder of a decoded and an encoded PNG, with the component's PNG maker at hand.
-class EncodeDecodeInfo final : public Platform::Runtime::Object, public Platform::Runtime::IDisposable {
+class EncodeDecodeInfo final : public Closable, public Platform::Runtime::IDisposable {
  public:
   using Bytes = std::vector<std::uint8_t>;
 
@@ -25,10 +25,10 @@ class EncodeDecodeInfo final : public Platform::Runtime::Object, public Platform
   // The PNG bytes the image-processing component makes of `buffer`; neither property changes.
   Bytes GetPNGFromFile(std::span<const std::uint8_t> buffer) const;
 
-  void Dispose() override;
+  void Dispose() override { Closable::Dispose(); }
 
  private:
-  detail::ClosedFlag closed_;
+  void Teardown() override;
   std::optional<Bytes> decodedPng_;
   std::optional<Bytes> encodedPng_;
 };

@@ -2,58 +2,52 @@
 
 namespace Inkora {
 
-namespace {
-constexpr const char* kName = "KernelNode";
-}
-
 void KernelNode::SetProps(std::string nodename, Platform::Runtime::Value value) {
-  closed_.ThrowIfClosed(kName);
+  ThrowIfDisposed();
   nodeName_ = std::move(nodename);
   value_ = std::move(value);
 }
 
 std::string KernelNode::nodeName() const {
-  closed_.ThrowIfClosed(kName);
+  ThrowIfDisposed();
   return nodeName_;
 }
 
 void KernelNode::nodeName(std::string value) {
-  closed_.ThrowIfClosed(kName);
+  ThrowIfDisposed();
   nodeName_ = std::move(value);
 }
 
 std::string KernelNode::valuestring() const {
-  closed_.ThrowIfClosed(kName);
+  ThrowIfDisposed();
   return valuestring_;
 }
 
 void KernelNode::valuestring(std::string value) {
-  closed_.ThrowIfClosed(kName);
+  ThrowIfDisposed();
   valuestring_ = std::move(value);
 }
 
 float KernelNode::valuenum() const {
-  closed_.ThrowIfClosed(kName);
+  ThrowIfDisposed();
   return valuenum_;
 }
 
 void KernelNode::valuenum(float value) {
-  closed_.ThrowIfClosed(kName);
+  ThrowIfDisposed();
   valuenum_ = value;
 }
 
 Platform::Runtime::Value KernelNode::Value() const {
-  closed_.ThrowIfClosed(kName);
+  ThrowIfDisposed();
   return value_;
 }
 
 void KernelNode::Value(Platform::Runtime::Value value) {
-  closed_.ThrowIfClosed(kName);
+  ThrowIfDisposed();
   value_ = std::move(value);
 }
 
-void KernelNode::Dispose() {
-  if (closed_.Close()) value_ = {};
-}
+void KernelNode::Teardown() { value_ = {}; }
 
 }  // namespace Inkora

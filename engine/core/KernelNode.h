@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/detail/ClosedFlag.h"
+#include "engine/core/Closable.h"
 #include "platform/runtime/IDisposable.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Value.h"
@@ -11,7 +11,7 @@ namespace Inkora {
 
 // One named parameter of a kernel of the image-processing component's graphs, e.g.
 // "vertexGenerator->density" = 30. The effect brush hands each node of its list to the component.
-class KernelNode final : public Platform::Runtime::Object, public Platform::Runtime::IDisposable {
+class KernelNode final : public Closable, public Platform::Runtime::IDisposable {
  public:
   // Sets the name and the value only; valuestring and valuenum keep theirs.
   void SetProps(std::string nodename, Platform::Runtime::Value value);
@@ -25,10 +25,10 @@ class KernelNode final : public Platform::Runtime::Object, public Platform::Runt
   Platform::Runtime::Value Value() const;
   void Value(Platform::Runtime::Value value);
 
-  void Dispose() override;
+  void Dispose() override { Closable::Dispose(); }
 
  private:
-  detail::ClosedFlag closed_;
+  void Teardown() override;
   std::string nodeName_;
   std::string valuestring_;
   float valuenum_ = 0;
