@@ -157,7 +157,7 @@ TEST(ColorEffectsTest, NeutralSettingsPassTheInputThrough) {
 }
 
 // At every level of vector kernels, within a level: they may fuse multiplications with
-// additions, and opaque pixels under a matrix that keeps alpha take a shortcut.
+// additions, and a matrix that at most scales alpha down works on premultiplied values.
 TEST(ColorEffectsTest, TheFastMatrixKernelMatchesThePlainOne) {
   ColorMatrix alphaChanging = ColorMatrix::Saturation(1.7f) * ColorMatrix::HueRotation(33);
   alphaChanging.m[1][3] = 0.3f;
