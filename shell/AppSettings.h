@@ -1,9 +1,13 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+
+namespace Platform::Storage {
+class ApplicationDataContainer;
+}
 
 namespace LumivaPro {
 
@@ -21,12 +25,11 @@ class AppSettings final {
   // "Data Source=" and DatabaseFileName.
   const std::string& SQLiteConnectionString() const { return sqliteConnectionString_; }
 
-  // The application's local folder: LUMIVA_DATA_DIR, else $XDG_DATA_HOME/lumivapro, else
-  // ~/.local/share/lumivapro. The storage layer installs its own folder through
-  // LocalFolderPathProvider, so that the two never disagree.
+  // The application's own settings go through AppModel::LocalStorageManager, inside this one.
+  std::shared_ptr<Platform::Storage::ApplicationDataContainer> LocalSettings() const;
+
+  // The application's local folder, as the storage layer places it (created when missing).
   static std::filesystem::path LocalFolderPath();
-  // An empty provider restores the rule above.
-  static void LocalFolderPathProvider(std::function<std::filesystem::path()> provider);
   // DatabaseFileName under the local folder.
   static std::filesystem::path DatabaseFullPath();
 

@@ -279,6 +279,14 @@ std::string VFile::NormalizedDirectory(const std::string& path) {
   return Joined(DirectoryOf(path), FileNameOf(path));
 }
 
+std::string VFile::Combine(const std::string& directory, const std::string& name) { return Joined(directory, name); }
+
+bool VFile::SamePath(const std::string& a, const std::string& b) {
+  auto x = Platform::Storage::PathResolver::TryRelative(a);
+  auto y = Platform::Storage::PathResolver::TryRelative(b);
+  return x && y && *x == *y;
+}
+
 VFile::TaskOf<std::vector<std::shared_ptr<VFile>>> VFile::GetFilesAsync(std::string directoryPath) {
   auto base = GetBaseFolder(directoryPath);
   std::shared_ptr<Platform::Storage::StorageItem> item;

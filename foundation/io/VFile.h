@@ -6,15 +6,22 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/io/FileMode.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/ObservableCollection.h"
 #include "platform/runtime/Value.h"
+#include "platform/storage/StorageFile.h"
 #include "platform/storage/StorageFolder.h"
 #include "platform/threading/CancellationToken.h"
 #include "platform/threading/Task.h"
+#include "platform/ui/Size.h"
+
+namespace Platform::Imaging {
+class WriteableBitmap;
+}
 
 namespace Lumiva::IO {
 
@@ -150,6 +157,47 @@ class VFile : public Platform::Runtime::Object {
   bool Equals(const Platform::Runtime::Object* other) const;
   std::size_t GetHashCode() const;
 
+  // ---- pictures ----
+  // Thumbnails are fractions of the picture's full-size frame (FullSizeFrame), written as PNG into
+  // new temporary files. A failure never raises: each operation has its own failure result.
+  using FileTypeChoices = std::vector<std::pair<std::string, std::vector<std::string>>>;
+  using IconBitmap = std::shared_ptr<Platform::Imaging::WriteableBitmap>;
+
+  // The largest frame of the aspect ratio width / height that holds about
+  // LumivaConst::ImageMaxPixelCount pixels, in whole pixels.
+  static Platform::UI::Size FullSizeFrame(double width, double height);
+
+  // A thumbnail of a tenth of the frame; this file itself on failure.
+  TaskOf<std::shared_ptr<VFile>> GenerateIcon();
+  // A thumbnail of a third of the frame, made once: kept after the first success and returned
+  // from then on; null on failure.
+  TaskOf<std::shared_ptr<VFile>> GetIconAsyncAsVFile();
+  // A thumbnail bitmap `width` pixels wide (the frame's ratio gives the height), made once and
+  // kept; null on failure.
+  TaskOf<IconBitmap> GetIconAsync(double width = 250);
+  // A thumbnail whose longer side is `maxSize` pixels (sides rounded down, in single precision);
+  // null on failure. Nothing is kept.
+  TaskOf<std::shared_ptr<VFile>> GetIcon(double maxSize = 120.0);
+  // Makes the kept thumbnail bitmap anew at a third of the frame (null when that fails).
+  Task SetIconAsync();
+
+  // Shrinks a picture above LumivaConst::ImageMaxPixelCount in place to its full-size frame, as
+  // PNG. True when the picture is within the limit afterwards, false on any failure.
+  TaskOf<bool> ResizeImageIfLarge();
+  // True while ResizeImageIfLarge runs.
+  bool IsResize() const { return isResize_; }
+  // The pixel width and height; failures fail the task.
+  TaskOf<Platform::UI::Size> GetSize();
+
+  // Writes this picture into `savePicker` (a file the user chose): JPEG for ".jpg" and ".jpeg" in
+  // any letter case, else PNG. A null target writes nothing. False on any failure.
+  TaskOf<bool> SaveOnDevice(std::shared_ptr<Platform::Storage::StorageFile> savePicker);
+  // Asks the user for a file to save to, starting in the pictures folder with the current date and
+  // time as the name; `fileTypes` are the offered choices in order (null offers "Unknown" with
+  // "."). Null when the user cancels; no picker service is an InvalidOperationException.
+  static TaskOf<std::shared_ptr<Platform::Storage::StorageFile>> OpenFileExplorerForSaving(
+      std::optional<FileTypeChoices> fileTypes);
+
   // SHA-256 of the UTF-8 text in lower-case hex.
   static std::string ComputeSha256Hash(const std::string& rawData);
 
@@ -157,6 +205,10 @@ class VFile : public Platform::Runtime::Object {
   static std::string DirectoryOf(const std::string& path);
   // Its folder part joined with its last segment: a trailing separator is dropped.
   static std::string NormalizedDirectory(const std::string& path);
+  // `name` inside `directory`, joined with "\\" unless the directory ends in a separator.
+  static std::string Combine(const std::string& directory, const std::string& name);
+  // Whether two relative paths name the same file, whichever separators they use.
+  static bool SamePath(const std::string& a, const std::string& b);
   // The storage file of `path` in `folder` by the collision rule of an open mode numbered as
   // FileMode (1 to 4), or the package file of a package address.
   static TaskOf<std::shared_ptr<Platform::Storage::StorageFile>> OpenStorageFile(const std::string& path,
@@ -165,6 +217,9 @@ class VFile : public Platform::Runtime::Object {
 
  private:
   static Task TryDeleteCore(std::string filePath, Folder folder);
+  // This file as a shared handle: itself when it is owned by one, else a copy.
+  std::shared_ptr<VFile> Self();
+
 
   Text photoId_;
   Text absolutePathFromComp_;
@@ -180,6 +235,9 @@ class VFile : public Platform::Runtime::Object {
   bool isCameraCaptured_ = false;
   Folder folder_;
   bool noneNormalOrientation_ = false;
+  bool isResize_ = false;
+  IconBitmap icon_;
+  std::shared_ptr<VFile> iconFile_;
 };
 
 }  // namespace Lumiva::IO

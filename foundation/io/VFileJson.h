@@ -6,6 +6,7 @@
 #include "foundation/io/VFile.h"
 #include "platform/json/Json.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/storage/Stream.h"
 #include "platform/threading/Task.h"
 
 namespace Lumiva::IO {
@@ -18,6 +19,11 @@ class VFileJson {
   template <class T>
   static Platform::Threading::Task<T> ReadAsJsonAsync(std::shared_ptr<VFile> file) {
     auto stream = co_await file->OpenAsync(FileMode::Open, FileAccess::Read);
+    co_return co_await ParseOnPool<T>(ReadText(stream));
+  }
+
+  // The text from the stream's position to its end; the stream is closed in every case.
+  static std::string ReadText(const std::shared_ptr<Platform::Storage::Stream>& stream) {
     std::string text;
     try {
       text = stream->ReadToEndAsText();
@@ -26,7 +32,7 @@ class VFileJson {
       throw;
     }
     stream->Close();
-    co_return co_await ParseOnPool<T>(std::move(text));
+    return text;
   }
 
  private:

@@ -1,5 +1,6 @@
 #include "platform/globalization/CultureInfo.h"
 
+#include <unicode/datefmt.h>
 #include <unicode/dcfmtsym.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
@@ -123,6 +124,16 @@ std::string CultureInfo::FormatDateTime(std::chrono::system_clock::time_point ti
   auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
   icu::UnicodeString out;
   format.format(static_cast<UDate>(millis), out);
+  return Utf8(out);
+}
+
+std::string CultureInfo::DateTimeText(std::chrono::system_clock::time_point time) const {
+  std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateTimeInstance(
+      icu::DateFormat::kShort, icu::DateFormat::kMedium, name_.empty() ? icu::Locale::getUS() : LocaleOf(name_)));
+  if (!format) throw Runtime::FormatException("No date format for the culture " + name_ + ".");
+  auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+  icu::UnicodeString out;
+  format->format(static_cast<UDate>(millis), out);
   return Utf8(out);
 }
 

@@ -37,6 +37,9 @@ class CultureInfo {
   // A date and time in the local time zone (or UTC) by an ICU pattern ("hh:mm:ss.SSS", "MMM").
   std::string FormatDateTime(std::chrono::system_clock::time_point time, std::string_view pattern,
                              bool utc = false) const;
+  // The default text of a local date and time for a person of this culture: its short date and
+  // its time with seconds ("1/15/26, 3:04:05 PM" in en-US).
+  std::string DateTimeText(std::chrono::system_clock::time_point time) const;
 
   friend bool operator==(const CultureInfo&, const CultureInfo&) = default;
 

@@ -12,6 +12,11 @@ namespace ConfigKeys {
 // The backend API, ending in "/", and the upload server.
 inline constexpr std::string_view BackendBaseUrl = "Backend.BaseUrl";
 inline constexpr std::string_view BackendUploadUrl = "Backend.UploadUrl";
+// The service's static-resource base, its default avatar and the generic placeholder avatar that
+// user records show as the packaged one.
+inline constexpr std::string_view BackendResourceUrl = "Backend.ResourceUrl";
+inline constexpr std::string_view BackendDefaultAvatarUrl = "Backend.DefaultAvatarUrl";
+inline constexpr std::string_view BackendPlaceholderAvatarUrl = "Backend.PlaceholderAvatarUrl";
 
 // The AI image service (no trailing "/"), its bearer token and its two signing words.
 inline constexpr std::string_view AiServiceBaseUrl = "AiService.BaseUrl";

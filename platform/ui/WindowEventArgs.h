@@ -36,6 +36,17 @@ class KeyEventArgs {
   bool handled_ = false;
 };
 
+// The user asked to go back (a back key or button). A handler that takes care of it sets Handled,
+// so that nothing else goes back too.
+class BackRequestedEventArgs {
+ public:
+  bool Handled() const noexcept { return handled_; }
+  void Handled(bool value) noexcept { handled_ = value; }
+
+ private:
+  bool handled_ = false;
+};
+
 class RenderingEventArgs {
  public:
   explicit RenderingEventArgs(Threading::Milliseconds renderingTime) : renderingTime_(renderingTime) {}

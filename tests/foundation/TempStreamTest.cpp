@@ -6,6 +6,7 @@
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/storage/FileStream.h"
+#include "tests/foundation/ReadOnlyMemoryStream.h"
 #include "tests/support/AppFolders.h"
 #include "tests/support/DispatcherTest.h"
 
@@ -20,33 +21,20 @@ namespace {
 
 // A source over bytes in memory that records the sizes it was asked for and gave, and can run
 // something during a chosen read (to cancel a copy half-way).
-class RecordingSource final : public Platform::Storage::Stream {
+class RecordingSource final : public Lumiva::Testing::ReadOnlyMemoryStream {
  public:
-  explicit RecordingSource(std::size_t size) : inner_(std::vector<std::uint8_t>(size, 'r')) {}
+  explicit RecordingSource(std::size_t size) : ReadOnlyMemoryStream(std::vector<std::uint8_t>(size, 'r')) {}
 
   std::vector<std::size_t> Asked;
   std::vector<std::size_t> Given;
   std::function<void(std::size_t readIndex)> DuringRead;
 
-  bool CanRead() const override { return true; }
-  bool CanWrite() const override { return false; }
-  std::uint64_t Size() const override { return inner_.Size(); }
-  void Size(std::uint64_t) override {}
-  std::uint64_t Position() const override { return inner_.Position(); }
-  void Seek(std::uint64_t position) override { inner_.Seek(position); }
   std::size_t Read(std::span<std::uint8_t> buffer) override {
     if (DuringRead) DuringRead(Asked.size());
     Asked.push_back(buffer.size());
     Given.push_back(inner_.Read(buffer));
     return Given.back();
   }
-  void Write(std::span<const std::uint8_t>) override {}
-  void Flush() override {}
-  void Close() override {}
-  bool IsClosed() const override { return false; }
-
- private:
-  MemoryStream inner_;
 };
 
 class TempStreamTest : public Lumiva::Testing::DispatcherTest {

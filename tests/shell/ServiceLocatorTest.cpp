@@ -2,18 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <map>
-#include <optional>
 #include <string>
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/storage/ApplicationData.h"
+#include "platform/storage/ApplicationDataContainer.h"
 #include "shell/AppSettings.h"
+#include "shell/LocalStorageKey.h"
+#include "shell/LocalStorageManager.h"
 #include "shell/ServiceRegistrations.h"
 #include "shell/ViewModelBase.h"
 #include "shell/services/ICommonServices.h"
 #include "shell/services/IMessageService.h"
 #include "shell/services/MessageService.h"
+#include "tests/support/AppFolders.h"
 
 using LumivaPro::AppSettings;
 using LumivaPro::ServiceLocator;
@@ -162,62 +164,20 @@ TEST_F(ServiceLocatorTest, RegistrationsAlreadyInTheCollectionStay) {
   EXPECT_TRUE(current->GetService<Stand::GroupCommand>()) << "the other rows are still added";
 }
 
-namespace {
-
-// Sets or clears environment variables for one test and puts them back after.
-class EnvironmentOverride {
- public:
-  void Set(const char* name, const char* value) {
-    if (!saved_.count(name)) {
-      const char* old = std::getenv(name);
-      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-    }
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-  ~EnvironmentOverride() {
-    for (const auto& [name, value] : saved_) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
-    }
-  }
-
- private:
-  std::map<std::string, std::optional<std::string>> saved_;
-};
-
-}  // namespace
-
-TEST(AppSettingsTest, TheLocalFolderFollowsTheEnvironment) {
-  struct Case {
-    const char* dataDir;
-    const char* xdg;
-    const char* home;
-    std::string expected;
-  };
-  const Case cases[] = {
-      {"/tmp/lumiva-data", "/xdg", "/home/u", "/tmp/lumiva-data"},
-      {nullptr, "/xdg", "/home/u", "/xdg/lumivapro"},
-      {"", "/xdg", "/home/u", "/xdg/lumivapro"},
-      {nullptr, "relative/xdg", "/home/u", "/home/u/.local/share/lumivapro"},
-      {nullptr, nullptr, "/home/u", "/home/u/.local/share/lumivapro"},
-  };
-  for (const auto& c : cases) {
-    EnvironmentOverride env;
-    env.Set("LUMIVA_DATA_DIR", c.dataDir);
-    env.Set("XDG_DATA_HOME", c.xdg);
-    env.Set("HOME", c.home);
-    EXPECT_EQ(AppSettings::LocalFolderPath(), c.expected);
-    EXPECT_EQ(AppSettings::DatabaseFullPath(), c.expected + "/Database/logger.db");
-  }
+// The folder's rules (overrides, XDG folders) are the storage layer's and tested there.
+TEST(AppSettingsTest, TheDatabaseLivesInTheStorageLayersLocalFolder) {
+  Lumiva::Testing::AppFolders folders;
+  auto local = folders.Local() / "elsewhere";
+  folders.SetEnvironment("LUMIVA_DATA_DIR", local.string());
+  EXPECT_EQ(AppSettings::LocalFolderPath(), Platform::Storage::ApplicationData::LocalFolderPath());
+  EXPECT_EQ(AppSettings::DatabaseFullPath(), local / "Database/logger.db");
+  EXPECT_EQ(AppSettings::Current().SQLiteConnectionString(), "Data Source=Database/logger.db");
 }
 
-TEST(AppSettingsTest, TheStorageLayerCanTakeOverTheLocalFolder) {
-  AppSettings::LocalFolderPathProvider([] { return std::filesystem::path("/storage/local"); });
-  EXPECT_EQ(AppSettings::DatabaseFullPath(), "/storage/local/Database/logger.db");
-  AppSettings::LocalFolderPathProvider(nullptr);
-  EnvironmentOverride env;
-  env.Set("LUMIVA_DATA_DIR", "/tmp/back");
-  EXPECT_EQ(AppSettings::LocalFolderPath(), "/tmp/back");
-  EXPECT_EQ(AppSettings::Current().SQLiteConnectionString(), "Data Source=Database/logger.db");
+TEST(AppSettingsTest, TheApplicationsSettingsLiveInItsLocalSettings) {
+  Lumiva::Testing::AppFolders folders;
+  AppModel::LocalStorageManager::SetValue("rememberMe", "ana");
+  auto container = AppSettings::Current().LocalSettings()->Containers().at(
+      std::string(AppModel::LocalStorageKey::LumivaContainerKey));
+  EXPECT_EQ(container->Values().Lookup("rememberMe").As<std::string>(), "ana");
 }

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include "tests/support/FileText.h"
 
 namespace Lumiva::Testing {
 
@@ -18,6 +19,11 @@ AppFolders::~AppFolders() {
     else
       ::unsetenv(it->first.c_str());
   }
+}
+
+void AppFolders::BlockLocalFolder() {
+  WriteText(Local() / "blocker", "");
+  SetEnvironment("LUMIVA_DATA_DIR", (Local() / "blocker" / "data").string());
 }
 
 void AppFolders::SetEnvironment(const std::string& name, std::optional<std::string> value) {

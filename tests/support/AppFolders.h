@@ -21,6 +21,9 @@ class AppFolders {
   const std::filesystem::path& Local() const { return local_.Path(); }
   const std::filesystem::path& Temporary() const { return temporary_.Path(); }
 
+  // Points the local folder below a file, where it cannot be made: settings cannot be opened.
+  void BlockLocalFolder();
+
   // Sets an environment variable until the object goes away (nullopt unsets it).
   void SetEnvironment(const std::string& name, std::optional<std::string> value);
 

@@ -147,6 +147,14 @@ TEST(CultureTest, DatesFormatByPattern) {
   EXPECT_EQ(CultureInfo::InvariantCulture().FormatDateTime(time, "hh:mm:ss.SSS", true), "01:04:05.007");
 }
 
+TEST(CultureTest, TheDefaultDateAndTimeTextIsTheCulturesShortDateWithSeconds) {
+  auto time = std::chrono::system_clock::time_point(std::chrono::milliseconds(1704459845007));
+  // Both sides in the local zone, so the test holds in any.
+  CultureInfo us("en-US"), german("de-DE");
+  EXPECT_EQ(us.DateTimeText(time), us.FormatDateTime(time, "M/d/yy, h:mm:ss\u202Fa"));
+  EXPECT_EQ(german.DateTimeText(time), german.FormatDateTime(time, "dd.MM.yy, HH:mm:ss"));
+}
+
 TEST_F(ZoneTest, TheSystemZoneComesFromTzOrTheSystemFiles) {
   Set("TZ", "Europe/Berlin");
   EXPECT_EQ(TimeZoneInfo::SystemTimeZoneId(), "Europe/Berlin");

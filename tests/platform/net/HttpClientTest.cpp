@@ -2,38 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <future>
 
 #include "platform/net/NetworkInformation.h"
 #include "tests/support/DispatcherTest.h"
+#include "tests/support/Gate.h"
 #include "tests/support/HttpTestServer.h"
 
 using namespace Platform::Net;
 using namespace Platform::Threading;
+using Lumiva::Testing::Gate;
 using Lumiva::Testing::HttpTestServer;
 using Lumiva::Testing::RecordedRequest;
 
 namespace {
-
-// Lets a server handler hold its reply until the test says so.
-class Gate {
- public:
-  void Open() {
-    std::lock_guard lock(mutex_);
-    open_ = true;
-    opened_.notify_all();
-  }
-  void Wait() {
-    std::unique_lock lock(mutex_);
-    opened_.wait(lock, [&] { return open_; });
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable opened_;
-  bool open_ = false;
-};
 
 class HttpClientTest : public Lumiva::Testing::DispatcherTest {
  protected:

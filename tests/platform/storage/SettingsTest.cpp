@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <limits>
@@ -11,9 +9,8 @@
 #include "platform/storage/ApplicationData.h"
 #include "platform/storage/ApplicationDataContainer.h"
 #include "tests/support/AppFolders.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FileText.h"
-
-extern char** environ;
 
 using namespace Platform::Storage;
 using namespace Platform::Runtime;
@@ -224,17 +221,7 @@ TEST(SettingsChildProcess, WritesOrChecksWhenAsked) {
 
 TEST_F(SettingsTest, AnotherProcessReadsWhatThisOneWroteAndTheOtherWayRound) {
   auto runChild = [](const char* role) {
-    std::string executable = fs::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=SettingsChildProcess.*";
-    char* argv[] = {executable.data(), filter.data(), nullptr};
-    ::setenv("LUMIVA_SETTINGS_CHILD", role, 1);
-    pid_t pid = 0;
-    int spawned = ::posix_spawn(&pid, executable.c_str(), nullptr, nullptr, argv, environ);
-    ::unsetenv("LUMIVA_SETTINGS_CHILD");
-    if (spawned != 0) return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return Lumiva::Testing::RunThisTestProgram("SettingsChildProcess.*", {{"LUMIVA_SETTINGS_CHILD", role}});
   };
   ASSERT_EQ(runChild("write"), 0);
   {

@@ -1,0 +1,121 @@
+#include "analytics/DataContext/LoggerDbContext.h"
+
+#include <string_view>
+
+#include "analytics/DataContext/SqliteException.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/storage/ApplicationData.h"
+
+namespace LumivaPro::Analytics::DataContext {
+
+using Data::Crash;
+using Data::Event;
+
+namespace {
+
+constexpr std::string_view kDataSource = "Data Source=";
+
+// IF NOT EXISTS also mends a file that holds only one of the tables; a table that exists is used
+// as it is.
+constexpr std::string_view kSchema =
+    R"(CREATE TABLE IF NOT EXISTS "Events" ("Id" INTEGER NOT NULL CONSTRAINT "PK_Events" PRIMARY KEY AUTOINCREMENT, "EventJson" TEXT NULL, "IsInstantEvent" INTEGER NOT NULL, "SessionId" TEXT NULL, "Timestamp" TEXT NULL);)"
+    R"(CREATE TABLE IF NOT EXISTS "Crashes" ("Id" INTEGER NOT NULL CONSTRAINT "PK_Crashes" PRIMARY KEY AUTOINCREMENT, "CrashJson" TEXT NULL, "SessionId" TEXT NULL, "Timestamp" TEXT NULL);)";
+
+std::int32_t IdOf(std::int64_t rowId) { return static_cast<std::int32_t>(rowId); }
+
+}  // namespace
+
+std::filesystem::path LoggerDbContext::DataSourceOf(const std::string& connectionString) {
+  std::string_view text = connectionString;
+  if (!text.starts_with(kDataSource) || text.size() == kDataSource.size())
+    throw Platform::Runtime::ArgumentException("The connection string names no data source.",
+                                               "connectionString");
+  std::filesystem::path path(text.substr(kDataSource.size()));
+  return path.is_absolute() ? path : Platform::Storage::ApplicationData::LocalFolderPath() / path;
+}
+
+LoggerDbContext::LoggerDbContext(const std::string& connectionString)
+    : connection_(DataSourceOf(connectionString), BusyTimeout) {
+  EnsureCreated();
+}
+
+void LoggerDbContext::EnsureCreated() { connection_.Execute(kSchema); }
+
+void LoggerDbContext::AddEvent(Event& item) {
+  connection_
+      .Prepare(R"(INSERT INTO "Events" ("EventJson", "IsInstantEvent", "SessionId", "Timestamp") VALUES (?1, ?2, ?3, ?4))")
+      .Bind(1, item.EventJson())
+      .Bind(2, std::int64_t{item.IsInstantEvent() ? 1 : 0})
+      .Bind(3, item.SessionId())
+      .Bind(4, item.Timestamp())
+      .Execute();
+  item.Id(IdOf(connection_.LastInsertRowId()));
+}
+
+void LoggerDbContext::AddCrash(Crash& item, std::size_t keepNewest) {
+  SqliteConnection::Transaction transaction(connection_);
+  connection_.Prepare(R"(INSERT INTO "Crashes" ("CrashJson", "SessionId", "Timestamp") VALUES (?1, ?2, ?3))")
+      .Bind(1, item.CrashJson())
+      .Bind(2, item.SessionId())
+      .Bind(3, item.Timestamp())
+      .Execute();
+  auto id = IdOf(connection_.LastInsertRowId());
+  connection_
+      .Prepare(R"(DELETE FROM "Crashes" WHERE "Id" NOT IN (SELECT "Id" FROM "Crashes" ORDER BY "Id" DESC LIMIT ?1))")
+      .Bind(1, static_cast<std::int64_t>(keepNewest))
+      .Execute();
+  transaction.Commit();
+  item.Id(id);
+}
+
+std::vector<std::shared_ptr<Event>> LoggerDbContext::NewestSessionEvents(std::size_t limit) {
+  // IS rather than =: a row without a session still forms a session of its own.
+  auto query = connection_.Prepare(
+      R"(SELECT "Id", "EventJson", "IsInstantEvent", "SessionId", "Timestamp" FROM "Events" )"
+      R"(WHERE "SessionId" IS (SELECT "SessionId" FROM "Events" ORDER BY "Id" DESC LIMIT 1) )"
+      R"(ORDER BY "Id" DESC LIMIT ?1)");
+  query.Bind(1, static_cast<std::int64_t>(limit));
+  std::vector<std::shared_ptr<Event>> events;
+  while (query.Step()) {
+    auto row = std::make_shared<Event>(query.Text(1), query.Text(3), query.Text(4), query.Int64(2) != 0);
+    row->Id(IdOf(query.Int64(0)));
+    events.push_back(std::move(row));
+  }
+  return events;
+}
+
+std::vector<std::shared_ptr<Crash>> LoggerDbContext::Crashes() {
+  auto query = connection_.Prepare(R"(SELECT "Id", "CrashJson", "SessionId", "Timestamp" FROM "Crashes")");
+  std::vector<std::shared_ptr<Crash>> crashes;
+  while (query.Step()) {
+    auto row = std::make_shared<Crash>(query.Text(1), query.Text(2), query.Text(3));
+    row->Id(IdOf(query.Int64(0)));
+    crashes.push_back(std::move(row));
+  }
+  return crashes;
+}
+
+int LoggerDbContext::RemoveEvents(std::span<const std::int32_t> ids) {
+  return Remove(R"(DELETE FROM "Events" WHERE "Id" = ?1)", ids);
+}
+
+int LoggerDbContext::RemoveCrashes(std::span<const std::int32_t> ids) {
+  return Remove(R"(DELETE FROM "Crashes" WHERE "Id" = ?1)", ids);
+}
+
+int LoggerDbContext::Remove(std::string_view deleteById, std::span<const std::int32_t> ids) {
+  if (ids.empty()) return 0;
+  SqliteConnection::Transaction transaction(connection_);
+  auto remove = connection_.Prepare(deleteById);
+  for (auto id : ids) {
+    remove.Reset();
+    remove.Bind(1, std::int64_t{id}).Execute();
+    if (connection_.Changes() != 1)
+      throw DbUpdateConcurrencyException("The row " + std::to_string(id) +
+                                         " to be deleted no longer exists; nothing was deleted.");
+  }
+  transaction.Commit();
+  return static_cast<int>(ids.size());
+}
+
+}  // namespace LumivaPro::Analytics::DataContext

@@ -1,0 +1,122 @@
+// The engine's own effect kernels over a whole picture, computed afresh in each iteration, with
+// the settings its brushes use. Arguments: width, height, threads. Take medians over
+// repetitions; the machines are shared.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <functional>
+
+#include "engine/core/LutEffect.h"
+#include "engine/core/RadialStretchEffect.h"
+#include "engine/core/RunOutEffect.h"
+#include "engine/core/SobelEffect.h"
+#include "engine/core/TinyPlanetEffect.h"
+#include "platform/graphics/CustomEffect.h"
+#include "platform/graphics/RenderThreads.h"
+
+using namespace Platform::Graphics;
+using namespace Inkora;
+
+namespace {
+
+SizeU SizeOf(const benchmark::State& state) {
+  return {static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1))};
+}
+
+// An opaque photo-like picture: gradients and a pattern, nothing a kernel can skip.
+std::shared_ptr<Bitmap> Picture(SizeU size) {
+  auto picture = Bitmap::Create(size);
+  for (std::uint32_t y = 0; y < size.height; ++y) {
+    std::uint8_t* row = picture->Bits() + std::size_t{picture->Stride()} * y;
+    for (std::uint32_t x = 0; x < size.width; ++x) {
+      row[4 * x] = std::uint8_t(x * 255 / size.width);
+      row[4 * x + 1] = std::uint8_t(y * 255 / size.height);
+      row[4 * x + 2] = std::uint8_t((x ^ y) & 255);
+      row[4 * x + 3] = 255;
+    }
+  }
+  picture->MarkDirty();
+  return picture;
+}
+
+std::shared_ptr<Bitmap> WarmTable() {
+  auto table = Bitmap::Create({64, 4096});
+  for (std::uint32_t y = 0; y < 4096; ++y) {
+    std::uint8_t* row = table->Bits() + std::size_t{table->Stride()} * y;
+    for (std::uint32_t r = 0; r < 64; ++r) {
+      row[4 * r] = std::uint8_t((y / 64) * 255 / 63 * 9 / 10);
+      row[4 * r + 1] = std::uint8_t((y % 64) * 255 / 63);
+      row[4 * r + 2] = std::uint8_t(std::min(255u, r * 255 / 63 + 12));
+      row[4 * r + 3] = 255;
+    }
+  }
+  table->MarkDirty();
+  return table;
+}
+
+void Run(benchmark::State& state, std::shared_ptr<const EffectDefinition> definition,
+         const std::function<void(CustomEffect&, SizeU)>& setUp) {
+  const SizeU size = SizeOf(state);
+  const auto picture = Picture(size);
+  const auto effect = CustomEffect::Create(std::move(definition));
+  effect->SetInput(0, picture);
+  setUp(*effect, size);
+  RenderThreads::Count(static_cast<unsigned>(state.range(2)));
+  const RectI all{0, 0, std::int32_t(size.width), std::int32_t(size.height)};
+  effect->Evaluate(all, {});
+  for (auto _ : state) {
+    picture->MarkDirty();
+    benchmark::DoNotOptimize(effect->Evaluate(all, {}).bitmap.get());
+  }
+  state.SetItemsProcessed(state.iterations() * std::int64_t{size.width} * size.height);
+  RenderThreads::Count(0);
+}
+
+void Lut(benchmark::State& state) {
+  const auto table = WarmTable();
+  Run(state, LutEffect::Definition(), [&](CustomEffect& e, SizeU) { e.SetInput(1, table); });
+}
+
+void Sobel(benchmark::State& state) {
+  Run(state, SobelEffect::Definition(), [](CustomEffect&, SizeU) {});
+}
+
+void RadialStretch(benchmark::State& state) {
+  Run(state, RadialStretchEffect::Definition(), [](CustomEffect& e, SizeU s) {
+    e.SetValue(RadialStretchEffect::Center, PointF{s.width / 2.0f, s.height / 2.0f});
+    e.SetValue(RadialStretchEffect::Radius, std::hypot(float(s.width), float(s.height)));
+    e.SetValue(RadialStretchEffect::Angle1, -90.0f);
+    e.SetValue(RadialStretchEffect::Angle2, 90.0f);
+    e.SetValue(RadialStretchEffect::Depth, 2.0f);
+  });
+}
+
+void RunOut(benchmark::State& state) {
+  Run(state, RunOutEffect::Definition(), [](CustomEffect& e, SizeU s) {
+    e.SetValue(RunOutEffect::Left, PointF{s.width / 2.0f, 0});
+    e.SetValue(RunOutEffect::Right, PointF{s.width / 2.0f + 50, float(s.height)});
+    e.SetValue(RunOutEffect::RunDirection, 5.0f);
+    e.SetValue(RunOutEffect::RunLength, s.width / 4.0f);
+  });
+}
+
+void TinyPlanet(benchmark::State& state) {
+  Run(state, TinyPlanetEffect::Definition(), [](CustomEffect& e, SizeU s) {
+    e.SetValue(TinyPlanetEffect::Height, float(s.height));
+  });
+}
+
+void Arguments(benchmark::internal::Benchmark* b) {
+  for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
+    for (int threads : {1, 4}) b->Args({w, h, threads});
+  }
+  b->ArgNames({"width", "height", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+}  // namespace
+
+BENCHMARK(Lut)->Apply(Arguments);
+BENCHMARK(Sobel)->Apply(Arguments);
+BENCHMARK(RadialStretch)->Apply(Arguments);
+BENCHMARK(RunOut)->Apply(Arguments);
+BENCHMARK(TinyPlanet)->Apply(Arguments);

@@ -1,0 +1,272 @@
+#include "engine/core/DrawEngine.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/core/ContextSourcePresenter.h"
+#include "engine/core/DrawingContext.h"
+#include "engine/core/For.h"
+#include "engine/core/Layer.h"
+#include "engine/core/XUImage.h"
+#include "platform/graphics/GraphicsException.h"
+#include "platform/runtime/Exceptions.h"
+
+namespace Inkora {
+
+using namespace Platform::Graphics;
+using Platform::Runtime::ArgumentException;
+using Platform::Runtime::ArgumentNullException;
+using Platform::Runtime::ArgumentOutOfRangeException;
+
+namespace {
+
+void Compose(DeviceContext& device, const ColorF& background, const std::shared_ptr<Image>& picture) {
+  device.BeginDraw();
+  device.PrimitiveBlend(PrimitiveBlend::Copy);
+  device.Clear(background);
+  if (picture) device.DrawImage(*picture);
+  try {
+    device.EndDraw();
+  } catch (const GraphicsException&) {
+    // Whatever went wrong closing the frame shows in the next one.
+  }
+}
+
+std::shared_ptr<Layer> Need(std::shared_ptr<Layer> layer, const char* name) {
+  if (!layer) throw ArgumentNullException(name);
+  return layer;
+}
+
+}  // namespace
+
+DrawEngine::DrawEngine() = default;
+
+DrawEngine::DrawEngine(std::shared_ptr<DrawingContext> context) : context_(std::move(context)) {}
+
+DrawEngine::DrawEngine(std::shared_ptr<ContextSourcePresenter> presenter)
+    : context_(std::make_shared<DrawingContext>()) {
+  context_->Bind(std::move(presenter), {});
+}
+
+DrawEngine::DrawEngine(std::shared_ptr<DrawingContext> context, std::shared_ptr<ContextSourcePresenter> presenter)
+    : context_(std::move(context)) {
+  SetUpEngine(std::move(presenter));
+}
+
+DrawEngine::~DrawEngine() = default;
+
+void DrawEngine::Teardown() {
+  layers_.clear();
+  context_.reset();
+}
+
+std::int32_t DrawEngine::GetLayerIndex(const std::shared_ptr<Layer>& layer) const {
+  ThrowIfDisposed();
+  const auto it = std::find(layers_.begin(), layers_.end(), layer);
+  return it == layers_.end() ? -1 : static_cast<std::int32_t>(it - layers_.begin());
+}
+
+void DrawEngine::Insert(std::size_t position, std::shared_ptr<Layer> layer) {
+  layers_.insert(layers_.begin() + static_cast<std::ptrdiff_t>(position), std::move(layer));
+}
+
+std::size_t DrawEngine::PositionOf(const std::shared_ptr<Layer>& layer, const char* name) const {
+  const std::int32_t index = GetLayerIndex(Need(layer, name));
+  if (index < 0) throw ArgumentException("The layer is not in the engine", name);
+  return static_cast<std::size_t>(index);
+}
+
+void DrawEngine::AddLayer(std::shared_ptr<Layer> layer) {
+  ThrowIfDisposed();
+  layers_.push_back(Need(std::move(layer), "layer"));
+}
+
+void DrawEngine::AddLayerAt(std::int32_t index, std::shared_ptr<Layer> layerq) {
+  ThrowIfDisposed();
+  Need(layerq, "layerq");
+  if (index < 0 || static_cast<std::size_t>(index) > layers_.size()) {
+    throw ArgumentOutOfRangeException("index", "Index " + std::to_string(index) + " is outside 0…" +
+                                                   std::to_string(layers_.size()));
+  }
+  Insert(static_cast<std::size_t>(index), std::move(layerq));
+}
+
+void DrawEngine::AddLayerAtReverse(std::int32_t index, std::shared_ptr<Layer> layerq) {
+  ThrowIfDisposed();
+  const auto count = static_cast<std::int64_t>(layers_.size());
+  if (index < 0 || index > count) {
+    throw ArgumentOutOfRangeException("index", "Index " + std::to_string(index) + " is outside 0…" +
+                                                   std::to_string(count));
+  }
+  AddLayerAt(static_cast<std::int32_t>(count - index), std::move(layerq));
+}
+
+void DrawEngine::AddLayerAfter(const std::shared_ptr<Layer>& addAfterLayer, std::shared_ptr<Layer> addedLayer) {
+  ThrowIfDisposed();
+  Need(addedLayer, "addedLayer");
+  Insert(PositionOf(addAfterLayer, "addAfterLayer") + 1, std::move(addedLayer));
+}
+
+void DrawEngine::AddLayerBefor(const std::shared_ptr<Layer>& addBeforLayer, std::shared_ptr<Layer> addedLayer) {
+  ThrowIfDisposed();
+  Need(addedLayer, "addedLayer");
+  Insert(PositionOf(addBeforLayer, "addBeforLayer"), std::move(addedLayer));
+}
+
+void DrawEngine::RemoveLayer(const std::shared_ptr<Layer>& layer) {
+  ThrowIfDisposed();
+  Need(layer, "layer");
+  if (auto texture = layer->GetTexture()) texture->Unload();
+  RemoveLayerFromEngine(layer);
+}
+
+void DrawEngine::RemoveLayerFromEngine(const std::shared_ptr<Layer>& layer) {
+  ThrowIfDisposed();
+  const auto it = std::find(layers_.begin(), layers_.end(), layer);
+  if (it != layers_.end()) layers_.erase(it);
+}
+
+void DrawEngine::BringToFront(const std::shared_ptr<Layer>& layer) {
+  ThrowIfDisposed();
+  const auto it = std::find(layers_.begin(), layers_.end(), layer);
+  if (it == layers_.end()) return;
+  layers_.erase(it);
+  layers_.push_back(layer);
+}
+
+void DrawEngine::SetScreenBackgroundColor(Platform::UI::Color color) {
+  ThrowIfDisposed();
+  background_ = {color.R / 255.0f, color.G / 255.0f, color.B / 255.0f, color.A / 255.0f};
+}
+
+void DrawEngine::RemoveAt(std::int32_t index) {
+  ThrowIfDisposed();
+  if (index < 0 || static_cast<std::size_t>(index) >= layers_.size()) {
+    throw ArgumentOutOfRangeException("index", "Index " + std::to_string(index) + " is outside the " +
+                                                   std::to_string(layers_.size()) + " layers");
+  }
+  RemoveLayer(layers_[static_cast<std::size_t>(index)]);
+}
+
+void DrawEngine::RemoveAll() {
+  ThrowIfDisposed();
+  layers_.clear();
+}
+
+std::int32_t DrawEngine::GetLayersCount() const {
+  ThrowIfDisposed();
+  return static_cast<std::int32_t>(layers_.size());
+}
+
+bool DrawEngine::IsDone() const {
+  ThrowIfDisposed();
+  return done_;
+}
+
+DrawingContext& DrawEngine::Context() const {
+  if (!context_) throw Platform::Runtime::InvalidOperationException("The engine has no drawing context");
+  return *context_;
+}
+
+// Renders a snapshot of the list, each layer over the output of those below, then hands the
+// top one's output to `final`, now or once a waiting layer has its picture.
+void DrawEngine::RenderLayers(Final final) {
+  auto context = context_;
+  auto layers = std::make_shared<std::vector<std::shared_ptr<Layer>>>(layers_);
+  auto picture = std::make_shared<std::shared_ptr<Image>>();
+  const bool keep = caches_;
+  For::Run(
+      static_cast<std::int32_t>(layers->size()),
+      [context, layers, picture, keep](const std::shared_ptr<For>& loop) {
+        const auto& layer = (*layers)[static_cast<std::size_t>(loop->Index())];
+        layer->Render(context, *picture,
+                      [layer, picture, loop](std::shared_ptr<Image> output) {
+                        *picture = std::move(output);
+                        layer->IsDrawNeeded(false);
+                        loop->Advance();
+                      },
+                      keep);
+      },
+      [picture, final = std::move(final)](const std::shared_ptr<For>&) { final(*picture); });
+}
+
+void DrawEngine::Draw() {
+  ThrowIfDisposed();
+  done_ = false;
+  if (layers_.empty()) return;
+  Context();
+  auto context = context_;
+  const ColorF background = background_;
+  RenderLayers([context, background](std::shared_ptr<Image> picture) {
+    Compose(context->Device(), background, picture);
+    if (const auto& presenter = context->Presenter()) presenter->Present(*context);
+  });
+  done_ = true;
+}
+
+void DrawEngine::SetUpEngine(std::shared_ptr<ContextSourcePresenter> presenter) {
+  ThrowIfDisposed();
+  if (!context_) context_ = std::make_shared<DrawingContext>();
+  context_->Bind(std::move(presenter), {});
+}
+
+void DrawEngine::ReturnScreenshot(std::int32_t width, std::int32_t height,
+                                  std::function<void(std::shared_ptr<XUImage>)> ready) {
+  ThrowIfDisposed();
+  if (!ready) throw ArgumentNullException("ready");
+  if (width < 0 || height < 0) {
+    throw ArgumentOutOfRangeException("width", "A screenshot cannot be " + std::to_string(width) + " × " +
+                                                   std::to_string(height) + " pixels");
+  }
+  auto& device = Context().Device();
+  if (layers_.empty()) {
+    ready(nullptr);
+    return;
+  }
+  auto shot = Bitmap::Create({static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)},
+                             {PixelFormat::Bgra8Premultiplied, device.DpiX(), device.DpiY(), BitmapOptions::Target});
+  auto context = context_;
+  const ColorF background = background_;
+  RenderLayers([context, background, shot, ready = std::move(ready)](std::shared_ptr<Image> picture) {
+    auto& dc = context->Device();
+    auto saved = dc.Target();
+    dc.Target(shot);
+    Compose(dc, background, picture);
+    dc.Target(std::move(saved));
+    auto image = std::make_shared<XUImage>();
+    image->CreateBitmapFor(context, *shot);
+    ready(std::move(image));
+  });
+}
+
+std::shared_ptr<XUImage> DrawEngine::ReturnScreenshot(std::int32_t width, std::int32_t height) {
+  // Shared: a waiting layer may finish the loop after this returns.
+  auto delivered = std::make_shared<std::optional<std::shared_ptr<XUImage>>>();
+  ReturnScreenshot(width, height, [delivered](std::shared_ptr<XUImage> image) { *delivered = std::move(image); });
+  if (!delivered->has_value()) {
+    throw Platform::Runtime::InvalidOperationException(
+        "A layer is still loading its picture; take the screenshot once it has loaded");
+  }
+  return **delivered;
+}
+
+std::shared_ptr<DrawingContext> DrawEngine::DrawContext() const {
+  ThrowIfDisposed();
+  return context_;
+}
+
+void DrawEngine::DrawContext(std::shared_ptr<DrawingContext> value) {
+  ThrowIfDisposed();
+  context_ = std::move(value);
+}
+
+void DrawEngine::DXDispose() {
+  ThrowIfDisposed();
+  for (const auto& layer : layers_) {
+    if (auto texture = layer->GetTexture()) texture->Unload();
+  }
+  layers_.clear();
+  context_.reset();
+}
+
+}  // namespace Inkora

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Closable.h"
+#include "platform/graphics/Image.h"
+#include "platform/graphics/Types.h"
+#include "platform/ui/Color.h"
+
+namespace Inkora {
+
+class ContextSourcePresenter;
+class DrawingContext;
+class Layer;
+class XUImage;
+
+// The document's renderer: an ordered list of layers (index 0 at the bottom) composed over a
+// background colour. Every Draw renders every layer, each over the picture of those below, then
+// presents the top layer's output. Layers keep their effect graphs between frames, so what did
+// not change is not computed again; the picture is the same as if every graph were built anew.
+class DrawEngine final : public Closable {
+ public:
+  DrawEngine();
+  explicit DrawEngine(std::shared_ptr<DrawingContext> context);
+  explicit DrawEngine(std::shared_ptr<ContextSourcePresenter> presenter);
+  DrawEngine(std::shared_ptr<DrawingContext> context, std::shared_ptr<ContextSourcePresenter> presenter);
+  ~DrawEngine() override;
+
+  // −1 when the layer is not in the list; the lowest index when it is there twice.
+  std::int32_t GetLayerIndex(const std::shared_ptr<Layer>& layer) const;
+  void AddLayer(std::shared_ptr<Layer> layer);
+  // Fails with ArgumentOutOfRange for an index outside 0…count.
+  void AddLayerAt(std::int32_t index, std::shared_ptr<Layer> layerq);
+  // Inserts at count − index: 0 puts it on top, count at the bottom.
+  void AddLayerAtReverse(std::int32_t index, std::shared_ptr<Layer> layerq);
+  // Fail with Argument when the reference layer is not in the list.
+  void AddLayerAfter(const std::shared_ptr<Layer>& addAfterLayer, std::shared_ptr<Layer> addedLayer);
+  void AddLayerBefor(const std::shared_ptr<Layer>& addBeforLayer, std::shared_ptr<Layer> addedLayer);
+  // Unloads the layer's texture, even when the layer is not in the list, then removes it.
+  void RemoveLayer(const std::shared_ptr<Layer>& layer);
+  void RemoveLayerFromEngine(const std::shared_ptr<Layer>& layer);
+  void BringToFront(const std::shared_ptr<Layer>& layer);
+  void SetScreenBackgroundColor(Platform::UI::Color color);
+  // Fails with ArgumentOutOfRange for an index outside the list.
+  void RemoveAt(std::int32_t index);
+  void RemoveAll();
+  std::int32_t GetLayersCount() const;
+  bool IsDone() const;
+  void Draw();
+  void SetUpEngine(std::shared_ptr<ContextSourcePresenter> presenter);
+  // The composition at width × height pixels; none without layers. Fails with InvalidOperation
+  // while a layer waits for its picture, rather than return a partial picture.
+  std::shared_ptr<XUImage> ReturnScreenshot(std::int32_t width, std::int32_t height);
+  // The same, delivered once every layer has its picture (at once when none waits).
+  void ReturnScreenshot(std::int32_t width, std::int32_t height,
+                        std::function<void(std::shared_ptr<XUImage>)> ready);
+  std::shared_ptr<DrawingContext> DrawContext() const;
+  void DrawContext(std::shared_ptr<DrawingContext> value);
+  void DXDispose();
+
+  // Whether layers keep their effect graphs between frames (on by default); off, every graph is
+  // built anew on each frame, as the reference the kept graphs must match.
+  bool CachesLayerOutput() const { return caches_; }
+  void CachesLayerOutput(bool value) { caches_ = value; }
+
+ protected:
+  void Teardown() override;
+
+ private:
+  using Final = std::function<void(std::shared_ptr<Platform::Graphics::Image>)>;
+  void RenderLayers(Final final);
+  DrawingContext& Context() const;
+  void Insert(std::size_t position, std::shared_ptr<Layer> layer);
+  std::size_t PositionOf(const std::shared_ptr<Layer>& layer, const char* name) const;
+
+  std::shared_ptr<DrawingContext> context_;
+  std::vector<std::shared_ptr<Layer>> layers_;
+  Platform::Graphics::ColorF background_;
+  bool done_ = false;
+  bool caches_ = true;
+};
+
+}  // namespace Inkora

@@ -1,0 +1,374 @@
+#include "engine/core/Layer.h"
+
+#include <algorithm>
+
+#include "engine/brushes/Brush.h"
+#include "engine/core/DrawingContext.h"
+#include "engine/core/For.h"
+#include "engine/core/XUImage.h"
+#include "platform/graphics/CompositeEffect.h"
+#include "platform/graphics/CropEffect.h"
+#include "platform/runtime/Exceptions.h"
+
+namespace Inkora {
+
+using namespace Platform::Graphics;
+using ImageCompletion = std::function<void(std::shared_ptr<Image>)>;
+
+// One render pass over the brushes.
+struct Layer::Pass {
+  enum class Step { Waiting, Drawn, Skipped };
+  std::shared_ptr<DrawingContext> context;
+  std::shared_ptr<Image> below;
+  ImageCompletion completion;
+  bool keepGraph = true;
+  std::vector<std::shared_ptr<Brush>> brushes;
+  std::vector<Step> steps;
+  std::shared_ptr<For> loop;
+  bool baked = false;
+  std::int32_t bakeCount = -1;
+};
+
+Layer::Layer() = default;
+
+Layer::Layer(bool isSourceOverPrimitiveBlendNeeded) : sourceOver_(isSourceOverPrimitiveBlendNeeded) {}
+
+Layer::Layer(std::shared_ptr<XUImage> texture, bool IsCenteredTranslation) {
+  IsCenterTranslation(IsCenteredTranslation);
+  SetTexture(std::move(texture));
+}
+
+Layer::~Layer() = default;
+
+void Layer::Teardown() {
+  adjustments_.reset();
+  working_.reset();
+  texture_.reset();
+  brushes_.clear();
+  graph_ = std::make_unique<LayerEffectGraph>();
+}
+
+void Layer::ClearAllBrushes() {
+  ThrowIfDisposed();
+  brushes_.clear();
+}
+
+Platform::Runtime::Event<>& Layer::TextureLoaded() {
+  ThrowIfDisposed();
+  return textureLoaded_;
+}
+
+void Layer::AddBrush(std::shared_ptr<Brush> brush) {
+  ThrowIfDisposed();
+  if (!brush) throw Platform::Runtime::ArgumentNullException("brush");
+  brush->Parent(std::static_pointer_cast<Layer>(shared_from_this()));
+  brushes_.push_back(std::move(brush));
+  isDrawNeeded_ = true;
+}
+
+void Layer::DrawNeeded() {
+  ThrowIfDisposed();
+  isDrawNeeded_ = true;
+}
+
+std::shared_ptr<Bitmap> Layer::TextureBitmap() const {
+  if (!texture_) throw Platform::Runtime::NullReferenceException("Bitmap was null");
+  return texture_->GetBitmap();
+}
+
+void Layer::Clear(const std::shared_ptr<DrawingContext>& context, Platform::UI::Color color) {
+  ThrowIfDisposed();
+  TextureBitmap();
+  texture_->Clear(context, color);
+}
+
+void Layer::Redraw(const std::shared_ptr<DrawingContext>& context, const std::function<void(DeviceContext&)>& draw) {
+  if (!context) throw Platform::Runtime::ArgumentNullException("context");
+  const auto bitmap = TextureBitmap();
+  auto painter = context->CreateDeviceContext(bitmap);
+  painter->BeginDraw();
+  painter->Clear();
+  draw(*painter);
+  painter->EndDraw();
+}
+
+void Layer::InvertLayerBitmap(const std::shared_ptr<DrawingContext>& drawingContext,
+                              const std::shared_ptr<XUImage>& sourceImage) {
+  ThrowIfDisposed();
+  if (!drawingContext) throw Platform::Runtime::ArgumentNullException("drawingContext");
+  if (!sourceImage) throw Platform::Runtime::ArgumentNullException("sourceImage");
+  const auto copy = drawingContext->CreateBitmapCopy(*TextureBitmap());
+  auto composite = CompositeEffect::Create();
+  composite->Mode(CompositeMode::SourceOut);
+  composite->SetInput(0, copy);
+  composite->SetInput(1, sourceImage->GetBitmap());
+  Redraw(drawingContext, [&](DeviceContext& dc) { dc.DrawImage(*composite); });
+}
+
+void Layer::SetTexture(std::shared_ptr<XUImage> texture) {
+  ThrowIfDisposed();
+  if (!texture) throw Platform::Runtime::ArgumentNullException("texture");
+  texture_ = std::move(texture);
+  if (!subscribed_) SubscribeTo(*texture_);
+  if (texture_->IsLoaded()) SetOriginalSize(texture_->PixelWidth(), texture_->PixelHeight());
+  isLoaded_ = true;
+  isDrawNeeded_ = true;
+}
+
+void Layer::SubscribeTo(XUImage& texture) {
+  // Made in the constructor too, before anyone shares the layer: the handler holds the
+  // layer's anchor weakly.
+  std::weak_ptr<Layer*> self = anchor_;
+  texture.LoadComplatedEvent().add([self] {
+    if (auto layer = self.lock(); layer && !(*layer)->IsDisposed()) (*layer)->textureLoaded_();
+  });
+  subscribed_ = true;
+}
+
+void Layer::SetShadowOpacity(float opacity) {
+  ThrowIfDisposed();
+  shadowColor_.A = static_cast<std::uint8_t>(static_cast<std::int64_t>(opacity) & 0xFF);
+}
+
+void Layer::SetShadowParams(float Blur, float TranslationX, float TranslationY, bool HasShadow) {
+  ThrowIfDisposed();
+  shadowBlur_ = Blur;
+  shadowTranslationX_ = TranslationX;
+  shadowTranslationY_ = TranslationY;
+  hasShadow_ = HasShadow;
+}
+
+void Layer::SetPhotoStrokeparm(float Thicness) {
+  ThrowIfDisposed();
+  photoStrokeThickness_ = Thicness;
+}
+
+void Layer::CropImage(const std::shared_ptr<DrawingContext>& context, float startX, float startY, float width,
+                      float heght) {
+  ThrowIfDisposed();
+  if (!context) throw Platform::Runtime::ArgumentNullException("context");
+  const auto copy = context->CreateBitmapCopy(*TextureBitmap());
+  auto crop = CropEffect::Create();
+  crop->SetInput(0, copy);
+  crop->Rectangle({startX, startY, width, heght});
+  Redraw(context, [&](DeviceContext& dc) { dc.DrawImage(*crop); });
+}
+
+void Layer::UndoCropImage(const std::shared_ptr<DrawingContext>& context) {
+  ThrowIfDisposed();
+  if (!context) throw Platform::Runtime::ArgumentNullException("context");
+  TextureBitmap();
+}
+
+std::shared_ptr<XUImage> Layer::GetTexture() const {
+  ThrowIfDisposed();
+  return texture_;
+}
+
+void Layer::MergeWithLayer(const std::shared_ptr<DrawingContext>& drawingContext, const std::shared_ptr<Layer>& layer) {
+  ThrowIfDisposed();
+  if (!drawingContext) throw Platform::Runtime::ArgumentNullException("drawingContext");
+  if (!layer) throw Platform::Runtime::ArgumentNullException("layer");
+  const auto target = TextureBitmap();
+  const auto other = layer->TextureBitmap();
+  auto painter = drawingContext->CreateDeviceContext(target);
+  painter->BeginDraw();
+  painter->DrawBitmap(*other, std::nullopt, layer->Alpha());
+  painter->EndDraw();
+}
+
+void Layer::Destroy() {
+  ThrowIfDisposed();
+  if (texture_) texture_->Unload();
+}
+
+std::shared_ptr<AdjustInfo> Layer::GetAdjustInfo() const {
+  ThrowIfDisposed();
+  return adjustments_;
+}
+
+void Layer::SetAdjustInfo(std::shared_ptr<AdjustInfo> colorize) {
+  ThrowIfDisposed();
+  if (!colorize) throw Platform::Runtime::ArgumentNullException("colorize");
+  adjustments_ = std::move(colorize);
+}
+
+#define INKORA_LAYER_PROPERTY(Type, Name, field) \
+  Type Layer::Name() const {                      \
+    ThrowIfDisposed();                            \
+    return field;                                 \
+  }                                               \
+  void Layer::Name(Type value) {                  \
+    ThrowIfDisposed();                            \
+    field = value;                                \
+  }
+INKORA_LAYER_PROPERTY(bool, IsLoaded, isLoaded_)
+INKORA_LAYER_PROPERTY(bool, PhotoStrok, photoStrok_)
+INKORA_LAYER_PROPERTY(bool, IsDrawNeeded, isDrawNeeded_)
+INKORA_LAYER_PROPERTY(Platform::UI::Color, ColorOfStrokePhoto, strokeColor_)
+INKORA_LAYER_PROPERTY(float, ColorizeValue, colorizeValue_)
+INKORA_LAYER_PROPERTY(float, SaturationValue, saturationValue_)
+INKORA_LAYER_PROPERTY(float, HueValue, hueValue_)
+INKORA_LAYER_PROPERTY(float, BlurValue, blurValue_)
+INKORA_LAYER_PROPERTY(float, ShadowBlur, shadowBlur_)
+INKORA_LAYER_PROPERTY(float, ShadowTranslationX, shadowTranslationX_)
+INKORA_LAYER_PROPERTY(float, ShadowTranslationY, shadowTranslationY_)
+INKORA_LAYER_PROPERTY(BlendModes, BlendMode, blendMode_)
+#undef INKORA_LAYER_PROPERTY
+
+float Layer::TexturePixelWidth() const {
+  ThrowIfDisposed();
+  return texture_ && !texture_->IsDisposed() ? texture_->PixelWidth() : 1024.0f;
+}
+
+float Layer::TexturePixelHeight() const {
+  ThrowIfDisposed();
+  return texture_ && !texture_->IsDisposed() ? texture_->PixelHeight() : 1024.0f;
+}
+
+Platform::UI::Color Layer::FillColor() const {
+  ThrowIfDisposed();
+  return fillColor_;
+}
+
+void Layer::FillColor(Platform::UI::Color value) {
+  ThrowIfDisposed();
+  fillColor_ = value;
+  hasFillColor_ = true;
+}
+
+Platform::UI::Color Layer::ShadowColor() const {
+  ThrowIfDisposed();
+  if (shadowColor_.A == 0) shadowColor_ = Platform::UI::Color::FromArgb(0xFF000000u);
+  return shadowColor_;
+}
+
+void Layer::ShadowColor(Platform::UI::Color value) {
+  ThrowIfDisposed();
+  shadowColor_ = value;
+}
+
+bool Layer::HasFillColor() const {
+  ThrowIfDisposed();
+  return hasFillColor_;
+}
+
+std::shared_ptr<Image> Layer::Output(std::shared_ptr<Image> layerBitmap, std::shared_ptr<Image> below,
+                                     const DrawingContext& context, bool keepGraph) {
+  if (!keepGraph) graph_ = std::make_unique<LayerEffectGraph>();
+  return graph_->Build(*this, context, std::move(layerBitmap), std::move(below));
+}
+
+void Layer::Render(const std::shared_ptr<DrawingContext>& context, std::shared_ptr<Image> below,
+                   ImageCompletion completion, bool keepGraph) {
+  ThrowIfDisposed();
+  if (!texture_) {
+    // Nothing of its own to show: the picture below passes on unchanged.
+    completion(std::move(below));
+    return;
+  }
+  auto self = std::static_pointer_cast<Layer>(shared_from_this());
+  auto loaded = [self, context, below, completion, keepGraph](std::shared_ptr<Bitmap> bitmap) {
+    self->RenderWith(context, std::move(bitmap), below, completion, keepGraph);
+  };
+  // A load the application could not complete draws the layer as if it had no texture.
+  auto failed = [below, completion] { completion(below); };
+  XUImage::LoadWithCallback(texture_, context, std::move(loaded), std::move(failed));
+}
+
+void Layer::PrepareWorkingContext(const std::shared_ptr<DrawingContext>& context, const std::shared_ptr<Bitmap>& bitmap) {
+  if (!working_ || !working_->HasDevices()) {
+    working_ = DrawingContext::CloneContext(*context, context->CreateBitmapCopy(*bitmap));
+    return;
+  }
+  auto& device = working_->Device();
+  const auto target = device.Target();
+  if (!target || target->PixelSize() != bitmap->PixelSize()) {
+    device.Target(bitmap);  // brushes then draw into the texture itself
+    return;
+  }
+  if (target == bitmap) return;
+  if (sourceOver_) {
+    device.BeginDraw();
+    device.PrimitiveBlend(PrimitiveBlend::SourceOver);
+    device.DrawBitmap(*bitmap);
+    device.EndDraw();
+  } else {
+    target->CopyFromBitmap({0, 0}, *bitmap);
+  }
+  // Brushes draw with source-over whatever refreshed the copy.
+  device.PrimitiveBlend(PrimitiveBlend::SourceOver);
+}
+
+void Layer::RenderWith(const std::shared_ptr<DrawingContext>& context, std::shared_ptr<Bitmap> bitmap,
+                       std::shared_ptr<Image> below, ImageCompletion completion, bool keepGraph) {
+  if (IsDisposed()) {
+    completion(std::move(below));
+    return;
+  }
+  if (brushes_.empty()) {
+    completion(Output(std::move(bitmap), std::move(below), *context, keepGraph));
+    return;
+  }
+  PrepareWorkingContext(context, bitmap);
+  auto pass = std::make_shared<Pass>();
+  pass->context = context;
+  pass->below = std::move(below);
+  pass->completion = std::move(completion);
+  pass->keepGraph = keepGraph;
+  pass->brushes = brushes_;
+  pass->steps.assign(pass->brushes.size(), Pass::Step::Waiting);
+  auto self = std::static_pointer_cast<Layer>(shared_from_this());
+  For::Run(static_cast<std::int32_t>(pass->brushes.size()),
+           [self, pass](const std::shared_ptr<For>& loop) {
+             pass->loop = loop;
+             self->DrawBrush(pass, loop->Index());
+           },
+           [self, pass](const std::shared_ptr<For>&) { self->FinishPass(pass); });
+}
+
+void Layer::DrawBrush(const std::shared_ptr<Pass>& pass, std::int32_t index) {
+  auto self = std::static_pointer_cast<Layer>(shared_from_this());
+  pass->brushes[index]->Draw(working_, [self, pass, index] {
+    // Only the first call, and only while the brush's Draw runs: a late one is ignored.
+    if (pass->steps[index] != Pass::Step::Waiting) return;
+    pass->steps[index] = Pass::Step::Drawn;
+    self->BrushDrawn(pass, index);
+  });
+  if (pass->steps[index] == Pass::Step::Waiting) {
+    // The brush drew nothing and will not say so: go on without baking or dropping it.
+    pass->steps[index] = Pass::Step::Skipped;
+    pass->loop->Advance();
+  }
+}
+
+void Layer::BrushDrawn(const std::shared_ptr<Pass>& pass, std::int32_t index) {
+  const auto n = static_cast<std::int32_t>(pass->brushes.size());
+  const auto& brush = pass->brushes[index];
+  const bool bake = (!pass->baked && index == n - 1 && !brush->InProgress()) ||
+                    (index + 1 < n && pass->brushes[index + 1]->InProgress());
+  if (bake) {
+    pass->baked = true;
+    pass->bakeCount = index + 1;
+    texture_->CreateBitmapFor(pass->context, *working_->GetTargetBitmap());
+    if (const DrawCompleted& done = brush->drawCompleted()) {
+      const DrawCompleted call = done;
+      call();
+    }
+  }
+  pass->loop->Advance();
+}
+
+void Layer::FinishPass(const std::shared_ptr<Pass>& pass) {
+  for (std::int32_t j = 0; j < pass->bakeCount; ++j) {
+    if (pass->steps[j] != Pass::Step::Drawn) continue;
+    const auto& brush = pass->brushes[j];
+    brush->Parent(nullptr);
+    brush->DXDispose();
+    std::erase(brushes_, brush);
+  }
+  const auto bitmap = working_->GetTargetBitmap();
+  pass->completion(Output(bitmap, pass->below, *pass->context, pass->keepGraph));
+}
+
+}  // namespace Inkora

@@ -1,0 +1,72 @@
+#include "shell/AppModel.h"
+
+#include "platform/globalization/ApplicationLanguages.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/ui/TouchCapabilities.h"
+#include "shell/LocalStorageManager.h"
+#include "strings/AppResources.h"
+
+namespace AppModel {
+
+using Platform::Globalization::ApplicationLanguages;
+using Platform::Globalization::CultureInfo;
+using Platform::Globalization::RegionInfo;
+
+namespace {
+
+std::mutex g_currentModelMutex;
+std::shared_ptr<AppModel> g_currentModel;
+
+}  // namespace
+
+AppModel::AppModel(std::shared_ptr<Platform::Runtime::Object> app, Platform::Runtime::PlatformKind platform)
+    : info_(std::make_shared<AppInfo>(platform)), app_(std::move(app)) {}
+
+void AppModel::Init(std::shared_ptr<Platform::Runtime::Object> application,
+                    Platform::Runtime::PlatformKind platform) {
+  std::lock_guard lock(g_currentModelMutex);
+  if (g_currentModel) throw Platform::Runtime::InvalidOperationException("Model already loaded");
+  g_currentModel = std::make_shared<AppModel>(std::move(application), platform);
+}
+
+std::shared_ptr<AppModel> AppModel::CurrentModel() {
+  std::lock_guard lock(g_currentModelMutex);
+  if (!g_currentModel) throw Platform::Runtime::ArgumentNullException("CurrentModel", "Model not initialized");
+  return g_currentModel;
+}
+
+void AppModel::SetCulture() {
+  std::string culture;
+  if (auto stored = StoredCulture()) {
+    if (stored->empty()) return;
+    culture = std::move(*stored);
+  } else {
+    culture = ApplicationLanguages::PreferredLanguages().front();
+  }
+  ApplicationLanguages::PrimaryLanguageOverride(culture);
+  LocalizeRes::Resources::AppResources::Culture(culture);
+}
+
+std::optional<std::string> AppModel::StoredCulture() {
+  if (!LocalStorageManager::ContainsKey(CultureStringKey)) return std::nullopt;
+  try {
+    return LocalStorageManager::GetValue<std::string>(CultureStringKey);
+  } catch (const Platform::Runtime::InvalidCastException&) {
+    // A value of another kind (a hand-edited file) must not stop every start.
+    return std::nullopt;
+  }
+}
+
+const CultureInfo& AppModel::CurrentCultureInfo() const {
+  std::call_once(cultureTaken_, [this] { currentCultureInfo_ = CultureInfo::CurrentCulture(); });
+  return *currentCultureInfo_;
+}
+
+const RegionInfo& AppModel::CurrentRegionInfo() const {
+  std::call_once(regionTaken_, [this] { currentRegionInfo_ = RegionInfo::CurrentRegion(); });
+  return *currentRegionInfo_;
+}
+
+bool AppModel::IsTouchAvailable() const { return Platform::UI::TouchCapabilities::TouchPresent() > 0; }
+
+}  // namespace AppModel

@@ -1,0 +1,162 @@
+// The layer list, the frame it composes and presents, and screenshots.
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.h"
+#include "engine/core/DrawEngine.h"
+#include "engine/core/SwapChainPresenter.h"
+#include "platform/runtime/Exceptions.h"
+
+using namespace Inkora;
+using namespace Inkora::Testing;
+using namespace Platform::Graphics;
+using Platform::Graphics::Testing::PixelAt;
+
+namespace {
+
+class DrawEngineTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<SwapChainPanel> panel = std::make_shared<SwapChainPanel>();
+  std::shared_ptr<DrawEngine> engine =
+      std::make_shared<DrawEngine>(std::make_shared<SwapChainPresenter>(panel, Platform::UI::Size{4, 4}));
+  std::shared_ptr<DrawingContext> context = engine->DrawContext();
+
+  std::shared_ptr<Layer> Solid(Bgra colour, std::uint32_t size = 4) {
+    return std::make_shared<Layer>(FilledImage(context, size, size, colour), false);
+  }
+};
+
+}  // namespace
+
+TEST_F(DrawEngineTest, LayerListOperations) {
+  auto a = Solid({}), b = Solid({}), c = Solid({}), d = Solid({});
+  engine->AddLayer(a);
+  engine->AddLayer(b);
+  engine->AddLayerAtReverse(0, c);  // on top
+  EXPECT_EQ(engine->GetLayerIndex(c), 2);
+  engine->AddLayerAtReverse(3, d);  // at the bottom
+  EXPECT_EQ(engine->GetLayerIndex(d), 0);
+  engine->RemoveLayerFromEngine(d);
+  engine->AddLayerAtReverse(1, d);  // just below the top
+  EXPECT_EQ(engine->GetLayerIndex(d), 2);
+  EXPECT_EQ(engine->GetLayerIndex(c), 3);
+  engine->AddLayerAt(engine->GetLayersCount(), a);  // appends; now there twice
+  EXPECT_EQ(engine->GetLayerIndex(a), 0);
+  EXPECT_EQ(engine->GetLayersCount(), 5);
+  engine->RemoveLayerFromEngine(a);
+  EXPECT_EQ(engine->GetLayerIndex(a), 3);
+  engine->BringToFront(b);
+  EXPECT_EQ(engine->GetLayerIndex(b), 3);
+  engine->AddLayerBefor(d, std::make_shared<Layer>());
+  EXPECT_EQ(engine->GetLayerIndex(d), 1);
+  engine->AddLayerAfter(d, std::make_shared<Layer>());
+  EXPECT_EQ(engine->GetLayerIndex(c), 3);
+
+  EXPECT_THROW(engine->AddLayerAt(-1, a), Platform::Runtime::ArgumentOutOfRangeException);
+  EXPECT_THROW(engine->AddLayerAt(engine->GetLayersCount() + 1, a), Platform::Runtime::ArgumentOutOfRangeException);
+  EXPECT_THROW(engine->AddLayerAtReverse(engine->GetLayersCount() + 1, a), Platform::Runtime::ArgumentOutOfRangeException);
+  EXPECT_THROW(engine->RemoveAt(engine->GetLayersCount()), Platform::Runtime::ArgumentOutOfRangeException);
+  EXPECT_THROW(engine->AddLayerAfter(Solid({}), a), Platform::Runtime::ArgumentException);
+  EXPECT_THROW(engine->AddLayer(nullptr), Platform::Runtime::ArgumentNullException);
+  EXPECT_EQ(engine->GetLayerIndex(Solid({})), -1);
+}
+
+TEST_F(DrawEngineTest, RemovingUnloadsTexturesEvenOfAbsentLayers) {
+  auto inside = Solid({}), outside = Solid({}), kept = Solid({});
+  engine->AddLayer(inside);
+  engine->AddLayer(kept);
+  engine->RemoveLayer(outside);
+  EXPECT_FALSE(outside->GetTexture()->IsLoaded());
+  EXPECT_EQ(engine->GetLayersCount(), 2);
+  engine->RemoveAt(0);
+  EXPECT_FALSE(inside->GetTexture()->IsLoaded());
+  engine->RemoveAll();
+  EXPECT_EQ(engine->GetLayersCount(), 0);
+  EXPECT_TRUE(kept->GetTexture()->IsLoaded());
+}
+
+TEST_F(DrawEngineTest, AnEmptyListDrawsAndPresentsNothing) {
+  engine->Draw();
+  EXPECT_FALSE(engine->IsDone());
+  EXPECT_EQ(panel->PresentCount(), 0u);
+  EXPECT_EQ(engine->ReturnScreenshot(4, 4), nullptr);
+}
+
+TEST_F(DrawEngineTest, DrawClearsToTheBackgroundAndPresentsTheTopOutput) {
+  auto bottom = Solid({0, 0, 255, 255}, 2);
+  auto top = std::make_shared<Layer>(ImageOf(context, 1, {{128, 0, 0, 128}}), false);
+  top->TranslationX(1);
+  engine->AddLayer(bottom);
+  engine->AddLayer(top);
+  engine->SetScreenBackgroundColor(Platform::UI::Color::FromArgb(255, 0, 255, 0));
+  engine->Draw();
+  EXPECT_TRUE(engine->IsDone());
+  EXPECT_FALSE(bottom->IsDrawNeeded());
+  EXPECT_FALSE(top->IsDrawNeeded());
+  ASSERT_EQ(panel->PresentCount(), 1u);
+  const auto& frame = *panel->FrontBuffer();
+  EXPECT_EQ(PixelAt(frame, 0, 0), (Bgra{0, 0, 255, 255}));
+  EXPECT_EQ(PixelAt(frame, 1, 0), (Bgra{128, 0, 127, 255}));
+  EXPECT_EQ(PixelAt(frame, 3, 3), (Bgra{0, 255, 0, 255}));
+
+  // A transparent background stays transparent where nothing covers it, frame after frame.
+  engine->SetScreenBackgroundColor(Platform::UI::Color::FromArgb(0));
+  engine->Draw();
+  engine->Draw();
+  EXPECT_EQ(PixelAt(*panel->FrontBuffer(), 3, 3), (Bgra{0, 0, 0, 0}));
+  EXPECT_EQ(PixelAt(*panel->FrontBuffer(), 0, 0), (Bgra{0, 0, 255, 255}));
+}
+
+TEST_F(DrawEngineTest, ScreenshotsHaveTheAskedSizeAndRestoreTheTarget) {
+  engine->AddLayer(Solid({0, 0, 255, 255}, 2));
+  const auto target = context->GetTargetBitmap();
+  const auto shot = engine->ReturnScreenshot(3, 5);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->PixelWidth(), 3);
+  EXPECT_EQ(shot->PixelHeight(), 5);
+  EXPECT_EQ(PixelAt(*shot->GetBitmap(), 1, 1), (Bgra{0, 0, 255, 255}));
+  EXPECT_EQ(PixelAt(*shot->GetBitmap(), 2, 4), (Bgra{0, 0, 0, 0}));
+  EXPECT_EQ(context->GetTargetBitmap(), target);
+  EXPECT_EQ(panel->PresentCount(), 0u);
+}
+
+TEST_F(DrawEngineTest, APendingLoadHoldsTheFrameAndTheScreenshotUntilItCompletes) {
+  auto pending = std::make_shared<XUImage>();
+  std::vector<UImageLoadedHandler> requests;
+  pending->LoadRequestHandler([&](auto, UImageLoadedHandler done) { requests.push_back(std::move(done)); });
+  engine->AddLayer(Solid({0, 0, 255, 255}, 2));
+  auto waiting = std::make_shared<Layer>(pending, false);
+  // As the application does: the placement takes the picture's size once it is there.
+  waiting->TextureLoaded().add([&] { waiting->SetTexture(pending); });
+  engine->AddLayer(waiting);
+
+  engine->Draw();
+  EXPECT_EQ(panel->PresentCount(), 0u);
+  EXPECT_THROW(engine->ReturnScreenshot(4, 4), Platform::Runtime::InvalidOperationException);
+  std::shared_ptr<XUImage> shot;
+  engine->ReturnScreenshot(4, 4, [&](std::shared_ptr<XUImage> image) { shot = std::move(image); });
+  EXPECT_FALSE(shot);
+  ASSERT_EQ(requests.size(), 3u);
+
+  std::vector<std::uint8_t> green(4 * 4 * 4);
+  for (std::size_t i = 0; i < green.size(); i += 4) green[i + 1] = green[i + 3] = 255;
+  pending->SetSource(context, green, 4, 4);
+  for (const auto& done : requests) done(context, pending);
+  EXPECT_EQ(panel->PresentCount(), 1u);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(PixelAt(*shot->GetBitmap(), 0, 0), (Bgra{0, 255, 0, 255}));
+  EXPECT_EQ(PixelAt(*panel->FrontBuffer(), 3, 3), (Bgra{0, 255, 0, 255}));
+}
+
+TEST_F(DrawEngineTest, DXDisposeUnloadsAndSetUpMakesANewContext) {
+  auto layer = Solid({0, 0, 255, 255});
+  engine->AddLayer(layer);
+  engine->DXDispose();
+  EXPECT_EQ(engine->GetLayersCount(), 0);
+  EXPECT_EQ(engine->DrawContext(), nullptr);
+  EXPECT_FALSE(layer->GetTexture()->IsLoaded());
+  engine->SetUpEngine(std::make_shared<SwapChainPresenter>(panel, Platform::UI::Size{4, 4}));
+  ASSERT_TRUE(engine->DrawContext());
+  EXPECT_NE(engine->DrawContext(), context);
+  engine->Dispose();
+  EXPECT_THROW(engine->Draw(), Platform::Runtime::ObjectDisposedException);
+}

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "KernelPictures.h"
+#include "engine/core/RadialStretchEffect.h"
+#include "engine/core/RunOutEffect.h"
+
+using namespace Inkora;
+using namespace Inkora::Testing;
+
+namespace {
+
+// Each pixel tells where it is: red x × 4, green y × 4, blue 100.
+std::shared_ptr<Bitmap> Coordinates(SizeU size) {
+  return Painted(size, [](std::uint32_t x, std::uint32_t y) { return Bgra{100, int(y * 4), int(x * 4), 255}; });
+}
+
+std::shared_ptr<CustomEffect> Radial(std::shared_ptr<Image> picture, PointF center, float radius, float angle1,
+                                     float angle2, float depth) {
+  auto effect = EffectOn(RadialStretchEffect::Definition(), std::move(picture));
+  effect->SetValue(RadialStretchEffect::Center, center);
+  effect->SetValue(RadialStretchEffect::Radius, radius);
+  effect->SetValue(RadialStretchEffect::Angle1, angle1);
+  effect->SetValue(RadialStretchEffect::Angle2, angle2);
+  effect->SetValue(RadialStretchEffect::Depth, depth);
+  return effect;
+}
+
+std::shared_ptr<CustomEffect> RunOut(std::shared_ptr<Image> picture, PointF left, PointF right, float direction,
+                                     float length) {
+  auto effect = EffectOn(RunOutEffect::Definition(), std::move(picture));
+  effect->SetValue(RunOutEffect::Left, left);
+  effect->SetValue(RunOutEffect::Right, right);
+  effect->SetValue(RunOutEffect::RunDirection, direction);
+  effect->SetValue(RunOutEffect::RunLength, length);
+  effect->SetValue(RunOutEffect::Width, 40.0f);
+  effect->SetValue(RunOutEffect::Height, 30.0f);
+  return effect;
+}
+
+// The picture exactly where it lies, and nothing in the margins.
+void ExpectUnchanged(const Effect& effect, const std::shared_ptr<Bitmap>& picture) {
+  const RectI bounds = effect.OutputBounds({});
+  EXPECT_EQ(MaxDifference(Whole(effect), PixelRegion{picture, {}, RectOf(*picture)}, bounds), 0);
+}
+
+}  // namespace
+
+// Depth 1 (the sprite's slider at 0) and the declared default 0 change nothing.
+TEST(RadialStretchEffectTest, NeutralDepthsLeaveThePicture) {
+  const auto picture = Scene({40, 30});
+  ExpectUnchanged(*Radial(picture, {20, 15}, 30, -90, 90, 1), picture);
+  ExpectUnchanged(*EffectOn(RadialStretchEffect::Definition(), picture), picture);
+}
+
+// Depth 2 all round: a pixel at distance r shows the picture at radius × (r / radius)².
+// Outside the circle, and outside the sector when there is one, nothing moves.
+TEST(RadialStretchEffectTest, StretchesInsideTheCircleAndSectorOnly) {
+  const auto picture = Coordinates({60, 40});
+  const PixelRegion all = Whole(*Radial(picture, {30, 20}, 16, 0, 0, 2));
+  // Pixel (38, 20): its centre is 8.5 right of the centre's, 0.5 below; it samples at 8.5² / 16.
+  const float shown = 30 + 8.5f * std::hypot(8.5f, 0.5f) / 16 - 0.5f;
+  EXPECT_NEAR(At(all, 38, 20).r, shown * 4, 2);
+  EXPECT_EQ(At(all, 50, 20), (Bgra{100, 80, 200, 255}));
+  EXPECT_EQ(At(all, 30, 2), (Bgra{100, 8, 120, 255}));
+
+  // The right half only (-90° up to 90°, clockwise): the left half is untouched.
+  const PixelRegion half = Whole(*Radial(picture, {30, 20}, 16, -90, 90, 2));
+  EXPECT_EQ(At(half, 22, 20), (Bgra{100, 80, 88, 255}));
+  EXPECT_TRUE(Near(At(half, 38, 20), At(all, 38, 20), 1));
+}
+
+// Swelling past the picture's left edge pushes it into the margin; pinching pulls it away.
+TEST(RadialStretchEffectTest, ASwellingReachesIntoTheMargin) {
+  const auto picture = Scene({40, 30});
+  EXPECT_GT(At(Whole(*Radial(picture, {4, 15}, 20, 0, 0, 3)), -3, 15).a, 0);
+  EXPECT_EQ(At(Whole(*Radial(picture, {4, 15}, 20, 0, 0, 0.5f)), 1, 15).a, 0);
+}
+
+TEST(RadialStretchEffectTest, StretchesAPicture) {
+  const auto picture = Scene({48, 32});
+  EXPECT_TRUE(MatchesGolden(*Rendered(*Radial(picture, {24, 16}, 20, -90, 90, 2), RectOf(*picture)), "radial_stretch"));
+}
+
+TEST(RunOutEffectTest, NoLengthOrALineAlongTheRunLeavesThePicture) {
+  const auto picture = Scene({40, 30});
+  ExpectUnchanged(*RunOut(picture, {10, 0}, {14, 30}, 1, 0), picture);
+  ExpectUnchanged(*RunOut(picture, {10, 0}, {14, 30}, 9, 10), picture);
+  ExpectUnchanged(*RunOut(picture, {10, 0}, {10, 30}, 0, 10), picture);  // vertical line, vertical run
+  ExpectUnchanged(*EffectOn(RunOutEffect::Definition(), picture), picture);
+}
+
+// From a straight line through pixel centres: the band beyond it shows the line's pixels, on the
+// run's side (or both), and the picture goes on after the band.
+TEST(RunOutEffectTest, EachDirectionSmearsTheLineOverItsBand) {
+  const auto picture = Coordinates({40, 30});
+  struct Case {
+    float direction;
+    std::int32_t x, y;      // a pixel
+    std::int32_t fromX, fromY;  // the pixel it shows
+  };
+  // A vertical line at column 10 for sideways runs, a horizontal one at row 8 for the others;
+  // length 5.
+  const Case cases[] = {
+      {1, 12, 3, 10, 3},  {1, 15, 3, 10, 3},  {1, 16, 3, 16, 3},  {1, 8, 3, 8, 3},
+      {3, 8, 3, 10, 3},   {3, 5, 3, 10, 3},   {3, 4, 3, 4, 3},    {3, 12, 3, 12, 3},  {5, 6, 7, 10, 7},
+      {5, 14, 7, 10, 7},  {0, 4, 11, 4, 8},   {0, 4, 6, 4, 6},    {2, 4, 4, 4, 8},
+      {2, 4, 2, 4, 2},    {4, 9, 4, 9, 8},    {4, 9, 12, 9, 8},   {4, 9, 14, 9, 14},
+  };
+  for (const Case& c : cases) {
+    const bool sideways = c.direction == 1 || c.direction == 3 || c.direction == 5;
+    const auto effect = sideways ? RunOut(picture, {10.5f, 0}, {10.5f, 30}, c.direction, 5)
+                                 : RunOut(picture, {0, 8.5f}, {40, 8.5f}, c.direction, 5);
+    EXPECT_EQ(At(Whole(*effect), c.x, c.y), At(PixelRegion{picture, {}, RectOf(*picture)}, c.fromX, c.fromY))
+        << "direction " << c.direction << " at " << c.x << "," << c.y;
+  }
+}
+
+// A sideways run keeps going past the picture's edge into the margin.
+TEST(RunOutEffectTest, ASidewaysRunLeavesThePicture) {
+  const auto picture = Coordinates({40, 30});
+  const PixelRegion out = Whole(*RunOut(picture, {36.5f, 0}, {36.5f, 30}, 1, 20));
+  EXPECT_EQ(At(out, 50, 12), (Bgra{100, 48, 144, 255}));
+  EXPECT_EQ(At(out, 60, 12), (Bgra{0, 0, 0, 0}));
+  // A downward run has no line over the margin's columns.
+  EXPECT_EQ(At(Whole(*RunOut(picture, {0, 20.5f}, {40, 20.5f}, 0, 20)), -5, 25), (Bgra{0, 0, 0, 0}));
+}
+
+TEST(RunOutEffectTest, SmearsAPictureFromATiltedLine) {
+  const auto picture = Scene({48, 32});
+  EXPECT_TRUE(MatchesGolden(*Rendered(*RunOut(picture, {14, 0}, {22, 32}, 1, 12), RectOf(*picture)), "run_out"));
+}

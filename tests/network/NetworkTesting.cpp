@@ -1,0 +1,58 @@
+#include "NetworkTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "network/Tandem.h"
+#include "platform/json/Document.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/storage/AppConfig.h"
+#include "shell/AppModel.h"
+#include "tests/support/FileText.h"
+
+namespace Lumiva::Testing {
+
+std::string Fixture(std::string_view file, std::string_view name) {
+  auto text = ReadText(std::filesystem::path(NETWORK_FIXTURES) / file);
+  auto document = Platform::Json::Document::Parse(text);
+  auto member = document.Root().Find(name);
+  if (!member) ADD_FAILURE() << "no document " << name << " in " << file;
+  return member ? member->ToJson() : std::string();
+}
+
+std::shared_ptr<Platform::Storage::MemoryStream> StreamOf(std::string_view text) {
+  return std::make_shared<Platform::Storage::MemoryStream>(std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+BackendAt::BackendAt(std::filesystem::path localFolder, const std::string& baseUrl)
+    : file_(std::move(localFolder) / "config.json") {
+  WriteText(file_, R"({"Backend": {"BaseUrl": ")" + baseUrl + R"("}})");
+  Platform::Storage::AppConfig::Reload();
+}
+
+BackendAt::~BackendAt() {
+  std::error_code ignored;
+  std::filesystem::remove(file_, ignored);
+  Platform::Storage::AppConfig::Reload();
+}
+
+void EnsureAppModel() {
+  try {
+    ::AppModel::AppModel::Init(std::make_shared<Platform::Runtime::Object>(), Platform::Runtime::PlatformKind::Windows);
+  } catch (const Platform::Runtime::InvalidOperationException&) {
+    // made by an earlier test
+  }
+}
+
+SignedIn::SignedIn(std::string id, std::optional<std::string> key, std::string username)
+    : user_(std::make_shared<LumivaPro::Network::User>()) {
+  user_->id(std::move(id));
+  user_->username(std::move(username));
+  user_->key = std::move(key);
+  LumivaPro::Network::Tandem::Instance()->User(user_);
+}
+
+SignedIn::~SignedIn() { LumivaPro::Network::Tandem::Instance()->User(nullptr); }
+
+}  // namespace Lumiva::Testing
