@@ -63,10 +63,6 @@ ColorMatrix ColorMatrix::operator*(const ColorMatrix& then) const {
   return c;
 }
 
-bool ColorMatrix::KeepsAlpha() const {
-  return m[0][3] == 0 && m[1][3] == 0 && m[2][3] == 0 && m[3][3] == 1 && m[4][3] == 0;
-}
-
 std::array<float, 4> ColorMatrix::Apply(const std::array<float, 4>& rgba) const {
   std::array<float, 4> out{};
   for (int col = 0; col < 4; ++col) {

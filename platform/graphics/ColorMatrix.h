@@ -20,8 +20,6 @@ struct ColorMatrix {
 
   ColorMatrix operator*(const ColorMatrix& then) const;
   bool IsIdentity() const { return *this == ColorMatrix{}; }
-  // True when alpha out is alpha in: transparent pixels stay transparent.
-  bool KeepsAlpha() const;
   std::array<float, 4> Apply(const std::array<float, 4>& rgba) const;
 
   friend bool operator==(const ColorMatrix&, const ColorMatrix&) = default;

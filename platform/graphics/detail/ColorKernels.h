@@ -13,8 +13,8 @@ namespace Platform::Graphics::detail {
 // and premultiplied again, rounded to nearest. Writes all of `out`, which covers `rect`.
 void ColorMatrixPixels(const PixelRegion& in, Bitmap& out, const RectI& rect, const ColorMatrix& m);
 // The same, one pixel at a time in the plain order of operations. The fast version (at every
-// level of Simd.h) stays within 1 of it: it may fuse multiplications with additions, and opaque
-// pixels under a matrix that keeps alpha take a shortcut without division.
+// level of Simd.h) stays within 1 of it: under a matrix that at most scales alpha down it works
+// on the premultiplied values without dividing.
 void ColorMatrixPixelsReference(const PixelRegion& in, Bitmap& out, const RectI& rect,
                                 const ColorMatrix& m);
 std::uint32_t ColorMatrixPixel(std::uint32_t bgra, const ColorMatrix& m);

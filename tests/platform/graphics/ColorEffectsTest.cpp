@@ -156,8 +156,8 @@ TEST(ColorEffectsTest, NeutralSettingsPassTheInputThrough) {
   for (const auto& effect : neutral) EXPECT_EQ(Whole(*effect).bitmap.get(), picture.get());
 }
 
-// At every level of vector kernels, within a level: they may fuse multiplications with
-// additions, and opaque pixels under a matrix that keeps alpha take a shortcut.
+// At every level of vector kernels, within a level: a matrix that at most scales alpha down
+// works on premultiplied values.
 TEST(ColorEffectsTest, TheFastMatrixKernelMatchesThePlainOne) {
   ColorMatrix alphaChanging = ColorMatrix::Saturation(1.7f) * ColorMatrix::HueRotation(33);
   alphaChanging.m[1][3] = 0.3f;

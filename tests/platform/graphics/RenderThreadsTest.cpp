@@ -65,9 +65,16 @@ std::vector<std::shared_ptr<Effect>> EveryKind(const std::shared_ptr<Bitmap>& pi
   auto shadow = ShadowEffect::Create();
   shadow->BlurStandardDeviation(4);
   on(shadow);
-  auto matrix = ColorMatrixEffect::Create();
-  matrix->Matrix(ColorMatrix::Saturation(1.6f) * ColorMatrix::HueRotation(70));
-  on(matrix);
+  // Colour matrices that keep alpha, scale it down (a layer's opacity) and change it otherwise.
+  ColorMatrix faded = ColorMatrix::Saturation(1.6f) * ColorMatrix::HueRotation(70);
+  ColorMatrix reshaped = faded;
+  faded.m[3] = {0.1f, 0, 0, 0.6f};
+  reshaped.m[0][3] = 0.4f;
+  for (const ColorMatrix& m : {ColorMatrix::Saturation(1.6f) * ColorMatrix::HueRotation(70), faded, reshaped}) {
+    auto matrix = ColorMatrixEffect::Create();
+    matrix->Matrix(m);
+    on(matrix);
+  }
   auto brightness = BrightnessEffect::Create();
   brightness->WhitePoint({0, 0.4f});
   on(brightness);
@@ -111,15 +118,25 @@ std::vector<std::uint8_t> Snapshot(const Effect& effect) {
 
 }  // namespace
 
-TEST_F(RenderThreadsTest, EveryEffectGivesTheSameBytesOnOneThreadAndOnFour) {
+// Whatever the thread count and whichever instruction set the kernels run on: a picture must not
+// depend on the machine that drew it.
+TEST_F(RenderThreadsTest, EveryEffectGivesTheSameBytesOnAnyThreadCountAndInstructionSet) {
   const auto picture = Scene({211, 163});
   RenderThreads::Count(1);
-  std::vector<std::vector<std::uint8_t>> alone;
-  for (const auto& effect : EveryKind(picture)) alone.push_back(Snapshot(*effect));
-  RenderThreads::Count(4);
-  ASSERT_EQ(RenderThreads::Count(), 4u);
-  const auto effects = EveryKind(picture);
-  for (std::size_t i = 0; i < effects.size(); ++i) EXPECT_EQ(Snapshot(*effects[i]), alone[i]) << "effect " << i;
+  std::vector<std::vector<std::uint8_t>> first;
+  for (const auto& effect : EveryKind(picture)) first.push_back(Snapshot(*effect));
+  for (const detail::SimdLevel level : SimdLevels()) {
+    const SimdLevelCap cap(level);
+    for (unsigned threads : {1u, 4u}) {
+      RenderThreads::Count(threads);
+      ASSERT_EQ(RenderThreads::Count(), threads);
+      const auto effects = EveryKind(picture);
+      for (std::size_t i = 0; i < effects.size(); ++i) {
+        EXPECT_EQ(Snapshot(*effects[i]), first[i])
+            << "effect " << i << ", level " << static_cast<int>(level) << ", " << threads << " threads";
+      }
+    }
+  }
 }
 
 TEST_F(RenderThreadsTest, EverySliceRunsOnceAndFailuresReachTheCaller) {
