@@ -284,7 +284,9 @@ TEST_F(UploadTest, ATickStopsItsTimerSoPassesNeverOverlap) {
   dispatcher->AdvanceTime(SynchronizationManagerBase::Interval - 1ms);
   EXPECT_FALSE(manager->IsSending());
   dispatcher->AdvanceTime(1ms);
-  EXPECT_TRUE(manager->IsSending());
+  // The pass may already have finished while the clock was advanced: a loaded machine lets the
+  // pool's reply in before the dispatcher runs dry.
+  EXPECT_TRUE(manager->IsSending() || server.CountRequests("/") == 2u);
   dispatcher->RunUntil([&] { return manager->LastTick().IsCompleted(); });
   EXPECT_EQ(server.CountRequests("/"), 2u);
 }

@@ -18,6 +18,7 @@
 #include "network/UrlText.h"
 #include "tests/support/AppFolders.h"
 #include "tests/support/DispatcherTest.h"
+#include "tests/support/Gate.h"
 #include "tests/support/HttpTestServer.h"
 
 using namespace LumivaPro::Network;
@@ -42,9 +43,10 @@ class OlderPagingModelsTest : public Lumiva::Testing::DispatcherTest {
     DispatcherTest::TearDown();
   }
 
-  // Answers `path` with `body` and `status`.
-  void Answer(const std::string& path, std::string body, int status = 200) {
-    server.Handle("GET", path, [body, status](const RecordedRequest&, httplib::Response& reply) {
+  // Answers `path` with `body` and `status`, once `gate` (when given) is open.
+  void Answer(const std::string& path, std::string body, int status = 200, Lumiva::Testing::Gate* gate = nullptr) {
+    server.Handle("GET", path, [body, status, gate](const RecordedRequest&, httplib::Response& reply) {
+      if (gate) gate->Wait();
       reply.status = status;
       reply.set_content(body, "application/json");
     });
@@ -199,7 +201,10 @@ TEST_F(OlderPagingModelsTest, AReplyWithoutItemsEndsThePaging) {
 }
 
 TEST_F(OlderPagingModelsTest, ANetworkListShowsItsLoadingAndErrorStates) {
-  Answer("/items", R"({"status":"success","response":[{"id":"a"},{"id":"a"},{"id":"b"}]})");
+  // Replies wait for their gates, so the loads are surely still running where the test looks.
+  Lumiva::Testing::Gate firstReply;
+  Lumiva::Testing::Gate reloadReply;
+  Answer("/items", R"({"status":"success","response":[{"id":"a"},{"id":"a"},{"id":"b"}]})", 200, &firstReply);
   auto controller = Paged("/items");
   auto list = std::make_shared<NetworkDataModel<Photo>>();
   list->Controller(controller);
@@ -209,6 +214,7 @@ TEST_F(OlderPagingModelsTest, ANetworkListShowsItsLoadingAndErrorStates) {
   list->NetworkErrorOccurred = [&] { calls.push_back("error"); };
   list->Initialize();
   EXPECT_TRUE(list->States()->IsLoading());
+  firstReply.Open();
   Await(list->LoadAsync());
   EXPECT_FALSE(list->States()->IsLoading());
   // Photos already in the list are not added again.
@@ -230,9 +236,11 @@ TEST_F(OlderPagingModelsTest, ANetworkListShowsItsLoadingAndErrorStates) {
   EXPECT_FALSE(list->States()->IsLoading());
 
   // A shown error on a connected device reloads.
+  Answer("/items", "server down", 503, &reloadReply);
   EXPECT_TRUE(list->ReloadCommand()->CanExecute({}));
   list->ReloadCommand()->Execute({});
   EXPECT_TRUE(list->States()->IsLoading());
+  reloadReply.Open();
   Await(list->LoadAsync());
   EXPECT_EQ(server.CountRequests("/items"), 3u);
 
