@@ -10,12 +10,17 @@
 namespace Inkora {
 
 void CustomEffects::Register() {
-  using Platform::Graphics::EffectRegistry;
-  EffectRegistry::Register(TinyPlanetEffect::Definition());
-  EffectRegistry::Register(SobelEffect::Definition());
-  EffectRegistry::Register(RunOutEffect::Definition());
-  EffectRegistry::Register(RadialStretchEffect::Definition());
-  EffectRegistry::Register(LutEffect::Definition());
+  // Every drawing context asks; build and register the definitions once per process.
+  static const bool registered = [] {
+    using Platform::Graphics::EffectRegistry;
+    EffectRegistry::Register(TinyPlanetEffect::Definition());
+    EffectRegistry::Register(SobelEffect::Definition());
+    EffectRegistry::Register(RunOutEffect::Definition());
+    EffectRegistry::Register(RadialStretchEffect::Definition());
+    EffectRegistry::Register(LutEffect::Definition());
+    return true;
+  }();
+  (void)registered;
 }
 
 }  // namespace Inkora
