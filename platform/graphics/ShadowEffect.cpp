@@ -21,7 +21,7 @@ void ShadowEffect::BlurStandardDeviation(float value) {
 }
 
 void ShadowEffect::Color(const ColorF& value) {
-  for (float c : {value.r, value.g, value.b, value.a}) detail::Finite(c, "A shadow colour channel");
+  detail::FiniteColor(value, "A shadow colour channel");
   Update(color_, value);
 }
 

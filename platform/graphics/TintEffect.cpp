@@ -7,7 +7,7 @@ namespace Platform::Graphics {
 std::shared_ptr<TintEffect> TintEffect::Create() { return std::shared_ptr<TintEffect>(new TintEffect()); }
 
 void TintEffect::Color(const ColorF& value) {
-  for (float c : {value.r, value.g, value.b, value.a}) detail::Finite(c, "A tint channel");
+  detail::FiniteColor(value, "A tint channel");
   Update(color_, value);
 }
 

@@ -14,7 +14,7 @@ namespace Platform::Graphics {
 std::shared_ptr<VignetteEffect> VignetteEffect::Create() { return std::shared_ptr<VignetteEffect>(new VignetteEffect()); }
 
 void VignetteEffect::Color(const ColorF& value) {
-  for (float c : {value.r, value.g, value.b, value.a}) detail::Finite(c, "A vignette colour channel");
+  detail::FiniteColor(value, "A vignette colour channel");
   Update(color_, value);
 }
 
