@@ -5,13 +5,21 @@
 
 #include "platform/json/Document.h"
 #include "platform/json/JsonException.h"
+#include "platform/json/Utf8.h"
 
 namespace Platform::Json {
 
 namespace {
-// Length of the UTF-8 sequence starting at text[i], or 0 when it is not a valid one
-// (overlong forms, surrogates and values past U+10FFFF included).
-std::size_t SequenceLength(std::string_view text, std::size_t i) {
+template <class T>
+void AppendNumber(std::string& out, T value) {
+  char buffer[64];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  if (error != std::errc()) throw JsonException("The number could not be written.");
+  out.append(buffer, end);
+}
+}  // namespace
+
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
   auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[k]); };
   std::uint8_t lead = byte(i);
   std::size_t length;
@@ -36,15 +44,6 @@ std::size_t SequenceLength(std::string_view text, std::size_t i) {
   }
   return length;
 }
-
-template <class T>
-void AppendNumber(std::string& out, T value) {
-  char buffer[64];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  if (error != std::errc()) throw JsonException("The number could not be written.");
-  out.append(buffer, end);
-}
-}  // namespace
 
 Writer::Writer(Slashes slashes) : slashes_(slashes) {}
 
@@ -101,7 +100,7 @@ void Writer::Quoted(std::string_view text) {
   out_.push_back('"');
   for (std::size_t i = 0; i < text.size();) {
     auto c = static_cast<unsigned char>(text[i]);
-    std::size_t length = SequenceLength(text, i);
+    std::size_t length = Utf8SequenceLength(text, i);
     if (length == 0) throw JsonException("The text is not valid UTF-8.");
     if (length > 1) {
       out_.append(text, i, length);

@@ -85,6 +85,11 @@ TEST_F(JsonCreatorTest, EventDataFollowsTheValueRules) {
       {"escapes", EventParameters{{"q\"k", "a\"b\\c\nd\re\tf\x01g\bh/é"}},
        R"({"q\"k":"a\"b\\c\nd\re\tf\u0001g\u0008h/é"})"},
       {"a byte that is not UTF-8", EventParameters{{"a", "x\xFFy"}}, "{\"a\":\"x\xEF\xBF\xBDy\"}"},
+      {"an overlong form, a surrogate and a value past U+10FFFF",
+       EventParameters{{"a", "\xC0\x80|\xED\xA0\x80|\xF4\x90\x80\x80"}},
+       "{\"a\":\""
+       "\xEF\xBF\xBD\xEF\xBF\xBD|\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD|"
+       "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"}"},
       {"a nested dictionary", EventParameters{{"info", nested}},
        R"({"info":{"name": "ab","on": true,"off": false,"gone": "","n": "3"}})"},
   };
