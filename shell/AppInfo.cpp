@@ -29,28 +29,23 @@ const AppInfo::DeviceIdentity& AppInfo::Identity() const {
 AppInfo::DeviceIdentity AppInfo::SettleIdentity() const {
   std::optional<bool> isNewUser;
   std::string id;
+  // A user is new unless a device id was already stored; a stored answer is kept as it is.
+  bool storedId = false;
   try {
     isNewUser = TryGetUserInfo();
     if (auto stored = TryGetDeviceId()) {
       id = std::move(*stored);
-      if (!isNewUser) {
-        isNewUser = false;
-        SaveUserInfo(isNewUser);
-      }
+      storedId = true;
     } else {
       id = GenerateDeviceId();
       LocalStorageManager::SetValue(DeviceIdStorageKey, id);
-      if (!isNewUser) {
-        isNewUser = true;
-        SaveUserInfo(isNewUser);
-      }
     }
   } catch (...) {
     id = DeviceIdFail();
-    if (!isNewUser) {
-      isNewUser = true;
-      SaveUserInfo(isNewUser);
-    }
+  }
+  if (!isNewUser) {
+    isNewUser = !storedId;
+    SaveUserInfo(isNewUser);
   }
   return {std::move(id), *isNewUser};
 }
