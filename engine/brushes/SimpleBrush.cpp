@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/DrawingContext.h"
+#include "engine/core/detail/ColorOf.h"
 #include "platform/graphics/PathGeometry.h"
 #include "platform/graphics/SolidColorBrush.h"
 
@@ -25,7 +26,7 @@ void SimpleBrush::SetSize(float size) {
 
 void SimpleBrush::SetColor(Platform::UI::Color color) {
   ThrowIfDisposed();
-  color_ = {color.R / 255.0f, color.G / 255.0f, color.B / 255.0f, color.A / 255.0f};
+  color_ = detail::ColorOf(color);
 }
 
 void SimpleBrush::SetSpacing(float spacing) {

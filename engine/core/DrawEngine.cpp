@@ -8,6 +8,7 @@
 #include "engine/core/For.h"
 #include "engine/core/Layer.h"
 #include "engine/core/XUImage.h"
+#include "engine/core/detail/ColorOf.h"
 #include "platform/graphics/GraphicsException.h"
 #include "platform/runtime/Exceptions.h"
 
@@ -136,7 +137,7 @@ void DrawEngine::BringToFront(const std::shared_ptr<Layer>& layer) {
 
 void DrawEngine::SetScreenBackgroundColor(Platform::UI::Color color) {
   ThrowIfDisposed();
-  background_ = {color.R / 255.0f, color.G / 255.0f, color.B / 255.0f, color.A / 255.0f};
+  background_ = detail::ColorOf(color);
 }
 
 void DrawEngine::RemoveAt(std::int32_t index) {

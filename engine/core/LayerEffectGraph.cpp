@@ -187,9 +187,14 @@ std::shared_ptr<Image> LayerEffectGraph::Blend(const Layer& layer, std::shared_p
 std::shared_ptr<Image> LayerEffectGraph::Build(const Layer& layer, const DrawingContext& context,
                                                std::shared_ptr<Image> layerBitmap, std::shared_ptr<Image> below) {
   auto& n = nodes_;
-  const Matrix4x4 transform = layer.ComputeTransform();
-  if (IsFinite(transform)) {
-    n.placement->TransformMatrix(transform);
+  // The transform only changes with the placement's version: skip rebuilding it every frame.
+  if (transformVersion_ != layer.Version()) {
+    const Matrix4x4 transform = layer.ComputeTransform();
+    placed_ = IsFinite(transform);
+    if (placed_) n.placement->TransformMatrix(transform);
+    transformVersion_ = layer.Version();
+  }
+  if (placed_) {
     n.placement->SetInput(0, FillInput(layer, context, std::move(layerBitmap)));
   } else {
     // Without a source size the placement is not finite and the layer shows nothing.

@@ -83,6 +83,9 @@ class LayerEffectGraph {
   const void* adjustedFrom_ = nullptr;
   std::uint64_t adjustVersion_ = 0;
   std::uint64_t placementVersion_ = 0;
+  // The placement version the transform was last built from, and whether it was finite.
+  std::uint64_t transformVersion_ = 0;
+  bool placed_ = false;
 };
 
 }  // namespace Inkora

@@ -6,6 +6,7 @@
 
 #include "engine/core/BitmapInfo.h"
 #include "engine/core/DrawingContext.h"
+#include "engine/core/detail/ColorOf.h"
 #include "platform/imaging/BitmapDecoder.h"
 #include "platform/runtime/Exceptions.h"
 
@@ -232,7 +233,7 @@ void XUImage::Clear(const Context& context, Platform::UI::Color color) {
   if (!bitmap_) return;
   auto painter = ctx.CreateDeviceContext(bitmap_);
   painter->BeginDraw();
-  painter->Clear(ColorF{color.R / 255.0f, color.G / 255.0f, color.B / 255.0f, color.A / 255.0f});
+  painter->Clear(detail::ColorOf(color));
   painter->EndDraw();
 }
 

@@ -155,3 +155,15 @@ TEST_F(LayerEffectGraphTest, FillReplacesColourAndKeepsSoftAlpha) {
   EXPECT_EQ(PixelAt(*out, 0, 0), (Bgra{0, 0, 255, 255}));
   EXPECT_EQ(PixelAt(*out, 1, 0), (Bgra{0, 0, 64, 64}));
 }
+
+TEST_F(LayerEffectGraphTest, PlacementFollowsAMoveBetweenFramesAndStaysWhenNothingMoves) {
+  auto layer = Solid(2, 2, {10, 20, 30, 255});
+  RenderNow(*layer, context);
+  const auto& placement = *layer->Graph().Effects().placement;
+  EXPECT_EQ(placement.TransformMatrix(), layer->ComputeTransform());
+  layer->TranslationX(1);
+  RenderNow(*layer, context);
+  EXPECT_EQ(placement.TransformMatrix(), layer->ComputeTransform());
+  EXPECT_EQ(PixelAt(*Flatten(context, *RenderNow(*layer, context), {4, 4}), 2, 0), (Bgra{10, 20, 30, 255}));
+  EXPECT_EQ(PixelAt(*Flatten(context, *RenderNow(*layer, context), {4, 4}), 0, 0), (Bgra{0, 0, 0, 0}));
+}
