@@ -54,11 +54,11 @@ std::shared_ptr<Touch> TouchAt(float x, float y) {
 struct Document {
   Document(std::uint32_t width, std::uint32_t height)
       : engine(std::make_shared<DrawEngine>(
-            std::make_shared<SwapChainPresenter>(panel, Platform::UI::Size{double(width), double(height)}))),
+            std::make_shared<SwapChainPresenter>(panel, Platform::Graphics::Size{double(width), double(height)}))),
         width(width),
         height(height) {
     auto context = engine->DrawContext();
-    engine->SetScreenBackgroundColor(Platform::UI::Color::FromArgb(255, 30, 30, 30));
+    engine->SetScreenBackgroundColor(Platform::Graphics::Color::FromArgb(255, 30, 30, 30));
     for (int i = 0; i < LayerCount; ++i) {
       const bool photo = i % 2 == 1;
       const std::uint32_t w = photo ? width * 3 / 5 : width, h = photo ? height * 3 / 5 : height;
@@ -74,7 +74,7 @@ struct Document {
       layers.push_back(layer);
     }
     stroke = std::make_shared<SimpleBrush>();
-    stroke->SetProperties(12, Platform::UI::Color::FromArgb(255, 220, 40, 40), 1);
+    stroke->SetProperties(12, Platform::Graphics::Color::FromArgb(255, 220, 40, 40), 1);
     layers[StrokeLayer]->AddBrush(stroke);
     Grow();
   }

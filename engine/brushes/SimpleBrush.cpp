@@ -13,7 +13,7 @@ using namespace Platform::Graphics;
 
 SimpleBrush::SimpleBrush() { BrushDrawMode(0); }
 
-void SimpleBrush::SetProperties(float size, Platform::UI::Color color, float spacing) {
+void SimpleBrush::SetProperties(float size, Platform::Graphics::Color color, float spacing) {
   SetSize(size);
   SetColor(color);
   SetSpacing(spacing);
@@ -24,7 +24,7 @@ void SimpleBrush::SetSize(float size) {
   size_ = size;
 }
 
-void SimpleBrush::SetColor(Platform::UI::Color color) {
+void SimpleBrush::SetColor(Platform::Graphics::Color color) {
   ThrowIfDisposed();
   color_ = detail::ColorOf(color);
 }

@@ -5,7 +5,7 @@
 
 #include "engine/brushes/Brush.h"
 #include "platform/graphics/StrokeStyle.h"
-#include "platform/ui/Color.h"
+#include "platform/graphics/Color.h"
 
 namespace Inkora {
 
@@ -16,9 +16,9 @@ class SimpleBrush final : public Brush {
  public:
   SimpleBrush();
 
-  void SetProperties(float size, Platform::UI::Color color, float spacing);
+  void SetProperties(float size, Platform::Graphics::Color color, float spacing);
   void SetSize(float size);
-  void SetColor(Platform::UI::Color color);
+  void SetColor(Platform::Graphics::Color color);
   void SetSpacing(float spacing);
   // 0 draws; any other value draws nothing.
   std::int32_t BrushDrawMode() const;

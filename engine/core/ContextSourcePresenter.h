@@ -5,7 +5,7 @@
 
 #include "engine/core/Closable.h"
 #include "platform/graphics/Bitmap.h"
-#include "platform/ui/Size.h"
+#include "platform/graphics/Size.h"
 
 namespace Inkora {
 
@@ -16,7 +16,7 @@ class DrawingContext;
 class ContextSourcePresenter : public Closable {
  public:
   virtual void Present(DrawingContext& context);
-  virtual Platform::UI::Size Size() const { return {}; }
+  virtual Platform::Graphics::Size Size() const { return {}; }
   // The completion is released without being called by every presenter here.
   virtual void Bind(DrawingContext& context, std::function<void()> completion);
   virtual std::shared_ptr<Platform::Graphics::Bitmap> Target() const { return {}; }

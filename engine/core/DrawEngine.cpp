@@ -135,7 +135,7 @@ void DrawEngine::BringToFront(const std::shared_ptr<Layer>& layer) {
   layers_.push_back(layer);
 }
 
-void DrawEngine::SetScreenBackgroundColor(Platform::UI::Color color) {
+void DrawEngine::SetScreenBackgroundColor(Platform::Graphics::Color color) {
   ThrowIfDisposed();
   background_ = detail::ColorOf(color);
 }

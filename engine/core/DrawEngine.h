@@ -8,7 +8,7 @@
 #include "engine/core/Closable.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/Types.h"
-#include "platform/ui/Color.h"
+#include "platform/graphics/Color.h"
 
 namespace Inkora {
 
@@ -43,7 +43,7 @@ class DrawEngine final : public Closable {
   void RemoveLayer(const std::shared_ptr<Layer>& layer);
   void RemoveLayerFromEngine(const std::shared_ptr<Layer>& layer);
   void BringToFront(const std::shared_ptr<Layer>& layer);
-  void SetScreenBackgroundColor(Platform::UI::Color color);
+  void SetScreenBackgroundColor(Platform::Graphics::Color color);
   // Fails with ArgumentOutOfRange for an index outside the list.
   void RemoveAt(std::int32_t index);
   void RemoveAll();

@@ -5,7 +5,7 @@
 
 namespace Inkora {
 
-ImagePresenter::ImagePresenter(std::shared_ptr<XUImage> iamge, Platform::UI::Size size)
+ImagePresenter::ImagePresenter(std::shared_ptr<XUImage> iamge, Platform::Graphics::Size size)
     : image_(std::move(iamge)), size_(size) {}
 
 void ImagePresenter::Bind(DrawingContext& context, std::function<void()>) {

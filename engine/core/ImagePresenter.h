@@ -12,10 +12,10 @@ class XUImage;
 // image a copy of what was drawn.
 class ImagePresenter final : public ContextSourcePresenter {
  public:
-  ImagePresenter(std::shared_ptr<XUImage> iamge, Platform::UI::Size size);
+  ImagePresenter(std::shared_ptr<XUImage> iamge, Platform::Graphics::Size size);
 
   void Present(DrawingContext& context) override;
-  Platform::UI::Size Size() const override { return size_; }
+  Platform::Graphics::Size Size() const override { return size_; }
   // Fails with "Bitmap was null" when the image holds no bitmap.
   void Bind(DrawingContext& context, std::function<void()> completion) override;
 
@@ -24,7 +24,7 @@ class ImagePresenter final : public ContextSourcePresenter {
 
  private:
   std::shared_ptr<XUImage> image_;
-  Platform::UI::Size size_;
+  Platform::Graphics::Size size_;
 };
 
 }  // namespace Inkora

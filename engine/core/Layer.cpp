@@ -76,7 +76,7 @@ std::shared_ptr<Bitmap> Layer::TextureBitmap() const {
   return texture_->GetBitmap();
 }
 
-void Layer::Clear(const std::shared_ptr<DrawingContext>& context, Platform::UI::Color color) {
+void Layer::Clear(const std::shared_ptr<DrawingContext>& context, Platform::Graphics::Color color) {
   ThrowIfDisposed();
   TextureBitmap();
   texture_->Clear(context, color);
@@ -205,7 +205,7 @@ void Layer::SetAdjustInfo(std::shared_ptr<AdjustInfo> colorize) {
 INKORA_LAYER_PROPERTY(bool, IsLoaded, isLoaded_)
 INKORA_LAYER_PROPERTY(bool, PhotoStrok, photoStrok_)
 INKORA_LAYER_PROPERTY(bool, IsDrawNeeded, isDrawNeeded_)
-INKORA_LAYER_PROPERTY(Platform::UI::Color, ColorOfStrokePhoto, strokeColor_)
+INKORA_LAYER_PROPERTY(Platform::Graphics::Color, ColorOfStrokePhoto, strokeColor_)
 INKORA_LAYER_PROPERTY(float, ColorizeValue, colorizeValue_)
 INKORA_LAYER_PROPERTY(float, SaturationValue, saturationValue_)
 INKORA_LAYER_PROPERTY(float, HueValue, hueValue_)
@@ -226,24 +226,24 @@ float Layer::TexturePixelHeight() const {
   return texture_ && !texture_->IsDisposed() ? texture_->PixelHeight() : 1024.0f;
 }
 
-Platform::UI::Color Layer::FillColor() const {
+Platform::Graphics::Color Layer::FillColor() const {
   ThrowIfDisposed();
   return fillColor_;
 }
 
-void Layer::FillColor(Platform::UI::Color value) {
+void Layer::FillColor(Platform::Graphics::Color value) {
   ThrowIfDisposed();
   fillColor_ = value;
   hasFillColor_ = true;
 }
 
-Platform::UI::Color Layer::ShadowColor() const {
+Platform::Graphics::Color Layer::ShadowColor() const {
   ThrowIfDisposed();
-  if (shadowColor_.A == 0) shadowColor_ = Platform::UI::Color::FromArgb(0xFF000000u);
+  if (shadowColor_.A == 0) shadowColor_ = Platform::Graphics::Color::FromArgb(0xFF000000u);
   return shadowColor_;
 }
 
-void Layer::ShadowColor(Platform::UI::Color value) {
+void Layer::ShadowColor(Platform::Graphics::Color value) {
   ThrowIfDisposed();
   shadowColor_ = value;
 }

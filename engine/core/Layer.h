@@ -11,7 +11,7 @@
 #include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/Image.h"
 #include "platform/runtime/Event.h"
-#include "platform/ui/Color.h"
+#include "platform/graphics/Color.h"
 
 namespace Inkora {
 
@@ -36,7 +36,7 @@ class Layer final : public Matrix {
   void AddBrush(std::shared_ptr<Brush> brush);
   void DrawNeeded();
   // The operations below on a layer without a texture fail with "Bitmap was null".
-  void Clear(const std::shared_ptr<DrawingContext>& context, Platform::UI::Color color);
+  void Clear(const std::shared_ptr<DrawingContext>& context, Platform::Graphics::Color color);
   // The texture becomes `sourceImage` where the layer was transparent and transparent where it
   // was opaque.
   void InvertLayerBitmap(const std::shared_ptr<DrawingContext>& drawingContext,
@@ -67,13 +67,13 @@ class Layer final : public Matrix {
   // 1024 without a texture.
   float TexturePixelWidth() const;
   float TexturePixelHeight() const;
-  Platform::UI::Color FillColor() const;
-  void FillColor(Platform::UI::Color value);
+  Platform::Graphics::Color FillColor() const;
+  void FillColor(Platform::Graphics::Color value);
   // A colour with no alpha reads as opaque black, and is stored so.
-  Platform::UI::Color ShadowColor() const;
-  void ShadowColor(Platform::UI::Color value);
-  Platform::UI::Color ColorOfStrokePhoto() const;
-  void ColorOfStrokePhoto(Platform::UI::Color value);
+  Platform::Graphics::Color ShadowColor() const;
+  void ShadowColor(Platform::Graphics::Color value);
+  Platform::Graphics::Color ColorOfStrokePhoto() const;
+  void ColorOfStrokePhoto(Platform::Graphics::Color value);
   float ColorizeValue() const;
   void ColorizeValue(float value);
   float SaturationValue() const;
@@ -129,10 +129,10 @@ class Layer final : public Matrix {
   std::vector<std::shared_ptr<Brush>> brushes_;
   std::shared_ptr<XUImage> texture_;
   BlendModes blendMode_ = BlendModes::Normal;
-  Platform::UI::Color fillColor_;
+  Platform::Graphics::Color fillColor_;
   bool hasFillColor_ = false;
-  mutable Platform::UI::Color shadowColor_ = Platform::UI::Color::FromArgb(0xFF000000u);
-  Platform::UI::Color strokeColor_;
+  mutable Platform::Graphics::Color shadowColor_ = Platform::Graphics::Color::FromArgb(0xFF000000u);
+  Platform::Graphics::Color strokeColor_;
   bool isDrawNeeded_ = false;
   bool subscribed_ = false;
   bool sourceOver_ = false;

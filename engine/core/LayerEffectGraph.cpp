@@ -18,7 +18,7 @@ std::shared_ptr<E> Then(std::shared_ptr<E> effect, std::shared_ptr<Image> input)
   return effect;
 }
 
-ColorF ColorOf(Platform::UI::Color c, float alpha) { return {c.R / 255.0f, c.G / 255.0f, c.B / 255.0f, alpha}; }
+ColorF ColorOf(Platform::Graphics::Color c, float alpha) { return {c.R / 255.0f, c.G / 255.0f, c.B / 255.0f, alpha}; }
 
 bool IsFinite(const Matrix4x4& m) {
   for (const auto& row : m.m) {
@@ -90,7 +90,7 @@ std::shared_ptr<Image> LayerEffectGraph::FillInput(const Layer& layer, const Dra
                                                    std::shared_ptr<Image> layerBitmap) {
   if (!layer.HasFillColor()) return layerBitmap;
   const SizeU size = Bitmap::WholePixels({layer.TexturePixelWidth(), layer.TexturePixelHeight()});
-  const Platform::UI::Color colour = layer.FillColor();
+  const Platform::Graphics::Color colour = layer.FillColor();
   if (!fillBitmap_ || fillBitmap_->PixelSize() != size || fillBitmap_->DpiX() != context.Dpi() || !(fillColor_ == colour)) {
     fillBitmap_ = context.CreateBitmapOfSize(static_cast<float>(size.width), static_cast<float>(size.height));
     auto painter = context.CreateDeviceContext(fillBitmap_);
@@ -145,7 +145,7 @@ std::shared_ptr<Image> LayerEffectGraph::Contribution(const Layer& layer) {
   if (shadow) {
     n.shadow->BlurStandardDeviation(layer.ShadowBlur());
     // The stored colour, not the getter's: its alpha plays no part.
-    Platform::UI::Color c = layer.ShadowColor();
+    Platform::Graphics::Color c = layer.ShadowColor();
     n.shadow->Color(ColorOf(c, alpha));
     n.shadowMove->TransformMatrix(Matrix3x2::Translation(layer.ShadowTranslationX(), layer.ShadowTranslationY()));
   }

@@ -18,7 +18,7 @@
 #include "platform/graphics/TintEffect.h"
 #include "platform/graphics/Transform3DEffect.h"
 #include "platform/graphics/VignetteEffect.h"
-#include "platform/ui/Color.h"
+#include "platform/graphics/Color.h"
 
 namespace Inkora {
 
@@ -78,7 +78,7 @@ class LayerEffectGraph {
 
   Nodes nodes_;
   std::shared_ptr<Platform::Graphics::Bitmap> fillBitmap_;
-  Platform::UI::Color fillColor_;
+  Platform::Graphics::Color fillColor_;
   // What the adjustments and the placement were last set from.
   const void* adjustedFrom_ = nullptr;
   std::uint64_t adjustVersion_ = 0;

@@ -9,10 +9,10 @@ namespace Inkora {
 
 using namespace Platform::Graphics;
 
-SwapChainPresenter::SwapChainPresenter(std::shared_ptr<SwapChainPanel> swapChainPanel, Platform::UI::Size size)
+SwapChainPresenter::SwapChainPresenter(std::shared_ptr<SwapChainPanel> swapChainPanel, Platform::Graphics::Size size)
     : panel_(std::move(swapChainPanel)), size_(size) {}
 
-SizeU SwapChainPresenter::PixelSizeOf(Platform::UI::Size size) {
+SizeU SwapChainPresenter::PixelSizeOf(Platform::Graphics::Size size) {
   const auto side = [](double v) {
     const double rounded = std::round(v);  // halves away from zero
     if (!(rounded >= 0) || rounded > Bitmap::MaximumSize) {
@@ -31,7 +31,7 @@ void SwapChainPresenter::SetUp(DrawingContext& context) {
   device.Target(panel_->BackBuffer());
 }
 
-void SwapChainPresenter::SetSize(DrawingContext& drawingContext, Platform::UI::Size size) {
+void SwapChainPresenter::SetSize(DrawingContext& drawingContext, Platform::Graphics::Size size) {
   ThrowIfDisposed();
   size_ = size;
   SetUp(drawingContext);

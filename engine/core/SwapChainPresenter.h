@@ -11,19 +11,19 @@ namespace Inkora {
 // half away from zero, BGRA premultiplied at 96 DPI.
 class SwapChainPresenter final : public ContextSourcePresenter {
  public:
-  SwapChainPresenter(std::shared_ptr<SwapChainPanel> swapChainPanel, Platform::UI::Size size);
+  SwapChainPresenter(std::shared_ptr<SwapChainPanel> swapChainPanel, Platform::Graphics::Size size);
 
   void DXDispose();
   // Rebuilds the swap chain at the new size and points the context at it.
-  void SetSize(DrawingContext& drawingContext, Platform::UI::Size size);
+  void SetSize(DrawingContext& drawingContext, Platform::Graphics::Size size);
 
   void Present(DrawingContext& context) override;
-  Platform::UI::Size Size() const override { return size_; }
+  Platform::Graphics::Size Size() const override { return size_; }
   void Bind(DrawingContext& context, std::function<void()> completion) override;
   std::shared_ptr<Platform::Graphics::Bitmap> Target() const override;
 
   // The buffer size a panel size gives.
-  static Platform::Graphics::SizeU PixelSizeOf(Platform::UI::Size size);
+  static Platform::Graphics::SizeU PixelSizeOf(Platform::Graphics::Size size);
 
  protected:
   void Teardown() override;
@@ -32,7 +32,7 @@ class SwapChainPresenter final : public ContextSourcePresenter {
   void SetUp(DrawingContext& context);
 
   std::shared_ptr<SwapChainPanel> panel_;
-  Platform::UI::Size size_;
+  Platform::Graphics::Size size_;
 };
 
 }  // namespace Inkora

@@ -227,7 +227,7 @@ void XUImage::Unload() {
   bitmap_.reset();
 }
 
-void XUImage::Clear(const Context& context, Platform::UI::Color color) {
+void XUImage::Clear(const Context& context, Platform::Graphics::Color color) {
   ThrowIfDisposed();
   DrawingContext& ctx = Need(context);
   if (!bitmap_) return;

@@ -11,7 +11,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/runtime/Event.h"
 #include "platform/storage/Stream.h"
-#include "platform/ui/Color.h"
+#include "platform/graphics/Color.h"
 
 namespace Inkora {
 
@@ -55,7 +55,7 @@ class XUImage final : public Closable {
   void SetSource(const Context& context, const std::shared_ptr<BitmapInfo>& info);
   void SetSource(const Context& context, const std::string& filePath);
   void Unload();
-  void Clear(const Context& context, Platform::UI::Color color);
+  void Clear(const Context& context, Platform::Graphics::Color color);
   bool IsLoaded() const;
   // 1024 when no bitmap is held.
   float PixelWidth() const;

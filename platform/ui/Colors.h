@@ -1,22 +1,10 @@
 #pragma once
 
-#include <optional>
-#include <string_view>
-
+#include "platform/graphics/Colors.h"
 #include "platform/ui/Color.h"
 
 namespace Platform::UI {
 
-// The standard named colours: Colors::Red(), Colors::Transparent() (white at zero alpha), ...
-class Colors {
- public:
-#define PLATFORM_UI_NAMED_COLOR(name, argb) \
-  static constexpr Color name() { return Color::FromArgb(argb); }
-#include "platform/ui/NamedColors.def"
-#undef PLATFORM_UI_NAMED_COLOR
-
-  // The colour of a name, compared without regard to ASCII case.
-  static std::optional<Color> FromName(std::string_view name);
-};
+using Colors = Platform::Graphics::Colors;
 
 }  // namespace Platform::UI

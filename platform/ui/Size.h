@@ -1,13 +1,9 @@
 #pragma once
 
+#include "platform/graphics/Size.h"
+
 namespace Platform::UI {
 
-// A width and a height in view pixels; either may be infinite where a size is a constraint.
-struct Size {
-  double Width = 0;
-  double Height = 0;
-
-  friend bool operator==(Size, Size) = default;
-};
+using Size = Platform::Graphics::Size;
 
 }  // namespace Platform::UI

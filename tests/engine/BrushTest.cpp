@@ -83,7 +83,7 @@ TEST_F(SimpleBrushTest, DashesComeFromTheSpacingOfTheFirstDraw) {
 
 TEST_F(SimpleBrushTest, OneTouchIsADotOfTheBrushSize) {
   SimpleBrush brush;
-  brush.SetProperties(10, Platform::UI::Color::FromArgb(255, 255, 0, 0), 1);
+  brush.SetProperties(10, Platform::Graphics::Color::FromArgb(255, 255, 0, 0), 1);
   brush.Add(TouchAt(20, 20));
   brush.Add(TouchAt(20, 20));
   EXPECT_EQ(DrawCounting(brush), 1);
@@ -95,7 +95,7 @@ TEST_F(SimpleBrushTest, OneTouchIsADotOfTheBrushSize) {
 
 TEST_F(SimpleBrushTest, SpacedDotsLeaveGaps) {
   SimpleBrush brush;
-  brush.SetProperties(6, Platform::UI::Color::FromArgb(255, 0, 0, 255), 140);  // centres 12 apart
+  brush.SetProperties(6, Platform::Graphics::Color::FromArgb(255, 0, 0, 255), 140);  // centres 12 apart
   brush.Add(TouchAt(5, 20));
   brush.Add(TouchAt(55, 20));
   DrawCounting(brush);
@@ -114,7 +114,7 @@ TEST_F(SimpleBrushTest, OtherModesDrawNothingButComplete) {
 
 TEST_F(SimpleBrushTest, ColourBytesAndClosing) {
   SimpleBrush brush;
-  brush.SetColor(Platform::UI::Color::FromArgb(128, 255, 0, 0));
+  brush.SetColor(Platform::Graphics::Color::FromArgb(128, 255, 0, 0));
   EXPECT_EQ(brush.Color(), (ColorF{1, 0, 0, 128 / 255.0f}));
   brush.Dispose();
   brush.Dispose();

@@ -17,7 +17,7 @@ class DrawEngineTest : public ::testing::Test {
  protected:
   std::shared_ptr<SwapChainPanel> panel = std::make_shared<SwapChainPanel>();
   std::shared_ptr<DrawEngine> engine =
-      std::make_shared<DrawEngine>(std::make_shared<SwapChainPresenter>(panel, Platform::UI::Size{4, 4}));
+      std::make_shared<DrawEngine>(std::make_shared<SwapChainPresenter>(panel, Platform::Graphics::Size{4, 4}));
   std::shared_ptr<DrawingContext> context = engine->DrawContext();
 
   std::shared_ptr<Layer> Solid(Bgra colour, std::uint32_t size = 4) {
@@ -87,7 +87,7 @@ TEST_F(DrawEngineTest, DrawClearsToTheBackgroundAndPresentsTheTopOutput) {
   top->TranslationX(1);
   engine->AddLayer(bottom);
   engine->AddLayer(top);
-  engine->SetScreenBackgroundColor(Platform::UI::Color::FromArgb(255, 0, 255, 0));
+  engine->SetScreenBackgroundColor(Platform::Graphics::Color::FromArgb(255, 0, 255, 0));
   engine->Draw();
   EXPECT_TRUE(engine->IsDone());
   EXPECT_FALSE(bottom->IsDrawNeeded());
@@ -99,7 +99,7 @@ TEST_F(DrawEngineTest, DrawClearsToTheBackgroundAndPresentsTheTopOutput) {
   EXPECT_EQ(PixelAt(frame, 3, 3), (Bgra{0, 255, 0, 255}));
 
   // A transparent background stays transparent where nothing covers it, frame after frame.
-  engine->SetScreenBackgroundColor(Platform::UI::Color::FromArgb(0));
+  engine->SetScreenBackgroundColor(Platform::Graphics::Color::FromArgb(0));
   engine->Draw();
   engine->Draw();
   EXPECT_EQ(PixelAt(*panel->FrontBuffer(), 3, 3), (Bgra{0, 0, 0, 0}));
@@ -154,7 +154,7 @@ TEST_F(DrawEngineTest, DXDisposeUnloadsAndSetUpMakesANewContext) {
   EXPECT_EQ(engine->GetLayersCount(), 0);
   EXPECT_EQ(engine->DrawContext(), nullptr);
   EXPECT_FALSE(layer->GetTexture()->IsLoaded());
-  engine->SetUpEngine(std::make_shared<SwapChainPresenter>(panel, Platform::UI::Size{4, 4}));
+  engine->SetUpEngine(std::make_shared<SwapChainPresenter>(panel, Platform::Graphics::Size{4, 4}));
   ASSERT_TRUE(engine->DrawContext());
   EXPECT_NE(engine->DrawContext(), context);
   engine->Dispose();

@@ -28,7 +28,7 @@ void ClearTo(DrawingContext& context, ColorF colour) {
 
 TEST(DrawingContextTest, SwapChainSizesRoundHalfAwayFromZero) {
   auto panel = std::make_shared<SwapChainPanel>();
-  auto presenter = std::make_shared<SwapChainPresenter>(panel, Platform::UI::Size{100, 100});
+  auto presenter = std::make_shared<SwapChainPresenter>(panel, Platform::Graphics::Size{100, 100});
   auto context = std::make_shared<DrawingContext>();
   context->Bind(presenter, {});
   EXPECT_EQ(panel->BufferSize(), (SizeU{100, 100}));
@@ -40,7 +40,7 @@ TEST(DrawingContextTest, SwapChainSizesRoundHalfAwayFromZero) {
 
 TEST(DrawingContextTest, PresentShowsTheDrawnFrameAndNeverCallsCompleted) {
   auto panel = std::make_shared<SwapChainPanel>();
-  auto presenter = std::make_shared<SwapChainPresenter>(panel, Platform::UI::Size{4, 3});
+  auto presenter = std::make_shared<SwapChainPresenter>(panel, Platform::Graphics::Size{4, 3});
   auto context = std::make_shared<DrawingContext>();
   bool completed = false;
   int presented = 0;
@@ -126,14 +126,14 @@ TEST(DrawingContextTest, EffectRegistrationsRunOnceBeforeTheNextContext) {
 TEST(DrawingContextTest, ImagePresenterDrawsIntoTheImage) {
   auto context = std::make_shared<DrawingContext>();
   auto empty = std::make_shared<XUImage>();
-  EXPECT_EQ(MessageOf([&] { context->Bind(std::make_shared<ImagePresenter>(empty, Platform::UI::Size{2, 2}), {}); }),
+  EXPECT_EQ(MessageOf([&] { context->Bind(std::make_shared<ImagePresenter>(empty, Platform::Graphics::Size{2, 2}), {}); }),
             "Bitmap was null");
 
   const auto image = FilledImage(context, 3, 2, {0, 0, 0, 0});
   int loads = 0;
   image->LoadComplatedEvent().add([&] { ++loads; });
   bool completed = false;
-  context->Bind(std::make_shared<ImagePresenter>(image, Platform::UI::Size{3, 2}), [&] { completed = true; });
+  context->Bind(std::make_shared<ImagePresenter>(image, Platform::Graphics::Size{3, 2}), [&] { completed = true; });
   ClearTo(*context, {0, 0, 1, 0.5f});
   context->Present();
   EXPECT_EQ(loads, 1);

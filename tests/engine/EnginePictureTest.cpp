@@ -46,7 +46,7 @@ TEST(EnginePictureTest, KeptGraphsGiveTheSameBytesAsGraphsBuiltAnew) {
       {"nothing changed", [](auto&, auto&) {}},
       {"a new stroke", [](EngineScene& s, std::shared_ptr<SimpleBrush>& b) {
          b = std::make_shared<SimpleBrush>();
-         b->SetProperties(5, Platform::UI::Color::FromArgb(255, 20, 120, 20), 1);
+         b->SetProperties(5, Platform::Graphics::Color::FromArgb(255, 20, 120, 20), 1);
          s.strokes->AddBrush(b);
          b->Add(TouchAt(20, 20));
        }},
@@ -60,7 +60,7 @@ TEST(EnginePictureTest, KeptGraphsGiveTheSameBytesAsGraphsBuiltAnew) {
       {"no shadow", [](EngineScene& s, auto&) { s.photo->SetShadowParams(3, 5, 6, false); }},
       {"wider outline", [](EngineScene& s, auto&) { s.photo->SetPhotoStrokeparm(1); }},
       {"the canvas is cleared", [](EngineScene& s, auto&) {
-         s.canvas->Clear(s.context, Platform::UI::Color::FromArgb(255, 250, 240, 200));
+         s.canvas->Clear(s.context, Platform::Graphics::Color::FromArgb(255, 250, 240, 200));
        }},
       {"blur and brightness", [](EngineScene& s, auto&) {
          s.photo->GetAdjustInfo()->BlurValue(20);
@@ -69,7 +69,7 @@ TEST(EnginePictureTest, KeptGraphsGiveTheSameBytesAsGraphsBuiltAnew) {
       {"stroke layer opacity", [](EngineScene& s, auto&) { s.strokes->Alpha(0.6f); }},
       {"photo on top", [](EngineScene& s, auto&) { s.engine->BringToFront(s.photo); }},
       {"cut image", [](EngineScene& s, auto&) { s.photo->BlendMode(BlendModes::CutImage); }},
-      {"fill", [](EngineScene& s, auto&) { s.strokes->FillColor(Platform::UI::Color::FromArgb(255, 0, 0, 255)); }},
+      {"fill", [](EngineScene& s, auto&) { s.strokes->FillColor(Platform::Graphics::Color::FromArgb(255, 0, 0, 255)); }},
       {"a new adjustment record", [](EngineScene& s, auto&) {
          auto record = std::make_shared<AdjustInfo>();
          record->GrayValue(1);

@@ -26,10 +26,10 @@ std::vector<Bgra> Photo(int w, int h) {
 
 EngineScene::EngineScene(bool cachesLayers)
     : engine(std::make_shared<DrawEngine>(
-          std::make_shared<SwapChainPresenter>(panel, Platform::UI::Size{Width, Height}))),
+          std::make_shared<SwapChainPresenter>(panel, Platform::Graphics::Size{Width, Height}))),
       context(engine->DrawContext()) {
   engine->CachesLayerOutput(cachesLayers);
-  engine->SetScreenBackgroundColor(Platform::UI::Color::FromArgb(255, 40, 40, 40));
+  engine->SetScreenBackgroundColor(Platform::Graphics::Color::FromArgb(255, 40, 40, 40));
 
   canvas = std::make_shared<Layer>(FilledImage(context, Width, Height, {200, 225, 245, 255}), false);
 
@@ -39,10 +39,10 @@ EngineScene::EngineScene(bool cachesLayers)
   photo->Rotation(8);
   photo->BlendMode(BlendModes::Multiply);
   photo->SetShadowParams(3, 5, 6, true);
-  photo->ShadowColor(Platform::UI::Color::FromArgb(255, 20, 0, 60));
+  photo->ShadowColor(Platform::Graphics::Color::FromArgb(255, 20, 0, 60));
   photo->PhotoStrok(true);
   photo->SetPhotoStrokeparm(0.4f);
-  photo->ColorOfStrokePhoto(Platform::UI::Color::FromArgb(255, 255, 255, 255));
+  photo->ColorOfStrokePhoto(Platform::Graphics::Color::FromArgb(255, 255, 255, 255));
   auto& adjust = *photo->GetAdjustInfo();
   adjust.ContrastValue(0.3f);
   adjust.SaturationValue(0.4f);
@@ -50,7 +50,7 @@ EngineScene::EngineScene(bool cachesLayers)
 
   strokes = std::make_shared<Layer>(FilledImage(context, Width, Height, {0, 0, 0, 0}), false);
   stroke = std::make_shared<SimpleBrush>();
-  stroke->SetProperties(7, Platform::UI::Color::FromArgb(230, 200, 30, 40), 1);
+  stroke->SetProperties(7, Platform::Graphics::Color::FromArgb(230, 200, 30, 40), 1);
   strokes->AddBrush(stroke);
   for (auto [x, y] : std::vector<std::pair<float, float>>{{15, 100}, {45, 70}, {75, 95}, {105, 60}, {145, 80}}) {
     stroke->Add(TouchAt(x, y));

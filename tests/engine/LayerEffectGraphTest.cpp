@@ -81,12 +81,12 @@ TEST_F(LayerEffectGraphTest, ContrastOfMinusTwoIsFlatGreyWithItsAlpha) {
 
 TEST_F(LayerEffectGraphTest, ShadowTakesItsAlphaFromTheLayerAndOutlineScalesAboutTheTranslation) {
   auto layer = Solid(4, 4, {0, 0, 0, 255});
-  layer->ShadowColor(Platform::UI::Color::FromArgb(10, 255, 0, 0));
+  layer->ShadowColor(Platform::Graphics::Color::FromArgb(10, 255, 0, 0));
   layer->Alpha(0.5f);
   layer->SetShadowParams(2, 3, 4, true);
   layer->PhotoStrok(true);
   layer->SetPhotoStrokeparm(10);
-  layer->ColorOfStrokePhoto(Platform::UI::Color::FromArgb(255, 0, 0, 255));
+  layer->ColorOfStrokePhoto(Platform::Graphics::Color::FromArgb(255, 0, 0, 255));
   layer->TranslationX(5);
   layer->TranslationY(6);
   const auto output = RenderNow(*layer, context);
@@ -150,7 +150,7 @@ TEST_F(LayerEffectGraphTest, BlendPixels) {
 
 TEST_F(LayerEffectGraphTest, FillReplacesColourAndKeepsSoftAlpha) {
   auto layer = LayerOf(ImageOf(context, 2, {{20, 20, 20, 255}, {10, 10, 10, 64}}));
-  layer->FillColor(Platform::UI::Color::FromArgb(255, 255, 0, 0));
+  layer->FillColor(Platform::Graphics::Color::FromArgb(255, 255, 0, 0));
   const auto out = Flatten(context, *RenderNow(*layer, context), {2, 1});
   EXPECT_EQ(PixelAt(*out, 0, 0), (Bgra{0, 0, 255, 255}));
   EXPECT_EQ(PixelAt(*out, 1, 0), (Bgra{0, 0, 64, 64}));

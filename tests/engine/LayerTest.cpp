@@ -15,7 +15,7 @@ namespace {
 // A stroke that draws one opaque dot and counts its bakes.
 std::shared_ptr<SimpleBrush> Stroke(float x, float y, bool finished, int* completions = nullptr) {
   auto brush = std::make_shared<SimpleBrush>();
-  brush->SetProperties(4, Platform::UI::Color::FromArgb(255, 0, 0, 255), 1);
+  brush->SetProperties(4, Platform::Graphics::Color::FromArgb(255, 0, 0, 255), 1);
   brush->Add(TouchAt(x, y));
   if (finished) brush->End();
   if (completions) brush->drawCompleted([completions] { ++*completions; });
@@ -160,11 +160,11 @@ TEST_F(LayerTest, InvertAndMergeWorkOnTheTexture) {
 
 TEST_F(LayerTest, SettersKeepTheirValuesAndQuirks) {
   layer->SetShadowOpacity(0);
-  EXPECT_EQ(layer->ShadowColor(), Platform::UI::Color::FromArgb(255, 0, 0, 0));
+  EXPECT_EQ(layer->ShadowColor(), Platform::Graphics::Color::FromArgb(255, 0, 0, 0));
   layer->SetShadowOpacity(300);  // the low eight bits
   EXPECT_EQ(layer->ShadowColor().A, 44);
   EXPECT_FALSE(layer->HasFillColor());
-  layer->FillColor(Platform::UI::Color::FromArgb(0));
+  layer->FillColor(Platform::Graphics::Color::FromArgb(0));
   EXPECT_TRUE(layer->HasFillColor());
   EXPECT_EQ(layer->BlendMode(), BlendModes::Normal);
   EXPECT_EQ(layer->Width(), 20);  // from the texture

@@ -81,7 +81,7 @@ TEST_F(XUImageTest, LoadedEventOnEverySourceButNotOnUnload) {
   image.SetSource(context, std::shared_ptr<Platform::Storage::Stream>(stream));
   image.CreateBitmapFor(context, *image.GetBitmap());
   EXPECT_EQ(raised, 4);
-  image.Clear(context, Platform::UI::Color::FromArgb(255, 1, 2, 3));
+  image.Clear(context, Platform::Graphics::Color::FromArgb(255, 1, 2, 3));
   image.Unload();
   EXPECT_EQ(raised, 4);
   EXPECT_FALSE(image.IsLoaded());

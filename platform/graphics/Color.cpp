@@ -1,11 +1,11 @@
-#include "platform/ui/Color.h"
+#include "platform/graphics/Color.h"
 
 #include <cstdio>
 
 #include "platform/runtime/Exceptions.h"
-#include "platform/ui/Colors.h"
+#include "platform/graphics/Colors.h"
 
-namespace Platform::UI {
+namespace Platform::Graphics {
 
 namespace {
 
@@ -60,4 +60,4 @@ std::string Color::ToString() const {
   return text;
 }
 
-}  // namespace Platform::UI
+}  // namespace Platform::Graphics

@@ -1,10 +1,10 @@
-#include "platform/ui/Colors.h"
+#include "platform/graphics/Colors.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
 
-namespace Platform::UI {
+namespace Platform::Graphics {
 
 namespace {
 
@@ -14,9 +14,9 @@ struct NamedColor {
 };
 
 constexpr NamedColor kNamedColors[] = {
-#define PLATFORM_UI_NAMED_COLOR(name, argb) {#name, argb},
-#include "platform/ui/NamedColors.def"
-#undef PLATFORM_UI_NAMED_COLOR
+#define PLATFORM_GRAPHICS_NAMED_COLOR(name, argb) {#name, argb},
+#include "platform/graphics/NamedColors.def"
+#undef PLATFORM_GRAPHICS_NAMED_COLOR
 };
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -35,4 +35,4 @@ std::optional<Color> Colors::FromName(std::string_view name) {
   return Color::FromArgb(found->argb);
 }
 
-}  // namespace Platform::UI
+}  // namespace Platform::Graphics
