@@ -77,6 +77,11 @@ struct OneLayerDocument {
     engine->AddLayer(layer);
     engine->Draw();
   }
+  ~OneLayerDocument() {
+    for (auto& release : atEnd) release();
+  }
+  OneLayerDocument(const OneLayerDocument&) = delete;
+  OneLayerDocument& operator=(const OneLayerDocument&) = delete;
 
   // One frame, as the canvas asks for it after a change.
   void Draw() {
@@ -88,6 +93,8 @@ struct OneLayerDocument {
   std::shared_ptr<Inkora::DrawEngine> engine;
   std::shared_ptr<Inkora::DrawingContext> context;
   std::shared_ptr<Inkora::Layer> layer;
+  // Run when the document goes: a brush record that holds the layer lets it go here.
+  std::vector<std::function<void()>> atEnd;
 };
 
 // `count` points `distance` apart (along the curve, to within a hundredth) on a wavy path that

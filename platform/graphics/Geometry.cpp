@@ -15,10 +15,6 @@ float Tolerance(float requested) {
   return std::max(requested, 1e-3f);
 }
 
-// Lengths are summed from chords, which fall short of the curve; chords ten times finer than
-// the tolerance keep the shortfall of a whole circle within it.
-constexpr float kMeasuringFraction = 0.1f;
-
 detail::PathData Placed(const detail::PathData& path, const Matrix3x2& transform) {
   if (!transform.IsFinite()) {
     throw GraphicsException(ErrorCode::InvalidArgument, "Transform is not finite");
@@ -47,14 +43,14 @@ RectF Geometry::Bounds(const Matrix3x2& worldTransform) const {
 
 float Geometry::ComputeLength(const Matrix3x2& worldTransform, float flatteningTolerance) const {
   const detail::PathMeasure measure(Placed(Path(), worldTransform),
-                                    Tolerance(flatteningTolerance) * kMeasuringFraction, false);
+                                    detail::PathMeasure::MeasuringTolerance(Tolerance(flatteningTolerance)), false);
   return static_cast<float>(measure.Length());
 }
 
 PointDescription Geometry::ComputePointAtLength(float length, const Matrix3x2& worldTransform,
                                                 float flatteningTolerance) const {
   const detail::PathMeasure measure(Placed(Path(), worldTransform),
-                                    Tolerance(flatteningTolerance) * kMeasuringFraction, false);
+                                    detail::PathMeasure::MeasuringTolerance(Tolerance(flatteningTolerance)), false);
   PointDescription result;
   measure.PointAt(length, result.point, result.unitTangent);
   return result;

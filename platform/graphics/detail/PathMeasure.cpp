@@ -44,16 +44,9 @@ PathMeasure::PathMeasure(const PathData& path, float tolerance, bool closeFigure
       figure.segments.push_back(LineAsCubic(source.points.back(), source.points.front()));
     }
     figure.vertices.push_back({source.points.front(), 0, 0, 0});
-    for (std::uint32_t s = 0; s < figure.segments.size(); ++s) {
-      const Cubic& c = figure.segments[s];
-      const std::uint32_t steps = CubicFlatteningSteps(c, tolerance);
-      for (std::uint32_t k = 1; k <= steps; ++k) {
-        const float t = static_cast<float>(k) / static_cast<float>(steps);
-        const PointF p = k == steps ? c[3] : CubicPoint(c, t);
-        const double d = figure.vertices.back().distance + Distance(figure.vertices.back().point, p);
-        figure.vertices.push_back({p, d, s, t});
-      }
-    }
+    std::vector<Cubic> segments = std::move(figure.segments);
+    figure.segments.clear();
+    for (const Cubic& c : segments) Append(figure, c, tolerance);
     length_ += figure.Length();
   }
 }
@@ -69,12 +62,28 @@ void PathMeasure::PointAt(double distance, PointF& point, PointF& tangent) const
     return distance <= f.start + f.Length();
   });
   if (figure == figures_.end()) figure = std::prev(figures_.end());
-  const auto& v = figure->vertices;
-  point = v.front().point;
+  PointOn(*figure, distance - figure->start, point, tangent);
+}
+
+void PathMeasure::Append(Figure& figure, const Cubic& c, float tolerance) {
+  const auto s = static_cast<std::uint32_t>(figure.segments.size());
+  figure.segments.push_back(c);
+  const std::uint32_t steps = CubicFlatteningSteps(c, tolerance);
+  for (std::uint32_t k = 1; k <= steps; ++k) {
+    const float t = static_cast<float>(k) / static_cast<float>(steps);
+    const PointF p = k == steps ? c[3] : CubicPoint(c, t);
+    const double d = figure.vertices.back().distance + Distance(figure.vertices.back().point, p);
+    figure.vertices.push_back({p, d, s, t});
+  }
+}
+
+void PathMeasure::PointOn(const Figure& figure, double local, PointF& point, PointF& tangent, std::size_t hint) {
+  const auto& v = figure.vertices;
+  point = v.empty() ? PointF{0, 0} : v.front().point;
+  tangent = {1, 0};
   if (v.size() < 2) return;
-  const double local = distance - figure->start;
-  auto after = std::lower_bound(v.begin() + 1, v.end(), local,
-                                [](const Vertex& x, double d) { return x.distance < d; });
+  const auto from = v.begin() + static_cast<std::ptrdiff_t>(std::clamp<std::size_t>(hint, 1, v.size() - 1));
+  auto after = std::lower_bound(from, v.end(), local, [](const Vertex& x, double d) { return x.distance < d; });
   if (after == v.end()) after = std::prev(v.end());
   const Vertex& b = *after;
   const Vertex& a = *std::prev(after);
@@ -82,7 +91,7 @@ void PathMeasure::PointAt(double distance, PointF& point, PointF& tangent) const
   const double f = chord > 0 ? (local - a.distance) / chord : 0;
   const float t0 = a.segment == b.segment ? a.t : 0.0f;
   const double t = t0 + (b.t - t0) * f;
-  const Cubic& c = figure->segments[b.segment];
+  const Cubic& c = figure.segments[b.segment];
   point = CubicPoint(c, t);
   tangent = CubicDerivative(c, t);
   if (Normalize(tangent)) return;

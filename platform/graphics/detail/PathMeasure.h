@@ -29,6 +29,16 @@ class PathMeasure {
 
   PathMeasure(const PathData& path, float tolerance, bool closeFigures);
 
+  // Lengths are summed from chords, which fall short of the curve; chords ten times finer than
+  // the tolerance asked for keep the shortfall of a whole circle within it.
+  static float MeasuringTolerance(float tolerance) { return tolerance * 0.1f; }
+  // Appends a segment to a figure whose first vertex is in place, flattened within `tolerance`.
+  static void Append(Figure& figure, const Cubic& segment, float tolerance);
+  // The point at `local` (within 0 … the figure's length) along one figure and the unit tangent
+  // there; `hint` is a vertex index at or before the answer, to search from.
+  static void PointOn(const Figure& figure, double local, PointF& point, PointF& tangent,
+                      std::size_t hint = 1);
+
   double Length() const { return length_; }
   const std::vector<Figure>& Figures() const { return figures_; }
   // The point at `distance` along the path (clamped to the path) and the unit tangent there.
