@@ -38,7 +38,7 @@ std::shared_ptr<Platform::Storage::Stream> Stream(const std::string& text) {
 }
 
 // A sketch moved by a slider: new values at every frame.
-void RegisterSketch(const std::string& name, bool polygon) {
+void RegisterSketch(const std::string& name, bool polygon, bool kept) {
   auto slot = std::make_shared<std::shared_ptr<Inkora::SketchBrushInfo>>();
   BrushBench::RegisterRedraw(
       name,
@@ -61,12 +61,14 @@ void RegisterSketch(const std::string& name, bool polygon) {
       },
       [slot](OneLayerDocument&, Inkora::Brush&, std::int64_t frame) {
         (*slot)->translationX(static_cast<float>(frame % 20) * 0.5f);
-      });
+      },
+      kept);
 }
 
 // A photo of the document's size in a frame of its size, dragged 3 pixels a frame.
 template <class Info, class ShapeBrush>
-void RegisterDrag(const std::string& name, std::function<void(Info&, ShapeBrush&, OneLayerDocument&)> shape) {
+void RegisterDrag(const std::string& name, std::function<void(Info&, ShapeBrush&, OneLayerDocument&)> shape,
+                  bool kept) {
   auto slot = std::make_shared<std::shared_ptr<Info>>();
   BrushBench::RegisterRedraw(
       name,
@@ -84,12 +86,16 @@ void RegisterDrag(const std::string& name, std::function<void(Info&, ShapeBrush&
       },
       [slot](OneLayerDocument&, Inkora::Brush&, std::int64_t frame) {
         (*slot)->TranslationX(static_cast<float>(3 * (frame % 100)));
-      });
+      },
+      kept);
 }
 
 const bool registered = [] {
-  RegisterSketch("Sketch/Draw", false);
-  RegisterSketch("Sketch/Draw/PolygonClip", true);
+  for (bool kept : {false, true}) {
+    const std::string how = kept ? "/Kept" : "/Baked";
+    RegisterSketch("Sketch/Draw" + how, false, kept);
+    RegisterSketch("Sketch/Draw/PolygonClip" + how, true, kept);
+  }
   benchmark::RegisterBenchmark("Sketch/SvgDocumentDirect", [](benchmark::State& state) {
     BrushBench::OneCore oneCore;
     auto document = Platform::Graphics::SvgDocument::Parse(SketchText());
@@ -108,19 +114,24 @@ const bool registered = [] {
     }
   })->Unit(benchmark::kMillisecond)->UseRealTime();
 
+  for (bool kept : {false, true}) {
+  const std::string how = kept ? "/Kept" : "/Baked";
   RegisterDrag<Inkora::TemplateBrushInfo, Inkora::TemplateBrush>(
-      "Template/DragPhoto", [](Inkora::TemplateBrushInfo& info, Inkora::TemplateBrush& brush, OneLayerDocument& document) {
+      "Template/DragPhoto" + how, [](Inkora::TemplateBrushInfo& info, Inkora::TemplateBrush& brush, OneLayerDocument& document) {
         info.width(BrushBench::Width);
         info.height(BrushBench::Height);
         info.radius(40);
         brush.SetUpBrush(document.context);
-      });
+      },
+      kept);
   RegisterDrag<Inkora::CollageBrushInfo, Inkora::CollageEffectBrush>(
-      "Collage/DragPhoto",
+      "Collage/DragPhoto" + how,
       [](Inkora::CollageBrushInfo& info, Inkora::CollageEffectBrush& brush, OneLayerDocument& document) {
         info.SvgPath("M 40 40 L 1880 40 Q 1880 540 1880 1040 L 40 1040 Z");
         brush.CreateSvgPath(document.context);
-      });
+      },
+      kept);
+  }
   return true;
 }();
 

@@ -178,12 +178,15 @@ inline void RegisterStroke(const std::string& name, BrushFactory make) {
 // Registers a brush drawn from new values (a slider being dragged): `step`(i) changes what the
 // brush draws before frame i. A brush that completes is baked and dropped by its layer after the
 // frame, as a sprite's repaint brush is; it is added again, as the sprite adds a fresh one.
+// `kept` holds the brush in progress instead, so it is drawn at every frame and never baked:
+// the brush's own cost without the layer's bake.
 using RedrawStep = std::function<void(OneLayerDocument&, Inkora::Brush&, std::int64_t frame)>;
-inline void RegisterRedraw(const std::string& name, BrushFactory make, RedrawStep step = {}) {
-  benchmark::RegisterBenchmark(name.c_str(), [make, step](benchmark::State& state) {
+inline void RegisterRedraw(const std::string& name, BrushFactory make, RedrawStep step = {}, bool kept = false) {
+  benchmark::RegisterBenchmark(name.c_str(), [make, step, kept](benchmark::State& state) {
     OneCore oneCore;
     OneLayerDocument document;
     auto brush = make(document);
+    if (kept) brush->InProgress(true);
     std::int64_t frame = 0;
     auto frameOnce = [&] {
       if (step) step(document, *brush, frame++);
