@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "editor/document/DXDrawingService.h"
 #include "editor/document/DrawingExtension.h"
 #include "editor/document/UImage.h"
@@ -25,37 +26,12 @@ using namespace LumivaPro::Editor;
 
 namespace {
 
-// The application's folders in a fresh temporary place, and this thread as the UI thread.
-struct Environment {
-  Environment() {
-    char pattern[] = "/tmp/lumiva-bench-XXXXXX";
-    root = mkdtemp(pattern);
-    setenv("LUMIVA_DATA_DIR", (root / "local").c_str(), 1);
-    setenv("LUMIVA_CACHE_DIR", (root / "cache").c_str(), 1);
-    dispatcher = Platform::Threading::Dispatcher::CreateForCurrentThread();
-  }
-  ~Environment() { std::filesystem::remove_all(root); }
-  std::filesystem::path root;
-  std::shared_ptr<Platform::Threading::Dispatcher> dispatcher;
-};
-
-Environment& Env() {
-  static Environment environment;
-  return environment;
-}
+std::shared_ptr<Platform::Threading::Dispatcher> Dispatcher() { return Bench::PrepareProcess(); }
 
 std::shared_ptr<Inkora::XUImage> Picture(const std::shared_ptr<Inkora::DrawingContext>& context, std::uint32_t w,
                                          std::uint32_t h, int seed) {
   std::vector<std::uint8_t> pixels(std::size_t{w} * h * 4);
-  for (std::uint32_t y = 0; y < h; ++y) {
-    for (std::uint32_t x = 0; x < w; ++x) {
-      std::uint8_t* p = &pixels[(std::size_t{y} * w + x) * 4];
-      p[0] = static_cast<std::uint8_t>((x * 7 + seed * 40) & 0xFF);
-      p[1] = static_cast<std::uint8_t>((y * 5 + seed * 20) & 0xFF);
-      p[2] = static_cast<std::uint8_t>(((x + y) * 3) & 0xFF);
-      p[3] = 255;
-    }
-  }
+  Bench::FillPhoto(pixels, w, h, seed);
   auto image = std::make_shared<Inkora::XUImage>();
   image->SetSource(context, pixels, static_cast<std::int32_t>(w), static_cast<std::int32_t>(h));
   return image;
@@ -64,7 +40,7 @@ std::shared_ptr<Inkora::XUImage> Picture(const std::shared_ptr<Inkora::DrawingCo
 struct Document {
   static constexpr float Side = 4096;
   Document() {
-    Env();
+    Dispatcher();
     service->SetUpEngine(panel, CanvasSize(Side, Side), {});
     auto context = service->GetContext();
     service->AddLayer(std::make_shared<Inkora::Layer>(Picture(context, 4096, 4096, 0), false));
@@ -83,7 +59,7 @@ struct Document {
 };
 
 void BM_CreateIcon_4000x3000(benchmark::State& state) {
-  Env();
+  Dispatcher();
   DXDrawingService service;
   auto panel = std::make_shared<Inkora::SwapChainPanel>();
   service.SetUpEngine(panel, CanvasSize(64, 64), {});
@@ -121,7 +97,7 @@ void BM_ServiceSaveAsPng_4096(benchmark::State& state) {
   Document document;
   for (auto _ : state) {
     auto saving = document.service->SaveAsFileAsync(Inkor::ImageType::Png);
-    Env().dispatcher->RunUntil(saving);
+    Dispatcher()->RunUntil(saving);
     auto file = saving.Result();
     state.PauseTiming();
     std::filesystem::remove(file->FileFullPath());
@@ -135,7 +111,7 @@ void BM_PngEncodingAlone_4096(benchmark::State& state) {
   auto shot = document.service->GetScreenshot();
   for (auto _ : state) {
     auto saving = shot->SaveAsFileAsync(document.service->GetContext(), Inkor::ImageType::Png);
-    Env().dispatcher->RunUntil(saving);
+    Dispatcher()->RunUntil(saving);
     auto file = saving.Result();
     state.PauseTiming();
     std::filesystem::remove(file->FileFullPath());

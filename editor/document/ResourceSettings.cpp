@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "editor/document/AsciiText.h"
 #include "platform/globalization/NumberText.h"
 #include "platform/runtime/Exceptions.h"
 
@@ -43,15 +44,6 @@ std::string_view Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(blanks);
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -110,8 +102,8 @@ bool ResourceSettings::GetBoolValue(const Key& key) const {
   if (auto flag = value.TryGet<bool>()) return *flag;
   if (auto text = value.TryGet<std::string>()) {
     const std::string_view trimmed = Trimmed(*text);
-    if (EqualsIgnoringCase(trimmed, "True")) return true;
-    if (EqualsIgnoringCase(trimmed, "False")) return false;
+    if (LumivaPro::Editor::EqualsIgnoringAsciiCase(trimmed, "True")) return true;
+    if (LumivaPro::Editor::EqualsIgnoringAsciiCase(trimmed, "False")) return false;
     throw Platform::Runtime::FormatException("String '" + *text + "' was not recognized as a valid Boolean.");
   }
   bool result = false;
