@@ -197,3 +197,24 @@ TEST_F(ImageSpriteTest, ResourcesWithoutAPictureFailAndAPackageStickerSetsUp) {
   EXPECT_EQ(sprite->InitialPixelWidth(), 512.0F);
   EXPECT_EQ(service->GetDXLayersCount(), layers + 1);
 }
+
+TEST_F(ImageSpriteTest, APlacedPhotoOverAPlainOneIsDrawnAsTheResourceAsked) {
+  service->SetUpEngine(CanvasSize(320, 240));
+  auto under = Photo({}, false);
+  under->ItemVFile = WritePicture("Photos/under.png", Lumiva::Testing::Gradient(160, 120));
+  auto plain = Create(under);
+  plain->RenderSprite({160, 120});
+
+  auto over = Photo({{ResourceSettings::Stretch, std::string("Uniform 50")},
+                     {ResourceSettings::Opacity, 40.0F},
+                     {ResourceSettings::BlendingMode, std::string("Multiply")},
+                     {ResourceSettings::Rotate, 30.0F},
+                     {ResourceSettings::MirrorHorizontal, std::string("true")}});
+  over->ItemVFile = WritePicture("Photos/over.png", Lumiva::Testing::Filled(160, 120, {200, 60, 20, 255}));
+  auto placed = Create(over);
+  placed->RenderSprite({190, 110});
+
+  service->Draw();
+  ASSERT_NE(panel->FrontBuffer(), nullptr);
+  EXPECT_TRUE(Platform::Graphics::Testing::MatchesGolden(*panel->FrontBuffer(), "image_sprites"));
+}
