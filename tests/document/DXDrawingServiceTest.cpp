@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DocumentTestSupport.h"
+#include "editor/document/DocumentServices.h"
 #include "editor/document/DrawingExtension.h"
 #include "engine/core/BitmapInfo.h"
 #include "engine/core/DrawEngine.h"
@@ -191,7 +192,7 @@ TEST_F(DXDrawingServiceTest, AfterDisposeDrawDoesNothingAndLayersFailWithNoEngin
 }
 
 TEST_F(DXDrawingServiceTest, TheLocatorGivesOneServicePerScope) {
-  DXDrawingService::ProvideServices();
+  LumivaPro::Editor::ProvideServices();
   Platform::Runtime::ServiceCollection services;
   LumivaPro::ServiceRegistrations::AddTo(services);
   auto provider = services.BuildServiceProvider();
