@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -107,6 +108,24 @@ template <class E>
 const EnumMember* EnumMemberOf(E value) {
   Type type = Type::Of<E>();
   return type ? type.GetEnumMember(static_cast<std::int64_t>(value)) : nullptr;
+}
+
+// The member of a registered enumeration named exactly `name`; nullopt for any other text.
+template <class E>
+  requires std::is_enum_v<E>
+std::optional<E> ParseEnumMember(std::string_view name) {
+  Type type = Type::Of<E>();
+  const EnumMember* member = type ? type.GetEnumMember(name) : nullptr;
+  if (!member) return std::nullopt;
+  return static_cast<E>(member->Number());
+}
+
+// The name of a registered enumeration's member; "" for a value that is no member.
+template <class E>
+  requires std::is_enum_v<E>
+std::string EnumMemberName(E value) {
+  const EnumMember* member = EnumMemberOf(value);
+  return member ? member->Name() : std::string();
 }
 
 }  // namespace Platform::Runtime

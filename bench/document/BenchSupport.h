@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "platform/threading/Dispatcher.h"
+
+namespace LumivaPro::Editor::Bench {
+
+// Points the application's folders at a fresh temporary place for the program's run (removed at
+// exit) and makes this thread the user-interface thread; returns its dispatcher.
+std::shared_ptr<Platform::Threading::Dispatcher> PrepareProcess();
+
+// Photo-like opaque BGRA pixels, w × h, rows back to back.
+void FillPhoto(std::span<std::uint8_t> pixels, std::uint32_t w, std::uint32_t h, int seed);
+
+}  // namespace LumivaPro::Editor::Bench

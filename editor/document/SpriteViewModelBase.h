@@ -1,0 +1,279 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "editor/document/CanvasSize.h"
+#include "editor/document/LayerItemModel.h"
+#include "editor/document/Modes.h"
+#include "editor/document/ResourceContext.h"
+#include "editor/document/SettingsGroup.h"
+#include "platform/threading/Task.h"
+#include "platform/ui/Point.h"
+#include "shell/ToolType.h"
+#include "shell/ViewModelBase.h"
+
+namespace Inkora {
+class Layer;
+class XUImage;
+}  // namespace Inkora
+namespace Inkor {
+class UImage;
+}
+namespace Platform::UI {
+class SolidColorBrush;
+}
+
+namespace LumivaPro::Editor {
+
+class IDrawingServices;
+class IImageConverter;
+
+// One picture layer as the editor sees it: geometry in view units and adjustment values, kept in
+// step with its engine layer. Lengths divide by the canvas scale S (CanvasValues) on their way to
+// the layer. Every member runs on the user-interface thread.
+class SpriteViewModelBase : public Lumiva::ViewModelBase {
+ public:
+  using Resource = std::shared_ptr<Lumiva::EditorStartedContext::ResourceItems::ResourceContext>;
+  using Task = Platform::Threading::Task<>;
+  using Image = std::shared_ptr<Inkor::UImage>;
+  using Brush = std::shared_ptr<Platform::UI::SolidColorBrush>;
+
+  SpriteViewModelBase(Editor::ToolType toolType, std::shared_ptr<Lumiva::Services::ICommonServices> commonServices,
+                      std::shared_ptr<IDrawingServices> drawingService);
+  ~SpriteViewModelBase() override;
+
+  // ---- set-up and tear-down ----
+  // Makes the layer, its first picture and its row, applies the resource's values. A failure at
+  // any step leaves nothing behind: the layer leaves the engine, its texture is unloaded and the
+  // kind's extra resources are released before the error reaches the caller.
+  Task SetupSprite(Resource resource);
+  Task InitDrawingContext(Resource resource);
+  void Dispose();
+  void DisposeDxLayerAndRemoveFromEngine(const std::shared_ptr<Inkora::Layer>& layer);
+
+  // ---- overridable operations, in slot order ----
+  virtual bool IsDeletable() const { return true; }
+  virtual float MinSpriteSize() const { return minSpriteSize_; }
+  virtual void MinSpriteSize(float value) { SetProperty(minSpriteSize_, value, "MinSpriteSize"); }
+  virtual float PixelWidth() const { return pixelWidth_; }
+  virtual float PixelHeight() const { return pixelHeight_; }
+  virtual bool IsWidthLarge() const { return pixelWidth_ > initialPixelWidth_; }
+  virtual bool IsHeightLarge() const { return pixelHeight_ > initialPixelHeight_; }
+  virtual bool HasChanges() const { return hasChanges_; }
+  virtual void HasChanges(bool value) { SetProperty(hasChanges_, value, "HasChanges"); }
+  virtual void SetPxWidthFromSpriteDimension(float pixels);
+  virtual void SetPxHeightFromSpriteDimension(float pixels);
+  virtual Task ApplySettingsOnSprite(Resource resource);
+  virtual void CalculatePositions(CanvasSize current, CanvasSize oldSwapChain, CanvasSize oldCanvas,
+                                  CanvasSize newCanvas, CanvasSize newCanvasPixels);
+  virtual void RenderSprite(Platform::UI::Point point);
+  virtual void CalculateSizesAndPositions(double scaleX, double scaleY);
+  virtual void SetDxPosition() {}
+  virtual void SetInitialSize(float pixelWidth, float pixelHeight);
+  virtual void DisposeAdditionalResources() {}
+  virtual bool HandleSizeCalculatedResult() { return true; }
+  virtual void SetUwpSizes(CanvasSize size);
+  virtual void SetDxSizes(CanvasSize size);
+  virtual CanvasSize CalculateUwpSizes(CanvasSize oldSize, CanvasSize newPixelSize);
+  virtual Task CreateLayerItemModelAsync(Resource resource) = 0;
+  virtual Task ApplyInitialSettings(Resource resource) = 0;
+  virtual Platform::Threading::Task<Image> GenerateTexture(Resource resource) = 0;
+  virtual Task AdjustAndAddDxLayer() = 0;
+  virtual void Activate() {}
+  virtual void Deactivate() {}
+  virtual std::shared_ptr<Inkora::Layer> GetEraseableLayer() { return dxLayer_; }
+  virtual Platform::Threading::Task<std::shared_ptr<Inkora::XUImage>> GetDrawableImage();
+  virtual bool PersonInvertMode() const { return personInvertMode_; }
+  // The file's picture becomes the texture and the row's banner; no file or a failed load
+  // changes neither. Read and decoded on the thread pool, applied here.
+  virtual Task SetImage(std::shared_ptr<Lumiva::IO::VFile> file);
+  virtual void SetOpacity(float value);
+  virtual void SetHue(float value);
+  // Fails with an argument error for a name that is no blend mode; the layer keeps its mode.
+  virtual void SetBlendMode(const std::optional<std::string>& name);
+  virtual void SetHighlights(float value);
+  virtual void SetBlur(float value);
+  virtual void SetContrast(float value);
+  virtual void SetSaturation(float value);
+  virtual void SetColorize(float value);
+  virtual void SetShadow(float value);
+  virtual void SetBrightness(float value);
+  virtual void SetTemperature(float value);
+  virtual void SetZoom(float zoom);
+  virtual void SetTint(float value);
+  virtual void SetSharpen(float value);
+  virtual void SetBw(bool value);
+  // A brush of the platform's transparent colour (#00FFFFFF) changes nothing.
+  virtual void SetColor(const Brush& brush);
+  virtual std::shared_ptr<Platform::Imaging::WriteableBitmap> CreateIcon();
+
+  // ---- geometry (view units) ----
+  float Width() const { return width_; }
+  void Width(float value);
+  float Height() const { return height_; }
+  void Height(float value);
+  double CanvasLeft() const { return canvasLeft_; }
+  // An offset from the board's centre until the sprite's frame view has loaded, absolute after.
+  void CanvasLeft(double value) { SetProperty(canvasLeft_, value, "CanvasLeft"); }
+  double CanvasTop() const { return canvasTop_; }
+  void CanvasTop(double value) { SetProperty(canvasTop_, value, "CanvasTop"); }
+  float Rotation() const { return rotation_; }
+  void Rotation(float value) { SetProperty(rotation_, value, "Rotation"); }
+  float ScaleX() const { return scaleX_; }
+  void ScaleX(float value) { SetProperty(scaleX_, value, "ScaleX"); }
+  float ScaleY() const { return scaleY_; }
+  void ScaleY(float value) { SetProperty(scaleY_, value, "ScaleY"); }
+  float SkewX() const { return skewX_; }
+  float SkewY() const { return skewY_; }
+  void PixelWidth(float value);
+  void PixelHeight(float value);
+  float InitialPixelWidth() const { return initialPixelWidth_; }
+  float InitialPixelHeight() const { return initialPixelHeight_; }
+  float MaxSpriteSize() const { return maxSpriteSize_; }
+  void MaxSpriteSize(float value) { SetProperty(maxSpriteSize_, value, "MaxSpriteSize"); }
+  float WidthSetting() const { return widthSetting_; }
+  float HeightSetting() const { return heightSetting_; }
+  bool IsSpriteDimensionLocked() const { return isSpriteDimensionLocked_; }
+  void IsSpriteDimensionLocked(bool value) { SetProperty(isSpriteDimensionLocked_, value, "IsSpriteDimensionLocked"); }
+  // The extremes of the four corners turned by Rotation about the centre.
+  double MostLeft() const;
+  double MostRight() const;
+  double MostTop() const;
+  double MostBottom() const;
+  // Stretches to `size` (engine pixels): "Uniform", "UniformToFill" and "Fill" exactly; any other
+  // name keeps the layer's size and ignores the scale.
+  void SetSize(CanvasSize size, const std::string& stretch, float scale);
+  void CalculateSizes(CanvasSize oldCanvasActual, CanvasSize newCanvasPixels);
+  void RenderSprite(Platform::UI::Point point, const std::shared_ptr<Inkora::Layer>& layer);
+  void CollageRenderSprite(Platform::UI::Point point);
+  void SetRotate(float value) { Rotate(value); }
+  std::int32_t GetDxLayerIndexOnEngine() const;
+  // Moves the layer to `index` from the bottom (from the top for the reverse form). The index is
+  // checked against the list without the layer first: a refused move leaves it where it was.
+  void ReorderDxLayers(std::int32_t index);
+  void ReorderDxLayersReverse(std::int32_t index);
+  void FlipHorizontal();
+  void FlipVertical();
+  // The layer's texture pixel under the point, fractions dropped.
+  bool IsTransparent(Platform::UI::Point point) const;
+
+  // ---- state ----
+  bool IsEnabled() const { return isEnabled_; }
+  void IsEnabled(bool value) { SetProperty(isEnabled_, value, "IsEnabled"); }
+  bool IsNotCanvas() const { return isNotCanvas_; }
+  void IsNotCanvas(bool value) { SetProperty(isNotCanvas_, value, "IsNotCanvas"); }
+  Editor::ToolType SpriteType() const { return spriteType_; }
+  // SpriteType while no tool was chosen for it.
+  Editor::ToolType ToolToSelect() const { return toolToSelect_.value_or(spriteType_); }
+  void ToolToSelect(std::optional<Editor::ToolType> value) { toolToSelect_ = value; }
+  Modes Mode() const { return mode_; }
+  void Mode(Modes value) { SetProperty(mode_, value, "Mode"); }
+  const Resource& ResourceContext() const { return resourceContext_; }
+  void ResourceContext(Resource value) { SetProperty(resourceContext_, std::move(value), "ResourceContext"); }
+  Platform::Security::Guid GroupId() const;
+  const std::shared_ptr<Inkora::Layer>& DxLayer() const { return dxLayer_; }
+  const std::shared_ptr<Editor::LayerItemModel>& LayerItemModel() const { return layerItemModel_; }
+  void LayerItemModel(std::shared_ptr<Editor::LayerItemModel> value) {
+    SetProperty(layerItemModel_, std::move(value), "LayerItemModel");
+  }
+  const std::shared_ptr<IDrawingServices>& DrawingService() const { return drawingService_; }
+  IImageConverter& ImageConverter() const;
+  const std::shared_ptr<SettingsGroup>& CurrentSettingsGroup() const { return currentSettingsGroup_; }
+  void CurrentSettingsGroup(std::shared_ptr<SettingsGroup> value) {
+    SetProperty(currentSettingsGroup_, std::move(value), "CurrentSettingsGroup");
+  }
+  const std::shared_ptr<Platform::Runtime::Object>& SettingsModel() const { return settingsModel_; }
+  void SettingsModel(std::shared_ptr<Platform::Runtime::Object> value) { settingsModel_ = std::move(value); }
+  // The picture the layer shows; kept alive while the layer uses it, since the engine holds it
+  // only weakly and could not load it again otherwise.
+  const Image& TextureImage() const { return textureImage_; }
+  void UpdateBanner();
+
+  // ---- settings values ----
+  float Opacity() const { return opacity_; }
+  void Opacity(float value);
+  float Hue() const { return hue_; }
+  void Hue(float value);
+  float Contrast() const { return contrast_; }
+  void Contrast(float value);
+  float Brightness() const { return brightness_; }
+  void Brightness(float value);
+  float Saturation() const { return saturation_; }
+  void Saturation(float value);
+  float Shadow() const { return shadow_; }
+  void Shadow(float value);
+  float Highlights() const { return highlights_; }
+  void Highlights(float value);
+  float Temperature() const { return temperature_; }
+  void Temperature(float value);
+  float Tint() const { return tint_; }
+  void Tint(float value);
+  float Sharpen() const { return sharpen_; }
+  void Sharpen(float value);
+  float Blur() const { return blur_; }
+  void Blur(float value);
+  float Colorize() const { return colorize_; }
+  void Colorize(float value);
+  float Vignette() const { return vignette_; }
+  // Writes the engine record only; the property keeps its value.
+  void SetVignette(float value);
+  void Vignette(float value);
+  bool Bw() const { return bw_; }
+  void Bw(bool value);
+  float Zoom() const { return zoom_; }
+  void Zoom(float value);
+  float Rotate() const { return rotate_; }
+  void Rotate(float value);
+  const std::optional<std::string>& BlendMode() const { return blendMode_; }
+  void BlendMode(std::optional<std::string> value);
+  const Brush& ColorBrush() const { return colorBrush_; }
+  void ColorBrush(Brush value);
+  float ShadowBlur() const { return shadowBlur_; }
+  void ShadowBlur(float value);
+  float CoordinateX() const { return coordinateX_; }
+  void CoordinateX(float value);
+  float CoordinateY() const { return coordinateY_; }
+  void CoordinateY(float value);
+
+ protected:
+  void SetTextureImage(Image image);
+  void InitialPixelSize(float width, float height) {
+    initialPixelWidth_ = width;
+    initialPixelHeight_ = height;
+  }
+
+ private:
+  Inkora::Layer& Layer() const;
+  struct Corners;
+  Corners CornerPoints() const;
+
+  std::shared_ptr<IDrawingServices> drawingService_;
+  std::shared_ptr<Inkora::Layer> dxLayer_;
+  Image textureImage_;
+  Resource resourceContext_;
+  std::shared_ptr<Editor::LayerItemModel> layerItemModel_;
+  std::shared_ptr<SettingsGroup> currentSettingsGroup_;
+  std::shared_ptr<Platform::Runtime::Object> settingsModel_;
+  Editor::ToolType spriteType_;
+  std::optional<Editor::ToolType> toolToSelect_;
+  Modes mode_ = Modes::None;
+  float width_ = 0, height_ = 0, pixelWidth_ = 0, pixelHeight_ = 0;
+  float initialPixelWidth_ = 0, initialPixelHeight_ = 0;
+  float scaleX_ = 1, scaleY_ = 1, skewX_ = 1, skewY_ = 1, rotation_ = 0;
+  double canvasLeft_ = 0, canvasTop_ = 0;
+  float minSpriteSize_ = 10.0F, maxSpriteSize_ = 2147483648.0F;
+  float widthSetting_ = 0, heightSetting_ = 0;
+  bool isEnabled_ = false, isNotCanvas_ = true, isSpriteDimensionLocked_ = true, hasChanges_ = false;
+  bool personInvertMode_ = false;
+  float opacity_ = 0, hue_ = 0, contrast_ = 0, brightness_ = 0, saturation_ = 0, shadow_ = 0, highlights_ = 0;
+  float temperature_ = 0, tint_ = 0, sharpen_ = 0, blur_ = 0, colorize_ = 0, vignette_ = 0, zoom_ = 0, rotate_ = 0;
+  bool bw_ = false;
+  std::optional<std::string> blendMode_;
+  Brush colorBrush_;
+  float shadowBlur_ = 0, coordinateX_ = 0, coordinateY_ = 0;
+};
+
+}  // namespace LumivaPro::Editor

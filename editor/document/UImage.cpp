@@ -1,0 +1,249 @@
+#include "editor/document/UImage.h"
+
+#include <cmath>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "editor/document/UiThread.h"
+#include "engine/core/BitmapInfo.h"
+#include "engine/core/XUImage.h"
+#include "foundation/bitmap/BitmapBin.h"
+#include "foundation/io/FileMode.h"
+#include "foundation/io/TempStream.h"
+#include "foundation/io/VFile.h"
+#include "platform/imaging/BitmapDecoder.h"
+#include "platform/imaging/WriteableBitmap.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/storage/Stream.h"
+#include "platform/storage/PathResolver.h"
+#include "platform/storage/StorageFolder.h"
+#include "shell/LogManager.h"
+
+namespace Inkor {
+
+using LumivaPro::Editor::AssertUiThread;
+using Platform::Runtime::ArgumentNullException;
+using Platform::Runtime::NullReferenceException;
+
+namespace {
+
+// The real path of a file: a package address, an absolute path (a file the user picked), or a
+// path under its folder that may not leave it. Reading it never creates a missing file.
+std::filesystem::path RealPath(const Lumiva::IO::VFile& file) {
+  const std::string& path = file.FilePath();
+  if (Platform::Storage::PathResolver::IsApplicationUri(path))
+    return Platform::Storage::PathResolver::FromApplicationUri(path);
+  const std::string os = Platform::Storage::PathResolver::ToOsSeparators(path);
+  if (os.starts_with("/")) return os;
+  return Platform::Storage::PathResolver::Combine(file.BaseFolder()->FullPath(), path);
+}
+
+// Reads and decodes on the thread pool. Kept out of the coroutines: a capturing lambda inside a
+// co_await expression is a known source of miscompiled destruction.
+Platform::Threading::Task<std::shared_ptr<Platform::Imaging::PixelBuffer>> DecodeOnPool(std::filesystem::path path) {
+  return Platform::Threading::TaskFactory::Run([path = std::move(path)] {
+    return std::make_shared<Platform::Imaging::PixelBuffer>(
+        Platform::Imaging::BitmapDecoder::CreateFromFile(path).GetPixels());
+  });
+}
+
+void CloseQuietly(const std::shared_ptr<Platform::Storage::Stream>& stream) {
+  try {
+    stream->Close();
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+UImage::UImage(Token, std::shared_ptr<Inkora::XUImage> image) : inner_(std::move(image)) {}
+
+std::shared_ptr<UImage> UImage::Wrap(std::shared_ptr<Inkora::XUImage> image) {
+  auto wrapper = std::make_shared<UImage>(Token(), std::move(image));
+  // The engine image keeps only this weak proxy: it never keeps its wrapper alive, and a request
+  // after the wrapper has gone calls nothing.
+  std::weak_ptr<UImage> weak = wrapper;
+  wrapper->inner_->LoadRequestHandler(
+      [weak](std::shared_ptr<Inkora::DrawingContext> context, Inkora::UImageLoadedHandler loadHandler) {
+        if (auto self = weak.lock()) self->ImageLoadRequest(std::move(context), std::move(loadHandler));
+      });
+  return wrapper;
+}
+
+std::shared_ptr<UImage> UImage::CreateUImage() { return Wrap(std::make_shared<Inkora::XUImage>()); }
+
+std::shared_ptr<UImage> UImage::CreateUImage(std::shared_ptr<Inkora::XUImage> image) {
+  if (!image) throw ArgumentNullException("image");
+  return Wrap(std::move(image));
+}
+
+std::shared_ptr<UImage> UImage::CreateUImage(const std::shared_ptr<Inkora::BitmapInfo>& info, const Context& context) {
+  auto image = CreateUImage();
+  image->Load(info, context);
+  return image;
+}
+
+UImage::TaskOf<std::shared_ptr<UImage>> UImage::CreateUImage(
+    std::shared_ptr<Platform::Imaging::WriteableBitmap> source, Context context) {
+  auto image = CreateUImage();
+  co_await image->LoadAsync(std::move(source), std::move(context));
+  co_return image;
+}
+
+UImage::TaskOf<std::shared_ptr<UImage>> UImage::CreateUImage(File file, Context context) {
+  auto image = CreateUImage();
+  co_await image->LoadAsync(std::move(file), std::move(context));
+  co_return image;
+}
+
+bool UImage::IsLoaded() const { return inner_->IsLoaded(); }
+
+void UImage::RecordSizes() {
+  pixelWidth_ = static_cast<std::int32_t>(inner_->PixelWidth());
+  pixelHeight_ = std::trunc(inner_->PixelHeight());
+}
+
+UImage::Task UImage::LoadAsync(File file, Context context) {
+  AssertUiThread();
+  if (!file) throw ArgumentNullException({}, "VFile is null");
+  if (!context) throw ArgumentNullException({}, "Context is null");
+  imageVFile_ = file;
+  auto decoding = DecodeOnPool(RealPath(*file));
+  const auto decoded = co_await decoding;
+  AssertUiThread();
+  const auto& pixels = *decoded;
+  inner_->SetSource(context, pixels.Bytes(), static_cast<std::int32_t>(pixels.Width()),
+                    static_cast<std::int32_t>(pixels.Height()));
+  RecordSizes();
+}
+
+void UImage::Load(const std::shared_ptr<Inkora::BitmapInfo>& info, const Context& context) {
+  AssertUiThread();
+  if (!context) throw ArgumentNullException({}, "Context is null");
+  if (!info) throw ArgumentNullException({}, "BitmapInfo is null");
+  pixelWidth_ = static_cast<std::int32_t>(info->Width());
+  pixelHeight_ = std::trunc(info->Height());
+  inner_->SetSource(context, info);
+}
+
+UImage::Task UImage::LoadAsync(std::shared_ptr<Platform::Imaging::WriteableBitmap> source, Context context) {
+  AssertUiThread();
+  if (!source) throw ArgumentNullException({}, "BitmapSource is null");
+  const auto buffer = co_await Lumiva::Bitmap::BitmapBin::GetPixelsAsync(source);
+  if (!buffer) throw NullReferenceException("Buffer is null");
+  const auto width = static_cast<std::int32_t>(source->PixelWidth());
+  const auto height = static_cast<std::int32_t>(source->PixelHeight());
+  inner_->SetSource(context, buffer.Bytes(), width, height);
+  pixelWidth_ = width;
+  pixelHeight_ = static_cast<float>(height);
+}
+
+void UImage::ImageLoadRequest(Context context, Inkora::UImageLoadedHandler loadHandler) {
+  AssertUiThread();
+  if (imageVFile_) {
+    Reload(std::static_pointer_cast<UImage>(shared_from_this()), std::move(context), std::move(loadHandler));
+    return;
+  }
+  // A picture made in memory cannot be brought back ("only VFile and BitampSource can be used"):
+  // the engine hears of it as a load without a picture.
+  if (!loadHandler) return;
+  try {
+    loadHandler(std::move(context), nullptr);
+  } catch (...) {
+    LumivaPro::Managers::LogManager::LogError(std::current_exception());
+  }
+}
+
+UImage::Task UImage::Reload(std::shared_ptr<UImage> self, Context context, Inkora::UImageLoadedHandler loadHandler) {
+  bool loaded = false;
+  try {
+    co_await self->LoadAsync(self->imageVFile_, context);
+    loaded = true;
+  } catch (...) {
+  }
+  if (!loadHandler) co_return;
+  // The engine's own handlers raise "Bitmap was null" when they get none; that must end here,
+  // logged, and not as an unobserved failure of this fire-and-forget task.
+  try {
+    loadHandler(context, loaded ? self->inner_ : nullptr);
+  } catch (...) {
+    LumivaPro::Managers::LogManager::LogError(std::current_exception());
+  }
+}
+
+void UImage::Dispose() {
+  if (inner_->IsLoaded()) inner_->Unload();
+}
+
+UImage::TaskOf<UImage::File> UImage::SaveAsFileAsync(Context context, ImageType type, bool resizeNeeded, double srcX,
+                                                     double srcY, double width, double height) {
+  auto file = Lumiva::IO::TempStream::GenerateTempFile();
+  std::exception_ptr failure;
+  try {
+    co_await SaveToFileAsync(file, type, std::move(context), resizeNeeded, srcX, srcY, width, height);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    try {
+      co_await file->DeleteFileAsync();
+    } catch (...) {
+    }
+    std::rethrow_exception(failure);
+  }
+  co_return file;
+}
+
+UImage::Task UImage::SaveToFileAsync(File file, ImageType type, Context context, bool resizeNeeded, double srcX,
+                                     double srcY, double width, double height) {
+  AssertUiThread();
+  if (!context) throw ArgumentNullException({}, "Context is null");
+  if (!file) throw ArgumentNullException({}, "VFile is null");
+  auto stream = co_await file->OpenAsRandomStreamAsync(Lumiva::IO::FileMode::Create, Lumiva::IO::FileAccess::Write);
+  if (!stream) throw NullReferenceException("Stream is null");
+  std::exception_ptr failure;
+  try {
+    if (resizeNeeded) SaveToStream(stream, context, srcX, srcY, width, height);
+    else inner_->SaveImage(stream, context, static_cast<std::int32_t>(type));
+    co_await stream->FlushAsync();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  CloseQuietly(stream);
+  if (failure) std::rethrow_exception(failure);
+}
+
+void UImage::SaveToStream(const std::shared_ptr<Platform::Storage::Stream>& stream, const Context& context,
+                          double sourceX, double sourceY, double width, double height) {
+  AssertUiThread();
+  inner_->SaveAfterResize(stream, context, static_cast<float>(sourceX), static_cast<float>(sourceY),
+                          static_cast<float>(width), static_cast<float>(height));
+}
+
+void UImage::SaveToStream(const std::shared_ptr<Platform::Storage::Stream>& stream, const Context& context,
+                          ImageType type) {
+  AssertUiThread();
+  inner_->SaveImage(stream, context, static_cast<std::int32_t>(type));
+}
+
+void UImage::SaveToWriteableBitmap(const std::shared_ptr<Platform::Imaging::WriteableBitmap>& bitmap,
+                                   const Context& context) {
+  AssertUiThread();
+  if (!context) throw ArgumentNullException({}, "context is null");
+  if (!bitmap) throw ArgumentNullException({}, "BitmapSource is null");
+  auto& pixels = bitmap->PixelBuffer();
+  inner_->SaveImage(context, pixels.Bytes(), static_cast<std::int32_t>(pixels.Width()),
+                    static_cast<std::int32_t>(pixels.Height()));
+  bitmap->Invalidate();
+}
+
+void UImage::SaveToBuffer(std::span<std::uint8_t> buffer, std::int32_t width, std::int32_t height,
+                          const Context& context) {
+  AssertUiThread();
+  if (!context) throw ArgumentNullException({}, "context is null");
+  inner_->SaveImage(context, buffer, width, height);
+}
+
+}  // namespace Inkor
