@@ -17,8 +17,9 @@ void BlurBrush::SetBlur(float Blur) {
 }
 
 void BlurBrush::DXDispose() {
+  // No copy or device context is held; the effect is kept so that a redraw of the same picture
+  // is served from its cache.
   ThrowIfDisposed();
-  effect_.reset();
 }
 
 void BlurBrush::Draw(const std::shared_ptr<DrawingContext>& context, std::function<void()> completion) {

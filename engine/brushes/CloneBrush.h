@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/brushes/Brush.h"
 #include "engine/brushes/CloneBrushInfo.h"
@@ -27,14 +29,24 @@ class CloneBrush final : public Brush {
   void Teardown() override;
 
  private:
+  struct Kept {
+    std::uint64_t infoVersion = 0;
+    std::weak_ptr<Platform::Graphics::Bitmap> picture;
+    std::uint64_t pictureVersion = 0;
+    std::size_t touches = 0;
+  };
+  float StrokeMargin() const;
+  float BlurMargin(float scale) const;
   Platform::Graphics::RectF Reach(float dpi) const;
-  std::shared_ptr<Platform::Graphics::Bitmap> Mask(const DrawingContext& context,
-                                                   const Platform::Graphics::Bitmap& texture);
+  void Prepare(const DrawingContext& context, const Platform::Graphics::Bitmap& texture);
+  void Update(const std::shared_ptr<Platform::Graphics::Bitmap>& picture);
 
   std::shared_ptr<CloneBrushInfo> info_;
   std::shared_ptr<Platform::Graphics::StrokeStyle> style_;
   std::shared_ptr<Platform::Graphics::DeviceContext> device_;
   std::shared_ptr<Platform::Graphics::Bitmap> mask_;
+  std::shared_ptr<Platform::Graphics::Bitmap> result_;
+  std::optional<Kept> kept_;
   std::shared_ptr<Platform::Graphics::GaussianBlurEffect> blur_;
   std::shared_ptr<Platform::Graphics::Transform3DEffect> move_;
   std::shared_ptr<Platform::Graphics::CompositeEffect> composite_;

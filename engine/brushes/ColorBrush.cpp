@@ -28,8 +28,9 @@ ColorBrush::ColorBrush(std::shared_ptr<ColorBrushInfo> info) : info_(std::move(i
 }
 
 void ColorBrush::DXDispose() {
+  // No copy or device context is held; the chain is kept so that a redraw with the same values
+  // is served from its caches.
   ThrowIfDisposed();
-  effects_.reset();
 }
 
 const Image& ColorBrush::Chain(const std::shared_ptr<Bitmap>& picture) {

@@ -128,6 +128,7 @@ TEST_F(ColorBrushTest, KeptWorkGivesTheFullRebuildsPixels) {
     steps[i]();
     keptColour->Add(TouchAt(10 + static_cast<float>(i), 10));
     keptClone->Add(TouchAt(10 + 8 * static_cast<float>(i), 20));
+    if (i % 2 == 1) keptClone->Add(TouchAt(12 + 8 * static_cast<float>(i), 34));  // two touches in one frame
     if (!keptBlur) keptBlur = std::make_shared<BlurBrush>(blurSource);
     keptBlur->Add(TouchAt(0, 0));
     keptBlur->SetBlur(blur);
