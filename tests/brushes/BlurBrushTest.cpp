@@ -5,6 +5,9 @@
 #include "engine/brushes/BlurBrush.h"
 #include "engine/brushes/CloneBrush.h"
 #include "engine/brushes/ColorBrush.h"
+#include "engine/brushes/GradientMaskBrush.h"
+#include "engine/brushes/RunOutBrush.h"
+#include "engine/brushes/TinyPlanetBrush.h"
 
 using namespace Inkora;
 using namespace Inkora::Testing;
@@ -56,6 +59,24 @@ TEST_F(BlurBrushTest, BrushesWaitForAPictureLoadedOnRequest) {
          info->ParentLayer(layer);
          info->SourceImage(image);
          return std::make_shared<CloneBrush>(info);
+       }},
+      {"run-out", [](const std::shared_ptr<XUImage>& image, const std::shared_ptr<Layer>&) {
+         auto brush = std::make_shared<RunOutBrush>();
+         brush->SetTexture(image, std::make_shared<BitmapInfo>(64, 48));
+         return brush;
+       }},
+      {"gradient mask", [](const std::shared_ptr<XUImage>& image, const std::shared_ptr<Layer>&) {
+         auto info = std::make_shared<GradientInfo>();
+         info->SourceImage(image);
+         info->m_radiusCoefficient(100);
+         info->m_effectMode(true);
+         return std::make_shared<GradientMaskBrush>(info);
+       }},
+      {"tiny planet", [](const std::shared_ptr<XUImage>& image, const std::shared_ptr<Layer>&) {
+         auto brush = std::make_shared<TinyPlanetBrush>();
+         brush->SetTexture(image, std::make_shared<BitmapInfo>(64, 48));
+         brush->SetValues(20, 0, 0, 0, 0, 50);
+         return brush;
        }},
   };
   for (const auto& [name, make] : brushes) {
