@@ -35,7 +35,7 @@ std::shared_ptr<Platform::Graphics::Brush> GradientMaskBrush::Gradient(std::uint
       start_ = {w, h - (a - 180) * step};
       end_ = {0, (a - 180) * step};
     } else {
-      start_ = {h - (a - 270) * step, 0};  // measured from the height, as the axis table has it
+      start_ = {h - (a - 270) * step, 0};  // from the height, not the width: kept as drawn so far
       end_ = {(a - 270) * step, h};
     }
     const GradientStop stops[] = {{0, {0, 0, 0, 1}}, {info.m_gradientStop(), {0, 0, 0, 0.5f}}, {1, {0, 0, 0, 0}}};
@@ -43,7 +43,7 @@ std::shared_ptr<Platform::Graphics::Brush> GradientMaskBrush::Gradient(std::uint
   }
   const bool centre = info.m_effectMode();
   const GradientStop stops[] = {{0.2f, {0, 0, 0, centre ? 1.0f : 0.0f}}, {1, {0, 0, 0, centre ? 0.0f : 1.0f}}};
-  const std::uint32_t squares = width * width + height * height;  // unsigned 32-bit, as specified
+  const std::uint32_t squares = width * width + height * height;  // wraps in 32 bits, as the app expects
   const auto radius = static_cast<float>(info.m_radiusCoefficient() * std::sqrt(static_cast<double>(squares)) / 200);
   RadialGradientBrushProperties properties;
   properties.center = {static_cast<float>(width / 2), static_cast<float>(height / 2)};

@@ -33,6 +33,11 @@ void TextBrush::Draw(const std::shared_ptr<DrawingContext>& context, std::functi
     if (!picture) return;
     info.MakeImageFillBrush(context, picture);
   }
+  if (!info.FillBrush() || !info.OutlineBrush()) {
+    // The last CreateResources failed part way: there is nothing whole to draw.
+    completion();
+    return;
+  }
   auto& device = context->Device();
   const Platform::Graphics::Brush* background = info.BackgroundBrush() && info.BackgroundBrush()->Opacity() > 0
                                 ? info.BackgroundBrush().get()
