@@ -19,7 +19,7 @@ packages=(
   libcairo2-dev libpixman-1-dev libpango1.0-dev libharfbuzz-dev libfreetype-dev libfontconfig-dev
   libpolyclipping-dev
   # fonts the text tests measure, and the secret service the credential tests talk to
-  fonts-dejavu-core dbus gnome-keyring
+  fonts-dejavu-core fonts-liberation2 dbus gnome-keyring
 )
 
 missing=()

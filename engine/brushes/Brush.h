@@ -45,6 +45,9 @@ class Brush : public Closable {
 
  protected:
   void Teardown() override;
+  // Empties the stroke without marking the layer, for kinds that consume their touches as they
+  // draw.
+  void ReleaseTouches() { touches_.clear(); }
 
  private:
   void MarkParent();

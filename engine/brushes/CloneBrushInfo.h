@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Closable.h"
+#include "engine/core/Layer.h"
+#include "engine/core/XUImage.h"
+
+namespace Inkora {
+
+// What a clone stroke paints: the stroke's width, opacity and softness (σ of its blur), and
+// where the pixels come from: the parent layer's texture moved by (TranslateX, TranslateY) with
+// IsDraw, SourceImage at 1:1 without it. Every setter bumps Version().
+class CloneBrushInfo final : public Closable {
+ public:
+#define INKORA_CLONE_VALUE(Type, Name, field) \
+  Type Name() const {                          \
+    ThrowIfDisposed();                         \
+    return field;                              \
+  }                                            \
+  void Name(Type value) {                      \
+    ThrowIfDisposed();                         \
+    field = std::move(value);                  \
+    ++version_;                                \
+  }
+  INKORA_CLONE_VALUE(float, BrushWidth, width_)
+  INKORA_CLONE_VALUE(float, BrushOpacity, opacity_)
+  INKORA_CLONE_VALUE(float, TranslateX, translateX_)
+  INKORA_CLONE_VALUE(float, TranslateY, translateY_)
+  INKORA_CLONE_VALUE(float, BrushHardness, hardness_)
+  INKORA_CLONE_VALUE(bool, IsDraw, isDraw_)
+  INKORA_CLONE_VALUE(std::shared_ptr<Layer>, ParentLayer, parentLayer_)
+  INKORA_CLONE_VALUE(std::shared_ptr<XUImage>, SourceImage, sourceImage_)
+#undef INKORA_CLONE_VALUE
+
+  std::uint64_t Version() const { return version_; }
+
+ protected:
+  void Teardown() override {
+    parentLayer_.reset();
+    sourceImage_.reset();
+  }
+
+ private:
+  float width_ = 0;
+  float opacity_ = 0;
+  float translateX_ = 0;
+  float translateY_ = 0;
+  float hardness_ = 0;
+  bool isDraw_ = false;
+  std::shared_ptr<Layer> parentLayer_;
+  std::shared_ptr<XUImage> sourceImage_;
+  std::uint64_t version_ = 1;
+};
+
+}  // namespace Inkora

@@ -1,0 +1,87 @@
+#include "engine/brushes/GradientMaskBrush.h"
+
+#include <cmath>
+
+#include "engine/core/DrawingContext.h"
+#include "platform/graphics/BitmapBrush.h"
+#include "platform/graphics/GradientStopCollection.h"
+#include "platform/graphics/LinearGradientBrush.h"
+#include "platform/graphics/RadialGradientBrush.h"
+#include "platform/graphics/RectangleGeometry.h"
+#include "platform/runtime/Exceptions.h"
+
+namespace Inkora {
+
+using namespace Platform::Graphics;
+
+GradientMaskBrush::GradientMaskBrush(std::shared_ptr<GradientInfo> info) : info_(std::move(info)) {
+  if (!info_) throw Platform::Runtime::ArgumentNullException("info");
+}
+
+std::shared_ptr<Platform::Graphics::Brush> GradientMaskBrush::Gradient(std::uint32_t width, std::uint32_t height) {
+  const GradientInfo& info = *info_;
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  if (info.m_gradientMode()) {
+    // How far a point moves along the border per degree, in whole pixels.
+    const float step = static_cast<float>(2 * (width + height) / 360);
+    const float a = info.m_angle();
+    if (a < 90) {
+      start_ = {0, a * step};
+      end_ = {w, h - a * step};
+    } else if (a < 180) {
+      start_ = {(a - 90) * step, h};
+      end_ = {w - (a - 90) * step, 0};
+    } else if (a < 270) {
+      start_ = {w, h - (a - 180) * step};
+      end_ = {0, (a - 180) * step};
+    } else {
+      start_ = {h - (a - 270) * step, 0};  // from the height, not the width: kept as drawn so far
+      end_ = {(a - 270) * step, h};
+    }
+    const GradientStop stops[] = {{0, {0, 0, 0, 1}}, {info.m_gradientStop(), {0, 0, 0, 0.5f}}, {1, {0, 0, 0, 0}}};
+    return LinearGradientBrush::Create({start_, end_}, GradientStopCollection::Create(stops));
+  }
+  const bool centre = info.m_effectMode();
+  const GradientStop stops[] = {{0.2f, {0, 0, 0, centre ? 1.0f : 0.0f}}, {1, {0, 0, 0, centre ? 0.0f : 1.0f}}};
+  const std::uint32_t squares = width * width + height * height;  // wraps in 32 bits, as the app expects
+  const auto radius = static_cast<float>(info.m_radiusCoefficient() * std::sqrt(static_cast<double>(squares)) / 200);
+  RadialGradientBrushProperties properties;
+  properties.center = {static_cast<float>(width / 2), static_cast<float>(height / 2)};
+  properties.gradientOriginOffset = {1, 1};
+  properties.radiusX = properties.radiusY = radius;
+  return RadialGradientBrush::Create(properties, GradientStopCollection::Create(stops));
+}
+
+void GradientMaskBrush::Draw(const std::shared_ptr<DrawingContext>& context, std::function<void()> completion) {
+  ThrowIfDisposed();
+  if (!completion) throw std::bad_function_call();
+  if (Touches().empty()) return;
+  const auto source = info_->SourceImage();
+  if (!source) return;  // nothing to fade
+  const auto picture = wait_.Bitmap(source, context, *this);
+  if (!picture) return;
+  const SizeU size = picture->PixelSize();
+  const auto gradient = Gradient(size.width, size.height);
+  const RectF whole{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
+
+  auto& device = context->Device();
+  device.BeginDraw();
+  device.Clear(ColorF{0, 0, 0, 0});
+  if (!info_->m_gradientMode()) {
+    const AntialiasMode previous = device.AntialiasMode();
+    device.AntialiasMode(AntialiasMode::Aliased);
+    device.FillOpacityMask(*picture, *gradient, whole);
+    device.AntialiasMode(previous);
+  }
+  const auto paint = BitmapBrush::Create(picture);
+  device.FillGeometry(*RectangleGeometry::Create(whole), *paint, gradient.get());
+  device.EndDraw();
+  completion();
+}
+
+void GradientMaskBrush::Teardown() {
+  info_.reset();
+  Brush::Teardown();
+}
+
+}  // namespace Inkora
