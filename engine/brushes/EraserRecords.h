@@ -1,0 +1,147 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+#include "engine/core/Closable.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/storage/Stream.h"
+
+namespace Inkora {
+
+class Layer;
+class XUImage;
+
+// Plain stores for the eraser brushes' settings. Every setter, and every change of an undo or
+// redo list, bumps Version(). The parent layer is held weakly: the layer owns the brushes that
+// hold these records. After Dispose every member raises the object-disposed error.
+#define INKORA_RECORD_VALUE(Type, Name, field) \
+  Type Name() const {                          \
+    ThrowIfDisposed();                         \
+    return field;                              \
+  }                                            \
+  void Name(Type value) {                      \
+    ThrowIfDisposed();                         \
+    field = std::move(value);                  \
+    ++version_;                                \
+  }
+
+#define INKORA_RECORD_LAYER                                  \
+  std::shared_ptr<Layer> ParentLayer() const {               \
+    ThrowIfDisposed();                                       \
+    return parentLayer_.lock();                              \
+  }                                                          \
+  void ParentLayer(const std::shared_ptr<Layer>& value) {    \
+    ThrowIfDisposed();                                       \
+    parentLayer_ = value;                                    \
+    ++version_;                                              \
+  }
+
+class LassoBrushInfo final : public Closable {
+ public:
+  INKORA_RECORD_LAYER
+  INKORA_RECORD_VALUE(float, Opacity, opacity_)
+  std::uint64_t Version() const { return version_; }
+
+ private:
+  std::weak_ptr<Layer> parentLayer_;
+  float opacity_ = 0;
+  std::uint64_t version_ = 1;
+};
+
+// Undo and redo entries are whole pictures of the layer.
+class SimpleInfo final : public Closable {
+ public:
+  using Snapshots = std::deque<std::shared_ptr<Platform::Graphics::Bitmap>>;
+
+  INKORA_RECORD_VALUE(float, BrushWidth, brushWidth_)
+  INKORA_RECORD_VALUE(bool, isPathCreated, isPathCreated_)
+  INKORA_RECORD_VALUE(bool, eraseUndo, eraseUndo_)
+  INKORA_RECORD_VALUE(bool, eraseRedo, eraseRedo_)
+  INKORA_RECORD_VALUE(bool, IsUndo, isUndo_)
+  INKORA_RECORD_VALUE(bool, IsDraw, isDraw_)
+  INKORA_RECORD_VALUE(float, BrushHardness, brushHardness_)
+  INKORA_RECORD_VALUE(float, BrushOpacity, brushOpacity_)
+  INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, MaskImage, maskImage_)
+  INKORA_RECORD_LAYER
+  INKORA_RECORD_VALUE(std::shared_ptr<Platform::Runtime::Object>, BrushImage, brushImage_)
+  INKORA_RECORD_VALUE(std::shared_ptr<Platform::Runtime::Object>, stream, stream_)
+
+  const Snapshots& UndoList() const;
+  const Snapshots& RedoList() const;
+  void PushUndo(std::shared_ptr<Platform::Graphics::Bitmap> entry);
+  void PopUndo();
+  void PushRedo(std::shared_ptr<Platform::Graphics::Bitmap> entry);
+  void PopRedo();
+  void ClearRedo();
+  std::uint64_t Version() const { return version_; }
+
+ protected:
+  void Teardown() override;
+
+ private:
+  float brushWidth_ = 0, brushHardness_ = 0, brushOpacity_ = 0;
+  bool isPathCreated_ = false, eraseUndo_ = false, eraseRedo_ = false, isUndo_ = false, isDraw_ = false;
+  std::shared_ptr<XUImage> maskImage_;
+  std::weak_ptr<Layer> parentLayer_;
+  std::shared_ptr<Platform::Runtime::Object> brushImage_, stream_;
+  Snapshots undo_, redo_;
+  std::uint64_t version_ = 1;
+};
+
+// One state of an erased layer: its pixels over `rect`, the rest as the state before. The
+// first entry is the unerased picture, whole.
+struct ErasedState {
+  std::shared_ptr<Platform::Graphics::Bitmap> pixels;
+  Platform::Graphics::RectU rect;
+};
+
+class EraseBrushInfo final : public Closable {
+ public:
+  using States = std::deque<ErasedState>;
+
+  INKORA_RECORD_VALUE(float, BrushWidth, brushWidth_)
+  INKORA_RECORD_VALUE(bool, Released, released_)
+  INKORA_RECORD_VALUE(bool, IsUndo, isUndo_)
+  INKORA_RECORD_VALUE(bool, IsRedo, isRedo_)
+  INKORA_RECORD_VALUE(bool, IsDraw, isDraw_)
+  INKORA_RECORD_VALUE(float, BrushHardness, brushHardness_)
+  INKORA_RECORD_VALUE(float, BrushOpacity, brushOpacity_)
+  INKORA_RECORD_VALUE(float, ShapeWidth, shapeWidth_)
+  INKORA_RECORD_VALUE(float, ShapeHeight, shapeHeight_)
+  INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, MaskImage, maskImage_)
+  INKORA_RECORD_LAYER
+  INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, BrushImage, brushImage_)
+  INKORA_RECORD_VALUE(std::shared_ptr<Platform::Storage::Stream>, stream, stream_)
+
+  const States& UndoList() const;
+  const States& RedoList() const;
+  void PushUndo(ErasedState entry);
+  void PopUndo();
+  void PushRedo(ErasedState entry);
+  void PopRedo();
+  void ClearRedo();
+  // The part of the layer (pixels) that strokes changed since the last undo entry was taken.
+  const Platform::Graphics::RectU& Unsaved() const { return unsaved_; }
+  void Unsaved(const Platform::Graphics::RectU& value) { unsaved_ = value; }
+  std::uint64_t Version() const { return version_; }
+
+ protected:
+  void Teardown() override;
+
+ private:
+  float brushWidth_ = 0, brushHardness_ = 0, brushOpacity_ = 0, shapeWidth_ = 0, shapeHeight_ = 0;
+  bool released_ = false, isUndo_ = false, isRedo_ = false, isDraw_ = false;
+  std::shared_ptr<XUImage> maskImage_, brushImage_;
+  std::weak_ptr<Layer> parentLayer_;
+  std::shared_ptr<Platform::Storage::Stream> stream_;
+  States undo_, redo_;
+  Platform::Graphics::RectU unsaved_;
+  std::uint64_t version_ = 1;
+};
+
+#undef INKORA_RECORD_VALUE
+#undef INKORA_RECORD_LAYER
+
+}  // namespace Inkora
