@@ -44,7 +44,7 @@ void EraseBrush::DXDispose() {
   strokeBrush_.reset();
   mask_.Release();
   source_.reset();
-  drawn_.clear();
+  stroke_.Reset();
   // The next draw makes everything again.
   prepared_ = false;
   contextMade_ = false;
@@ -86,13 +86,9 @@ void EraseBrush::Prepare(const std::shared_ptr<DrawingContext>& context, const L
   shape.scaleX = scale_ * ratioX_;
   shape.scaleY = scale_ * ratioY_;
   mask_.Prepare(shape);
-  StrokeStyleProperties style;
-  style.startCap = style.endCap = style.dashCap = CapStyle::Round;
-  style.lineJoin = LineJoin::Round;
-  style.miterLimit = 30;
-  strokeStyle_ = StrokeStyle::Create(style);
+  strokeStyle_ = SoftStrokeStyle();
   strokeBrush_ = SolidColorBrush::Create({1, 0, 0, info_->BrushOpacity()});
-  drawn_.clear();
+  stroke_.Reset();
   prepared_ = true;
 }
 
@@ -126,28 +122,9 @@ bool EraseBrush::StrokePass(const std::shared_ptr<DrawingContext>& context) {
     const PointF p = touch->Point();
     points.push_back({p.x / (scale_ * ratioX_) + m2, p.y / (scale_ * ratioY_) + m2});
   }
-  const bool continues = drawn_.size() >= 3 && points.size() >= drawn_.size() &&
-                         std::equal(drawn_.begin(), drawn_.end(), points.begin(),
-                                    [](PointF a, PointF b) { return a.x == b.x && a.y == b.y; });
   const float width = width_ * width_ / (margin_ + width_);
   const float strokeWidth = std::isfinite(width) && width > 0 ? width : 0;
-  const StrokeRepair repair = RepairStroke(points, continues ? TouchPathSegments(drawn_.size()) : 0, strokeWidth,
-                                           mask_.GetShape().dpiX, mask_.GetShape().dpiY);
-  RectI changed;
-  if (continues) {
-    DrawRepair(*device_, mask_.Mask(), repair, *strokeBrush_, strokeWidth, strokeStyle_.get());
-    changed = repair.rect;
-  } else {
-    const auto path = TouchPath(points);
-    device_->Target(mask_.Mask());
-    device_->BeginDraw();
-    device_->Clear();
-    if (strokeWidth > 0) device_->DrawGeometry(*path, *strokeBrush_, strokeWidth, strokeStyle_.get());
-    device_->EndDraw();
-    changed = {0, 0, static_cast<std::int32_t>(mask_.Mask()->PixelSize().width),
-               static_cast<std::int32_t>(mask_.Mask()->PixelSize().height)};
-  }
-  drawn_ = std::move(points);
+  const RectI changed = stroke_.Draw(*device_, mask_, std::move(points), *strokeBrush_, strokeWidth, strokeStyle_.get());
 
   auto& device = context->Device();
   const bool drawing = info_->IsDraw();
@@ -159,7 +136,7 @@ bool EraseBrush::StrokePass(const std::shared_ptr<DrawingContext>& context) {
 
   // What this stroke can have changed so far, for the next undo entry.
   const auto target = context->GetTargetBitmap();
-  info_->Unsaved(Merge(info_->Unsaved(), Within(mask_.Reach(repair.rect), target->PixelSize())));
+  info_->Unsaved(Merge(info_->Unsaved(), Within(mask_.Reach(stroke_.Reached()), target->PixelSize())));
   if (info_->Released()) {
     if (!info_->RedoList().empty()) info_->ClearRedo();
     Snapshot(context, base, Within({0, 0, static_cast<std::int32_t>(target->PixelSize().width),

@@ -54,7 +54,7 @@ class EraseBrush final : public Brush {
   std::shared_ptr<Platform::Graphics::Bitmap> source_;  // composed with the mask
   std::shared_ptr<Platform::Graphics::Brush> strokeBrush_;
   std::shared_ptr<Platform::Graphics::StrokeStyle> strokeStyle_;
-  std::vector<Platform::Graphics::PointF> drawn_;
+  StrokeMask stroke_;
   PendingPicture pendingTexture_;
   PendingPicture pendingMask_;
 };

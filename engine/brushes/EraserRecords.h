@@ -38,6 +38,53 @@ class XUImage;
     ++version_;                                              \
   }
 
+// The undo and redo lists of an eraser's record, and its version.
+template <class Entry>
+class UndoRecord : public Closable {
+ public:
+  using Entries = std::deque<Entry>;
+
+  const Entries& UndoList() const {
+    ThrowIfDisposed();
+    return undo_;
+  }
+  const Entries& RedoList() const {
+    ThrowIfDisposed();
+    return redo_;
+  }
+  void PushUndo(Entry entry) { Push(undo_, std::move(entry)); }
+  void PopUndo() { Pop(undo_); }
+  void PushRedo(Entry entry) { Push(redo_, std::move(entry)); }
+  void PopRedo() { Pop(redo_); }
+  void ClearRedo() {
+    ThrowIfDisposed();
+    redo_.clear();
+    ++version_;
+  }
+  std::uint64_t Version() const { return version_; }
+
+ protected:
+  void ClearLists() {
+    undo_.clear();
+    redo_.clear();
+  }
+  std::uint64_t version_ = 1;
+
+ private:
+  void Push(Entries& list, Entry entry) {
+    ThrowIfDisposed();
+    list.push_back(std::move(entry));
+    ++version_;
+  }
+  void Pop(Entries& list) {
+    ThrowIfDisposed();
+    if (list.empty()) return;
+    list.pop_back();
+    ++version_;
+  }
+  Entries undo_, redo_;
+};
+
 class LassoBrushInfo final : public Closable {
  public:
   INKORA_RECORD_LAYER
@@ -51,10 +98,8 @@ class LassoBrushInfo final : public Closable {
 };
 
 // Undo and redo entries are whole pictures of the layer.
-class SimpleInfo final : public Closable {
+class SimpleInfo final : public UndoRecord<std::shared_ptr<Platform::Graphics::Bitmap>> {
  public:
-  using Snapshots = std::deque<std::shared_ptr<Platform::Graphics::Bitmap>>;
-
   INKORA_RECORD_VALUE(float, BrushWidth, brushWidth_)
   INKORA_RECORD_VALUE(bool, isPathCreated, isPathCreated_)
   INKORA_RECORD_VALUE(bool, eraseUndo, eraseUndo_)
@@ -68,15 +113,6 @@ class SimpleInfo final : public Closable {
   INKORA_RECORD_VALUE(std::shared_ptr<Platform::Runtime::Object>, BrushImage, brushImage_)
   INKORA_RECORD_VALUE(std::shared_ptr<Platform::Runtime::Object>, stream, stream_)
 
-  const Snapshots& UndoList() const;
-  const Snapshots& RedoList() const;
-  void PushUndo(std::shared_ptr<Platform::Graphics::Bitmap> entry);
-  void PopUndo();
-  void PushRedo(std::shared_ptr<Platform::Graphics::Bitmap> entry);
-  void PopRedo();
-  void ClearRedo();
-  std::uint64_t Version() const { return version_; }
-
  protected:
   void Teardown() override;
 
@@ -86,8 +122,6 @@ class SimpleInfo final : public Closable {
   std::shared_ptr<XUImage> maskImage_;
   std::weak_ptr<Layer> parentLayer_;
   std::shared_ptr<Platform::Runtime::Object> brushImage_, stream_;
-  Snapshots undo_, redo_;
-  std::uint64_t version_ = 1;
 };
 
 // One state of an erased layer: its pixels over `rect`, the rest as the state before. The
@@ -97,10 +131,8 @@ struct ErasedState {
   Platform::Graphics::RectU rect;
 };
 
-class EraseBrushInfo final : public Closable {
+class EraseBrushInfo final : public UndoRecord<ErasedState> {
  public:
-  using States = std::deque<ErasedState>;
-
   INKORA_RECORD_VALUE(float, BrushWidth, brushWidth_)
   INKORA_RECORD_VALUE(bool, Released, released_)
   INKORA_RECORD_VALUE(bool, IsUndo, isUndo_)
@@ -115,17 +147,9 @@ class EraseBrushInfo final : public Closable {
   INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, BrushImage, brushImage_)
   INKORA_RECORD_VALUE(std::shared_ptr<Platform::Storage::Stream>, stream, stream_)
 
-  const States& UndoList() const;
-  const States& RedoList() const;
-  void PushUndo(ErasedState entry);
-  void PopUndo();
-  void PushRedo(ErasedState entry);
-  void PopRedo();
-  void ClearRedo();
   // The part of the layer (pixels) that strokes changed since the last undo entry was taken.
   const Platform::Graphics::RectU& Unsaved() const { return unsaved_; }
   void Unsaved(const Platform::Graphics::RectU& value) { unsaved_ = value; }
-  std::uint64_t Version() const { return version_; }
 
  protected:
   void Teardown() override;
@@ -136,9 +160,7 @@ class EraseBrushInfo final : public Closable {
   std::shared_ptr<XUImage> maskImage_, brushImage_;
   std::weak_ptr<Layer> parentLayer_;
   std::shared_ptr<Platform::Storage::Stream> stream_;
-  States undo_, redo_;
   Platform::Graphics::RectU unsaved_;
-  std::uint64_t version_ = 1;
 };
 
 #undef INKORA_RECORD_VALUE

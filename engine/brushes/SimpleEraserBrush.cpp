@@ -88,11 +88,7 @@ void SimpleEraserBrush::Prepare(const std::shared_ptr<DrawingContext>& context, 
   erase->xScale = reduction.ratioX;
   erase->yScale = reduction.ratioY;
   erase->strokeWidth = info_->BrushWidth() / reduction.scale;
-  StrokeStyleProperties style;
-  style.startCap = style.endCap = style.dashCap = CapStyle::Round;
-  style.lineJoin = LineJoin::Round;
-  style.miterLimit = 30;
-  erase->strokeStyle = StrokeStyle::Create(style);
+  erase->strokeStyle = SoftStrokeStyle();
   drawing->Geometry(TouchPathGeometry(erase));
   drawing->Render(StrokeIntoMask(erase));
   erase->opacity = info_->BrushOpacity();
@@ -123,9 +119,7 @@ bool SimpleEraserBrush::StrokePass(const std::shared_ptr<DrawingContext>& contex
   erase_->touches = touches;
   // The mask holds the stroke so far: draw only what the new touches add, unless the stroke
   // is not the one drawn before.
-  const bool continues = drawn_.size() >= 3 && points.size() >= drawn_.size() &&
-                         std::equal(drawn_.begin(), drawn_.end(), points.begin(),
-                                    [](PointF a, PointF b) { return a.x == b.x && a.y == b.y; });
+  const bool continues = ContinuesStroke(drawn_, points);
   const float width = erase_->MaskStrokeWidth();
   RectI changed;
   if (continues) {

@@ -52,6 +52,8 @@ void SoftMask::Prepare(const Shape& shape) {
   scale_->TransformMatrix(Matrix4x4::Scale(shape.scaleX, shape.scaleY, 1));
   composite_ = CompositeEffect::Create();
   composite_->SetInput(1, scale_);
+  base_.reset();
+  withStroke_ = true;
 }
 
 void SoftMask::Release() {
@@ -62,6 +64,7 @@ void SoftMask::Release() {
   mask_.reset();
   picture_.reset();
   result_.reset();
+  base_.reset();
 }
 
 RectI SoftMask::MaskBounds() const { return Inflate(BoundsOf(*mask_), reach_, reach_); }
@@ -89,17 +92,42 @@ RectI SoftMask::ComposeAll(const std::shared_ptr<Bitmap>& picture, CompositeMode
 }
 
 RectI SoftMask::Compose(const std::shared_ptr<Bitmap>& picture, CompositeMode mode, const RectI& changed) {
-  const bool all = !result_ || picture != picture_ || picture->ContentVersion() != pictureVersion_ || mode != mode_;
+  return Compose(picture, picture->PixelSize(), mode, changed);
+}
+
+void SoftMask::Base(std::shared_ptr<Image> base, CompositeMode mode, bool withStroke) {
+  if (base == base_ && mode == baseMode_ && withStroke == withStroke_ && composite_->Input(1)) return;
+  base_ = std::move(base);
+  baseMode_ = mode;
+  withStroke_ = withStroke;
+  if (!base_) {
+    composite_->SetInput(1, scale_);
+  } else if (!withStroke_) {
+    composite_->SetInput(1, base_);
+  } else {
+    auto combined = CompositeEffect::Create();
+    combined->Mode(mode);
+    combined->SetInput(0, base_);
+    combined->SetInput(1, scale_);
+    composite_->SetInput(1, combined);
+  }
+  picture_.reset();  // everything is redone at the next Compose
+}
+
+std::shared_ptr<Image> SoftMask::CombinedMask() const { return composite_->Input(1); }
+
+RectI SoftMask::Compose(const std::shared_ptr<Image>& picture, SizeU size, CompositeMode mode, const RectI& changed) {
+  const bool all = !result_ || picture != picture_ || picture->ContentVersion() != pictureVersion_ || mode != mode_ ||
+                   !(result_->PixelSize() == size);
   if (all) {
     picture_ = picture;
     pictureVersion_ = picture->ContentVersion();
     mode_ = mode;
     composite_->SetInput(0, picture);
     composite_->Mode(mode);
-    if (!result_ || result_->PixelSize() != picture->PixelSize() || result_->DpiX() != picture->DpiX() ||
-        result_->DpiY() != picture->DpiY()) {
-      result_ = Bitmap::Create(picture->PixelSize(), {PixelFormat::Bgra8Premultiplied, picture->DpiX(),
-                                                      picture->DpiY(), BitmapOptions::Target});
+    if (!composite_->Input(1)) composite_->SetInput(1, scale_);
+    if (!result_ || !(result_->PixelSize() == size)) {
+      result_ = Bitmap::Create(size, {PixelFormat::Bgra8Premultiplied, shape_.dpiX, shape_.dpiY, BitmapOptions::Target});
     }
   }
   return Redo(all ? BoundsOf(*mask_) : Intersect(changed, BoundsOf(*mask_)));
@@ -115,7 +143,7 @@ RectI SoftMask::Redo(const RectI& maskRect) {
   const RectI bounds = BoundsOf(*result_);
   const RectI rect = all ? bounds : Intersect(Reach(maskRect), bounds);
   if (rect.IsEmpty()) return {};
-  const EffectScale scale{picture_->DpiX() / 96, picture_->DpiY() / 96};
+  const EffectScale scale{shape_.dpiX / 96, shape_.dpiY / 96};
   const PixelRegion region = composite_->Evaluate(rect, scale);
   std::uint8_t* bits = result_->Bits();
   const std::size_t stride = result_->Stride();
@@ -178,13 +206,35 @@ MaskReduction ReduceMask(float texturePixelWidth, float texturePixelHeight, floa
   return r;
 }
 
-StrokeRepair RepairStroke(std::span<const PointF> points, std::size_t done, float width, float dpiX, float dpiY) {
-  const std::size_t segments = TouchPathSegments(points.size());
+std::shared_ptr<StrokeStyle> SoftStrokeStyle() {
+  StrokeStyleProperties style;
+  style.startCap = style.endCap = style.dashCap = CapStyle::Round;
+  style.lineJoin = LineJoin::Round;
+  style.miterLimit = 30;
+  return StrokeStyle::Create(style);
+}
+
+bool ContinuesStroke(std::span<const PointF> drawn, std::span<const PointF> points) {
+  return drawn.size() >= 3 && points.size() >= drawn.size() &&
+         std::equal(drawn.begin(), drawn.end(), points.begin(),
+                    [](PointF a, PointF b) { return a.x == b.x && a.y == b.y; });
+}
+
+StrokeRepair RepairStroke(std::span<const PointF> points, std::size_t done, float width, float dpiX, float dpiY,
+                          StrokeKind kind) {
+  const bool lines = kind == StrokeKind::Polyline;
+  const std::size_t segments = lines ? points.size() : TouchPathSegments(points.size());
+  // A polyline's segment k runs from touch k − 1 to touch k; the first is touch 0 alone.
+  const auto from = [&](std::size_t k) { return lines ? (k > 0 ? k - 1 : 0) : 2 * k; };
+  const auto to = [&](std::size_t k) { return lines ? k : 2 * k + 2; };
   const float reach = width / 2 + 1;
   const auto segmentBox = [&](std::size_t k) {
-    const PointF a = points[2 * k], b = points[2 * k + 1], c = points[2 * k + 2];
-    return RectF{std::min({a.x, b.x, c.x}) - reach, std::min({a.y, b.y, c.y}) - reach,
-                 std::max({a.x, b.x, c.x}) + reach, std::max({a.y, b.y, c.y}) + reach};
+    RectF box{points[from(k)].x, points[from(k)].y, points[from(k)].x, points[from(k)].y};
+    for (std::size_t i = from(k); i <= to(k); ++i) {
+      box = {std::min(box.left, points[i].x), std::min(box.top, points[i].y), std::max(box.right, points[i].x),
+             std::max(box.bottom, points[i].y)};
+    }
+    return RectF{box.left - reach, box.top - reach, box.right + reach, box.bottom + reach};
   };
   const auto pixels = [&](const RectF& box) {
     return RectI{detail::ClampToInt(std::floor(double(box.left) * dpiX / 96)),
@@ -212,9 +262,13 @@ StrokeRepair RepairStroke(std::span<const PointF> points, std::size_t done, floa
       open = false;
       continue;
     }
-    if (!open) sink->BeginFigure(points[2 * k], FigureBegin::Filled);
+    if (!open) sink->BeginFigure(points[from(k)], FigureBegin::Filled);
     open = true;
-    sink->AddBezier({points[2 * k], points[2 * k + 1], points[2 * k + 2]});
+    if (lines) {
+      sink->AddLine(points[to(k)]);
+    } else {
+      sink->AddBezier({points[2 * k], points[2 * k + 1], points[2 * k + 2]});
+    }
   }
   if (open) sink->EndFigure(FigureEnd::Open);
   sink->Close();
@@ -235,6 +289,30 @@ void DrawRepair(DeviceContext& device, const std::shared_ptr<Bitmap>& mask, cons
   if (width > 0) device.DrawGeometry(*repair.path, brush, width, style);
   device.PopLayer();
   device.EndDraw();
+}
+
+RectI StrokeMask::Draw(DeviceContext& device, const SoftMask& mask, std::vector<PointF> points,
+                       const Platform::Graphics::Brush& brush, float width, const StrokeStyle* style) {
+  const auto& shape = mask.GetShape();
+  RectI changed;
+  const bool lines = kind_ == StrokeKind::Polyline;
+  if (ContinuesStroke(drawn_, points)) {
+    const std::size_t done = lines ? drawn_.size() : TouchPathSegments(drawn_.size());
+    const StrokeRepair repair = RepairStroke(points, done, width, shape.dpiX, shape.dpiY, kind_);
+    DrawRepair(device, mask.Mask(), repair, brush, width, style);
+    changed = reached_ = repair.rect;
+  } else {
+    const StrokeRepair whole = RepairStroke(points, 0, width, shape.dpiX, shape.dpiY, kind_);
+    reached_ = whole.rect;
+    device.Target(mask.Mask());
+    device.BeginDraw();
+    device.Clear();
+    if (width > 0 && !points.empty()) device.DrawGeometry(lines ? *whole.path : *TouchPath(points), brush, width, style);
+    device.EndDraw();
+    changed = BoundsOf(*mask.Mask());
+  }
+  drawn_ = std::move(points);
+  return changed;
 }
 
 }  // namespace Inkora

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Brush.h"
@@ -44,6 +45,17 @@ class SoftMask final {
   Platform::Graphics::RectI Compose(const std::shared_ptr<Platform::Graphics::Bitmap>& picture,
                                     Platform::Graphics::CompositeMode mode,
                                     const Platform::Graphics::RectI& changed);
+  // The same for any image, with the result's pixel size given.
+  Platform::Graphics::RectI Compose(const std::shared_ptr<Platform::Graphics::Image>& picture,
+                                    Platform::Graphics::SizeU size, Platform::Graphics::CompositeMode mode,
+                                    const Platform::Graphics::RectI& changed);
+  // A mask the softened stroke is laid on by `mode` (in picture pixels), or with `withStroke`
+  // false shown alone in its place; none: the softened stroke alone. A change redoes everything
+  // at the next Compose.
+  void Base(std::shared_ptr<Platform::Graphics::Image> base, Platform::Graphics::CompositeMode mode,
+            bool withStroke);
+  // What the picture is composed with: the softened stroke, on the base when there is one.
+  std::shared_ptr<Platform::Graphics::Image> CombinedMask() const;
   Platform::Graphics::RectI ComposeAll(const std::shared_ptr<Platform::Graphics::Bitmap>& picture,
                                        Platform::Graphics::CompositeMode mode);
   const std::shared_ptr<Platform::Graphics::Bitmap>& Result() const { return result_; }
@@ -64,7 +76,10 @@ class SoftMask final {
   std::shared_ptr<Platform::Graphics::Transform3DEffect> offset_;
   std::shared_ptr<Platform::Graphics::Transform3DEffect> scale_;
   std::shared_ptr<Platform::Graphics::CompositeEffect> composite_;
-  std::shared_ptr<Platform::Graphics::Bitmap> picture_;
+  std::shared_ptr<Platform::Graphics::Image> picture_;
+  std::shared_ptr<Platform::Graphics::Image> base_;
+  Platform::Graphics::CompositeMode baseMode_ = Platform::Graphics::CompositeMode::SourceOver;
+  bool withStroke_ = true;
   std::uint64_t pictureVersion_ = 0;
   Platform::Graphics::CompositeMode mode_ = Platform::Graphics::CompositeMode::SourceOver;
   std::shared_ptr<Platform::Graphics::Bitmap> result_;
@@ -86,18 +101,50 @@ struct MaskReduction {
 };
 MaskReduction ReduceMask(float texturePixelWidth, float texturePixelHeight, float layerWidth, float layerHeight);
 
+// Round caps and join, miter limit 30, solid: how the soft erasers stroke their masks.
+std::shared_ptr<Platform::Graphics::StrokeStyle> SoftStrokeStyle();
+// Whether `points` go on from the stroke already drawn through `drawn` (at least one cubic).
+bool ContinuesStroke(std::span<const Platform::Graphics::PointF> drawn,
+                     std::span<const Platform::Graphics::PointF> points);
+
 // What the touch path's segments from `done` on change in a mask, stroked `width` wide: the
 // rectangle (mask pixels at `dpiX`, `dpiY`) and every segment that reaches into it.
 struct StrokeRepair {
   Platform::Graphics::RectI rect;
   std::shared_ptr<Platform::Graphics::PathGeometry> path;
 };
+// How touches make a stroke: the touch path's cubics, or straight lines through every touch
+// from the first (one touch is a dot).
+enum class StrokeKind { TouchPath, Polyline };
 StrokeRepair RepairStroke(std::span<const Platform::Graphics::PointF> points, std::size_t done, float width,
-                          float dpiX, float dpiY);
+                          float dpiX, float dpiY, StrokeKind kind = StrokeKind::TouchPath);
 // Clears the repair's rectangle of `mask` and strokes its segments there, as the whole path
 // stroked over a cleared mask would have it; the device's target is left on the mask.
 void DrawRepair(Platform::Graphics::DeviceContext& device, const std::shared_ptr<Platform::Graphics::Bitmap>& mask,
                 const StrokeRepair& repair, const Platform::Graphics::Brush& brush, float width,
                 const Platform::Graphics::StrokeStyle* style);
+
+}  // namespace Inkora
+
+namespace Inkora {
+
+// Which touches a stroke mask holds, so that a stroke that goes on is drawn only where it grows.
+class StrokeMask final {
+ public:
+  explicit StrokeMask(StrokeKind kind = StrokeKind::TouchPath) : kind_(kind) {}
+  // Draws the touch path through `points` (mask DIPs) into the mask: only what they add to the
+  // stroke drawn before, or else all of it over a cleared mask. Returns the mask pixels it changed.
+  Platform::Graphics::RectI Draw(Platform::Graphics::DeviceContext& device, const SoftMask& mask,
+                                 std::vector<Platform::Graphics::PointF> points, const Platform::Graphics::Brush& brush,
+                                 float width, const Platform::Graphics::StrokeStyle* style);
+  void Reset() { drawn_.clear(); }
+  // The mask pixels the stroke itself reached at the last Draw.
+  const Platform::Graphics::RectI& Reached() const { return reached_; }
+
+ private:
+  StrokeKind kind_;
+  std::vector<Platform::Graphics::PointF> drawn_;
+  Platform::Graphics::RectI reached_;
+};
 
 }  // namespace Inkora

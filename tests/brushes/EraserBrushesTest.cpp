@@ -17,8 +17,9 @@ using Platform::Graphics::Testing::PixelAt;
 
 namespace {
 
-std::shared_ptr<SimpleInfo> SimpleRecord(const EraserScene& scene, float width, float hardness, float opacity) {
-  auto info = std::make_shared<SimpleInfo>();
+template <class Info>
+std::shared_ptr<Info> Record(const EraserScene& scene, float width, float hardness, float opacity) {
+  auto info = std::make_shared<Info>();
   info->BrushWidth(width);
   info->BrushHardness(hardness);
   info->BrushOpacity(opacity);
@@ -26,16 +27,8 @@ std::shared_ptr<SimpleInfo> SimpleRecord(const EraserScene& scene, float width, 
   info->MaskImage(ImageOfBitmap(scene.context, *scene.picture));
   return info;
 }
-
-std::shared_ptr<EraseBrushInfo> EraseRecord(const EraserScene& scene, float width, float hardness, float opacity) {
-  auto info = std::make_shared<EraseBrushInfo>();
-  info->BrushWidth(width);
-  info->BrushHardness(hardness);
-  info->BrushOpacity(opacity);
-  info->ParentLayer(scene.layer);
-  info->MaskImage(ImageOfBitmap(scene.context, *scene.picture));
-  return info;
-}
+const auto SimpleRecord = Record<SimpleInfo>;
+const auto EraseRecord = Record<EraseBrushInfo>;
 
 void AddAll(Inkora::Brush& brush, const std::vector<std::shared_ptr<Touch>>& touches) {
   for (const auto& touch : touches) brush.Add(touch);

@@ -1,0 +1,124 @@
+#include "engine/brushes/FreeCropBrush.h"
+
+#include "engine/core/DrawingContext.h"
+#include "engine/core/Layer.h"
+#include "engine/core/XUImage.h"
+#include "platform/graphics/SolidColorBrush.h"
+
+namespace Inkora {
+
+using namespace Platform::Graphics;
+
+float FreeCropBrushInfo::BrushWidth() const {
+  ThrowIfDisposed();
+  return brushWidth_;
+}
+
+void FreeCropBrushInfo::BrushWidth(float value) {
+  ThrowIfDisposed();
+  brushWidth_ = value;
+  ++version_;
+}
+
+bool FreeCropBrushInfo::IsDraw() const {
+  ThrowIfDisposed();
+  return isDraw_;
+}
+
+void FreeCropBrushInfo::IsDraw(bool value) {
+  ThrowIfDisposed();
+  isDraw_ = value;
+  ++version_;
+}
+
+std::shared_ptr<Layer> FreeCropBrushInfo::ParentLayer() const {
+  ThrowIfDisposed();
+  return parentLayer_.lock();
+}
+
+void FreeCropBrushInfo::ParentLayer(const std::shared_ptr<Layer>& value) {
+  ThrowIfDisposed();
+  parentLayer_ = value;
+  ++version_;
+}
+
+FreeCropBrush::FreeCropBrush(std::shared_ptr<FreeCropBrushInfo> info) : info_(std::move(info)) {}
+
+void FreeCropBrush::DXDispose() {
+  ThrowIfDisposed();
+  if (device_) device_->Target(nullptr);
+  device_.reset();
+  mask_.Release();
+  stroke_.Reset();
+  copy_.reset();
+  copiedFrom_.reset();
+  // The next draw makes its device context again.
+  contextMade_ = false;
+}
+
+void FreeCropBrush::Draw(const std::shared_ptr<DrawingContext>& context, std::function<void()> completion) {
+  ThrowIfDisposed();
+  if (Touches().empty() || !info_) return;
+  const auto layer = info_->ParentLayer();
+  if (!layer || !layer->GetTexture()) return;
+  const auto& image = layer->GetTexture();
+  if (!image->IsLoaded() && !image->LoadRequestHandler()) return;
+  const auto texture = pending_.Get(image, context, Parent() ? Parent() : layer);
+  if (!texture) return;
+  if (!contextMade_ || !device_) {
+    device_ = context->CreateDeviceContext();
+    contextMade_ = true;
+  }
+  const SizeU size = texture->PixelSize();
+  if (!mask_.IsPrepared() || !(mask_.Mask()->PixelSize() == size)) {
+    SoftMask::Shape shape;
+    shape.maskSize = size;
+    shape.dpiX = texture->DpiX();
+    shape.dpiY = texture->DpiY();
+    mask_.Prepare(shape);
+    stroke_.Reset();
+  }
+  std::vector<PointF> points;
+  points.reserve(Touches().size());
+  for (const auto& touch : Touches()) points.push_back(touch->Point());
+  // The line's colour shows only in drawing mode; the cut reads its coverage.
+  const auto opaque = SolidColorBrush::Create({0, 1, 0, 1});
+  const RectI changed = stroke_.Draw(*device_, mask_, std::move(points), *opaque, info_->BrushWidth(),
+                                     SoftStrokeStyle().get());
+  auto& device = context->Device();
+  if (info_->IsDraw()) {
+    const auto red = SolidColorBrush::Create({1, 0, 0, 1});
+    device.BeginDraw();
+    device.FillOpacityMask(*mask_.Mask(), *red);
+    device.EndDraw();
+  } else {
+    // The picture as the layer holds it now; taken again only when the texture it comes from
+    // has changed (a finished cut is baked into it).
+    if (!copy_ || copiedFrom_ != texture || copiedVersion_ != texture->ContentVersion() ||
+        !(copy_->PixelSize() == size)) {
+      copy_ = Bitmap::Create(size, {PixelFormat::Bgra8Premultiplied, texture->DpiX(), texture->DpiY(),
+                                    BitmapOptions::Target});
+      copy_->CopyFromBitmapClipped({0, 0}, *context->GetTargetBitmap(), RectU{0, 0, size.width, size.height});
+      copiedFrom_ = texture;
+      copiedVersion_ = texture->ContentVersion();
+    }
+    mask_.Compose(copy_, CompositeMode::DestinationOut, changed);
+    device.BeginDraw();
+    device.Clear();
+    device.DrawImage(*mask_.Result());
+    device.EndDraw();
+  }
+  if (completion) completion();
+}
+
+void FreeCropBrush::Teardown() {
+  if (device_) device_->Target(nullptr);
+  device_.reset();
+  mask_.Release();
+  copy_.reset();
+  copiedFrom_.reset();
+  info_.reset();
+  Brush::Teardown();
+}
+
+}  // namespace Inkora
