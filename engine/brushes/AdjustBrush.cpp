@@ -14,38 +14,6 @@ namespace Inkora {
 
 using namespace Platform::Graphics;
 
-#define INKORA_INFO_VALUE(Type, Name, field)     \
-  Type AdjustBrushInfo::Name() const {           \
-    ThrowIfDisposed();                           \
-    return field;                                \
-  }                                              \
-  void AdjustBrushInfo::Name(Type value) {       \
-    ThrowIfDisposed();                           \
-    field = std::move(value);                    \
-    ++version_;                                  \
-  }
-INKORA_INFO_VALUE(float, AdjustBrushWidth, width_)
-INKORA_INFO_VALUE(float, AdjustBrushHardness, hardness_)
-INKORA_INFO_VALUE(float, AdjustBrushOpacity, opacity_)
-INKORA_INFO_VALUE(float, AdjustBrushSaturation, saturation_)
-INKORA_INFO_VALUE(float, AdjustBrushHue, hue_)
-INKORA_INFO_VALUE(float, AdjustBrushColorize, colorize_)
-INKORA_INFO_VALUE(float, AdjustBrushTemp, temp_)
-INKORA_INFO_VALUE(float, AdjustBrushTint, tint_)
-INKORA_INFO_VALUE(std::shared_ptr<XUImage>, AdjustImage, adjustImage_)
-INKORA_INFO_VALUE(std::vector<PointF>, StrokePath, strokePath_)
-#undef INKORA_INFO_VALUE
-
-std::shared_ptr<Layer> AdjustBrushInfo::ParentLayer() const {
-  ThrowIfDisposed();
-  return parentLayer_.lock();
-}
-
-void AdjustBrushInfo::ParentLayer(const std::shared_ptr<Layer>& value) {
-  ThrowIfDisposed();
-  parentLayer_ = value;
-  ++version_;
-}
 
 void AdjustBrushInfo::CopyPath(const std::shared_ptr<AdjustBrushInfo>& info) const {
   ThrowIfDisposed();
@@ -140,10 +108,7 @@ void AdjustBrush::Draw(const std::shared_ptr<DrawingContext>& context, std::func
   const RectI changed = stroke_.Draw(*device_, mask_, std::move(points), *brush,
                                      std::isfinite(width) && width > 0 ? width : 0, SoftStrokeStyle().get());
   mask_.Compose(temperature_, size, CompositeMode::DestinationIn, changed);
-  auto& device = context->Device();
-  device.BeginDraw();
-  device.DrawImage(*mask_.Result());
-  device.EndDraw();
+  mask_.Show(context->Device(), false);
   if (completion) completion();
 }
 

@@ -126,13 +126,9 @@ bool EraseBrush::StrokePass(const std::shared_ptr<DrawingContext>& context) {
   const float strokeWidth = std::isfinite(width) && width > 0 ? width : 0;
   const RectI changed = stroke_.Draw(*device_, mask_, std::move(points), *strokeBrush_, strokeWidth, strokeStyle_.get());
 
-  auto& device = context->Device();
   const bool drawing = info_->IsDraw();
   mask_.Compose(source_, drawing ? CompositeMode::DestinationIn : CompositeMode::DestinationOut, changed);
-  device.BeginDraw();
-  if (!drawing) device.Clear();
-  device.DrawImage(*mask_.Result());
-  device.EndDraw();
+  mask_.Show(context->Device(), !drawing);
 
   // What this stroke can have changed so far, for the next undo entry.
   const auto target = context->GetTargetBitmap();

@@ -4,6 +4,7 @@
 #include <deque>
 #include <memory>
 
+#include "engine/brushes/RecordValues.h"
 #include "engine/core/Closable.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/storage/Stream.h"
@@ -13,31 +14,8 @@ namespace Inkora {
 class Layer;
 class XUImage;
 
-// Plain stores for the eraser brushes' settings. Every setter, and every change of an undo or
-// redo list, bumps Version(). The parent layer is held weakly: the layer owns the brushes that
-// hold these records. After Dispose every member raises the object-disposed error.
-#define INKORA_RECORD_VALUE(Type, Name, field) \
-  Type Name() const {                          \
-    ThrowIfDisposed();                         \
-    return field;                              \
-  }                                            \
-  void Name(Type value) {                      \
-    ThrowIfDisposed();                         \
-    field = std::move(value);                  \
-    ++version_;                                \
-  }
-
-#define INKORA_RECORD_LAYER                                  \
-  std::shared_ptr<Layer> ParentLayer() const {               \
-    ThrowIfDisposed();                                       \
-    return parentLayer_.lock();                              \
-  }                                                          \
-  void ParentLayer(const std::shared_ptr<Layer>& value) {    \
-    ThrowIfDisposed();                                       \
-    parentLayer_ = value;                                    \
-    ++version_;                                              \
-  }
-
+// The eraser brushes' settings. Every setter, and every change of an undo or redo list, bumps
+// Version(). After Dispose every member raises the object-disposed error.
 // The undo and redo lists of an eraser's record, and its version.
 template <class Entry>
 class UndoRecord : public Closable {
@@ -87,8 +65,8 @@ class UndoRecord : public Closable {
 
 class LassoBrushInfo final : public Closable {
  public:
-  INKORA_RECORD_LAYER
-  INKORA_RECORD_VALUE(float, Opacity, opacity_)
+  INKORA_RECORD_LAYER(parentLayer_, version_)
+  INKORA_RECORD_VALUE(float, Opacity, opacity_, version_)
   std::uint64_t Version() const { return version_; }
 
  private:
@@ -100,18 +78,18 @@ class LassoBrushInfo final : public Closable {
 // Undo and redo entries are whole pictures of the layer.
 class SimpleInfo final : public UndoRecord<std::shared_ptr<Platform::Graphics::Bitmap>> {
  public:
-  INKORA_RECORD_VALUE(float, BrushWidth, brushWidth_)
-  INKORA_RECORD_VALUE(bool, isPathCreated, isPathCreated_)
-  INKORA_RECORD_VALUE(bool, eraseUndo, eraseUndo_)
-  INKORA_RECORD_VALUE(bool, eraseRedo, eraseRedo_)
-  INKORA_RECORD_VALUE(bool, IsUndo, isUndo_)
-  INKORA_RECORD_VALUE(bool, IsDraw, isDraw_)
-  INKORA_RECORD_VALUE(float, BrushHardness, brushHardness_)
-  INKORA_RECORD_VALUE(float, BrushOpacity, brushOpacity_)
-  INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, MaskImage, maskImage_)
-  INKORA_RECORD_LAYER
-  INKORA_RECORD_VALUE(std::shared_ptr<Platform::Runtime::Object>, BrushImage, brushImage_)
-  INKORA_RECORD_VALUE(std::shared_ptr<Platform::Runtime::Object>, stream, stream_)
+  INKORA_RECORD_VALUE(float, BrushWidth, brushWidth_, version_)
+  INKORA_RECORD_VALUE(bool, isPathCreated, isPathCreated_, version_)
+  INKORA_RECORD_VALUE(bool, eraseUndo, eraseUndo_, version_)
+  INKORA_RECORD_VALUE(bool, eraseRedo, eraseRedo_, version_)
+  INKORA_RECORD_VALUE(bool, IsUndo, isUndo_, version_)
+  INKORA_RECORD_VALUE(bool, IsDraw, isDraw_, version_)
+  INKORA_RECORD_VALUE(float, BrushHardness, brushHardness_, version_)
+  INKORA_RECORD_VALUE(float, BrushOpacity, brushOpacity_, version_)
+  INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, MaskImage, maskImage_, version_)
+  INKORA_RECORD_LAYER(parentLayer_, version_)
+  INKORA_RECORD_VALUE(std::shared_ptr<Platform::Runtime::Object>, BrushImage, brushImage_, version_)
+  INKORA_RECORD_VALUE(std::shared_ptr<Platform::Runtime::Object>, stream, stream_, version_)
 
  protected:
   void Teardown() override;
@@ -133,19 +111,19 @@ struct ErasedState {
 
 class EraseBrushInfo final : public UndoRecord<ErasedState> {
  public:
-  INKORA_RECORD_VALUE(float, BrushWidth, brushWidth_)
-  INKORA_RECORD_VALUE(bool, Released, released_)
-  INKORA_RECORD_VALUE(bool, IsUndo, isUndo_)
-  INKORA_RECORD_VALUE(bool, IsRedo, isRedo_)
-  INKORA_RECORD_VALUE(bool, IsDraw, isDraw_)
-  INKORA_RECORD_VALUE(float, BrushHardness, brushHardness_)
-  INKORA_RECORD_VALUE(float, BrushOpacity, brushOpacity_)
-  INKORA_RECORD_VALUE(float, ShapeWidth, shapeWidth_)
-  INKORA_RECORD_VALUE(float, ShapeHeight, shapeHeight_)
-  INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, MaskImage, maskImage_)
-  INKORA_RECORD_LAYER
-  INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, BrushImage, brushImage_)
-  INKORA_RECORD_VALUE(std::shared_ptr<Platform::Storage::Stream>, stream, stream_)
+  INKORA_RECORD_VALUE(float, BrushWidth, brushWidth_, version_)
+  INKORA_RECORD_VALUE(bool, Released, released_, version_)
+  INKORA_RECORD_VALUE(bool, IsUndo, isUndo_, version_)
+  INKORA_RECORD_VALUE(bool, IsRedo, isRedo_, version_)
+  INKORA_RECORD_VALUE(bool, IsDraw, isDraw_, version_)
+  INKORA_RECORD_VALUE(float, BrushHardness, brushHardness_, version_)
+  INKORA_RECORD_VALUE(float, BrushOpacity, brushOpacity_, version_)
+  INKORA_RECORD_VALUE(float, ShapeWidth, shapeWidth_, version_)
+  INKORA_RECORD_VALUE(float, ShapeHeight, shapeHeight_, version_)
+  INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, MaskImage, maskImage_, version_)
+  INKORA_RECORD_LAYER(parentLayer_, version_)
+  INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, BrushImage, brushImage_, version_)
+  INKORA_RECORD_VALUE(std::shared_ptr<Platform::Storage::Stream>, stream, stream_, version_)
 
   // The part of the layer (pixels) that strokes changed since the last undo entry was taken.
   const Platform::Graphics::RectU& Unsaved() const { return unsaved_; }
@@ -163,7 +141,5 @@ class EraseBrushInfo final : public UndoRecord<ErasedState> {
   Platform::Graphics::RectU unsaved_;
 };
 
-#undef INKORA_RECORD_VALUE
-#undef INKORA_RECORD_LAYER
 
 }  // namespace Inkora

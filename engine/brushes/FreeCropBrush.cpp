@@ -9,39 +9,6 @@ namespace Inkora {
 
 using namespace Platform::Graphics;
 
-float FreeCropBrushInfo::BrushWidth() const {
-  ThrowIfDisposed();
-  return brushWidth_;
-}
-
-void FreeCropBrushInfo::BrushWidth(float value) {
-  ThrowIfDisposed();
-  brushWidth_ = value;
-  ++version_;
-}
-
-bool FreeCropBrushInfo::IsDraw() const {
-  ThrowIfDisposed();
-  return isDraw_;
-}
-
-void FreeCropBrushInfo::IsDraw(bool value) {
-  ThrowIfDisposed();
-  isDraw_ = value;
-  ++version_;
-}
-
-std::shared_ptr<Layer> FreeCropBrushInfo::ParentLayer() const {
-  ThrowIfDisposed();
-  return parentLayer_.lock();
-}
-
-void FreeCropBrushInfo::ParentLayer(const std::shared_ptr<Layer>& value) {
-  ThrowIfDisposed();
-  parentLayer_ = value;
-  ++version_;
-}
-
 FreeCropBrush::FreeCropBrush(std::shared_ptr<FreeCropBrushInfo> info) : info_(std::move(info)) {}
 
 void FreeCropBrush::DXDispose() {
@@ -103,10 +70,7 @@ void FreeCropBrush::Draw(const std::shared_ptr<DrawingContext>& context, std::fu
       copiedVersion_ = texture->ContentVersion();
     }
     mask_.Compose(copy_, CompositeMode::DestinationOut, changed);
-    device.BeginDraw();
-    device.Clear();
-    device.DrawImage(*mask_.Result());
-    device.EndDraw();
+    mask_.Show(device, true);
   }
   if (completion) completion();
 }

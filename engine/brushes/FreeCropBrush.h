@@ -5,6 +5,7 @@
 #include "engine/brushes/Brush.h"
 #include "engine/brushes/PendingPicture.h"
 #include "engine/brushes/SoftMask.h"
+#include "engine/brushes/RecordValues.h"
 #include "engine/core/Closable.h"
 
 namespace Inkora {
@@ -15,12 +16,9 @@ class Layer;
 // the brushes that hold this record.
 class FreeCropBrushInfo final : public Closable {
  public:
-  float BrushWidth() const;
-  void BrushWidth(float value);
-  bool IsDraw() const;
-  void IsDraw(bool value);
-  std::shared_ptr<Layer> ParentLayer() const;
-  void ParentLayer(const std::shared_ptr<Layer>& value);
+  INKORA_RECORD_VALUE(float, BrushWidth, brushWidth_, version_)
+  INKORA_RECORD_VALUE(bool, IsDraw, isDraw_, version_)
+  INKORA_RECORD_LAYER(parentLayer_, version_)
   std::uint64_t Version() const { return version_; }
 
  private:

@@ -49,12 +49,10 @@ void LassoEraserBrush::Draw(const std::shared_ptr<DrawingContext>& context, std:
     const auto geometry = pipeline_->InvokeWithContext(*context);
     pipeline_->InvokeCallbackPair(context->Device(), *geometry);
     // The fill covers the whole outline again: redo the picture over the outline's bounds.
-    mask_.Compose(texture_, CompositeMode::DestinationOut, mask_.MaskPixels(geometry->Bounds()));
-    auto& device = context->Device();
-    device.BeginDraw();
-    device.Clear();
-    device.DrawImage(*mask_.Result());
-    device.EndDraw();
+    const RectI filled = mask_.MaskPixels(geometry->Bounds());
+    mask_.Inked(filled, false);
+    mask_.Compose(texture_, CompositeMode::DestinationOut, filled);
+    mask_.Show(context->Device(), true);
   }
   if (completion) completion();
 }

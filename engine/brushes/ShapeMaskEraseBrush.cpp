@@ -14,29 +14,6 @@ namespace Inkora {
 
 using namespace Platform::Graphics;
 
-#define INKORA_INFO_VALUE(Type, Name, field)             \
-  Type ShapeMaskEraseBrushInfo::Name() const {           \
-    ThrowIfDisposed();                                   \
-    return field;                                        \
-  }                                                      \
-  void ShapeMaskEraseBrushInfo::Name(Type value) {       \
-    ThrowIfDisposed();                                   \
-    field = std::move(value);                            \
-    ++version_;                                          \
-  }
-INKORA_INFO_VALUE(float, BrushWidth, brushWidth_)
-INKORA_INFO_VALUE(bool, IsUndo, isUndo_)
-INKORA_INFO_VALUE(bool, IsErasing, isErasing_)
-INKORA_INFO_VALUE(bool, InDrawingMode, inDrawingMode_)
-INKORA_INFO_VALUE(bool, NeedToCreate, needToCreate_)
-INKORA_INFO_VALUE(bool, FinishedDrawing, finishedDrawing_)
-INKORA_INFO_VALUE(float, BrushHardness, brushHardness_)
-INKORA_INFO_VALUE(float, BrushOpacity, brushOpacity_)
-INKORA_INFO_VALUE(std::shared_ptr<XUImage>, SourceImage, sourceImage_)
-INKORA_INFO_VALUE(std::vector<PointF>, StoredPath, path_)
-INKORA_INFO_VALUE(std::shared_ptr<Bitmap>, CommittedMask, mask_)
-INKORA_INFO_VALUE(std::shared_ptr<Bitmap>, PictureCopy, copy_)
-#undef INKORA_INFO_VALUE
 
 void ShapeMaskEraseBrushInfo::CopyPath(const std::shared_ptr<ShapeMaskEraseBrushInfo>& info) const {
   ThrowIfDisposed();
@@ -150,11 +127,7 @@ void ShapeMaskEraseBrush::Draw(const std::shared_ptr<DrawingContext>& context, s
     info_->CommittedMask(std::move(committed));
     info_->FinishedDrawing(false);
   }
-  auto& device = context->Device();
-  device.BeginDraw();
-  device.Clear();
-  device.DrawImage(*mask_.Result());
-  device.EndDraw();
+  mask_.Show(context->Device(), true);
   if (completion) completion();
 }
 

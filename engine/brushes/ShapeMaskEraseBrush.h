@@ -6,6 +6,7 @@
 #include "engine/brushes/Brush.h"
 #include "engine/brushes/PendingPicture.h"
 #include "engine/brushes/SoftMask.h"
+#include "engine/brushes/RecordValues.h"
 #include "engine/core/Closable.h"
 #include "platform/graphics/Geometry.h"
 
@@ -19,35 +20,23 @@ class ShapeMaskEraseBrushInfo final : public Closable {
  public:
   // Copies the stored path (shared), the hardness, opacity and width into `info`.
   void CopyPath(const std::shared_ptr<ShapeMaskEraseBrushInfo>& info) const;
-  float BrushWidth() const;
-  void BrushWidth(float value);
-  bool IsUndo() const;
-  void IsUndo(bool value);
-  bool IsErasing() const;
-  void IsErasing(bool value);
-  bool InDrawingMode() const;
-  void InDrawingMode(bool value);
-  bool NeedToCreate() const;
-  void NeedToCreate(bool value);
-  bool FinishedDrawing() const;
-  void FinishedDrawing(bool value);
-  float BrushHardness() const;
-  void BrushHardness(float value);
-  float BrushOpacity() const;
-  void BrushOpacity(float value);
-  std::shared_ptr<XUImage> SourceImage() const;
-  void SourceImage(std::shared_ptr<XUImage> value);
+  INKORA_RECORD_VALUE(float, BrushWidth, brushWidth_, version_)
+  INKORA_RECORD_VALUE(bool, IsUndo, isUndo_, version_)
+  INKORA_RECORD_VALUE(bool, IsErasing, isErasing_, version_)
+  INKORA_RECORD_VALUE(bool, InDrawingMode, inDrawingMode_, version_)
+  INKORA_RECORD_VALUE(bool, NeedToCreate, needToCreate_, version_)
+  INKORA_RECORD_VALUE(bool, FinishedDrawing, finishedDrawing_, version_)
+  INKORA_RECORD_VALUE(float, BrushHardness, brushHardness_, version_)
+  INKORA_RECORD_VALUE(float, BrushOpacity, brushOpacity_, version_)
+  INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, SourceImage, sourceImage_, version_)
   // Drops the picture copy and the committed mask: the next draw starts from an empty mask.
   void UnLoadBitmaps();
   std::uint64_t Version() const { return version_; }
 
   // The brush's working state.
-  std::vector<Platform::Graphics::PointF> StoredPath() const;
-  void StoredPath(std::vector<Platform::Graphics::PointF> value);
-  std::shared_ptr<Platform::Graphics::Bitmap> CommittedMask() const;
-  void CommittedMask(std::shared_ptr<Platform::Graphics::Bitmap> value);
-  std::shared_ptr<Platform::Graphics::Bitmap> PictureCopy() const;
-  void PictureCopy(std::shared_ptr<Platform::Graphics::Bitmap> value);
+  INKORA_RECORD_VALUE(std::vector<Platform::Graphics::PointF>, StoredPath, path_, version_)
+  INKORA_RECORD_VALUE(std::shared_ptr<Platform::Graphics::Bitmap>, CommittedMask, mask_, version_)
+  INKORA_RECORD_VALUE(std::shared_ptr<Platform::Graphics::Bitmap>, PictureCopy, copy_, version_)
 
  protected:
   void Teardown() override;

@@ -129,25 +129,19 @@ bool SimpleEraserBrush::StrokePass(const std::shared_ptr<DrawingContext>& contex
     DrawRepair(*erase_->deviceContext, mask_.Mask(), repair, *erase_->strokeBrush, width,
                erase_->strokeStyle.get());
     changed = repair.rect;
+    mask_.Inked(repair.rect, false);
   } else {
     const auto geometry = drawing_->InvokeWithContext(*context);
     drawing_->InvokeCallbackPair(context->Device(), *geometry);
+    mask_.Inked(RepairStroke(points, 0, width, mask_.GetShape().dpiX, mask_.GetShape().dpiY).rect, true);
     changed = {0, 0, static_cast<std::int32_t>(mask_.Mask()->PixelSize().width),
                static_cast<std::int32_t>(mask_.Mask()->PixelSize().height)};
   }
   drawn_ = std::move(points);
 
-  auto& device = context->Device();
-  if (info_->IsDraw()) {
-    mask_.Compose(picture, CompositeMode::DestinationIn, changed);
-    device.BeginDraw();
-  } else {
-    mask_.Compose(picture, CompositeMode::DestinationOut, changed);
-    device.BeginDraw();
-    device.Clear();
-  }
-  device.DrawImage(*mask_.Result());
-  device.EndDraw();
+  const bool drawing = info_->IsDraw();
+  mask_.Compose(picture, drawing ? CompositeMode::DestinationIn : CompositeMode::DestinationOut, changed);
+  mask_.Show(context->Device(), !drawing);
 
   if (info_->isPathCreated()) {
     const SizeU size = CheckedPixelSize(std::trunc(texture->PixelSize().width), std::trunc(texture->PixelSize().height));

@@ -62,6 +62,7 @@ void SoftMask::Release() {
   offset_.reset();
   blurred_.reset();
   mask_.reset();
+  inked_ = blurredInked_ = {};
   picture_.reset();
   result_.reset();
   base_.reset();
@@ -133,15 +134,49 @@ RectI SoftMask::Compose(const std::shared_ptr<Image>& picture, SizeU size, Compo
   return Redo(all ? BoundsOf(*mask_) : Intersect(changed, BoundsOf(*mask_)));
 }
 
+void SoftMask::Show(DeviceContext& device, bool clear) const {
+  device.BeginDraw();
+  if (clear) device.Clear();
+  device.DrawImage(*result_);
+  device.EndDraw();
+}
+
+void SoftMask::Inked(const RectI& rect, bool replace) {
+  const RectI inside = Intersect(rect, BoundsOf(*mask_));
+  inked_ = replace ? inside : Union(inked_, inside);
+}
+
 RectI SoftMask::Redo(const RectI& maskRect) {
   const bool all = maskRect == BoundsOf(*mask_);
   if (maskRect.IsEmpty()) return {};
   if (blurred_ != mask_) {
-    const RectI rect = all ? MaskBounds() : Intersect(Inflate(maskRect, reach_, reach_), MaskBounds());
+    // All of it: only where the mask has been drawn, now or before, can the blur be other than 0.
+    const RectI rect = all ? Intersect(Inflate(Union(inked_, blurredInked_), reach_, reach_), MaskBounds())
+                           : Intersect(Inflate(maskRect, reach_, reach_), MaskBounds());
     BlurAlpha(*mask_, shape_.blur, BorderMode::Soft, *blurred_, {-reach_, -reach_}, rect);
+    blurredInked_ = all ? inked_ : Union(blurredInked_, maskRect);
   }
   const RectI bounds = BoundsOf(*result_);
-  const RectI rect = all ? bounds : Intersect(Reach(maskRect), bounds);
+  RectI rect = all ? bounds : Intersect(Reach(maskRect), bounds);
+  // Where the mask is empty the result is the picture (destination-out) or nothing
+  // (destination-in): only the part the mask reaches is composed.
+  const auto* bitmap = dynamic_cast<const Bitmap*>(picture_.get());
+  const bool plain = !base_ && (mode_ == CompositeMode::DestinationIn ||
+                                (mode_ == CompositeMode::DestinationOut && bitmap &&
+                                 bitmap->Format() == result_->Format() && bitmap->DpiX() == result_->DpiX() &&
+                                 bitmap->DpiY() == result_->DpiY()));
+  if (all && plain) {
+    if (mode_ == CompositeMode::DestinationOut) {
+      const SizeU size = result_->PixelSize();
+      std::memset(result_->Bits(), 0, std::size_t{result_->Stride()} * size.height);
+      result_->CopyFromBitmapClipped({0, 0}, *bitmap, RectU{0, 0, size.width, size.height});
+    } else {
+      std::memset(result_->Bits(), 0, std::size_t{result_->Stride()} * result_->PixelSize().height);
+    }
+    result_->MarkDirty();
+    rect = Intersect(Reach(inked_), bounds);
+    if (rect.IsEmpty()) return bounds;
+  }
   if (rect.IsEmpty()) return {};
   const EffectScale scale{shape_.dpiX / 96, shape_.dpiY / 96};
   const PixelRegion region = composite_->Evaluate(rect, scale);
@@ -291,7 +326,7 @@ void DrawRepair(DeviceContext& device, const std::shared_ptr<Bitmap>& mask, cons
   device.EndDraw();
 }
 
-RectI StrokeMask::Draw(DeviceContext& device, const SoftMask& mask, std::vector<PointF> points,
+RectI StrokeMask::Draw(DeviceContext& device, SoftMask& mask, std::vector<PointF> points,
                        const Platform::Graphics::Brush& brush, float width, const StrokeStyle* style) {
   const auto& shape = mask.GetShape();
   RectI changed;
@@ -301,9 +336,11 @@ RectI StrokeMask::Draw(DeviceContext& device, const SoftMask& mask, std::vector<
     const StrokeRepair repair = RepairStroke(points, done, width, shape.dpiX, shape.dpiY, kind_);
     DrawRepair(device, mask.Mask(), repair, brush, width, style);
     changed = reached_ = repair.rect;
+    mask.Inked(repair.rect, false);
   } else {
     const StrokeRepair whole = RepairStroke(points, 0, width, shape.dpiX, shape.dpiY, kind_);
     reached_ = whole.rect;
+    mask.Inked(whole.rect, true);
     device.Target(mask.Mask());
     device.BeginDraw();
     device.Clear();

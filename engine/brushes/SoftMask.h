@@ -59,6 +59,11 @@ class SoftMask final {
   Platform::Graphics::RectI ComposeAll(const std::shared_ptr<Platform::Graphics::Bitmap>& picture,
                                        Platform::Graphics::CompositeMode mode);
   const std::shared_ptr<Platform::Graphics::Bitmap>& Result() const { return result_; }
+  // Draws the result at the origin on `device`, over what it holds or over a cleared target.
+  void Show(Platform::Graphics::DeviceContext& device, bool clear) const;
+  // Tells where the mask has been drawn: `rect` (mask pixels) alone, or added to what was.
+  // Where it has not, the mask must be clear.
+  void Inked(const Platform::Graphics::RectI& rect, bool replace);
   // Mask pixels covering `dips` of the mask, one more on each side for antialiasing.
   Platform::Graphics::RectI MaskPixels(const Platform::Graphics::RectF& dips) const;
   // The picture pixels a change of the mask over `rect` (mask pixels) can reach.
@@ -71,6 +76,8 @@ class SoftMask final {
 
   Shape shape_;
   std::int32_t reach_ = 0;  // pixels the blur adds on each side
+  Platform::Graphics::RectI inked_;
+  Platform::Graphics::RectI blurredInked_;
   std::shared_ptr<Platform::Graphics::Bitmap> mask_;
   std::shared_ptr<Platform::Graphics::Bitmap> blurred_;  // pixel (0, 0) at mask pixel (−reach, −reach)
   std::shared_ptr<Platform::Graphics::Transform3DEffect> offset_;
@@ -134,7 +141,7 @@ class StrokeMask final {
   explicit StrokeMask(StrokeKind kind = StrokeKind::TouchPath) : kind_(kind) {}
   // Draws the touch path through `points` (mask DIPs) into the mask: only what they add to the
   // stroke drawn before, or else all of it over a cleared mask. Returns the mask pixels it changed.
-  Platform::Graphics::RectI Draw(Platform::Graphics::DeviceContext& device, const SoftMask& mask,
+  Platform::Graphics::RectI Draw(Platform::Graphics::DeviceContext& device, SoftMask& mask,
                                  std::vector<Platform::Graphics::PointF> points, const Platform::Graphics::Brush& brush,
                                  float width, const Platform::Graphics::StrokeStyle* style);
   void Reset() { drawn_.clear(); }

@@ -15,45 +15,15 @@ namespace Inkora {
 
 using namespace Platform::Graphics;
 
-#define INKORA_SHAPE_VALUE(Type, Name, field) \
-  Type ShapeInfo::Name() const {              \
-    ThrowIfDisposed();                        \
-    return field;                             \
-  }                                           \
-  void ShapeInfo::Name(Type value) {          \
-    ThrowIfDisposed();                        \
-    field = std::move(value);                 \
-    ++ownVersion_;                            \
-  }
-INKORA_SHAPE_VALUE(float, Blur, blur_)
-INKORA_SHAPE_VALUE(bool, IsRect, isRect_)
-INKORA_SHAPE_VALUE(bool, IsInvert, isInvert_)
-INKORA_SHAPE_VALUE(float, BrushHardness, hardness_)
-INKORA_SHAPE_VALUE(std::shared_ptr<XUImage>, MaskImage, maskImage_)
-INKORA_SHAPE_VALUE(PointF, CenterPoint, center_)
-#undef INKORA_SHAPE_VALUE
-
-std::shared_ptr<Layer> ShapeInfo::ParentLayer() const {
-  ThrowIfDisposed();
-  return parentLayer_.lock();
-}
-
-void ShapeInfo::ParentLayer(const std::shared_ptr<Layer>& value) {
-  ThrowIfDisposed();
-  parentLayer_ = value;
-  ++ownVersion_;
-}
 
 TiltShiftBrush::TiltShiftBrush(std::shared_ptr<ShapeInfo> info) : info_(std::move(info)) {}
 
 void TiltShiftBrush::DXDispose() {
   ThrowIfDisposed();
+  // The masks, the picture copy and its blur stay: a brush that is drawn again after its layer
+  // let it go (a shape being dragged) then redoes only what the shape's move changes.
   if (device_) device_->Target(nullptr);
   device_.reset();
-  mask_.Release();
-  picture_.reset();
-  copiedFrom_.reset();
-  blur_.reset();
 }
 
 RectI TiltShiftBrush::DrawShape(float h) {
@@ -81,6 +51,7 @@ RectI TiltShiftBrush::DrawShape(float h) {
   // Only the old shape's place and the new one's change.
   const RectI changed = detail::Union(shapeBounds_, bounds);
   shapeBounds_ = bounds;
+  mask_.Inked(bounds, true);
   const auto& maskBitmap = mask_.Mask();
   const RectI all{0, 0, static_cast<std::int32_t>(maskBitmap->PixelSize().width),
                   static_cast<std::int32_t>(maskBitmap->PixelSize().height)};
@@ -146,11 +117,7 @@ void TiltShiftBrush::Draw(const std::shared_ptr<DrawingContext>& context, std::f
   const RectI changed = DrawShape(h);
   mask_.Compose(blur_, texture->PixelSize(),
                 info_->IsInvert() ? CompositeMode::DestinationOut : CompositeMode::DestinationIn, changed);
-  auto& device = context->Device();
-  device.BeginDraw();
-  device.Clear();
-  device.DrawImage(*mask_.Result());
-  device.EndDraw();
+  mask_.Show(context->Device(), true);
   if (completion) completion();
 }
 

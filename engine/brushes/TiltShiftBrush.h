@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/brushes/Brush.h"
+#include "engine/brushes/RecordValues.h"
 #include "engine/brushes/PendingPicture.h"
 #include "engine/brushes/SoftMask.h"
 #include "engine/core/Matrix.h"
@@ -19,20 +20,13 @@ class XUImage;
 // owns the brushes that hold this record.
 class ShapeInfo final : public Matrix {
  public:
-  float Blur() const;
-  void Blur(float value);
-  bool IsRect() const;
-  void IsRect(bool value);
-  bool IsInvert() const;
-  void IsInvert(bool value);
-  float BrushHardness() const;
-  void BrushHardness(float value);
-  std::shared_ptr<XUImage> MaskImage() const;
-  void MaskImage(std::shared_ptr<XUImage> value);
-  std::shared_ptr<Layer> ParentLayer() const;
-  void ParentLayer(const std::shared_ptr<Layer>& value);
-  Platform::Graphics::PointF CenterPoint() const;
-  void CenterPoint(Platform::Graphics::PointF value);
+  INKORA_RECORD_VALUE(float, Blur, blur_, ownVersion_)
+  INKORA_RECORD_VALUE(bool, IsRect, isRect_, ownVersion_)
+  INKORA_RECORD_VALUE(bool, IsInvert, isInvert_, ownVersion_)
+  INKORA_RECORD_VALUE(float, BrushHardness, hardness_, ownVersion_)
+  INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, MaskImage, maskImage_, ownVersion_)
+  INKORA_RECORD_LAYER(parentLayer_, ownVersion_)
+  INKORA_RECORD_VALUE(Platform::Graphics::PointF, CenterPoint, center_, ownVersion_)
   std::uint64_t ShapeVersion() const { return Version() + ownVersion_; }
 
  private:
@@ -46,6 +40,7 @@ class ShapeInfo final : public Matrix {
 
 // Shows a blurred copy of a picture only inside (or, inverted, only outside) a soft-edged
 // rectangle or ellipse. Draws once the stroke has a touch; until then nothing, no completion.
+// DXDispose releases the device context only; the kept pictures go at Dispose.
 // The rectangle spans 1.5 × Width, from TranslationX − Width ÷ 2, as the shape was designed.
 class TiltShiftBrush final : public Brush {
  public:
@@ -53,6 +48,7 @@ class TiltShiftBrush final : public Brush {
 
   void DXDispose() override;
   void Draw(const std::shared_ptr<DrawingContext>& context, std::function<void()> completion) override;
+  const std::shared_ptr<ShapeInfo>& Info() const { return info_; }
 
  protected:
   void Teardown() override;
