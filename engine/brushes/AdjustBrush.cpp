@@ -56,16 +56,8 @@ void AdjustBrush::Draw(const std::shared_ptr<DrawingContext>& context, std::func
   const float pad = h * 4.0f;
   const SizeU size = CheckedPixelSize(std::trunc(texture->PixelSize().width + pad),
                                       std::trunc(texture->PixelSize().height + pad));
-  if (!mask_.IsPrepared() || h != hardness_ || !(mask_.Mask()->PixelSize() == size)) {
-    SoftMask::Shape shape;
-    shape.maskSize = size;
-    shape.dpiX = texture->DpiX();
-    shape.dpiY = texture->DpiY();
-    shape.blur = h;
-    shape.shift = 2 * h;
-    mask_.Prepare(shape);
+  if (mask_.Ensure(SoftMask::Bordered(size, *texture, h))) {
     stroke_.Reset();
-    hardness_ = h;
     source_.reset();
   }
   // The layer's pixels before this brush, taken again only when the texture they come from

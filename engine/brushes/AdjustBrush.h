@@ -68,7 +68,6 @@ class AdjustBrush final : public Brush {
   bool initialised_ = false;
   SoftMask mask_;
   StrokeMask stroke_;
-  float hardness_ = -1;
   std::shared_ptr<Platform::Graphics::Bitmap> source_;
   std::shared_ptr<Platform::Graphics::Bitmap> copiedFrom_;
   std::uint64_t copiedVersion_ = 0;

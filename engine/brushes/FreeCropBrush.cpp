@@ -37,14 +37,7 @@ void FreeCropBrush::Draw(const std::shared_ptr<DrawingContext>& context, std::fu
     contextMade_ = true;
   }
   const SizeU size = texture->PixelSize();
-  if (!mask_.IsPrepared() || !(mask_.Mask()->PixelSize() == size)) {
-    SoftMask::Shape shape;
-    shape.maskSize = size;
-    shape.dpiX = texture->DpiX();
-    shape.dpiY = texture->DpiY();
-    mask_.Prepare(shape);
-    stroke_.Reset();
-  }
+  if (mask_.Ensure(SoftMask::Bordered(size, *texture, 0))) stroke_.Reset();
   std::vector<PointF> points;
   points.reserve(Touches().size());
   for (const auto& touch : Touches()) points.push_back(touch->Point());

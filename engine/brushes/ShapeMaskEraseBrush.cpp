@@ -80,17 +80,7 @@ void ShapeMaskEraseBrush::Draw(const std::shared_ptr<DrawingContext>& context, s
   if (!source) return;
   const float h = info_->BrushHardness();
   const SizeU size = CheckedPixelSize(source->PixelSize().width + 4 * h, source->PixelSize().height + 4 * h);
-  if (!mask_.IsPrepared() || h != hardness_ || !(mask_.Mask()->PixelSize() == size)) {
-    SoftMask::Shape shape;
-    shape.maskSize = size;
-    shape.dpiX = source->DpiX();
-    shape.dpiY = source->DpiY();
-    shape.blur = h;
-    shape.shift = 2 * h;
-    mask_.Prepare(shape);
-    stroke_.Reset();
-    hardness_ = h;
-  }
+  if (mask_.Ensure(SoftMask::Bordered(size, *source, h))) stroke_.Reset();
   if (!info_->CommittedMask() || !(info_->CommittedMask()->PixelSize() == size)) {
     info_->PictureCopy(CopyOfTarget(*context, size, *source));
     info_->CommittedMask(WorkingBitmap(size, *source));

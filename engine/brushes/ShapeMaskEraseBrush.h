@@ -73,7 +73,6 @@ class ShapeMaskEraseBrush final : public Brush {
   bool contextMade_ = false;
   SoftMask mask_;
   StrokeMask stroke_;
-  float hardness_ = -1;
   PendingPicture pending_;
 };
 

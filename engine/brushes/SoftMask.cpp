@@ -56,6 +56,22 @@ void SoftMask::Prepare(const Shape& shape) {
   withStroke_ = true;
 }
 
+SoftMask::Shape SoftMask::Bordered(SizeU size, const Bitmap& like, float hardness) {
+  Shape shape;
+  shape.maskSize = size;
+  shape.dpiX = like.DpiX();
+  shape.dpiY = like.DpiY();
+  shape.blur = hardness;
+  shape.shift = 2 * hardness;
+  return shape;
+}
+
+bool SoftMask::Ensure(const Shape& shape) {
+  if (IsPrepared() && shape == shape_) return false;
+  Prepare(shape);
+  return true;
+}
+
 void SoftMask::Release() {
   composite_.reset();
   scale_.reset();

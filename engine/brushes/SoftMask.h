@@ -30,11 +30,17 @@ class SoftMask final {
     float shift = 0;   // DIPs of the mask taken off both coordinates before scaling
     float scaleX = 1;  // mask DIPs to picture DIPs
     float scaleY = 1;
+    friend bool operator==(const Shape&, const Shape&) = default;
   };
+  // A mask of `size` at the DPI of `like`, blurred by `hardness` and moved back by twice that:
+  // the shape of a stroke drawn 2 × hardness in from the picture's corner.
+  static Shape Bordered(Platform::Graphics::SizeU size, const Platform::Graphics::Bitmap& like, float hardness);
 
   // A transparent mask of the shape, alpha only and a possible target, and the effect chain.
   void Prepare(const Shape& shape);
   bool IsPrepared() const { return mask_ != nullptr; }
+  // Prepares for `shape` unless prepared for it already; true when it prepared.
+  bool Ensure(const Shape& shape);
   const Shape& GetShape() const { return shape_; }
   const std::shared_ptr<Platform::Graphics::Bitmap>& Mask() const { return mask_; }
 

@@ -87,17 +87,7 @@ void TiltShiftBrush::Draw(const std::shared_ptr<DrawingContext>& context, std::f
   if (!texture || !picture) return;
   const float h = info_->BrushHardness();
   const SizeU size = CheckedPixelSize(texture->PixelSize().width + 4 * h, texture->PixelSize().height + 4 * h);
-  if (!mask_.IsPrepared() || h != hardness_ || !(mask_.Mask()->PixelSize() == size)) {
-    SoftMask::Shape shape;
-    shape.maskSize = size;
-    shape.dpiX = texture->DpiX();
-    shape.dpiY = texture->DpiY();
-    shape.blur = h;
-    shape.shift = 2 * h;
-    mask_.Prepare(shape);
-    hardness_ = h;
-    shapeBounds_ = {};
-  }
+  if (mask_.Ensure(SoftMask::Bordered(size, *texture, h))) shapeBounds_ = {};
   // The picture copy is kept while the picture is the same bitmap with the same pixels, so
   // its blur is kept too.
   if (!picture_ || copiedFrom_ != picture || copiedVersion_ != picture->ContentVersion() ||

@@ -60,7 +60,6 @@ class TiltShiftBrush final : public Brush {
   std::shared_ptr<ShapeInfo> info_;
   std::shared_ptr<Platform::Graphics::DeviceContext> device_;
   SoftMask mask_;
-  float hardness_ = -1;
   Platform::Graphics::RectI shapeBounds_;
   std::shared_ptr<Platform::Graphics::Bitmap> picture_;
   std::shared_ptr<Platform::Graphics::Bitmap> copiedFrom_;
