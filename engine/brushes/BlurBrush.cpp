@@ -28,7 +28,7 @@ void BlurBrush::Draw(const std::shared_ptr<DrawingContext>& context, std::functi
   if (Touches().empty()) return;
   // The source's own bitmap is read in place: a copy would hold the same pixels, and the
   // effect recomputes only when the bitmap or its content version changes.
-  const auto picture = wait_.Bitmap(source_, context, *this);
+  const auto picture = wait_.Get(source_, context, *this);
   if (!picture) return;
   if (!effect_) {
     effect_ = GaussianBlurEffect::Create();

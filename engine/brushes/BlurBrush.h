@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/brushes/Brush.h"
-#include "engine/brushes/PictureWait.h"
+#include "engine/brushes/PendingPicture.h"
 #include "engine/core/XUImage.h"
 #include "platform/graphics/GaussianBlurEffect.h"
 
@@ -26,7 +26,7 @@ class BlurBrush final : public Brush {
   std::shared_ptr<XUImage> source_;
   float blur_ = 0;
   std::shared_ptr<Platform::Graphics::GaussianBlurEffect> effect_;
-  PictureWait wait_;
+  PendingPicture wait_;
 };
 
 }  // namespace Inkora

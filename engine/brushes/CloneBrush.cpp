@@ -147,13 +147,13 @@ void CloneBrush::Draw(const std::shared_ptr<DrawingContext>& context, std::funct
   if (Touches().empty()) return;
   const auto parent = info_->ParentLayer();
   if (!parent || parent->IsDisposed() || !parent->GetTexture()) return;
-  const auto texture = texture_.Bitmap(parent->GetTexture(), context, *this);
+  const auto texture = texture_.Get(parent->GetTexture(), context, *this);
   if (!texture) return;
   std::shared_ptr<Bitmap> picture = texture;
   if (!info_->IsDraw()) {
     const auto sourceImage = info_->SourceImage();
     if (!sourceImage) return;
-    picture = source_.Bitmap(sourceImage, context, *this);
+    picture = source_.Get(sourceImage, context, *this);
     if (!picture) return;
   }
   auto& device = context->Device();

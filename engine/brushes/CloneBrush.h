@@ -6,7 +6,7 @@
 
 #include "engine/brushes/Brush.h"
 #include "engine/brushes/CloneBrushInfo.h"
-#include "engine/brushes/PictureWait.h"
+#include "engine/brushes/PendingPicture.h"
 #include "platform/graphics/CompositeEffect.h"
 #include "platform/graphics/GaussianBlurEffect.h"
 #include "platform/graphics/StrokeStyle.h"
@@ -50,8 +50,8 @@ class CloneBrush final : public Brush {
   std::shared_ptr<Platform::Graphics::GaussianBlurEffect> blur_;
   std::shared_ptr<Platform::Graphics::Transform3DEffect> move_;
   std::shared_ptr<Platform::Graphics::CompositeEffect> composite_;
-  PictureWait texture_;
-  PictureWait source_;
+  PendingPicture texture_;
+  PendingPicture source_;
 };
 
 }  // namespace Inkora

@@ -77,7 +77,7 @@ void ColorBrush::Draw(const std::shared_ptr<DrawingContext>& context, std::funct
   if (Touches().empty()) return;
   const auto& source = info_->SourceImage();
   if (!source) return;  // nothing to recolour
-  const auto picture = wait_.Bitmap(source, context, *this);
+  const auto picture = wait_.Get(source, context, *this);
   if (!picture) return;
   const Image& result = Chain(picture);
   auto& device = context->Device();

@@ -4,7 +4,7 @@
 
 #include "engine/brushes/Brush.h"
 #include "engine/brushes/ColorBrushInfo.h"
-#include "engine/brushes/PictureWait.h"
+#include "engine/brushes/PendingPicture.h"
 #include "platform/graphics/BrightnessEffect.h"
 #include "platform/graphics/ColorMatrixEffect.h"
 #include "platform/graphics/GaussianBlurEffect.h"
@@ -57,7 +57,7 @@ class ColorBrush final : public Brush {
 
   std::shared_ptr<ColorBrushInfo> info_;
   std::unique_ptr<Effects> effects_;
-  PictureWait wait_;
+  PendingPicture wait_;
 };
 
 }  // namespace Inkora

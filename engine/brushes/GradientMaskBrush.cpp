@@ -58,7 +58,7 @@ void GradientMaskBrush::Draw(const std::shared_ptr<DrawingContext>& context, std
   if (Touches().empty()) return;
   const auto source = info_->SourceImage();
   if (!source) return;  // nothing to fade
-  const auto picture = wait_.Bitmap(source, context, *this);
+  const auto picture = wait_.Get(source, context, *this);
   if (!picture) return;
   const SizeU size = picture->PixelSize();
   const auto gradient = Gradient(size.width, size.height);

@@ -5,7 +5,7 @@
 
 #include "engine/brushes/Brush.h"
 #include "engine/brushes/GradientInfo.h"
-#include "engine/brushes/PictureWait.h"
+#include "engine/brushes/PendingPicture.h"
 #include "platform/graphics/Brush.h"
 
 namespace Inkora {
@@ -32,7 +32,7 @@ class GradientMaskBrush final : public Brush {
  private:
   std::shared_ptr<GradientInfo> info_;
   Platform::Graphics::PointF start_, end_;
-  PictureWait wait_;
+  PendingPicture wait_;
 };
 
 }  // namespace Inkora

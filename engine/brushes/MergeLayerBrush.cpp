@@ -31,7 +31,7 @@ void MergeLayerBrush::Draw(const std::shared_ptr<DrawingContext>& context, std::
   std::vector<std::shared_ptr<Bitmap>> bitmaps;
   bool waiting = false;
   for (std::size_t i = 0; i < n; ++i) {
-    bitmaps.push_back(waits_[i].Bitmap(pictures_[i], context, *this));
+    bitmaps.push_back(waits_[i].Get(pictures_[i], context, *this));
     waiting = waiting || !bitmaps.back();
   }
   if (waiting) return;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/brushes/Brush.h"
-#include "engine/brushes/PictureWait.h"
+#include "engine/brushes/PendingPicture.h"
 #include "engine/core/Closable.h"
 #include "engine/core/Layer.h"
 #include "engine/core/XUImage.h"
@@ -68,7 +68,7 @@ class MergeLayerBrush final : public Brush {
  private:
   std::shared_ptr<MergeLayerBrushInfo> info_;
   std::vector<std::shared_ptr<XUImage>> pictures_;
-  std::vector<PictureWait> waits_;
+  std::vector<PendingPicture> waits_;
   std::shared_ptr<Platform::Graphics::CompositeEffect> composite_;
 };
 

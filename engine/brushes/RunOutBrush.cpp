@@ -55,7 +55,7 @@ void RunOutBrush::Draw(const std::shared_ptr<DrawingContext>& context, std::func
   ThrowIfDisposed();
   if (!completion) throw std::bad_function_call();
   if (input_) {
-    const auto picture = wait_.Bitmap(input_, context, *this);
+    const auto picture = wait_.Get(input_, context, *this);
     if (!picture) return;
     if (!effect_) {
       radial_ = kind_ == 4;

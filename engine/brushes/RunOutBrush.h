@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/brushes/Brush.h"
-#include "engine/brushes/PictureWait.h"
+#include "engine/brushes/PendingPicture.h"
 #include "engine/core/BitmapInfo.h"
 #include "engine/core/EngineTypes.h"
 #include "engine/core/XUImage.h"
@@ -46,7 +46,7 @@ class RunOutBrush final : public Brush {
   bool radial_ = false;
   std::shared_ptr<Platform::Graphics::CustomEffect> effect_;
   std::shared_ptr<XUImage> effectImage_;
-  PictureWait wait_;
+  PendingPicture wait_;
 };
 
 }  // namespace Inkora

@@ -69,8 +69,8 @@ bool ShapeMaskBrush::CreateBitmap(const std::shared_ptr<DrawingContext>& context
   const auto backgroundImage = info_->BackgroundImage();
   if (!maskImage || !backgroundImage) throw Platform::Runtime::NullReferenceException("Bitmap was null");
   // The pictures' own bitmaps are read in place: copies would hold the same pixels.
-  const auto mask = maskWait_.Bitmap(maskImage, context1, *this);
-  const auto background = backgroundWait_.Bitmap(backgroundImage, context1, *this);
+  const auto mask = maskWait_.Get(maskImage, context1, *this);
+  const auto background = backgroundWait_.Get(backgroundImage, context1, *this);
   if (!mask || !background) return false;
   mask_ = mask;
   background_ = background;

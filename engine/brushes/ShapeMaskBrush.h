@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/brushes/Brush.h"
-#include "engine/brushes/PictureWait.h"
+#include "engine/brushes/PendingPicture.h"
 #include "engine/brushes/ShapeMaskBrushInfo.h"
 #include "platform/graphics/CompositeEffect.h"
 #include "platform/graphics/DeviceContext.h"
@@ -51,8 +51,8 @@ class ShapeMaskBrush final : public Brush {
   std::shared_ptr<Platform::Graphics::GaussianBlurEffect> blur_;
   std::shared_ptr<Platform::Graphics::Transform3DEffect> place_;
   std::shared_ptr<Platform::Graphics::CompositeEffect> composite_;
-  PictureWait maskWait_;
-  PictureWait backgroundWait_;
+  PendingPicture maskWait_;
+  PendingPicture backgroundWait_;
 };
 
 }  // namespace Inkora

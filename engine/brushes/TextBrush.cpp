@@ -29,7 +29,7 @@ void TextBrush::Draw(const std::shared_ptr<DrawingContext>& context, std::functi
   TextBrushInfo& info = *info_;
   if (info.IsImageFill() && !info.FillBrush()) {
     if (!info.FillImage()) throw Platform::Runtime::NullReferenceException("Bitmap was null");
-    const auto picture = fillImage_.Bitmap(info.FillImage(), context, *this);
+    const auto picture = fillImage_.Get(info.FillImage(), context, *this);
     if (!picture) return;
     info.MakeImageFillBrush(context, picture);
   }

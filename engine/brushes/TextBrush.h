@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/brushes/Brush.h"
-#include "engine/brushes/PictureWait.h"
+#include "engine/brushes/PendingPicture.h"
 #include "engine/brushes/TextBrushInfo.h"
 
 namespace Inkora {
@@ -27,7 +27,7 @@ class TextBrush final : public Brush {
 
  private:
   std::shared_ptr<TextBrushInfo> info_;
-  PictureWait fillImage_;
+  PendingPicture fillImage_;
 };
 
 }  // namespace Inkora

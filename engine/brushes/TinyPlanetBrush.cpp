@@ -30,7 +30,7 @@ void TinyPlanetBrush::Draw(const std::shared_ptr<DrawingContext>& context, std::
   ThrowIfDisposed();
   if (!completion) throw std::bad_function_call();
   if (picture_) {
-    const auto bitmap = wait_.Bitmap(picture_, context, *this);
+    const auto bitmap = wait_.Get(picture_, context, *this);
     if (!bitmap) return;
     if (!effect_) effect_ = EffectRegistry::Create(TinyPlanetEffect::Id);
     const float values[] = {height_, zoom_, rotate_, blur_, linear_, fromTop_, horizont_};

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/brushes/Brush.h"
-#include "engine/brushes/PictureWait.h"
+#include "engine/brushes/PendingPicture.h"
 #include "engine/core/BitmapInfo.h"
 #include "engine/core/XUImage.h"
 #include "platform/graphics/CustomEffect.h"
@@ -32,7 +32,7 @@ class TinyPlanetBrush final : public Brush {
   std::shared_ptr<XUImage> picture_;
   float height_ = 0, zoom_ = 0, rotate_ = 0, blur_ = 0, linear_ = 0, fromTop_ = 0, horizont_ = 0;
   std::shared_ptr<Platform::Graphics::CustomEffect> effect_;
-  PictureWait wait_;
+  PendingPicture wait_;
 };
 
 }  // namespace Inkora

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/graphics/GraphicsException.h"
 #include "platform/graphics/detail/BlurKernels.h"
 #include "platform/graphics/detail/Checks.h"
 #include "platform/graphics/detail/Rects.h"
@@ -38,6 +39,30 @@ void GaussianBlurEffect::Render(std::span<const PixelRegion> inputs, Bitmap& out
                        sigma_ * scale.y,
                        border_ == Graphics::BorderMode::Hard ? detail::BlurEdges::Clamp
                                                              : detail::BlurEdges::Transparent);
+}
+
+void BlurAlpha(const Bitmap& source, float sigma, BorderMode border, Bitmap& destination,
+               PointI origin, const RectI& rect) {
+  if (!source.IsAlphaOnly() || !destination.IsAlphaOnly()) {
+    throw GraphicsException(ErrorCode::InvalidArgument, "The blur of an alpha mask needs alpha-only bitmaps");
+  }
+  const float deviation = std::clamp(detail::Finite(sigma, "The standard deviation"), 0.0f, 250.0f);
+  if (rect.IsEmpty()) return;
+  const SizeU size = destination.PixelSize();
+  const double left = double(rect.left) - origin.x, top = double(rect.top) - origin.y;
+  if (left < 0 || top < 0 || left + double(rect.Width()) > size.width ||
+      top + double(rect.Height()) > size.height) {
+    throw GraphicsException(ErrorCode::InvalidArgument, "The blurred rectangle lies outside the destination");
+  }
+  const SizeU from = source.PixelSize();
+  const detail::Plane in{source.Bits(), source.Stride(),
+                         RectI{0, 0, static_cast<std::int32_t>(from.width), static_cast<std::int32_t>(from.height)}};
+  std::uint8_t* out = destination.Bits() + std::size_t{destination.Stride()} * static_cast<std::size_t>(top) +
+                      static_cast<std::size_t>(left);
+  const float sx = deviation * source.DpiX() / 96, sy = deviation * source.DpiY() / 96;
+  detail::GaussianBlur(from.width && from.height ? in : detail::Plane{}, {out, destination.Stride(), rect}, 1, sx, sy,
+                       border == BorderMode::Hard ? detail::BlurEdges::Clamp : detail::BlurEdges::Transparent);
+  destination.MarkDirty();
 }
 
 }  // namespace Platform::Graphics

@@ -36,4 +36,13 @@ class GaussianBlurEffect final : public Effect {
   Graphics::BorderMode border_ = Graphics::BorderMode::Soft;
 };
 
+// The one-channel form of the effect for alpha-only bitmaps: `source` blurred by a standard
+// deviation of `sigma` DIPs (held to 0…250), written over `rect` of the source's pixel space into
+// `destination`, whose pixel (0, 0) lies at `origin` of that space. The values are the alpha the
+// effect gives at the source's own DPI, at a quarter of its work. Fails with InvalidArgument
+// unless both bitmaps are alpha-only, the deviation is finite and `rect`, placed, lies inside
+// `destination`.
+void BlurAlpha(const Bitmap& source, float sigma, BorderMode border, Bitmap& destination,
+               PointI origin, const RectI& rect);
+
 }  // namespace Platform::Graphics

@@ -1,0 +1,69 @@
+#include "engine/brushes/LassoEraserBrush.h"
+
+#include <cmath>
+
+#include "engine/core/DrawingContext.h"
+#include "engine/core/Layer.h"
+#include "engine/core/XUImage.h"
+#include "platform/runtime/Exceptions.h"
+
+namespace Inkora {
+
+using namespace Platform::Graphics;
+
+LassoEraserBrush::LassoEraserBrush(std::shared_ptr<LassoBrushInfo> info) : info_(std::move(info)) {}
+
+bool LassoEraserBrush::Prepare(const std::shared_ptr<DrawingContext>& context) {
+  if (!info_) throw Platform::Runtime::NullReferenceException("Bitmap was null");
+  const auto layer = info_->ParentLayer();
+  if (!layer) throw Platform::Runtime::NullReferenceException("Bitmap was null");
+  const auto texture = pending_.Get(layer->GetTexture(), context, Parent() ? Parent() : layer);
+  if (!texture) return false;
+  pipeline_ = std::make_shared<DrawingBase>();
+  maskRecord_ = std::make_shared<EraseInfo>();
+  prepared_ = true;
+  maskRecord_->touches = Touches();
+  if (!contextMade_ || !maskRecord_->deviceContext) {
+    maskRecord_->deviceContext = context->CreateDeviceContext();
+    contextMade_ = true;
+  }
+  const SizeU size = CheckedPixelSize(std::trunc(layer->TexturePixelWidth()), std::trunc(layer->TexturePixelHeight()));
+  SoftMask::Shape shape;
+  shape.maskSize = size;
+  shape.dpiX = texture->DpiX();
+  shape.dpiY = texture->DpiY();
+  mask_.Prepare(shape);
+  maskRecord_->maskBitmap = mask_.Mask();
+  texture_ = texture;
+  pipeline_->Geometry(TouchPathGeometry(maskRecord_));
+  pipeline_->Render(FillIntoMask(maskRecord_));
+  return true;
+}
+
+void LassoEraserBrush::Draw(const std::shared_ptr<DrawingContext>& context, std::function<void()> completion) {
+  ThrowIfDisposed();
+  if (!Touches().empty()) {
+    if (!prepared_ && !Prepare(context)) return;
+    maskRecord_->touches = Touches();
+    maskRecord_->opacity = info_->Opacity();
+    const auto geometry = pipeline_->InvokeWithContext(*context);
+    pipeline_->InvokeCallbackPair(context->Device(), *geometry);
+    // The fill covers the whole outline again: redo the picture over the outline's bounds.
+    const RectI filled = mask_.MaskPixels(geometry->Bounds());
+    mask_.Inked(filled, false);
+    mask_.Compose(texture_, CompositeMode::DestinationOut, filled);
+    mask_.Show(context->Device(), true);
+  }
+  if (completion) completion();
+}
+
+void LassoEraserBrush::Teardown() {
+  mask_.Release();
+  texture_.reset();
+  maskRecord_.reset();
+  info_.reset();
+  pipeline_.reset();
+  Brush::Teardown();
+}
+
+}  // namespace Inkora
