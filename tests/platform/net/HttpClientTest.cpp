@@ -8,6 +8,7 @@
 #include "tests/support/DispatcherTest.h"
 #include "tests/support/Gate.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/RawHttpServer.h"
 
 using namespace Platform::Net;
 using namespace Platform::Threading;
@@ -23,7 +24,18 @@ class HttpClientTest : public Lumiva::Testing::DispatcherTest {
   // Declared before the server, so the server's threads are gone before the gate is.
   Gate gate;
   HttpTestServer server;
+  // A second port is a second origin.
+  HttpTestServer other;
   HttpClient client;
+
+  void RedirectFrom(HttpTestServer& at, const std::string& path, const std::string& location, int status = 302) {
+    at.Handle("*", path, [location, status](const RecordedRequest&, httplib::Response& reply) {
+      reply.set_redirect(location, status);
+    });
+  }
+  void AnswerAt(HttpTestServer& at, const std::string& path) {
+    at.Handle("*", path, [](const RecordedRequest&, httplib::Response& reply) { reply.set_content("end", "text/plain"); });
+  }
 };
 
 }  // namespace
@@ -115,6 +127,120 @@ TEST_F(HttpClientTest, OnlyHttpAndHttpsAreSpokenRedirectsIncluded) {
   auto followed = Await(client.GetAsync(At("/moved")));
   EXPECT_EQ(followed->StatusCode(), 200);
   EXPECT_EQ(followed->RequestUri().AbsolutePath(), "/final");
+}
+
+// Each case is a chain of redirects; the headers are checked at the chain's last address.
+TEST_F(HttpClientTest, OriginBoundHeadersStayWithTheFirstOriginForTheRestOfTheChain) {
+  RedirectFrom(server, "/to-other", other.BaseUrl() + "/end");
+  RedirectFrom(server, "/to-self", "/end");
+  RedirectFrom(server, "/away-and-back", other.BaseUrl() + "/back");
+  RedirectFrom(other, "/back", server.BaseUrl() + "/end");
+  AnswerAt(server, "/end");
+  AnswerAt(other, "/end");
+  client.DefaultRequestHeaders().Add("x-default-key", "k");
+  client.DefaultRequestHeaders().Add("x-default-plain", "d");
+  struct Case {
+    const char* path;
+    HttpTestServer* last;
+    bool bound;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"/end", &server, true},
+           {"/to-self", &server, true},
+           {"/to-other", &other, false},
+           {"/away-and-back", &server, false},
+       }) {
+    auto request = std::make_shared<HttpRequestMessage>(HttpMethod::Get, At(c.path));
+    request->Headers().Add("x-signature", "s");
+    request->Headers().Add("Authorization", "Bearer t");
+    request->Headers().Add("x-plain", "p");
+    request->BindToOrigin("X-Signature");
+    request->BindToOrigin("x-default-key");
+    auto response = Await(client.SendAsync(request));
+    EXPECT_EQ(response->StatusCode(), 200) << c.path;
+    EXPECT_EQ(response->RequestUri().ToString(), c.last->BaseUrl() + "/end") << c.path;
+    const auto arrived = c.last->Requests().back();
+    EXPECT_EQ(arrived.Path, "/end") << c.path;
+    for (const char* name : {"x-signature", "Authorization", "x-default-key"})
+      EXPECT_EQ(arrived.Header(name).has_value(), c.bound) << c.path << " " << name;
+    EXPECT_EQ(arrived.Header("x-plain"), "p") << c.path;
+    EXPECT_EQ(arrived.Header("x-default-plain"), "d") << c.path;
+  }
+}
+
+TEST_F(HttpClientTest, WithoutFollowingARedirectIsTheAnswer) {
+  RedirectFrom(server, "/moved", other.BaseUrl() + "/end");
+  AnswerAt(other, "/end");
+  auto request = std::make_shared<HttpRequestMessage>(HttpMethod::Get, At("/moved"));
+  request->RedirectPolicy(RedirectPolicy::None);
+  auto response = Await(client.SendAsync(request));
+  EXPECT_EQ(response->StatusCode(), 302);
+  EXPECT_EQ(response->Headers().TryGetValue("Location"), other.BaseUrl() + "/end");
+  EXPECT_EQ(response->RequestUri().ToString(), server.BaseUrl() + "/moved");
+  EXPECT_TRUE(other.Requests().empty());
+
+  // Followed, a Location that is no address leaves the 3xx reply as the answer too.
+  RedirectFrom(server, "/bad-location", "http://exa mple/");
+  auto bad = Await(client.GetAsync(At("/bad-location")));
+  EXPECT_EQ(bad->StatusCode(), 302);
+  EXPECT_EQ(bad->Headers().TryGetValue("Location"), "http://exa mple/");
+}
+
+TEST_F(HttpClientTest, TheStatusDecidesTheMethodAndBodyAfterAHop) {
+  AnswerAt(other, "/end");
+  struct Case {
+    int status;
+    const char* method;
+    bool body;
+  };
+  for (const auto& c : std::vector<Case>{
+           {301, "GET", false},
+           {302, "GET", false},
+           {303, "GET", false},
+           {307, "POST", true},
+           {308, "POST", true},
+       }) {
+    RedirectFrom(server, "/post", other.BaseUrl() + "/end", c.status);
+    auto response = Await(client.PostAsync(At("/post"), std::make_shared<StringContent>("payload")));
+    EXPECT_EQ(response->StatusCode(), 200) << c.status;
+    const auto arrived = other.Requests().back();
+    EXPECT_EQ(arrived.Method, c.method) << c.status;
+    EXPECT_EQ(arrived.Body, c.body ? "payload" : "") << c.status;
+    EXPECT_EQ(arrived.Header("Content-Type").has_value(), c.body) << c.status;
+  }
+}
+
+TEST_F(HttpClientTest, TenHopsAreFollowedAndAnEleventhFails) {
+  // "/hop/N" sends on to "/hop/N-1"; "/hop/0" answers.
+  for (int n = 1; n <= 11; ++n) RedirectFrom(n % 2 ? other : server, "/hop/" + std::to_string(n),
+                                             ((n - 1) % 2 ? other : server).BaseUrl() + "/hop/" + std::to_string(n - 1));
+  AnswerAt(server, "/hop/0");
+  auto ten = Await(client.GetAsync(Uri(server.BaseUrl() + "/hop/10")));
+  EXPECT_EQ(ten->StatusCode(), 200);
+  EXPECT_EQ(ten->RequestUri().AbsolutePath(), "/hop/0");
+
+  auto eleven = client.GetAsync(Uri(other.BaseUrl() + "/hop/11"));
+  dispatcher->RunUntil(eleven);
+  EXPECT_THROW(eleven.Result(), Platform::Runtime::HttpRequestException);
+}
+
+TEST_F(HttpClientTest, PartsWithoutHeadersAndWithOnlyTheirDispositionGoOutAsWritten) {
+  Lumiva::Testing::RawHttpServer raw;
+  const std::string boundary = "6f1c2b3a-0d4e-4f5a-9b8c-7d6e5f4a3b2c";
+  const std::string bare("\0" "bare\r\n", 7);
+  auto multipart = std::make_shared<MultipartFormDataContent>(boundary);
+  multipart->AddWithoutHeaders(std::make_shared<ByteArrayContent>(bare));
+  multipart->Add(std::make_shared<ByteArrayContent>("\xff\xd8" "jpeg"), "\"image\"", "\"p-1\"");
+  multipart->AddWithoutHeaders(std::make_shared<ByteArrayContent>(""));
+  Await(client.PostAsync(Uri(raw.BaseUrl() + "/ai"), multipart));
+
+  ASSERT_EQ(raw.Requests().size(), 1u);
+  const std::string line = "--" + boundary + "\r\n";
+  EXPECT_EQ(raw.Requests()[0].Body, line + "\r\n" + bare + "\r\n" +
+                                        line + "Content-Disposition: form-data; name=\"image\"; filename=\"p-1\"\r\n" +
+                                        "\r\n" + "\xff\xd8" "jpeg" + "\r\n" +
+                                        line + "\r\n" + "\r\n" +
+                                        "--" + boundary + "--\r\n");
 }
 
 TEST_F(HttpClientTest, StreamedRepliesArriveBeforeTheirBody) {
