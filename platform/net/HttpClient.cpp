@@ -1,6 +1,10 @@
 #include "platform/net/HttpClient.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cctype>
@@ -10,13 +14,13 @@
 #include <vector>
 
 #include "platform/net/ResponseBody.h"
+#include "platform/threading/Clock.h"
 #include "platform/threading/ThreadPool.h"
 
 namespace Platform::Net {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using ResponsePtr = std::shared_ptr<HttpResponseMessage>;
 
 struct Transfer {
@@ -28,7 +32,9 @@ struct Transfer {
   Threading::TaskCompletionSource<ResponsePtr> completion;
   Threading::CancellationToken token;
   Threading::CancellationTokenRegistration registration;
-  std::optional<Clock::time_point> deadline;
+  // The time-out runs on the process clock, so tests move it instead of waiting.
+  std::shared_ptr<Threading::IClock> clock;
+  std::optional<Threading::IClock::TimerId> timer;
 
   // What goes out on the current hop; a redirect may turn the method into a GET without a body.
   HttpMethod method = HttpMethod::Get;
@@ -40,6 +46,7 @@ struct Transfer {
   std::string origin;
   bool leftOrigin = false;
   int hops = 0;
+  std::int64_t bufferLimit = HttpClient::DefaultMaxResponseContentBufferSize;
 
   // Touched only on the I/O thread.
   int status = 0;
@@ -47,6 +54,8 @@ struct Transfer {
   HttpHeaders replyHeaders;
   std::optional<Uri> redirectTo;
   std::size_t discarded = 0;
+  std::int64_t buffered = 0;
+  std::exception_ptr failure;  // ours, stopping curl: it wins over curl's own code
   ResponsePtr response;  // until the caller has it: a dropped reply must be able to stop the transfer
   bool gotResponse = false;
   bool answered = false;
@@ -77,6 +86,11 @@ std::string Trim(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
   return std::string(text);
+}
+
+void StopTimer(Transfer& transfer) {
+  if (transfer.timer) transfer.clock->Cancel(*transfer.timer);
+  transfer.timer.reset();
 }
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -114,12 +128,21 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         }
       }
     }
-    transfer->response = std::make_shared<HttpResponseMessage>(transfer->status, transfer->reason,
-                                                               transfer->replyHeaders, transfer->uri, transfer->body);
+    transfer->response =
+        std::make_shared<HttpResponseMessage>(transfer->status, transfer->reason, transfer->replyHeaders,
+                                              transfer->uri, transfer->body, transfer->bufferLimit);
     transfer->gotResponse = true;
+    if (transfer->option == HttpCompletionOption::ResponseContentRead) {
+      auto announced = transfer->response->ContentLength();
+      if (announced && *announced > transfer->bufferLimit) {
+        transfer->failure = std::make_exception_ptr(
+            Runtime::HttpRequestException(HttpResponseMessage::TooLargeMessage(transfer->bufferLimit)));
+        return 0;
+      }
+    }
     if (transfer->option == HttpCompletionOption::ResponseHeadersRead && !transfer->answered) {
       transfer->answered = true;
-      transfer->deadline.reset();
+      StopTimer(*transfer);
       Answer(transfer->completion, std::move(transfer->response));
     }
     return size * count;
@@ -142,6 +165,14 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     return transfer->discarded > kRedirectBodyDrain ? 0 : size * count;
   }
   const bool streaming = transfer->option == HttpCompletionOption::ResponseHeadersRead;
+  if (!streaming) {
+    transfer->buffered += static_cast<std::int64_t>(size * count);
+    if (transfer->buffered > transfer->bufferLimit) {
+      transfer->failure = std::make_exception_ptr(
+          Runtime::HttpRequestException(HttpResponseMessage::TooLargeMessage(transfer->bufferLimit)));
+      return 0;
+    }
+  }
   if (!transfer->body->Push(data, size * count, streaming)) {
     transfer->paused = true;
     return CURL_WRITEFUNC_PAUSE;
@@ -236,6 +267,15 @@ class Engine {
     Post([this, transfer, error] { End(transfer, error); });
   }
 
+  // The time-out passed: a transfer that has not answered yet fails.
+  void Expire(const std::shared_ptr<Transfer>& transfer) {
+    Post([this, transfer] {
+      if (transfer->answered) return;
+      End(transfer, std::make_exception_ptr(
+                        Runtime::TimeoutException("The request to " + transfer->uri.ToString() + " timed out.")));
+    });
+  }
+
   void Resume(const std::shared_ptr<Transfer>& transfer) {
     Post([transfer] {
       if (transfer->finished || !transfer->paused) return;
@@ -253,6 +293,9 @@ class Engine {
 
   void Add(const std::shared_ptr<Transfer>& transfer) {
     curl_easy_setopt(transfer->easy, CURLOPT_PRIVATE, transfer.get());
+    curl_easy_setopt(transfer->easy, CURLOPT_CLOSESOCKETFUNCTION, OnCloseSocket);
+    curl_easy_setopt(transfer->easy, CURLOPT_CLOSESOCKETDATA, this);
+    if (HasSpoiledConnection(transfer->uri.Origin())) curl_easy_setopt(transfer->easy, CURLOPT_FRESH_CONNECT, 1L);
     transfers_.emplace(transfer->easy, transfer);
     curl_multi_add_handle(multi_, transfer->easy);
   }
@@ -274,12 +317,13 @@ class Engine {
         auto found = transfers_.find(message->easy_handle);
         if (found == transfers_.end()) continue;
         auto transfer = found->second;
-        if (transfer->redirectTo)
+        if (transfer->failure)
+          End(transfer, transfer->failure);
+        else if (transfer->redirectTo)
           Hop(transfer);
         else
           End(transfer, Error(transfer, message->data.result));
       }
-      ExpireDeadlines();
       curl_multi_poll(multi_, nullptr, 0, NextWaitMs(), nullptr);
     }
   }
@@ -290,16 +334,74 @@ class Engine {
         transfer->status));
   }
 
+  // The transport's failures in our words. The scheme is checked before curl sees an address, so
+  // curl's "unsupported protocol" means a reply that is not HTTP at all.
+  static std::string Describe(CURLcode code) {
+    switch (code) {
+      case CURLE_PARTIAL_FILE:
+        return "The response ended before all of its content arrived.";
+      case CURLE_UNSUPPORTED_PROTOCOL:
+      case CURLE_WEIRD_SERVER_REPLY:
+        return "The server's reply is not valid HTTP.";
+      case CURLE_COULDNT_RESOLVE_HOST:
+        return "The host name could not be resolved.";
+      case CURLE_COULDNT_CONNECT:
+        return "The server could not be reached.";
+      case CURLE_GOT_NOTHING:
+        return "The server closed the connection without replying.";
+      case CURLE_SEND_ERROR:
+      case CURLE_RECV_ERROR:
+        return "The connection broke.";
+      case CURLE_OPERATION_TIMEDOUT:
+        return "The transport timed out.";
+      case CURLE_PEER_FAILED_VERIFICATION:
+        return "The server's certificate could not be verified.";
+      case CURLE_SSL_CONNECT_ERROR:
+        return "The secure connection could not be established.";
+      default:
+        return curl_easy_strerror(code);
+    }
+  }
+
   static std::exception_ptr Error(const std::shared_ptr<Transfer>& transfer, CURLcode code) {
     if (code == CURLE_OK) return nullptr;
-    std::string detail = curl_easy_strerror(code);
-    if (code == CURLE_PARTIAL_FILE) detail = "The response ended before all of its content arrived.";
-    if (code == CURLE_UNSUPPORTED_PROTOCOL) detail = "Only http and https addresses are followed.";
-    return Failure(transfer, detail);
+    return Failure(transfer, Describe(code));
+  }
+
+  static int OnCloseSocket(void* engine, curl_socket_t socket) {
+    static_cast<Engine*>(engine)->idle_.erase(socket);
+    return ::close(socket);
+  }
+
+  static curl_socket_t SocketOf(CURL* easy) {
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (!easy || curl_easy_getinfo(easy, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK) return CURL_SOCKET_BAD;
+    return socket;
+  }
+
+  // A connection that goes back to curl's pool once its transfer is removed.
+  void Remember(const Transfer& transfer) {
+    if (auto socket = SocketOf(transfer.easy); socket != CURL_SOCKET_BAD) idle_[socket] = transfer.uri.Origin();
+  }
+
+  // A reply that sent more than it announced leaves its excess in the socket, where the next
+  // request on that connection would read it as its own reply; curl reuses the connection without
+  // looking. Such a connection (or one the server closed) has bytes or an end waiting while idle.
+  bool HasSpoiledConnection(const std::string& origin) {
+    std::vector<curl_socket_t> busy;
+    for (const auto& [easy, transfer] : transfers_) busy.push_back(SocketOf(easy));
+    for (const auto& [socket, socketOrigin] : idle_) {
+      if (socketOrigin != origin || std::find(busy.begin(), busy.end(), socket) != busy.end()) continue;
+      char byte;
+      auto got = ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+      if (got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return true;
+    }
+    return false;
   }
 
   // Sends the transfer on to where its redirect points, with the method and headers that hop gets.
   void Hop(const std::shared_ptr<Transfer>& transfer) {
+    Remember(*transfer);
     if (transfers_.erase(transfer->easy)) curl_multi_remove_handle(multi_, transfer->easy);
     Release(*transfer);
     Uri next = std::move(*transfer->redirectTo);
@@ -338,8 +440,10 @@ class Engine {
   void End(const std::shared_ptr<Transfer>& transfer, std::exception_ptr error) {
     if (transfer->finished) return;
     transfer->finished = true;
+    if (transfers_.count(transfer->easy)) Remember(*transfer);
     if (transfers_.erase(transfer->easy)) curl_multi_remove_handle(multi_, transfer->easy);
     Release(*transfer);
+    StopTimer(*transfer);
     transfer->registration.Dispose();
 
     if (!error && !transfer->gotResponse) error = Error(transfer, CURLE_GOT_NOTHING);
@@ -353,38 +457,28 @@ class Engine {
       Answer(transfer->completion, std::move(response));
   }
 
-  void ExpireDeadlines() {
-    const auto now = Clock::now();
-    std::vector<std::shared_ptr<Transfer>> expired;
-    for (auto& [easy, transfer] : transfers_)
-      if (transfer->deadline && *transfer->deadline <= now) expired.push_back(transfer);
-    for (auto& transfer : expired)
-      End(transfer, std::make_exception_ptr(Runtime::TimeoutException(
-                        "The request to " + transfer->uri.ToString() + " timed out.")));
-  }
-
   int NextWaitMs() {
     long curlWait = -1;
     curl_multi_timeout(multi_, &curlWait);
-    long wait = curlWait < 0 ? 1000 : std::min(curlWait, 1000L);
-    const auto now = Clock::now();
-    for (auto& [easy, transfer] : transfers_) {
-      if (!transfer->deadline) continue;
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*transfer->deadline - now).count();
-      wait = std::min(wait, std::max(0L, static_cast<long>(left)));
-    }
-    return static_cast<int>(wait);
+    return static_cast<int>(curlWait < 0 ? 1000 : std::min(curlWait, 1000L));
   }
 
   std::mutex mutex_;
   std::vector<std::function<void()>> commands_;
   CURLM* multi_ = nullptr;
   std::unordered_map<CURL*, std::shared_ptr<Transfer>> transfers_;
+  // Sockets of connections that went back to the pool, with their origin; until curl closes them.
+  std::unordered_map<curl_socket_t, std::string> idle_;
 };
 
 }  // namespace
 
 HttpClient::HttpClient() = default;
+
+void HttpClient::MaxResponseContentBufferSize(std::int64_t bytes) {
+  if (bytes <= 0) throw Runtime::ArgumentOutOfRangeException("bytes");
+  maxBuffer_ = bytes;
+}
 
 Threading::Task<std::shared_ptr<HttpResponseMessage>> HttpClient::SendAsync(
     std::shared_ptr<HttpRequestMessage> request, HttpCompletionOption option,
@@ -405,7 +499,7 @@ Threading::Task<std::shared_ptr<HttpResponseMessage>> HttpClient::SendAsync(
   transfer->method = request->Method();
   transfer->policy = request->RedirectPolicy();
   transfer->originBound = request->OriginBoundHeaders();
-  if (timeout_.count() >= 0) transfer->deadline = std::chrono::steady_clock::now() + timeout_;
+  transfer->bufferLimit = maxBuffer_;
 
   for (const auto& [name, value] : defaultHeaders_.Fields())
     if (!request->Headers().Contains(name)) transfer->headers.Add(name, value);
@@ -429,6 +523,13 @@ Threading::Task<std::shared_ptr<HttpResponseMessage>> HttpClient::SendAsync(
     if (auto live = weak.lock())
       Engine::Instance().Abort(live, std::make_exception_ptr(Threading::OperationCanceledException(token)));
   });
+
+  if (timeout_.count() >= 0) {
+    transfer->clock = Threading::Clock::Current();
+    transfer->timer = transfer->clock->Schedule(transfer->clock->Now() + timeout_, [weak] {
+      if (auto live = weak.lock()) Engine::Instance().Expire(live);
+    });
+  }
 
   auto result = transfer->completion.GetTask();
   Engine::Instance().Start(transfer);

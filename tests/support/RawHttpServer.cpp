@@ -94,12 +94,27 @@ std::size_t RawHttpServer::Connections() const {
   return connections_;
 }
 
+void RawHttpServer::SendUnasked(std::string bytes) {
+  std::unique_lock lock(mutex_);
+  unasked_ = std::move(bytes);
+  unaskedPending_ = true;
+  unaskedSent_.wait(lock, [this] { return !unaskedPending_ || stop_; });
+}
+
 void RawHttpServer::Serve(std::chrono::steady_clock::time_point end) {
   std::vector<std::unique_ptr<Connection>> open;
   // Short polls: the loop notices the destructor's stop within one of them.
   while (!stop_ && std::chrono::steady_clock::now() < end) {
     std::vector<pollfd> watched{{listener_, POLLIN, 0}};
     for (const auto& connection : open) watched.push_back({connection->socket, POLLIN, 0});
+    {
+      std::lock_guard lock(mutex_);
+      if (unaskedPending_ && !open.empty()) {
+        WriteAll(open.back()->socket, unasked_);
+        unaskedPending_ = false;
+        unaskedSent_.notify_all();
+      }
+    }
     if (::poll(watched.data(), watched.size(), 20) <= 0) continue;
 
     for (std::size_t i = 1; i < watched.size(); ++i) {
@@ -130,6 +145,9 @@ void RawHttpServer::Serve(std::chrono::steady_clock::time_point end) {
     }
   }
   for (const auto& connection : open) ::close(connection->socket);
+  std::lock_guard lock(mutex_);
+  unaskedPending_ = false;
+  unaskedSent_.notify_all();
 }
 
 bool RawHttpServer::Answer(Connection& connection) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <mutex>
@@ -41,6 +42,8 @@ class RawHttpServer {
   std::string BaseUrl() const;
   std::vector<RawExchange> Requests() const;
   std::size_t Connections() const;
+  // Writes `bytes` on the newest open connection, unasked, and returns once they are written.
+  void SendUnasked(std::string bytes);
 
  private:
   struct Connection;
@@ -56,6 +59,9 @@ class RawHttpServer {
   mutable std::mutex mutex_;
   std::vector<RawExchange> requests_;
   std::size_t connections_ = 0;
+  std::string unasked_;
+  bool unaskedPending_ = false;
+  std::condition_variable unaskedSent_;
 };
 
 }  // namespace Lumiva::Testing

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
 
 #include "platform/net/NetworkInformation.h"
 #include "tests/support/DispatcherTest.h"
@@ -23,6 +22,8 @@ class HttpClientTest : public Lumiva::Testing::DispatcherTest {
   Uri At(const std::string& path) { return Uri(server.BaseUrl() + path); }
   // Declared before the server, so the server's threads are gone before the gate is.
   Gate gate;
+  Gate bodyGate;
+  Gate wholeGate;
   HttpTestServer server;
   // A second port is a second origin.
   HttpTestServer other;
@@ -287,35 +288,154 @@ TEST_F(HttpClientTest, ABodyShorterThanItsLengthIsAFailure) {
 }
 
 TEST_F(HttpClientTest, TheTimeoutCoversTheHeadersAndSparesASlowBody) {
+  using std::chrono::milliseconds;
   server.Handle("GET", "/stall", [&](const RecordedRequest&, httplib::Response& reply) {
     gate.Wait();
     reply.set_content("late", "text/plain");
   });
-  client.Timeout(std::chrono::milliseconds(150));
+  client.Timeout(milliseconds(150));
   auto stalled = client.GetAsync(At("/stall"), HttpCompletionOption::ResponseHeadersRead);
+  dispatcher->RunUntil([&] { return server.CountRequests("/stall") == 1; });
+  dispatcher->AdvanceTime(milliseconds(149));
+  EXPECT_FALSE(stalled.IsCompleted()) << "nothing has answered and the time is not up";
+  dispatcher->AdvanceTime(milliseconds(1));
   dispatcher->RunUntil(stalled);
   EXPECT_THROW(stalled.Result(), Platform::Runtime::TimeoutException);
   gate.Open();
 
-  // Headers come at once; the body keeps the client waiting well past its time-out, and it waits.
-  std::promise<void> bodyMayFinish;
-  auto later = bodyMayFinish.get_future().share();
-  server.Handle("GET", "/trickle", [later](const RecordedRequest&, httplib::Response& reply) {
-    reply.set_chunked_content_provider("text/plain", [later](size_t offset, httplib::DataSink& sink) {
+  // Headers come at once; the body keeps the client waiting far past its time-out, and it waits.
+  server.Handle("GET", "/trickle", [&](const RecordedRequest&, httplib::Response& reply) {
+    reply.set_chunked_content_provider("text/plain", [&](size_t offset, httplib::DataSink& sink) {
       if (offset == 0) {
         sink.write("a", 1);
         return true;
       }
-      later.wait_for(std::chrono::milliseconds(2500));
+      bodyGate.Wait();
       sink.write("b", 1);
       sink.done();
       return true;
     });
   });
-  client.Timeout(std::chrono::milliseconds(1000));
+  client.Timeout(milliseconds(1000));
   auto trickle = Await(client.GetAsync(At("/trickle"), HttpCompletionOption::ResponseHeadersRead));
+  dispatcher->AdvanceTime(milliseconds(60000));
+  bodyGate.Open();
   EXPECT_EQ(Await(trickle->ReadAsStringAsync()), "ab");
-  bodyMayFinish.set_value();
+
+  // Buffered, the time-out covers the whole exchange.
+  server.Handle("GET", "/held-body", [&](const RecordedRequest&, httplib::Response& reply) {
+    reply.set_chunked_content_provider("text/plain", [&](size_t offset, httplib::DataSink& sink) {
+      if (offset == 0) return sink.write("a", 1);
+      wholeGate.Wait();
+      sink.done();
+      return true;
+    });
+  });
+  auto whole = client.GetAsync(At("/held-body"));
+  dispatcher->RunUntil([&] { return server.CountRequests("/held-body") == 1; });
+  dispatcher->AdvanceTime(milliseconds(1000));
+  dispatcher->RunUntil(whole);
+  EXPECT_THROW(whole.Result(), Platform::Runtime::TimeoutException);
+  wholeGate.Open();
+}
+
+// Replies of 1000 bytes against a limit of 999 and of 1000, announced or chunked, read whole by the
+// send or afterwards by ReadAsStringAsync.
+TEST_F(HttpClientTest, BodiesHeldInMemoryAreBounded) {
+  const std::string body(1000, 'b');
+  server.Handle("GET", "/announced", [&](const RecordedRequest&, httplib::Response& reply) {
+    reply.set_content(body, "application/octet-stream");
+  });
+  server.Handle("GET", "/chunked", [&](const RecordedRequest&, httplib::Response& reply) {
+    reply.set_chunked_content_provider("application/octet-stream", [&](size_t offset, httplib::DataSink& sink) {
+      if (offset < body.size()) return sink.write(body.data() + offset, 100);
+      sink.done();
+      return true;
+    });
+  });
+  for (const char* path : {"/announced", "/chunked"}) {
+    for (auto option : {HttpCompletionOption::ResponseContentRead, HttpCompletionOption::ResponseHeadersRead}) {
+      for (std::int64_t limit : {999, 1000}) {
+        const bool fits = limit >= 1000;
+        const auto name = std::string(path) + " " + std::to_string(static_cast<int>(option)) + " " + std::to_string(limit);
+        client.MaxResponseContentBufferSize(limit);
+        auto text = [&]() -> Task<std::string> {
+          auto response = co_await client.GetAsync(At(path), option);
+          co_return co_await response->ReadAsStringAsync();
+        }();
+        dispatcher->RunUntil(text);
+        if (fits) {
+          EXPECT_EQ(text.Result(), body) << name;
+          continue;
+        }
+        try {
+          text.Result();
+          ADD_FAILURE() << name;
+        } catch (const Platform::Runtime::HttpRequestException& e) {
+          EXPECT_NE(std::string(e.what()).find("larger than the limit of 999 bytes"), std::string::npos) << e.what();
+        }
+      }
+    }
+  }
+  EXPECT_EQ(HttpClient().MaxResponseContentBufferSize(), 64 << 20);
+  EXPECT_THROW(client.MaxResponseContentBufferSize(0), Platform::Runtime::ArgumentOutOfRangeException);
+}
+
+TEST_F(HttpClientTest, AnAnnouncedLengthBeyondTheLimitIsRefusedBeforeTheBodyArrives) {
+  // Ten gigabytes claimed, three bytes sent, the connection kept open: only the claim can end this.
+  Lumiva::Testing::RawHttpServer claiming([](const Lumiva::Testing::RawExchange&) {
+    return std::string("HTTP/1.1 200 OK\r\nContent-Length: 10737418240\r\n\r\nabc");
+  });
+  auto buffered = client.GetAsync(Uri(claiming.BaseUrl() + "/huge"));
+  dispatcher->RunUntil(buffered);
+  EXPECT_THROW(buffered.Result(), Platform::Runtime::HttpRequestException);
+
+  auto streamed = Await(client.GetAsync(Uri(claiming.BaseUrl() + "/huge"), HttpCompletionOption::ResponseHeadersRead));
+  auto text = streamed->ReadAsStringAsync();
+  dispatcher->RunUntil(text);
+  EXPECT_THROW(text.Result(), Platform::Runtime::HttpRequestException);
+}
+
+// The excess arrives with the reply, or after it while the connection waits in the pool.
+TEST_F(HttpClientTest, AReplyLongerThanItAnnouncedDoesNotSpoilTheNextRequest) {
+  for (bool late : {false, true}) {
+    Lumiva::Testing::RawHttpServer lying([late](const Lumiva::Testing::RawExchange& exchange) {
+      if (exchange.Head.find("GET /first ") == 0)
+        return std::string("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello") + (late ? "" : "garbage\r\n\r\n");
+      return std::string("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+    });
+    auto first = Await(client.GetAsync(Uri(lying.BaseUrl() + "/first")));
+    EXPECT_EQ(Await(first->ReadAsStringAsync()), "hello");
+    if (late) lying.SendUnasked("garbage\r\n\r\n");
+    auto second = Await(client.GetAsync(Uri(lying.BaseUrl() + "/second")));
+    EXPECT_EQ(second->StatusCode(), 200) << late;
+    EXPECT_EQ(Await(second->ReadAsStringAsync()), "ok") << late;
+    EXPECT_EQ(lying.Connections(), 2u) << late;
+  }
+}
+
+TEST_F(HttpClientTest, TransportFailuresSayWhatWentWrong) {
+  Lumiva::Testing::RawHttpServer garbled([](const Lumiva::Testing::RawExchange&) {
+    return std::string("SSH-2.0-not-http\r\n\r\n");
+  });
+  struct Case {
+    std::string address;
+    std::string says;
+  };
+  for (const auto& c : std::vector<Case>{
+           {garbled.BaseUrl() + "/", "not valid HTTP"},
+           {"http://127.0.0.1:1/", "could not be reached"},
+       }) {
+    auto reply = client.GetAsync(Uri(c.address));
+    dispatcher->RunUntil(reply);
+    try {
+      reply.Result();
+      ADD_FAILURE() << c.address;
+    } catch (const Platform::Runtime::HttpRequestException& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()).find("Only http and https"), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST_F(HttpClientTest, CancellationEndsTheExchange) {
