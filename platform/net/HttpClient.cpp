@@ -61,6 +61,9 @@ struct Transfer {
   bool answered = false;
   bool finished = false;
   bool paused = false;
+  // An end that came before Start; SendAsync may still be setting the transfer up.
+  bool started = false;
+  std::optional<std::exception_ptr> earlyEnd;
 };
 
 constexpr int kMaxHops = 10;
@@ -91,12 +94,6 @@ std::string Trim(std::string_view text) {
 void StopTimer(Transfer& transfer) {
   if (transfer.timer) transfer.clock->Cancel(*transfer.timer);
   transfer.timer.reset();
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 bool IsRedirect(int status) { return (status >= 300 && status <= 303) || status == 307 || status == 308; }
@@ -186,9 +183,9 @@ std::string HeaderLine(const std::string& name, const std::string& value) {
 }
 
 bool IsOriginBound(const Transfer& transfer, std::string_view name) {
-  if (SameName(name, "Authorization") || SameName(name, "Cookie")) return true;
+  if (HttpHeaders::SameName(name, "Authorization") || HttpHeaders::SameName(name, "Cookie")) return true;
   return std::any_of(transfer.originBound.begin(), transfer.originBound.end(),
-                     [&](const std::string& bound) { return SameName(bound, name); });
+                     [&](const std::string& bound) { return HttpHeaders::SameName(bound, name); });
 }
 
 // A new easy handle for the transfer's current hop. curl follows no redirect itself: it would
@@ -258,7 +255,11 @@ class Engine {
 
   void Start(std::shared_ptr<Transfer> transfer) {
     Post([this, transfer] {
-      if (transfer->finished) return;
+      transfer->started = true;
+      if (transfer->earlyEnd) {
+        End(transfer, *transfer->earlyEnd);
+        return;
+      }
       Add(transfer);
     });
   }
@@ -438,6 +439,10 @@ class Engine {
 
   // Ends a transfer: with its reply, or with `error`.
   void End(const std::shared_ptr<Transfer>& transfer, std::exception_ptr error) {
+    if (!transfer->started) {
+      if (!transfer->earlyEnd) transfer->earlyEnd = error;
+      return;
+    }
     if (transfer->finished) return;
     transfer->finished = true;
     if (transfers_.count(transfer->easy)) Remember(*transfer);
@@ -511,6 +516,14 @@ Threading::Task<std::shared_ptr<HttpResponseMessage>> HttpClient::SendAsync(
   Configure(*transfer);
 
   std::weak_ptr<Transfer> weak = transfer;
+  // Set before anything can reach the I/O thread: ending a transfer stops its timer there.
+  if (timeout_.count() >= 0) {
+    transfer->clock = Threading::Clock::Current();
+    transfer->timer = transfer->clock->Schedule(transfer->clock->Now() + timeout_, [weak] {
+      if (auto live = weak.lock()) Engine::Instance().Expire(live);
+    });
+  }
+
   transfer->body->SetControls(
       [weak] {
         if (auto live = weak.lock()) Engine::Instance().Resume(live);
@@ -523,13 +536,6 @@ Threading::Task<std::shared_ptr<HttpResponseMessage>> HttpClient::SendAsync(
     if (auto live = weak.lock())
       Engine::Instance().Abort(live, std::make_exception_ptr(Threading::OperationCanceledException(token)));
   });
-
-  if (timeout_.count() >= 0) {
-    transfer->clock = Threading::Clock::Current();
-    transfer->timer = transfer->clock->Schedule(transfer->clock->Now() + timeout_, [weak] {
-      if (auto live = weak.lock()) Engine::Instance().Expire(live);
-    });
-  }
 
   auto result = transfer->completion.GetTask();
   Engine::Instance().Start(transfer);
