@@ -359,20 +359,18 @@ TEST_F(HttpClientTest, BodiesHeldInMemoryAreBounded) {
         const bool fits = limit >= 1000;
         const auto name = std::string(path) + " " + std::to_string(static_cast<int>(option)) + " " + std::to_string(limit);
         client.MaxResponseContentBufferSize(limit);
-        auto text = [&]() -> Task<std::string> {
-          auto response = co_await client.GetAsync(At(path), option);
-          co_return co_await response->ReadAsStringAsync();
-        }();
-        dispatcher->RunUntil(text);
-        if (fits) {
-          EXPECT_EQ(text.Result(), body) << name;
-          continue;
-        }
+        std::string message;
         try {
-          text.Result();
-          ADD_FAILURE() << name;
+          auto response = Await(client.GetAsync(At(path), option));
+          EXPECT_EQ(Await(response->ReadAsStringAsync()), body) << name;
+          EXPECT_TRUE(fits) << name;
         } catch (const Platform::Runtime::HttpRequestException& e) {
-          EXPECT_NE(std::string(e.what()).find("larger than the limit of 999 bytes"), std::string::npos) << e.what();
+          message = e.what();
+        }
+        if (fits) {
+          EXPECT_EQ(message, "") << name;
+        } else {
+          EXPECT_NE(message.find("larger than the limit of 999 bytes"), std::string::npos) << name << message;
         }
       }
     }
