@@ -122,7 +122,8 @@ Task<std::shared_ptr<HttpContent>> BaseRequestController::MultipartAsync(BaseReq
   }
   for (const auto& [file, name] : *self->fileProperty_) {
     if (!file) throw Platform::Runtime::ArgumentNullException("FileProperty");
-    auto stream = co_await file->OpenAsync().ConfigureAwait(false);
+    // Never OpenAsync: it would create a missing file and send it empty.
+    auto stream = co_await file->OpenExistingForReadAsync().ConfigureAwait(false);
     auto part = self->CreateFileContent(stream, name, "image/jpeg");
     content->Add(part.Content, part.Name, part.FileName);
   }
@@ -141,19 +142,25 @@ std::shared_ptr<HttpContent> BaseRequestController::PostBody() {
 
 Task<std::shared_ptr<HttpResponseMessage>> BaseRequestController::ExchangeAsync(BaseRequestController* self,
                                                                                 CancellationToken token) {
+  using Platform::Net::HttpMethod;
   bool ongoing = self->onGoingUrl_.has_value();
   Uri uri = ongoing ? UrlText::WithPageLimit(*self->onGoingUrl_) : self->AbsaluteUri();
   SocialClient client(self->RequestServerType(), uri);
   self->AddRequestHeaders(client.DefaultRequestHeaders(), uri);
+  std::shared_ptr<Platform::Net::HttpRequestMessage> request;
   if (self->fileProperty_) {
-    auto content = co_await MultipartAsync(self).ConfigureAwait(false);
-    co_return co_await client.PostAsync(uri, content, token).ConfigureAwait(false);
+    request = std::make_shared<Platform::Net::HttpRequestMessage>(HttpMethod::Post, uri);
+    request->Content(co_await MultipartAsync(self).ConfigureAwait(false));
+  } else if (self->requestType_ == Network::RequestType::Get) {
+    request = std::make_shared<Platform::Net::HttpRequestMessage>(HttpMethod::Get, uri);
+  } else {
+    request = std::make_shared<Platform::Net::HttpRequestMessage>(HttpMethod::Post, uri);
+    request->Content(self->PostBody());
   }
-  if (self->requestType_ == Network::RequestType::Get) {
-    co_return co_await client.GetAsync(uri, Platform::Net::HttpCompletionOption::ResponseContentRead, token)
-        .ConfigureAwait(false);
-  }
-  co_return co_await client.PostAsync(uri, self->PostBody(), token).ConfigureAwait(false);
+  SocialClient::BindIdentifyingHeaders(*request);
+  co_return co_await client
+      .SendAsync(request, Platform::Net::HttpCompletionOption::ResponseContentRead, token)
+      .ConfigureAwait(false);
 }
 
 }  // namespace LumivaPro::Network

@@ -44,6 +44,11 @@ bool SocialClient::IsBackend(const Uri& uri) {
   return backend && backend->IsAbsoluteUri() && uri.IsAbsoluteUri() && backend->Origin() == uri.Origin();
 }
 
+void SocialClient::BindIdentifyingHeaders(Platform::Net::HttpRequestMessage& request) {
+  for (const char* name : {"x-api-key", "deviceid", "segments", "experiments", "Authorization"})
+    request.BindToOrigin(name);
+}
+
 bool SocialClient::TryAddHeader(HttpHeaders& headers, const std::string& name, std::string value) {
   if (!HttpHeaders::IsValidValue(value)) {
     LogManager::LogError(std::make_exception_ptr(Platform::Runtime::ArgumentException(

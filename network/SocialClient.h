@@ -27,6 +27,11 @@ class SocialClient : public Platform::Net::HttpClient {
   // Same scheme, host and port as the configured backend API; false while none is configured.
   static bool IsBackend(const Platform::Net::Uri& uri);
 
+  // Marks the headers that identify the user or the device ("x-api-key", "deviceid", "segments",
+  // "experiments") and a controller's "Authorization" as bound to the first address's origin: a
+  // redirect to another origin gets none of them.
+  static void BindIdentifyingHeaders(Platform::Net::HttpRequestMessage& request);
+
   // Adds the header unless its value holds a line break or NUL, which is logged (by the header's
   // name only: values may be keys) and dropped, so that one bad value never stops the request.
   static bool TryAddHeader(Platform::Net::HttpHeaders& headers, const std::string& name, std::string value);

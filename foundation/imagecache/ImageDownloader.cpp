@@ -29,6 +29,7 @@ ImageDownloader::ImageDownloader()
       memCache_(std::make_shared<BitmapCache>()),
       dfNode_(std::make_shared<FileNode>(diskCache_)) {
   fileDownloader_->ParallelDownloadCount(ParallelDownloads);
+  fileDownloader_->MaxFileSize(MaxPictureBytes);
   dfNode_->SecondaryReadSource(fileDownloader_);
   ReadSource(memCache_);
   WriteThrough(true);

@@ -32,6 +32,8 @@ class ImageDownloader
   static constexpr std::int32_t ParallelDownloads = 4;
   static constexpr std::int32_t DiskCacheMaxItemCount = 300;
   static constexpr const char* DiskCacheDirectory = "Cache\\ImageLM";
+  // No picture file is larger: a reply that claims or sends more is refused before it fills the disk.
+  static constexpr std::int64_t MaxPictureBytes = std::int64_t{100} << 20;
 
   // The application uses Instance(); another instance would share its folder but not its table.
   ImageDownloader();

@@ -143,6 +143,10 @@ VFile::TaskOf<std::shared_ptr<Stream>> VFile::OpenAsRandomStreamAsync(FileMode f
   } catch (...) {
     co_return nullptr;
   }
+  co_return co_await OpenStreamAsync(std::move(file), access);
+}
+
+VFile::TaskOf<std::shared_ptr<Stream>> VFile::OpenStreamAsync(std::shared_ptr<StorageFile> file, FileAccess access) {
   for (int attempt = 0; attempt < OpenAttempts; ++attempt) {
     Platform::Storage::FileAccessMode mode;
     switch (access) {
@@ -169,6 +173,20 @@ VFile::TaskOf<std::shared_ptr<Stream>> VFile::OpenAsRandomStreamAsync(FileMode f
 VFile::TaskOf<std::shared_ptr<Stream>> VFile::OpenAsync(FileMode mode, FileAccess access) {
   std::string path = filePath_;
   auto stream = co_await OpenAsRandomStreamAsync(mode, access);
+  if (!stream) throw Platform::Runtime::IOException("The file could not be opened: " + path);
+  co_return stream;
+}
+
+VFile::TaskOf<std::shared_ptr<Stream>> VFile::OpenExistingForReadAsync() {
+  std::string path = filePath_;
+  std::shared_ptr<StorageFile> file;
+  if (StartsWith(path, PackagePrefix)) {
+    file = co_await StorageFile::GetFileFromApplicationUriAsync(path);
+  } else {
+    auto folder = BaseFolder();
+    file = co_await folder->GetFileAsync(path);
+  }
+  auto stream = co_await OpenStreamAsync(std::move(file), FileAccess::Read);
   if (!stream) throw Platform::Runtime::IOException("The file could not be opened: " + path);
   co_return stream;
 }

@@ -110,6 +110,9 @@ class VFile : public Platform::Runtime::Object {
   // As OpenAsRandomStreamAsync, but no stream is an IOException.
   TaskOf<std::shared_ptr<Platform::Storage::Stream>> OpenAsync(FileMode mode, FileAccess access);
   TaskOf<std::shared_ptr<Platform::Storage::Stream>> OpenAsync() { return OpenAsync(FileMode::Open, FileAccess::Read); }
+  // A read-only stream over a file that exists: a missing file is a FileNotFoundException and is
+  // never created. What an upload sends is opened this way.
+  TaskOf<std::shared_ptr<Platform::Storage::Stream>> OpenExistingForReadAsync();
   TaskOf<std::vector<std::uint8_t>> ReadFileByBites();
 
   // ---- existence and deletion ----
@@ -217,6 +220,9 @@ class VFile : public Platform::Runtime::Object {
 
  private:
   static Task TryDeleteCore(std::string filePath, Folder folder);
+  // Null once every attempt found the file held by another stream.
+  static TaskOf<std::shared_ptr<Platform::Storage::Stream>> OpenStreamAsync(
+      std::shared_ptr<Platform::Storage::StorageFile> file, FileAccess access);
   // This file as a shared handle: itself when it is owned by one, else a copy.
   std::shared_ptr<VFile> Self();
 

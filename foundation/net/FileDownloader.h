@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -43,10 +44,18 @@ class FileDownloader : public Platform::Runtime::Object,
   std::int32_t ParallelDownloadCount() const;
   void ParallelDownloadCount(std::int32_t value);
 
+  // The size cap of downloads that name none; none by default.
+  std::optional<std::int64_t> MaxFileSize() const;
+  void MaxFileSize(std::optional<std::int64_t> bytes);
+
   // The downloaded temporary file, or null on any failure. A token already cancelled queues
   // nothing and ends the task cancelled, as does cancelling it while the request still waits; once
   // the download runs, cancelling it gives null. A null key faults the task.
   Task<File> GetObjectAsync(const Key& key, CancellationToken otoken) override;
+  // As above, with a size cap for this download: a reply announcing more is refused before its
+  // body is read, and one whose body grows past it is cut off; either gives nothing and leaves no
+  // partial file.
+  Task<File> GetObjectAsync(const Key& key, CancellationToken otoken, std::optional<std::int64_t> maxFileSize);
 
  protected:
   std::shared_ptr<Operation::OperationInfo> GetOperationStatus(const Key& key) const override;
@@ -60,13 +69,16 @@ class FileDownloader : public Platform::Runtime::Object,
 
   std::shared_ptr<FileDownloader> Self() { return std::static_pointer_cast<FileDownloader>(shared_from_this()); }
 
-  static Task<File> DownloadAsync(std::shared_ptr<FileDownloader> self, std::string key, CancellationToken token);
+  static Task<File> DownloadAsync(std::shared_ptr<FileDownloader> self, std::string key, CancellationToken token,
+                                  std::optional<std::int64_t> maxFileSize);
   static Task<std::int64_t> CopyBodyAsync(Response response, std::shared_ptr<Platform::Storage::Stream> output,
-                                          CancellationToken token, std::shared_ptr<FileDownloaderStatus> status);
+                                          CancellationToken token, std::shared_ptr<FileDownloaderStatus> status,
+                                          std::optional<std::int64_t> maxFileSize);
 
   const std::shared_ptr<Container> operationContainer_ = std::make_shared<Container>();
   const std::shared_ptr<Queue> operationQueue_ = std::make_shared<Queue>();
   const std::shared_ptr<KeyQueue> keyOperationQueue_ = std::make_shared<KeyQueue>();
+  std::atomic<std::int64_t> maxFileSize_{-1};  // -1: none
 };
 
 }  // namespace Lumiva::Net

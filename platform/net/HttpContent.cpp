@@ -58,10 +58,19 @@ void MultipartFormDataContent::Add(std::shared_ptr<HttpContent> content, std::st
   parts_.push_back({std::move(content), std::move(name), std::move(fileName)});
 }
 
+void MultipartFormDataContent::AddWithoutHeaders(std::shared_ptr<HttpContent> content) {
+  if (!content) throw Runtime::ArgumentNullException("content");
+  parts_.push_back({std::move(content), {}, {}, true});
+}
+
 std::string MultipartFormDataContent::Bytes() const {
   std::string body;
   for (const auto& part : parts_) {
     body += "--" + boundary_ + "\r\n";
+    if (part.bare) {
+      body += "\r\n" + part.content->Bytes() + "\r\n";
+      continue;
+    }
     body += "Content-Disposition: form-data; name=" + part.name;
     if (!part.fileName.empty()) body += "; filename=" + part.fileName;
     body += "\r\n";

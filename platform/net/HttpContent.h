@@ -49,12 +49,14 @@ class FormUrlEncodedContent : public HttpContent {
 };
 
 // multipart/form-data. Each part's headers are written Content-Disposition first, then the part's
-// own content headers; `name` and `fileName` are written as given (callers quote them once).
+// own content headers; `name` and `fileName` are written as given (callers quote them once). A
+// part added without headers is its boundary line, an empty line and its bytes.
 class MultipartFormDataContent : public HttpContent {
  public:
   explicit MultipartFormDataContent(std::string boundary);
   void Add(std::shared_ptr<HttpContent> content, std::string name);
   void Add(std::shared_ptr<HttpContent> content, std::string name, std::string fileName);
+  void AddWithoutHeaders(std::shared_ptr<HttpContent> content);
   const std::string& Boundary() const { return boundary_; }
   std::string Bytes() const override;
 
@@ -63,6 +65,7 @@ class MultipartFormDataContent : public HttpContent {
     std::shared_ptr<HttpContent> content;
     std::string name;
     std::string fileName;
+    bool bare = false;
   };
   std::string boundary_;
   std::vector<Part> parts_;

@@ -8,13 +8,11 @@
 
 namespace Platform::Net {
 
-namespace {
-bool SameName(std::string_view a, std::string_view b) {
+bool HttpHeaders::SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
 }
-}  // namespace
 
 bool HttpHeaders::IsValidName(std::string_view name) {
   if (name.empty()) return false;

@@ -28,6 +28,8 @@ class HttpHeaders {
   bool Empty() const { return fields_.empty(); }
 
   static bool IsValidName(std::string_view name);
+  // Header names compare without regard to ASCII case.
+  static bool SameName(std::string_view a, std::string_view b);
   static bool IsValidValue(std::string_view value);
 
  private:

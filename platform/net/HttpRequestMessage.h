@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/net/HttpContent.h"
 #include "platform/net/HttpHeaders.h"
@@ -9,6 +11,13 @@
 namespace Platform::Net {
 
 enum class HttpMethod { Get, Post, Head };
+
+enum class RedirectPolicy {
+  // Up to 10 hops, http and https only.
+  Follow,
+  // A 3xx reply comes back as it is, with its Location.
+  None,
+};
 
 class HttpRequestMessage {
  public:
@@ -22,11 +31,22 @@ class HttpRequestMessage {
   const std::shared_ptr<HttpContent>& Content() const { return content_; }
   void Content(std::shared_ptr<HttpContent> content) { content_ = std::move(content); }
 
+  Net::RedirectPolicy RedirectPolicy() const { return redirectPolicy_; }
+  void RedirectPolicy(Net::RedirectPolicy value) { redirectPolicy_ = value; }
+
+  // Headers of this name, the client's defaults included, go only while every address of the
+  // redirect chain has the first address's origin; once a hop leaves it they are never sent again
+  // in that chain. "Authorization" and "Cookie" are always bound so.
+  void BindToOrigin(std::string headerName) { originBound_.push_back(std::move(headerName)); }
+  const std::vector<std::string>& OriginBoundHeaders() const { return originBound_; }
+
  private:
   HttpMethod method_;
   Uri requestUri_;
   HttpHeaders headers_;
   std::shared_ptr<HttpContent> content_;
+  Net::RedirectPolicy redirectPolicy_ = Net::RedirectPolicy::Follow;
+  std::vector<std::string> originBound_;
 };
 
 }  // namespace Platform::Net

@@ -23,13 +23,17 @@ Threading::Task<std::size_t> ReadLoop(std::shared_ptr<detail::ResponseBody> body
   }
 }
 
-Threading::Task<std::string> ReadAll(std::shared_ptr<detail::ResponseBody> body,
+Threading::Task<std::string> ReadAll(std::shared_ptr<detail::ResponseBody> body, std::int64_t limit,
                                      Threading::CancellationToken token) {
   std::string text;
   std::string chunk(64 * 1024, '\0');
   for (;;) {
     auto count = co_await ReadLoop(body, chunk.data(), chunk.size(), token).ConfigureAwait(false);
     if (count == 0) co_return text;
+    if (static_cast<std::int64_t>(text.size() + count) > limit) {
+      body->Abandon();
+      throw Runtime::HttpRequestException(HttpResponseMessage::TooLargeMessage(limit));
+    }
     text.append(chunk.data(), count);
   }
 }
@@ -37,12 +41,18 @@ Threading::Task<std::string> ReadAll(std::shared_ptr<detail::ResponseBody> body,
 }  // namespace
 
 HttpResponseMessage::HttpResponseMessage(int statusCode, std::string reasonPhrase, HttpHeaders headers,
-                                         Uri requestUri, std::shared_ptr<detail::ResponseBody> body)
+                                         Uri requestUri, std::shared_ptr<detail::ResponseBody> body,
+                                         std::int64_t maxBufferSize)
     : statusCode_(statusCode),
       reasonPhrase_(std::move(reasonPhrase)),
       headers_(std::move(headers)),
       requestUri_(std::move(requestUri)),
-      body_(std::move(body)) {}
+      body_(std::move(body)),
+      maxBufferSize_(maxBufferSize) {}
+
+std::string HttpResponseMessage::TooLargeMessage(std::int64_t limit) {
+  return "The response content is larger than the limit of " + std::to_string(limit) + " bytes.";
+}
 
 HttpResponseMessage::~HttpResponseMessage() {
   if (body_) body_->Abandon();
@@ -70,7 +80,12 @@ Threading::Task<std::size_t> HttpResponseMessage::ReadAsync(char* buffer, std::s
 }
 
 Threading::Task<std::string> HttpResponseMessage::ReadAsStringAsync(Threading::CancellationToken token) {
-  return ReadAll(body_, token);
+  if (auto announced = ContentLength(); announced && *announced > maxBufferSize_) {
+    body_->Abandon();
+    return Threading::Task<>::FromException<std::string>(
+        std::make_exception_ptr(Runtime::HttpRequestException(TooLargeMessage(maxBufferSize_))));
+  }
+  return ReadAll(body_, maxBufferSize_, token);
 }
 
 }  // namespace Platform::Net

@@ -20,7 +20,8 @@ class ResponseBody;
 class HttpResponseMessage {
  public:
   HttpResponseMessage(int statusCode, std::string reasonPhrase, HttpHeaders headers, Uri requestUri,
-                      std::shared_ptr<detail::ResponseBody> body);
+                      std::shared_ptr<detail::ResponseBody> body,
+                      std::int64_t maxBufferSize = std::int64_t{64} << 20);
   ~HttpResponseMessage();
 
   int StatusCode() const { return statusCode_; }
@@ -39,8 +40,12 @@ class HttpResponseMessage {
   // the connection broke, or when fewer bytes arrived than Content-Length announced.
   Threading::Task<std::size_t> ReadAsync(char* buffer, std::size_t size,
                                          Threading::CancellationToken token = {});
-  // The rest of the body.
+  // The rest of the body. A body announced or grown beyond the client's buffer limit fails with
+  // HttpRequestException, and the transfer is dropped.
   Threading::Task<std::string> ReadAsStringAsync(Threading::CancellationToken token = {});
+
+  // The message of a body beyond `limit` bytes.
+  static std::string TooLargeMessage(std::int64_t limit);
 
  private:
   int statusCode_;
@@ -48,6 +53,7 @@ class HttpResponseMessage {
   HttpHeaders headers_;
   Uri requestUri_;
   std::shared_ptr<detail::ResponseBody> body_;
+  std::int64_t maxBufferSize_;
 };
 
 }  // namespace Platform::Net

@@ -249,7 +249,11 @@ TEST_F(UploadTest, AnUnreachableCollectorCostsOneRequestAndOneCrashRowPerPass) {
   auto manager = Make<CrashSynchronizationManager>(300ms);
   manager->StartTimer();
   for (int pass = 1; pass <= 3; ++pass) {
-    Tick(*manager);
+    dispatcher->AdvanceTime(SynchronizationManagerBase::Interval);
+    dispatcher->RunUntil([&] { return server.CountRequests("/crash") == static_cast<std::size_t>(pass); });
+    dispatcher->AdvanceTime(300ms);  // the sender's time-out
+    dispatcher->RunUntil([&] { return manager->LastTick().IsCompleted(); });
+    dispatcher->RunUntilIdle();
     EXPECT_EQ(server.CountRequests("/crash"), static_cast<std::size_t>(pass));
     EXPECT_EQ(CrashMessages().size(), 3u + pass) << "no doubling";
   }
@@ -262,7 +266,8 @@ TEST_F(UploadTest, ATickStopsItsTimerSoPassesNeverOverlap) {
     response.status = 200;
   });
   WriteEvents(1);
-  auto manager = Make<EventSynchronizationManager>();
+  // The held pass outlasts several intervals of the manual clock; the sender must not time out.
+  auto manager = Make<EventSynchronizationManager>(std::chrono::hours(1));
   manager->StartTimer();
   dispatcher->AdvanceTime(SynchronizationManagerBase::Interval);
   dispatcher->RunUntil([&] { return server.CountRequests("/") == 1; });

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -342,4 +343,47 @@ TEST_F(FileDownloaderTest, OneDownloadPerAddressAtATime) {
   ASSERT_NE(secondFile, nullptr);
   EXPECT_NE(firstFile->FilePath(), secondFile->FilePath()) << "requests are not merged";
   EXPECT_EQ(server.CountRequests("/same"), 2u);
+}
+
+TEST_F(FileDownloaderTest, ASizeCapRefusesWhatIsAnnouncedOrSentBeyondItAndLeavesNoFile) {
+  // Each body is held behind a gate after its first 600 bytes: a claim beyond the cap is refused
+  // while the rest is still held back.
+  struct Case {
+    const char* path;
+    bool announce;
+    std::size_t size;
+    std::optional<std::int64_t> perDownload;
+    std::optional<std::int64_t> downloaderCap;
+    bool fits;
+  };
+  const std::vector<Case> cases = {
+      {"/announced-over", true, 1001, 1000, std::nullopt, false},
+      {"/chunked-over", false, 1001, 1000, std::nullopt, false},
+      {"/announced-exact", true, 1000, 1000, std::nullopt, true},
+      {"/chunked-exact", false, 1000, 1000, std::nullopt, true},
+      {"/downloader-cap", false, 1001, std::nullopt, 1000, false},
+      {"/per-download-wins", true, 1001, 2000, 1000, true},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const auto& c = cases[i];
+    Gate& gate = gates[std::min(i, gates.size() - 1)];
+    const std::string body = Pattern(c.size);
+    HandleInTwoParts(c.path, body.substr(0, 600), gate, body.substr(600), c.announce);
+    downloader->MaxFileSize(c.downloaderCap);
+    auto download = c.perDownload ? downloader->GetObjectAsync(At(c.path), {}, c.perDownload)
+                                  : downloader->GetObjectAsync(At(c.path), {});
+    if (c.announce && !c.fits) {
+      EXPECT_EQ(Await(download), nullptr) << c.path << ": refused on the claim, before the rest is sent";
+      gate.Open();
+    } else {
+      gate.Open();
+      File file = Await(download);
+      EXPECT_EQ(file != nullptr, c.fits) << c.path;
+      if (file) {
+        EXPECT_EQ(ReadText(file->FileFullPath()), body) << c.path;
+        Await(file->DeleteFileAsync());
+      }
+    }
+    EXPECT_TRUE(TemporaryFiles().empty()) << c.path;
+  }
 }

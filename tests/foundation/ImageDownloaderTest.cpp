@@ -11,6 +11,7 @@
 #include "tests/support/Gate.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/RawHttpServer.h"
 
 using Lumiva::ImageCache::ImageDownloader;
 using Lumiva::Testing::Gate;
@@ -176,4 +177,17 @@ TEST_F(ImageDownloaderTest, FourDownloadsRunAtOnce) {
   dispatcher->RunUntil([&] { return server.CountRequests("/four/4.png") == 1; });
   for (auto& gate : gates) gate.Open();
   for (auto& read : reads) EXPECT_NE(Await(read), nullptr);
+}
+
+TEST_F(ImageDownloaderTest, APictureAnnouncedBeyondThePictureLimitIsNotDownloaded) {
+  EXPECT_EQ(ImageDownloader::FileDownloader()->MaxFileSize(), ImageDownloader::MaxPictureBytes);
+  // Claims one byte more than a picture may have and sends a few; the claim alone refuses it.
+  Lumiva::Testing::RawHttpServer claiming([](const Lumiva::Testing::RawExchange&) {
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(ImageDownloader::MaxPictureBytes + 1) +
+           "\r\n\r\n\x89PNG";
+  });
+  const std::string url = claiming.BaseUrl() + "/huge.png";
+  EXPECT_EQ(Await(ImageDownloader::PrefetchImageAsync(url, {})), nullptr);
+  EXPECT_EQ(claiming.Requests().size(), 1u);
+  EXPECT_EQ(Await(ImageDownloader::GetLocalImageAsync(url, {})), nullptr) << "nothing was cached";
 }

@@ -1,13 +1,7 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cstring>
-#include <thread>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,6 +27,7 @@
 #include "tests/support/DispatcherTest.h"
 #include "tests/support/FileText.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/RawHttpServer.h"
 
 using namespace LumivaPro::Network;
 using Lumiva::Testing::HttpTestServer;
@@ -98,70 +93,6 @@ std::vector<WirePart> SplitMultipart(const std::string& body, const std::string&
   }
   return parts;
 }
-
-// Takes one request on 127.0.0.1 and keeps its bytes as they came, for bodies the test server
-// parses away (multipart). Answers 200 with no body.
-class RawCapture {
- public:
-  RawCapture() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
-    ::listen(listener_, 1);
-    thread_ = std::thread([this] { Serve(); });
-  }
-  ~RawCapture() {
-    thread_.join();
-    ::close(listener_);
-  }
-
-  std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
-  // Head and body; complete once the request was answered (the send's completion).
-  const std::string& Head() const { return head_; }
-  const std::string& Body() const { return body_; }
-
- private:
-  void Serve() {
-    int connection = ::accept(listener_, nullptr, nullptr);
-    std::string data;
-    char buffer[4096];
-    std::size_t headEnd = std::string::npos;
-    std::size_t length = 0;
-    bool continued = false;
-    while (true) {
-      if (headEnd == std::string::npos && (headEnd = data.find("\r\n\r\n")) != std::string::npos) {
-        head_ = data.substr(0, headEnd);
-        std::string lower = Lower(head_);
-        auto at = lower.find("content-length:");
-        if (at != std::string::npos) length = std::stoul(lower.substr(at + 15));
-        if (!continued && lower.find("expect: 100-continue") != std::string::npos) {
-          const char* proceed = "HTTP/1.1 100 Continue\r\n\r\n";
-          (void)!::write(connection, proceed, std::strlen(proceed));
-          continued = true;
-        }
-      }
-      if (headEnd != std::string::npos && data.size() >= headEnd + 4 + length) break;
-      auto got = ::read(connection, buffer, sizeof buffer);
-      if (got <= 0) break;
-      data.append(buffer, static_cast<std::size_t>(got));
-    }
-    if (headEnd != std::string::npos) body_ = data.substr(headEnd + 4, length);
-    const char* reply = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-    (void)!::write(connection, reply, std::strlen(reply));
-    ::close(connection);
-  }
-
-  int listener_ = -1;
-  int port_ = 0;
-  std::thread thread_;
-  std::string head_;
-  std::string body_;
-};
 
 class RequestPipelineTest : public Lumiva::Testing::DispatcherTest {
  protected:
@@ -355,6 +286,48 @@ TEST_F(RequestPipelineTest, ThePlatformHeaderFollowsTheExtraHeader) {
   }
 }
 
+// A backend reply that redirects elsewhere must not hand the user's key and the device's identity
+// to the host it names; a redirect within the backend keeps them.
+TEST_F(RequestPipelineTest, IdentifyingHeadersNeverFollowARedirectToAnotherOrigin) {
+  HoldSettings(R"({"segments":["a"],"experiments":[{"name":"n","variant":"v"}]})");
+  SignedIn user("7", "secret-key");
+  server.Handle("GET", "/api/v1/away", [&](const RecordedRequest&, httplib::Response& reply) {
+    reply.set_redirect(other.BaseUrl() + "/landing");
+  });
+  server.Handle("GET", "/api/v1/within", [](const RecordedRequest&, httplib::Response& reply) {
+    reply.set_redirect("/api/v1/landing");
+  });
+  struct Case {
+    const char* path;
+    HttpTestServer* landing;
+    bool identifying;
+  };
+  for (const auto& c : std::vector<Case>{{"away", &other, false}, {"within", &server, true}}) {
+    RequestController controller(Path(c.path));
+    controller.AuthorizationProperty({"Bearer", "controller-token"});
+    Await(controller.DoRequestAsync());
+    ASSERT_FALSE(c.landing->Requests().empty()) << c.path;
+    const auto arrived = c.landing->Requests().back();
+    EXPECT_NE(arrived.Path.find("landing"), std::string::npos) << c.path;
+    for (const char* name : {"x-api-key", "deviceid", "segments", "experiments", "Authorization"})
+      EXPECT_EQ(arrived.Header(name).has_value(), c.identifying) << c.path << " " << name;
+    // The non-identifying defaults may follow.
+    EXPECT_EQ(arrived.Header("user-agent"), "Lumiva/3.0") << c.path;
+    EXPECT_EQ(arrived.Header("versioncode"), "661") << c.path;
+  }
+}
+
+TEST_F(RequestPipelineTest, AMissingUploadFileFailsBeforeSendingAndIsNotCreated) {
+  RequestController controller(Path("upload"));
+  controller.FileProperty(
+      BaseRequestController::FileList{{std::make_shared<Lumiva::IO::VFile>("upload/none.jpg"), "none.jpg"}});
+  auto task = controller.DoRequestAsync();
+  EXPECT_THROW(Await(task), Platform::Runtime::FileNotFoundException);
+  EXPECT_TRUE(server.Requests().empty());
+  EXPECT_FALSE(std::filesystem::exists(folders.Local() / "upload" / "none.jpg"));
+  EXPECT_EQ(log->records.size(), 1u);
+}
+
 TEST_F(RequestPipelineTest, AuthorizationIsSentWhenBothPartsArePresent) {
   RequestController controller(Path("x"));
   controller.AuthorizationProperty({"Bearer", "abc"});
@@ -441,7 +414,7 @@ TEST_F(RequestPipelineTest, FilesMakeAMultipartPostWithTextPartsFirst) {
   const std::string photo("\xFF\xD8\x00\x01jpeg\r\n--x", 12);
   Lumiva::Testing::WriteText(folders.Local() / "upload" / "a.jpg", photo);
   Lumiva::Testing::WriteText(folders.Local() / "upload" / "b.jpg", "second");
-  RawCapture capture;
+  Lumiva::Testing::RawHttpServer capture;
   RequestController controller(Base(capture.BaseUrl() + "/"), Path("photos/add.json"));  // a GET: files make it a POST
   auto fields = std::make_shared<RequestPropertyMap>();
   fields->Add("title", "Sunset \xC3\xBC");
@@ -453,15 +426,17 @@ TEST_F(RequestPipelineTest, FilesMakeAMultipartPostWithTextPartsFirst) {
   });
 
   EXPECT_EQ(Await(controller.DoRequestAsync())->StatusCode(), 200);
-  EXPECT_EQ(capture.Head().rfind("POST /photos/add.json HTTP/1.1\r\n", 0), 0u) << capture.Head();
+  ASSERT_EQ(capture.Requests().size(), 1u);
+  const auto sent = capture.Requests()[0];
+  EXPECT_EQ(sent.Head.rfind("POST /photos/add.json HTTP/1.1\r\n", 0), 0u) << sent.Head;
   const std::string prefix = "\r\nContent-Type: multipart/form-data; boundary=";
-  auto at = capture.Head().find(prefix);
-  ASSERT_NE(at, std::string::npos) << capture.Head();
-  auto boundary = capture.Head().substr(at + prefix.size(), 36);
+  auto at = sent.Head.find(prefix);
+  ASSERT_NE(at, std::string::npos) << sent.Head;
+  auto boundary = sent.Head.substr(at + prefix.size(), 36);
   EXPECT_TRUE(Platform::Security::Guid::TryParse(boundary)) << boundary;
   EXPECT_EQ(boundary.size(), 36u);
 
-  auto parts = SplitMultipart(capture.Body(), boundary);
+  auto parts = SplitMultipart(sent.Body, boundary);
   ASSERT_EQ(parts.size(), 4u);
   std::vector<std::vector<std::string>> headers = {
       {R"(Content-Disposition: form-data; name="title")", "Content-Type: text/plain; charset=utf-8"},
@@ -558,11 +533,6 @@ TEST_F(RequestPipelineTest, AFailureIsLoggedOnceAndReRaisedWithItsKind) {
   RequestController missingKey(LumivaRequestUrlConstructor::GetPhotInfoUrl);
   missingKey.RequestProperties(std::make_shared<RequestPropertyMap>());
   expectFailure("missing key", missingKey, Platform::Runtime::KeyNotFoundException());
-
-  RequestController missingFile(Path("upload"));
-  missingFile.FileProperty(
-      BaseRequestController::FileList{{std::make_shared<Lumiva::IO::VFile>("upload/none.jpg"), "none.jpg"}});
-  EXPECT_THROW(Await(missingFile.DoRequestAsync()), Platform::Runtime::Exception);
 
   Platform::Threading::CancellationTokenSource cancelled;
   cancelled.Cancel();
