@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -19,6 +18,7 @@
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/security/Guid.h"
+#include "platform/storage/DamagedFile.h"
 #include "platform/storage/FileErrors.h"
 
 namespace Platform::Storage::detail {
@@ -164,31 +164,6 @@ fs::path WithSuffix(const fs::path& file, const char* suffix) {
   return file.parent_path() / (file.filename().string() + suffix);
 }
 
-// Damaged files are kept as "<file>.corrupt.<n>", n counting up, so a second damage never
-// overwrites the first; only the newest few are kept.
-constexpr int KeptCorruptCopies = 5;
-
-std::optional<fs::path> SetAsideDamaged(const fs::path& file) {
-  const std::string prefix = file.filename().string() + ".corrupt.";
-  std::vector<std::pair<unsigned long long, fs::path>> copies;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(file.parent_path(), error)) {
-    std::string name = entry.path().filename().string();
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-    std::string number = name.substr(prefix.size());
-    if (number.size() > 18 || number.find_first_not_of("0123456789") != std::string::npos) continue;
-    copies.emplace_back(std::stoull(number), entry.path());
-  }
-  std::sort(copies.begin(), copies.end());
-  unsigned long long next = copies.empty() ? 1 : copies.back().first + 1;
-  fs::path target = WithSuffix(file, (".corrupt." + std::to_string(next)).c_str());
-  // link() refuses an existing name where rename() would replace it.
-  if (::link(file.c_str(), target.c_str()) != 0 || ::unlink(file.c_str()) != 0) return std::nullopt;
-  copies.emplace_back(next, target);
-  for (std::size_t i = 0; i + KeptCorruptCopies < copies.size(); ++i) fs::remove(copies[i].second, error);
-  return target;
-}
-
 }  // namespace
 
 // ---- reading and writing the tree ----
@@ -298,7 +273,7 @@ void SettingsStore::Load() {
     // The main file is missing or damaged. A whole temporary file is the last write that did not
     // get renamed; anything else starts empty, a damaged file kept aside for a person to look at.
     std::optional<fs::path> keptAs;
-    if (mainText) keptAs = SetAsideDamaged(file_);
+    if (mainText) keptAs = SetAsideDamagedFile(file_);
     bool restored = false;
     if (auto pending = parse(ReadWholeFile(temporary))) {
       root_ = std::move(*pending);
