@@ -16,6 +16,7 @@
 #include "platform/imaging/Resampler.h"
 #include "platform/runtime/Exceptions.h"
 #include "tests/platform/imaging/ImageSamples.h"
+#include "tests/support/ExifSegment.h"
 #include "tests/support/TempDirectory.h"
 
 using namespace Platform::Imaging;
@@ -328,37 +329,6 @@ TEST(BitmapDecoderTest, TheSizeIsKnownBeforeThePixelsAreDecoded) {
 
 namespace {
 
-// The JPEG with an APP1 segment holding `tiff` after the EXIF header.
-std::vector<std::uint8_t> WithExif(std::vector<std::uint8_t> jpeg, const std::vector<std::uint8_t>& tiff) {
-  const std::size_t length = 2 + 6 + tiff.size();
-  std::vector<std::uint8_t> segment{0xFF, 0xE1, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length),
-                                    'E', 'x', 'i', 'f', 0, 0};
-  segment.insert(segment.end(), tiff.begin(), tiff.end());
-  jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
-  return jpeg;
-}
-
-// A TIFF header and one directory: a short tag before the orientation, then the orientation.
-std::vector<std::uint8_t> OrientationTiff(std::uint16_t value, bool bigEndian = false) {
-  auto u16 = [&](std::uint16_t v) {
-    return bigEndian ? std::vector<std::uint8_t>{static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)}
-                     : std::vector<std::uint8_t>{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)};
-  };
-  std::vector<std::uint8_t> tiff = bigEndian ? std::vector<std::uint8_t>{'M', 'M', 0, 42, 0, 0, 0, 8}
-                                             : std::vector<std::uint8_t>{'I', 'I', 42, 0, 8, 0, 0, 0};
-  auto add = [&](const std::vector<std::uint8_t>& bytes) { tiff.insert(tiff.end(), bytes.begin(), bytes.end()); };
-  add(u16(2));
-  for (auto [tag, v] : {std::pair<std::uint16_t, std::uint16_t>{0x010F, 7}, {0x0112, value}}) {
-    add(u16(tag));
-    add(u16(3));
-    add(bigEndian ? std::vector<std::uint8_t>{0, 0, 0, 1} : std::vector<std::uint8_t>{1, 0, 0, 0});
-    add(u16(v));
-    add({0, 0});
-  }
-  add({0, 0, 0, 0});
-  return tiff;
-}
-
 // Four quadrants, one colour each, large enough that JPEG keeps their corners apart.
 enum Corner { TopLeft, TopRight, BottomLeft, BottomRight };
 
@@ -398,7 +368,7 @@ TEST(BitmapDecoderTest, EachExifOrientationTurnsAndMirrorsThePicture) {
   for (const auto& c : cases) {
     for (bool bigEndian : {false, true}) {
       SCOPED_TRACE(std::to_string(c.orientation) + (bigEndian ? " big-endian" : " little-endian"));
-      BitmapDecoder decoder = BitmapDecoder::Create(WithExif(plain, OrientationTiff(c.orientation, bigEndian)));
+      BitmapDecoder decoder = BitmapDecoder::Create(WithExif(plain, ExifOrientationTiff(c.orientation, bigEndian)));
       const bool turned = c.orientation >= 5;
       ASSERT_EQ(decoder.PixelWidth(), turned ? 16u : 32u);
       ASSERT_EQ(decoder.PixelHeight(), turned ? 32u : 16u);
@@ -426,10 +396,10 @@ TEST(BitmapDecoderTest, AMissingOrDamagedOrientationReadsAsStored) {
     tiff[at] = value;
     return tiff;
   };
-  const auto good = OrientationTiff(6);
+  const auto good = ExifOrientationTiff(6);
   const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
-      {"value 0", OrientationTiff(0)},
-      {"value 9", OrientationTiff(9)},
+      {"value 0", ExifOrientationTiff(0)},
+      {"value 9", ExifOrientationTiff(9)},
       {"cut inside the orientation entry", cut(good, 30)},
       {"cut inside the directory count", cut(good, 9)},
       {"no byte order", patched(good, 0, 'X')},
