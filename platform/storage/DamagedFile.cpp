@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,9 +19,14 @@ fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
   return file.parent_path() / (file.filename().string() + std::string(suffix));
 }
 
-// link() refuses a name that exists where rename() would replace it.
+// link() refuses a name that exists where rename() would replace it. A file system without hard
+// links gets a rename to a name just seen free.
 bool MoveWithoutReplacing(const fs::path& from, const fs::path& to) {
-  return ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0;
+  if (::link(from.c_str(), to.c_str()) == 0) return ::unlink(from.c_str()) == 0;
+  if (errno == EEXIST) return false;
+  std::error_code error;
+  if (fs::exists(to, error) || error) return false;
+  return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 // The numbers of the copies already set aside, oldest first.
