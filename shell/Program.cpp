@@ -1,9 +1,11 @@
 #include <cstring>
 #include <iostream>
 
+#include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Package.h"
 
 int main(int argc, char** argv) {
+  Platform::Runtime::DiagnosticTrace::ConnectStandardError();
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--version") == 0) {
       std::cout << Platform::Runtime::Package::Version().ToString() << '\n';

@@ -15,7 +15,7 @@ packages=(
   # runtime libraries
   nlohmann-json3-dev libssl-dev uuid-dev libicu-dev libsqlite3-dev
   libcurl4-openssl-dev libsecret-1-dev libpugixml-dev
-  libpng-dev libjpeg62-turbo-dev zlib1g-dev
+  libpng-dev libjpeg62-turbo-dev zlib1g-dev liblcms2-dev
   libcairo2-dev libpixman-1-dev libpango1.0-dev libharfbuzz-dev libfreetype-dev libfontconfig-dev
   libpolyclipping-dev
   # fonts the text tests measure, and the secret service the credential tests talk to

@@ -1,10 +1,14 @@
 #include "analytics/DataContext/LoggerDbContext.h"
 
+#include <sqlite3.h>
+
 #include <string_view>
 
 #include "analytics/DataContext/SqliteException.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/storage/ApplicationData.h"
+#include "platform/storage/DamagedFile.h"
+#include "shell/LogManager.h"
 
 namespace LumivaPro::Analytics::DataContext {
 
@@ -34,65 +38,103 @@ std::filesystem::path LoggerDbContext::DataSourceOf(const std::string& connectio
   return path.is_absolute() ? path : Platform::Storage::ApplicationData::LocalFolderPath() / path;
 }
 
-LoggerDbContext::LoggerDbContext(const std::string& connectionString)
-    : connection_(DataSourceOf(connectionString), BusyTimeout) {
-  EnsureCreated();
+LoggerDbContext::LoggerDbContext(const std::string& connectionString) : file_(DataSourceOf(connectionString)) {
+  Recovering([&] {
+    if (!connection_) connection_ = std::make_unique<SqliteConnection>(file_, BusyTimeout);
+    EnsureCreated();
+  });
 }
 
-void LoggerDbContext::EnsureCreated() { connection_.Execute(kSchema); }
+void LoggerDbContext::EnsureCreated() { connection_->Execute(kSchema); }
+
+template <class Work>
+auto LoggerDbContext::Recovering(Work work) -> decltype(work()) {
+  try {
+    return work();
+  } catch (const SqliteException& error) {
+    if (error.Code() != SQLITE_CORRUPT && error.Code() != SQLITE_NOTADB) throw;
+    Replace(error);
+  }
+  return work();
+}
+
+void LoggerDbContext::Replace(const SqliteException& damage) {
+  connection_.reset();
+  static constexpr std::string_view companions[] = {"-wal", "-shm"};
+  auto keptAs = Platform::Storage::SetAsideDamagedFile(file_, companions);
+  if (!keptAs) {
+    // Left in place it would fail every later run the same way.
+    std::error_code ignored;
+    std::filesystem::remove(file_, ignored);
+    for (auto suffix : companions) std::filesystem::remove(file_.string() + std::string(suffix), ignored);
+  }
+  connection_ = std::make_unique<SqliteConnection>(file_, BusyTimeout);
+  EnsureCreated();
+  // Logged after the fresh file is ready: the log writes to it.
+  Managers::LogManager::LogError(std::make_exception_ptr(SqliteException(
+      "The event database " + file_.filename().string() + " was damaged (" + damage.what() + ") and was replaced" +
+          (keptAs ? "; the damaged file was kept as " + keptAs->filename().string() : "; it could not be kept") + ".",
+      damage.Code())));
+}
 
 void LoggerDbContext::AddEvent(Event& item) {
-  connection_
-      .Prepare(R"(INSERT INTO "Events" ("EventJson", "IsInstantEvent", "SessionId", "Timestamp") VALUES (?1, ?2, ?3, ?4))")
-      .Bind(1, item.EventJson())
-      .Bind(2, std::int64_t{item.IsInstantEvent() ? 1 : 0})
-      .Bind(3, item.SessionId())
-      .Bind(4, item.Timestamp())
-      .Execute();
-  item.Id(IdOf(connection_.LastInsertRowId()));
+  return Recovering([&] {
+    connection_->Prepare(R"(INSERT INTO "Events" ("EventJson", "IsInstantEvent", "SessionId", "Timestamp") VALUES (?1, ?2, ?3, ?4))")
+        .Bind(1, item.EventJson())
+        .Bind(2, std::int64_t{item.IsInstantEvent() ? 1 : 0})
+        .Bind(3, item.SessionId())
+        .Bind(4, item.Timestamp())
+        .Execute();
+    item.Id(IdOf(connection_->LastInsertRowId()));
+  });
 }
 
 void LoggerDbContext::AddCrash(Crash& item, std::size_t keepNewest) {
-  SqliteConnection::Transaction transaction(connection_);
-  connection_.Prepare(R"(INSERT INTO "Crashes" ("CrashJson", "SessionId", "Timestamp") VALUES (?1, ?2, ?3))")
-      .Bind(1, item.CrashJson())
-      .Bind(2, item.SessionId())
-      .Bind(3, item.Timestamp())
-      .Execute();
-  auto id = IdOf(connection_.LastInsertRowId());
-  connection_
-      .Prepare(R"(DELETE FROM "Crashes" WHERE "Id" NOT IN (SELECT "Id" FROM "Crashes" ORDER BY "Id" DESC LIMIT ?1))")
-      .Bind(1, static_cast<std::int64_t>(keepNewest))
-      .Execute();
-  transaction.Commit();
-  item.Id(id);
+  return Recovering([&] {
+    SqliteConnection::Transaction transaction(*connection_);
+    connection_->Prepare(R"(INSERT INTO "Crashes" ("CrashJson", "SessionId", "Timestamp") VALUES (?1, ?2, ?3))")
+        .Bind(1, item.CrashJson())
+        .Bind(2, item.SessionId())
+        .Bind(3, item.Timestamp())
+        .Execute();
+    auto id = IdOf(connection_->LastInsertRowId());
+    connection_->Prepare(R"(DELETE FROM "Crashes" WHERE "Id" NOT IN (SELECT "Id" FROM "Crashes" ORDER BY "Id" DESC LIMIT ?1))")
+        .Bind(1, static_cast<std::int64_t>(keepNewest))
+        .Execute();
+    transaction.Commit();
+    item.Id(id);
+  });
 }
 
 std::vector<std::shared_ptr<Event>> LoggerDbContext::NewestSessionEvents(std::size_t limit) {
-  // IS rather than =: a row without a session still forms a session of its own.
-  auto query = connection_.Prepare(
-      R"(SELECT "Id", "EventJson", "IsInstantEvent", "SessionId", "Timestamp" FROM "Events" )"
-      R"(WHERE "SessionId" IS (SELECT "SessionId" FROM "Events" ORDER BY "Id" DESC LIMIT 1) )"
-      R"(ORDER BY "Id" DESC LIMIT ?1)");
-  query.Bind(1, static_cast<std::int64_t>(limit));
-  std::vector<std::shared_ptr<Event>> events;
-  while (query.Step()) {
-    auto row = std::make_shared<Event>(query.Text(1), query.Text(3), query.Text(4), query.Int64(2) != 0);
-    row->Id(IdOf(query.Int64(0)));
-    events.push_back(std::move(row));
-  }
-  return events;
+  return Recovering([&] {
+    // IS rather than =: a row without a session still forms a session of its own.
+    auto query = connection_->Prepare(
+        R"(SELECT "Id", "EventJson", "IsInstantEvent", "SessionId", "Timestamp" FROM "Events" )"
+        R"(WHERE "SessionId" IS (SELECT "SessionId" FROM "Events" ORDER BY "Id" DESC LIMIT 1) )"
+        R"(ORDER BY "Id" DESC LIMIT ?1)");
+    query.Bind(1, static_cast<std::int64_t>(limit));
+    std::vector<std::shared_ptr<Event>> events;
+    while (query.Step()) {
+      auto row = std::make_shared<Event>(query.Text(1), query.Text(3), query.Text(4), query.Int64(2) != 0);
+      row->Id(IdOf(query.Int64(0)));
+      events.push_back(std::move(row));
+    }
+    return events;
+  });
 }
 
 std::vector<std::shared_ptr<Crash>> LoggerDbContext::Crashes() {
-  auto query = connection_.Prepare(R"(SELECT "Id", "CrashJson", "SessionId", "Timestamp" FROM "Crashes")");
-  std::vector<std::shared_ptr<Crash>> crashes;
-  while (query.Step()) {
-    auto row = std::make_shared<Crash>(query.Text(1), query.Text(2), query.Text(3));
-    row->Id(IdOf(query.Int64(0)));
-    crashes.push_back(std::move(row));
-  }
-  return crashes;
+  return Recovering([&] {
+    auto query = connection_->Prepare(R"(SELECT "Id", "CrashJson", "SessionId", "Timestamp" FROM "Crashes")");
+    std::vector<std::shared_ptr<Crash>> crashes;
+    while (query.Step()) {
+      auto row = std::make_shared<Crash>(query.Text(1), query.Text(2), query.Text(3));
+      row->Id(IdOf(query.Int64(0)));
+      crashes.push_back(std::move(row));
+    }
+    return crashes;
+  });
 }
 
 int LoggerDbContext::RemoveEvents(std::span<const std::int32_t> ids) {
@@ -105,17 +147,19 @@ int LoggerDbContext::RemoveCrashes(std::span<const std::int32_t> ids) {
 
 int LoggerDbContext::Remove(std::string_view deleteById, std::span<const std::int32_t> ids) {
   if (ids.empty()) return 0;
-  SqliteConnection::Transaction transaction(connection_);
-  auto remove = connection_.Prepare(deleteById);
-  for (auto id : ids) {
-    remove.Reset();
-    remove.Bind(1, std::int64_t{id}).Execute();
-    if (connection_.Changes() != 1)
-      throw DbUpdateConcurrencyException("The row " + std::to_string(id) +
-                                         " to be deleted no longer exists; nothing was deleted.");
-  }
-  transaction.Commit();
-  return static_cast<int>(ids.size());
+  return Recovering([&] {
+    SqliteConnection::Transaction transaction(*connection_);
+    auto remove = connection_->Prepare(deleteById);
+    for (auto id : ids) {
+      remove.Reset();
+      remove.Bind(1, std::int64_t{id}).Execute();
+      if (connection_->Changes() != 1)
+        throw DbUpdateConcurrencyException("The row " + std::to_string(id) +
+                                           " to be deleted no longer exists; nothing was deleted.");
+    }
+    transaction.Commit();
+    return static_cast<int>(ids.size());
+  });
 }
 
 }  // namespace LumivaPro::Analytics::DataContext

@@ -11,11 +11,15 @@
 #include "analytics/Data/Crash.h"
 #include "analytics/Data/Event.h"
 #include "analytics/DataContext/SqliteConnection.h"
+#include "analytics/DataContext/SqliteException.h"
 
 namespace LumivaPro::Analytics::DataContext {
 
 // The event database for one operation: opened by the constructor, which also creates the two
 // tables when they are missing, and closed with the object. Never shared between operations.
+// A file SQLite finds damaged ("not a database", "malformed"), on opening or in any later call,
+// is moved aside with its -wal and -shm files as "logger.db.corrupt.<n>", a fresh database takes
+// its place, the call is made once more on it, and the change is logged once.
 class LoggerDbContext {
  public:
   // How long an operation waits for another connection's write lock.
@@ -45,8 +49,12 @@ class LoggerDbContext {
  private:
   void EnsureCreated();
   int Remove(std::string_view deleteById, std::span<const std::int32_t> ids);
+  template <class Work>
+  auto Recovering(Work work) -> decltype(work());
+  void Replace(const SqliteException& damage);
 
-  SqliteConnection connection_;
+  std::filesystem::path file_;
+  std::unique_ptr<SqliteConnection> connection_;
 };
 
 }  // namespace LumivaPro::Analytics::DataContext

@@ -31,6 +31,8 @@ void SimpleBrush::SetColor(Platform::Graphics::Color color) {
 
 void SimpleBrush::SetSpacing(float spacing) {
   ThrowIfDisposed();
+  // The dash pattern is made from the spacing: a new one is made at the next draw.
+  if (spacing != spacing_) style_.reset();
   spacing_ = spacing;
 }
 

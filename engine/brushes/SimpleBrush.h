@@ -11,7 +11,7 @@ namespace Inkora {
 
 // The plain freehand brush: one polyline through the touches as a row of round dots of the
 // brush's size, spaced (spacing ÷ 70) × size apart; the default spacing reads as a solid line.
-// The dot distance is fixed at the first draw.
+// The stroke style is made at a draw and made again after the spacing changes.
 class SimpleBrush final : public Brush {
  public:
   SimpleBrush();

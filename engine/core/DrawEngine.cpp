@@ -10,6 +10,7 @@
 #include "engine/core/XUImage.h"
 #include "engine/core/detail/ColorOf.h"
 #include "platform/graphics/GraphicsException.h"
+#include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace Inkora {
@@ -176,9 +177,13 @@ void DrawEngine::RenderLayers(Final final) {
   auto layers = std::make_shared<std::vector<std::shared_ptr<Layer>>>(layers_);
   auto picture = std::make_shared<std::shared_ptr<Image>>();
   const bool keep = caches_;
+  RenderFailed failed = [event = failed_](const RenderFailure& failure) {
+    Platform::Runtime::DiagnosticTrace::Write(Describe(failure));
+    (*event)(failure);
+  };
   For::Run(
       static_cast<std::int32_t>(layers->size()),
-      [context, layers, picture, keep](const std::shared_ptr<For>& loop) {
+      [context, layers, picture, keep, failed](const std::shared_ptr<For>& loop) {
         const auto& layer = (*layers)[static_cast<std::size_t>(loop->Index())];
         layer->Render(context, *picture,
                       [layer, picture, loop](std::shared_ptr<Image> output) {
@@ -186,7 +191,7 @@ void DrawEngine::RenderLayers(Final final) {
                         layer->IsDrawNeeded(false);
                         loop->Advance();
                       },
-                      keep);
+                      keep, failed);
       },
       [picture, final = std::move(final)](const std::shared_ptr<For>&) { final(*picture); });
 }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/Closable.h"
+#include "engine/core/Layer.h"
+#include "platform/runtime/Event.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/Types.h"
 #include "platform/graphics/Color.h"
@@ -14,13 +16,15 @@ namespace Inkora {
 
 class ContextSourcePresenter;
 class DrawingContext;
-class Layer;
 class XUImage;
 
 // The document's renderer: an ordered list of layers (index 0 at the bottom) composed over a
 // background colour. Every Draw renders every layer, each over the picture of those below, then
 // presents the top layer's output. Layers keep their effect graphs between frames, so what did
 // not change is not computed again; the picture is the same as if every graph were built anew.
+// A brush or a picture's load that raises while its layer renders ends that brush or leaves the
+// layer without its picture, never the frame: DrawFailed is raised once for it and a line goes to
+// the diagnostic trace.
 class DrawEngine final : public Closable {
  public:
   DrawEngine();
@@ -57,6 +61,7 @@ class DrawEngine final : public Closable {
   // The same, delivered once every layer has its picture (at once when none waits).
   void ReturnScreenshot(std::int32_t width, std::int32_t height,
                         std::function<void(std::shared_ptr<XUImage>)> ready);
+  Platform::Runtime::Event<const RenderFailure&>& DrawFailed() { return *failed_; }
   std::shared_ptr<DrawingContext> DrawContext() const;
   void DrawContext(std::shared_ptr<DrawingContext> value);
   void DXDispose();
@@ -81,6 +86,9 @@ class DrawEngine final : public Closable {
   Platform::Graphics::ColorF background_;
   bool done_ = false;
   bool caches_ = true;
+  // Shared with renders that finish after a load has answered late.
+  std::shared_ptr<Platform::Runtime::Event<const RenderFailure&>> failed_ =
+      std::make_shared<Platform::Runtime::Event<const RenderFailure&>>();
 };
 
 }  // namespace Inkora

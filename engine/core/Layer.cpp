@@ -8,6 +8,7 @@
 #include "engine/core/XUImage.h"
 #include "platform/graphics/CompositeEffect.h"
 #include "platform/graphics/CropEffect.h"
+#include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace Inkora {
@@ -17,10 +18,11 @@ using ImageCompletion = std::function<void(std::shared_ptr<Image>)>;
 
 // One render pass over the brushes.
 struct Layer::Pass {
-  enum class Step { Waiting, Drawn, Skipped };
+  enum class Step { Waiting, Drawn, Skipped, Failed };
   std::shared_ptr<DrawingContext> context;
   std::shared_ptr<Image> below;
   ImageCompletion completion;
+  RenderFailed failed;
   bool keepGraph = true;
   std::vector<std::shared_ptr<Brush>> brushes;
   std::vector<Step> steps;
@@ -109,6 +111,7 @@ void Layer::SetTexture(std::shared_ptr<XUImage> texture) {
   ThrowIfDisposed();
   if (!texture) throw Platform::Runtime::ArgumentNullException("texture");
   texture_ = std::move(texture);
+  loadFailed_ = false;
   if (!subscribed_) SubscribeTo(*texture_);
   if (texture_->IsLoaded()) SetOriginalSize(texture_->PixelWidth(), texture_->PixelHeight());
   isLoaded_ = true;
@@ -259,21 +262,56 @@ std::shared_ptr<Image> Layer::Output(std::shared_ptr<Image> layerBitmap, std::sh
   return graph_->Build(*this, context, std::move(layerBitmap), std::move(below));
 }
 
+std::string Describe(const RenderFailure& failure) {
+  return std::string(failure.brush ? "Drawing engine: a brush was taken out of its layer: "
+                                   : "Drawing engine: a layer draws without its picture, whose load failed: ") +
+         Platform::Runtime::TypeNameOf(failure.error) + ": " + Platform::Runtime::MessageOf(failure.error);
+}
+
+bool Layer::CanLoadTexture() const {
+  if (texture_->IsDisposed()) return false;
+  if (texture_->IsLoaded()) return true;
+  return !loadFailed_ && texture_->LoadRequestHandler();
+}
+
+void Layer::Report(const RenderFailed& failed, std::shared_ptr<Brush> brush, std::exception_ptr error) {
+  RenderFailure failure{std::static_pointer_cast<Layer>(shared_from_this()), std::move(brush), std::move(error)};
+  if (failed) {
+    failed(failure);
+    return;
+  }
+  Platform::Runtime::DiagnosticTrace::Write(Describe(failure));
+}
+
 void Layer::Render(const std::shared_ptr<DrawingContext>& context, std::shared_ptr<Image> below,
-                   ImageCompletion completion, bool keepGraph) {
+                   ImageCompletion completion, bool keepGraph, RenderFailed failed) {
   ThrowIfDisposed();
-  if (!texture_) {
+  if (!texture_ || !CanLoadTexture()) {
     // Nothing of its own to show: the picture below passes on unchanged.
     completion(std::move(below));
     return;
   }
   auto self = std::static_pointer_cast<Layer>(shared_from_this());
-  auto loaded = [self, context, below, completion, keepGraph](std::shared_ptr<Bitmap> bitmap) {
-    self->RenderWith(context, std::move(bitmap), below, completion, keepGraph);
+  // Set once the load has answered: whatever raises after that comes from the layers and
+  // brushes that the answer went on to draw, not from the load.
+  auto answered = std::make_shared<bool>(false);
+  auto loaded = [self, context, below, completion, keepGraph, failed, answered](std::shared_ptr<Bitmap> bitmap) {
+    *answered = true;
+    self->RenderWith(context, std::move(bitmap), below, completion, keepGraph, failed);
   };
   // A load the application could not complete draws the layer as if it had no texture.
-  auto failed = [below, completion] { completion(below); };
-  XUImage::LoadWithCallback(texture_, context, std::move(loaded), std::move(failed));
+  auto unloaded = [below, completion, answered] {
+    *answered = true;
+    completion(below);
+  };
+  try {
+    XUImage::LoadWithCallback(texture_, context, std::move(loaded), std::move(unloaded));
+  } catch (...) {
+    if (*answered) throw;
+    loadFailed_ = true;
+    Report(failed, nullptr, std::current_exception());
+    completion(std::move(below));
+  }
 }
 
 void Layer::PrepareWorkingContext(const std::shared_ptr<DrawingContext>& context, const std::shared_ptr<Bitmap>& bitmap) {
@@ -301,7 +339,8 @@ void Layer::PrepareWorkingContext(const std::shared_ptr<DrawingContext>& context
 }
 
 void Layer::RenderWith(const std::shared_ptr<DrawingContext>& context, std::shared_ptr<Bitmap> bitmap,
-                       std::shared_ptr<Image> below, ImageCompletion completion, bool keepGraph) {
+                       std::shared_ptr<Image> below, ImageCompletion completion, bool keepGraph,
+                       RenderFailed failed) {
   if (IsDisposed()) {
     completion(std::move(below));
     return;
@@ -315,6 +354,7 @@ void Layer::RenderWith(const std::shared_ptr<DrawingContext>& context, std::shar
   pass->context = context;
   pass->below = std::move(below);
   pass->completion = std::move(completion);
+  pass->failed = std::move(failed);
   pass->keepGraph = keepGraph;
   pass->brushes = brushes_;
   pass->steps.assign(pass->brushes.size(), Pass::Step::Waiting);
@@ -329,17 +369,42 @@ void Layer::RenderWith(const std::shared_ptr<DrawingContext>& context, std::shar
 
 void Layer::DrawBrush(const std::shared_ptr<Pass>& pass, std::int32_t index) {
   auto self = std::static_pointer_cast<Layer>(shared_from_this());
-  pass->brushes[index]->Draw(working_, [self, pass, index] {
-    // Only the first call, and only while the brush's Draw runs: a late one is ignored.
-    if (pass->steps[index] != Pass::Step::Waiting) return;
-    pass->steps[index] = Pass::Step::Drawn;
-    self->BrushDrawn(pass, index);
-  });
+  try {
+    pass->brushes[index]->Draw(working_, [self, pass, index] {
+      // Only the first call, and only while the brush's Draw runs: a late one is ignored.
+      if (pass->steps[index] != Pass::Step::Waiting) return;
+      pass->steps[index] = Pass::Step::Drawn;
+      self->BrushDrawn(pass, index);
+    });
+  } catch (...) {
+    // Raised after the brush said it was drawn: it comes from what that went on to run.
+    if (pass->steps[index] != Pass::Step::Waiting) throw;
+    pass->steps[index] = Pass::Step::Failed;
+    RestoreWorkingState();
+    Report(pass->failed, pass->brushes[index], std::current_exception());
+    pass->loop->Advance();
+    return;
+  }
   if (pass->steps[index] == Pass::Step::Waiting) {
     // The brush drew nothing and will not say so: go on without baking or dropping it.
     pass->steps[index] = Pass::Step::Skipped;
     pass->loop->Advance();
   }
+}
+
+// A brush that raised may have left the working context mid-draw or with its own settings: the
+// brushes after it get it as every brush does.
+void Layer::RestoreWorkingState() {
+  auto& device = working_->Device();
+  if (device.IsDrawing()) {
+    try {
+      device.EndDraw();
+    } catch (const std::exception&) {
+    }
+  }
+  device.PrimitiveBlend(PrimitiveBlend::SourceOver);
+  device.Transform(Matrix3x2::Identity());
+  device.AntialiasMode(AntialiasMode::PerPrimitive);
 }
 
 void Layer::BrushDrawn(const std::shared_ptr<Pass>& pass, std::int32_t index) {
@@ -360,11 +425,16 @@ void Layer::BrushDrawn(const std::shared_ptr<Pass>& pass, std::int32_t index) {
 }
 
 void Layer::FinishPass(const std::shared_ptr<Pass>& pass) {
-  for (std::int32_t j = 0; j < pass->bakeCount; ++j) {
-    if (pass->steps[j] != Pass::Step::Drawn) continue;
+  for (std::size_t j = 0; j < pass->brushes.size(); ++j) {
+    const bool baked = static_cast<std::int32_t>(j) < pass->bakeCount && pass->steps[j] == Pass::Step::Drawn;
+    if (!baked && pass->steps[j] != Pass::Step::Failed) continue;
     const auto& brush = pass->brushes[j];
     brush->Parent(nullptr);
-    brush->DXDispose();
+    try {
+      brush->DXDispose();
+    } catch (const std::exception&) {
+      // Its device objects go with it either way.
+    }
     std::erase(brushes_, brush);
   }
   const auto bitmap = working_->GetTargetBitmap();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/AdjustInfo.h"
@@ -17,7 +19,19 @@ namespace Inkora {
 
 class Brush;
 class DrawingContext;
+class Layer;
 class XUImage;
+
+// What failed while a layer rendered: one of its brushes, or (no brush) its picture's load. The
+// layer has gone on without it; later frames draw on.
+struct RenderFailure {
+  std::shared_ptr<Layer> layer;
+  std::shared_ptr<Brush> brush;
+  std::exception_ptr error;
+};
+using RenderFailed = std::function<void(const RenderFailure&)>;
+// One line for the diagnostic trace.
+std::string Describe(const RenderFailure& failure);
 
 // One picture element: a texture, the brushes drawn onto it, a placement (Matrix), colour
 // adjustments, a blend mode, fill, shadow and outline. Rendering draws the brushes into a working
@@ -94,9 +108,13 @@ class Layer final : public Matrix {
 
   // Renders the layer over `below` and calls `completion` once with its output, now or when
   // its texture has loaded. With `keepGraph` off the effect graph is built afresh, as a
-  // reference for the kept one.
+  // reference for the kept one. A texture that cannot load (no bitmap and nobody to ask, or a
+  // request that raised) draws as no texture, and a brush that raises is taken out as finished
+  // with nothing drawn; each such failure goes to `failed` once (without it, to the diagnostic
+  // trace).
   void Render(const std::shared_ptr<DrawingContext>& context, std::shared_ptr<Platform::Graphics::Image> below,
-              std::function<void(std::shared_ptr<Platform::Graphics::Image>)> completion, bool keepGraph = true);
+              std::function<void(std::shared_ptr<Platform::Graphics::Image>)> completion, bool keepGraph = true,
+              RenderFailed failed = {});
 
   const std::vector<std::shared_ptr<Brush>>& Brushes() const { return brushes_; }
   bool HasShadow() const { return hasShadow_; }
@@ -112,12 +130,16 @@ class Layer final : public Matrix {
   std::shared_ptr<Platform::Graphics::Bitmap> TextureBitmap() const;
   void RenderWith(const std::shared_ptr<DrawingContext>& context, std::shared_ptr<Platform::Graphics::Bitmap> bitmap,
                   std::shared_ptr<Platform::Graphics::Image> below,
-                  std::function<void(std::shared_ptr<Platform::Graphics::Image>)> completion, bool keepGraph);
+                  std::function<void(std::shared_ptr<Platform::Graphics::Image>)> completion, bool keepGraph,
+                  RenderFailed failed);
   void PrepareWorkingContext(const std::shared_ptr<DrawingContext>& context,
                              const std::shared_ptr<Platform::Graphics::Bitmap>& bitmap);
   void DrawBrush(const std::shared_ptr<Pass>& pass, std::int32_t index);
   void BrushDrawn(const std::shared_ptr<Pass>& pass, std::int32_t index);
   void FinishPass(const std::shared_ptr<Pass>& pass);
+  bool CanLoadTexture() const;
+  void RestoreWorkingState();
+  void Report(const RenderFailed& failed, std::shared_ptr<Brush> brush, std::exception_ptr error);
   std::shared_ptr<Platform::Graphics::Image> Output(std::shared_ptr<Platform::Graphics::Image> layerBitmap,
                                                     std::shared_ptr<Platform::Graphics::Image> below,
                                                     const DrawingContext& context, bool keepGraph);
@@ -144,6 +166,8 @@ class Layer final : public Matrix {
   float photoStrokeThickness_ = 0;
   bool photoStrok_ = false;
   bool isLoaded_ = false;
+  // The texture's request raised: it is not asked again until a texture is set.
+  bool loadFailed_ = false;
   Platform::Runtime::Event<> textureLoaded_;
   std::unique_ptr<LayerEffectGraph> graph_ = std::make_unique<LayerEffectGraph>();
   std::shared_ptr<Layer*> anchor_ = std::make_shared<Layer*>(this);

@@ -8,6 +8,7 @@
 
 #include "platform/graphics/GraphicsException.h"
 #include "platform/graphics/detail/Cairo.h"
+#include "platform/graphics/detail/DeviceClip.h"
 #include "platform/graphics/detail/PathData.h"
 #include "platform/graphics/detail/Stroker.h"
 
@@ -99,6 +100,12 @@ PatternPtr StretchedPattern(const Bitmap& bitmap, InterpolationMode mode, const 
   const cairo_matrix_t m = detail::ToCairo(toSource);
   cairo_pattern_set_matrix(pattern.get(), &m);
   return pattern;
+}
+
+cairo_matrix_t DeviceMatrix(cairo_t* cr) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  return m;
 }
 
 // How many device pixels one user unit spans at most.
@@ -335,7 +342,9 @@ void DeviceContext::FillPath(const detail::PathData& path, const Brush& brush,
     std::optional<Paint> mask;
     if (opacityBrush) mask = detail::PaintOf(*opacityBrush, target_.get());
     if (!paint.pattern || (mask && !mask->pattern)) return;
-    detail::AppendPath(cr, path, true);
+    const auto clipped = detail::ClipFillToDevice(path, DeviceMatrix(cr), target_->PixelSize().width,
+                                                  target_->PixelSize().height);
+    detail::AppendPath(cr, clipped ? *clipped : path, true);
     cairo_set_fill_rule(cr, path.fillMode == FillMode::Winding ? CAIRO_FILL_RULE_WINDING
                                                                : CAIRO_FILL_RULE_EVEN_ODD);
     FillCurrentPath(paint, mask ? &*mask : nullptr);
@@ -351,13 +360,16 @@ void DeviceContext::StrokePath(const detail::PathData& path, const Brush& brush,
     const Paint paint = detail::PaintOf(brush, target_.get());
     if (!paint.pattern) return;
     const double scale = DeviceScale(cr);
+    const auto clipped = detail::ClipStrokeToDevice(path, DeviceMatrix(cr), target_->PixelSize().width,
+                                                    target_->PixelSize().height, StrokeMargin(width, style) * scale);
+    const detail::PathData& drawn = clipped ? *clipped : path;
     if (style && detail::DotsMergeIntoALine(*style, width, scale)) {
       static const std::shared_ptr<StrokeStyle> round = StrokeStyle::Create(
           {CapStyle::Round, CapStyle::Round, CapStyle::Round, LineJoin::Round});
-      Stroke(detail::DotRunAsLine(path, *style, width, kDeviceTolerance / scale), paint, width,
+      Stroke(detail::DotRunAsLine(drawn, *style, width, kDeviceTolerance / scale), paint, width,
              round.get());
     } else {
-      Stroke(path, paint, width, style);
+      Stroke(drawn, paint, width, style);
     }
   });
 }

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <utility>
 
+#include "platform/imaging/ExifOrientation.h"
 #include "platform/imaging/FileIo.h"
 #include "platform/imaging/ImageLimits.h"
 #include "platform/imaging/JpegCodec.h"
@@ -16,10 +17,12 @@ namespace Platform::Imaging {
 BitmapDecoder::BitmapDecoder(std::vector<std::uint8_t> encoded) : encoded_(std::move(encoded)) {
   format_ = DetectImageFormat(encoded_);
   Detail::ImageInfo info = format_ == ImageFormat::Png ? Detail::ReadPngInfo(encoded_) : Detail::ReadJpegInfo(encoded_);
-  width_ = info.Width;
-  height_ = info.Height;
-  dpiX_ = info.DpiX;
-  dpiY_ = info.DpiY;
+  orientation_ = info.Orientation;
+  const bool swap = Detail::SwapsSides(orientation_);
+  width_ = swap ? info.Height : info.Width;
+  height_ = swap ? info.Width : info.Height;
+  dpiX_ = swap ? info.DpiY : info.DpiX;
+  dpiY_ = swap ? info.DpiX : info.DpiY;
 }
 
 BitmapDecoder BitmapDecoder::Create(std::vector<std::uint8_t> encoded) { return BitmapDecoder(std::move(encoded)); }
@@ -39,12 +42,22 @@ BitmapDecoder BitmapDecoder::CreateFromFile(const std::filesystem::path& path) {
 }
 
 PixelBuffer BitmapDecoder::GetPixels() const {
-  PixelBuffer pixels = PixelBuffer::Uninitialized(width_, height_);
-  if (format_ == ImageFormat::Png)
+  if (format_ == ImageFormat::Png) {
+    PixelBuffer pixels = PixelBuffer::Uninitialized(width_, height_);
     Detail::DecodePng(encoded_, pixels.View());
-  else
-    Detail::DecodeJpeg(encoded_, 8, pixels.View());
-  return pixels;
+    return pixels;
+  }
+  return DecodeJpeg(8);
+}
+
+// The JPEG at eighths / 8 of its size, turned as its orientation says.
+PixelBuffer BitmapDecoder::DecodeJpeg(int eighths) const {
+  const bool swap = Detail::SwapsSides(orientation_);
+  const Detail::ImageInfo stored{swap ? height_ : width_, swap ? width_ : height_, dpiX_, dpiY_};
+  const Detail::ImageInfo size = Detail::ScaledJpegSize(stored, eighths);
+  PixelBuffer pixels = PixelBuffer::Uninitialized(size.Width, size.Height);
+  Detail::DecodeJpeg(encoded_, eighths, pixels.View());
+  return Detail::Orient(std::move(pixels), orientation_);
 }
 
 PixelBuffer BitmapDecoder::GetPixels(const BitmapTransform& transform) const {
@@ -55,6 +68,7 @@ PixelBuffer BitmapDecoder::GetPixels(const BitmapTransform& transform) const {
   PixelBuffer decoded;
   if (format_ == ImageFormat::Jpeg) {
     // The smallest of libjpeg's fast reduced sizes (1/8, 1/4, 1/2) that still covers the target.
+    // Sizes as shown: turning swaps both sides alike.
     int eighths = 8;
     Detail::ImageInfo full{width_, height_, dpiX_, dpiY_};
     for (int candidate : {1, 2, 4}) {
@@ -64,9 +78,7 @@ PixelBuffer BitmapDecoder::GetPixels(const BitmapTransform& transform) const {
         break;
       }
     }
-    Detail::ImageInfo size = Detail::ScaledJpegSize(full, eighths);
-    decoded = PixelBuffer::Uninitialized(size.Width, size.Height);
-    Detail::DecodeJpeg(encoded_, eighths, decoded.View());
+    decoded = DecodeJpeg(eighths);
   } else {
     decoded = GetPixels();
   }

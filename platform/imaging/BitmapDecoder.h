@@ -14,7 +14,9 @@ namespace Platform::Imaging {
 
 // An encoded PNG or JPEG picture whose header has been read: its size and resolution are known
 // before any pixel is decoded. Pixels come out as premultiplied BGRA. Only the first image of a
-// file is read, and an EXIF orientation tag is not applied: pixels come in stored order.
+// file is read. A JPEG comes out as it is to be shown: turned and mirrored as its EXIF orientation
+// says (its size is the turned one), its colours through its ICC profile into sRGB; one without a
+// profile is read as sRGB.
 //
 // Creating a decoder fails with a FormatException for empty data, another container (named in
 // the message) or a damaged header, and with a NotSupportedException for a size beyond
@@ -43,6 +45,7 @@ class BitmapDecoder {
 
  private:
   explicit BitmapDecoder(std::vector<std::uint8_t> encoded);
+  PixelBuffer DecodeJpeg(int eighths) const;
 
   std::vector<std::uint8_t> encoded_;
   ImageFormat format_ = ImageFormat::Png;
@@ -50,6 +53,7 @@ class BitmapDecoder {
   std::uint32_t height_ = 0;
   double dpiX_ = 96.0;
   double dpiY_ = 96.0;
+  int orientation_ = 1;
 };
 
 }  // namespace Platform::Imaging

@@ -12,6 +12,8 @@ struct ImageInfo {
   std::uint32_t Height = 0;
   double DpiX = 96.0;
   double DpiY = 96.0;
+  // The EXIF orientation, 1 to 8; Width and Height are as stored.
+  int Orientation = 1;
 };
 
 inline constexpr double MetresPerInch = 0.0254;

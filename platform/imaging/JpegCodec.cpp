@@ -9,9 +9,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 
+#include "platform/imaging/ColorProfile.h"
+#include "platform/imaging/ExifOrientation.h"
 #include "platform/imaging/ImageLimits.h"
 #include "platform/imaging/PixelConversion.h"
 #include "platform/runtime/Exceptions.h"
@@ -95,6 +98,9 @@ class JpegReader {
     std::span<const std::uint8_t> encoded = encoded_;
     bool read = RunGuarded(errors_.Jump, [&] {
       jpeg_mem_src(info, encoded.data(), static_cast<unsigned long>(encoded.size()));
+      // EXIF (orientation) and ICC (colour profile) segments; libjpeg skips the others.
+      jpeg_save_markers(info, JPEG_APP0 + 1, 0xFFFF);
+      jpeg_save_markers(info, JPEG_APP0 + 2, 0xFFFF);
       jpeg_read_header(info, TRUE);
     });
     if (!read) ThrowCorrupt(errors_);
@@ -102,6 +108,11 @@ class JpegReader {
     ImageInfo header;
     header.Width = info_.image_width;
     header.Height = info_.image_height;
+    for (jpeg_saved_marker_ptr marker = info_.marker_list; marker; marker = marker->next) {
+      if (marker->marker != JPEG_APP0 + 1) continue;
+      header.Orientation = ReadExifOrientation({marker->data, marker->data_length});
+      if (header.Orientation != 1) break;
+    }
     if (info_.saw_JFIF_marker && info_.X_density > 0 && info_.Y_density > 0) {
       if (info_.density_unit == 1) {
         header.DpiX = info_.X_density;
@@ -118,17 +129,33 @@ class JpegReader {
     ReadHeader();
     const bool cmyk = info_.jpeg_color_space == JCS_CMYK || info_.jpeg_color_space == JCS_YCCK;
     j_decompress_ptr info = &info_;
+    const std::unique_ptr<ColorProfile> profile = EmbeddedProfile(cmyk);
+    J_COLOR_SPACE space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    if (profile) space = cmyk ? JCS_CMYK : profile->InputBytes() == 1 ? JCS_GRAYSCALE : JCS_RGB;
     bool started = RunGuarded(errors_.Jump, [&] {
-      info->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+      info->out_color_space = space;
       info->scale_num = static_cast<unsigned int>(eighths);
       info->scale_denom = 8;
       jpeg_start_decompress(info);
     });
     if (!started) ThrowCorrupt(errors_);
-    if (info_.output_width != target.Width || info_.output_height != target.Height || info_.output_components != 4)
+    const int components = profile ? profile->InputBytes() : 4;
+    if (info_.output_width != target.Width || info_.output_height != target.Height ||
+        info_.output_components != components)
       throw Runtime::ArgumentException("The target does not have the decoded image's size.", "target");
+    // A profile's colours are decoded a row at a time into this, then converted into the target.
+    std::vector<std::uint8_t> scratch(profile ? std::size_t{target.Width} * static_cast<std::size_t>(components) : 0);
+    const ColorProfile* convert = profile.get();
+    std::uint8_t* own = scratch.data();
     bool read = RunGuarded(errors_.Jump, [&] {
       while (info->output_scanline < info->output_height) {
+        if (convert) {
+          const JDIMENSION y = info->output_scanline;
+          JSAMPROW row = own;
+          jpeg_read_scanlines(info, &row, 1);
+          convert->Convert(own, target.Row(y), target.Width);
+          continue;
+        }
         JSAMPROW rows[16];
         JDIMENSION count = std::min<JDIMENSION>(16, info->output_height - info->output_scanline);
         for (JDIMENSION i = 0; i < count; ++i) rows[i] = target.Row(info->output_scanline + i);
@@ -137,11 +164,29 @@ class JpegReader {
       jpeg_finish_decompress(info);
     });
     if (!read) ThrowCorrupt(errors_);
-    if (cmyk)
+    if (cmyk && !profile)
       for (std::uint32_t y = 0; y < target.Height; ++y) CmykToBgraRow(target.Row(y), target.Width, info_.saw_Adobe_marker);
   }
 
  private:
+  // The transform from the picture's ICC profile to sRGB; none without a usable profile, the
+  // picture then being read as sRGB.
+  std::unique_ptr<ColorProfile> EmbeddedProfile(bool cmyk) {
+    struct Icc {
+      JOCTET* data = nullptr;
+      unsigned int length = 0;
+      ~Icc() { std::free(data); }
+    } icc;
+    j_decompress_ptr info = &info_;
+    bool read = RunGuarded(errors_.Jump, [&] {
+      if (!jpeg_read_icc_profile(info, &icc.data, &icc.length)) icc.length = 0;
+    });
+    if (!read || !icc.data || icc.length == 0) return nullptr;
+    ProfileInput input = info_.jpeg_color_space == JCS_GRAYSCALE ? ProfileInput::Gray : ProfileInput::Rgb;
+    if (cmyk) input = info_.saw_Adobe_marker ? ProfileInput::InvertedCmyk : ProfileInput::Cmyk;
+    return ColorProfile::ForInput({icc.data, icc.length}, input);
+  }
+
   jpeg_decompress_struct info_{};
   JpegErrors errors_{};
   jpeg_progress_mgr progress_{};

@@ -2,7 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
+#include <variant>
 
 #include "platform/json/JsonException.h"
 
@@ -108,6 +113,65 @@ void CheckDepth(std::string_view text) {
 bool IsBlank(std::string_view text) {
   return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
+
+// The exact integer a JSON number text stands for, when it stands for one that a 64-bit integer
+// holds ("3.0", "1e3", "9007199254740993.0"); nullopt for any other (a fraction, out of range).
+// "-0.0" is the integer 0, as "-0" is.
+std::optional<std::variant<std::int64_t, std::uint64_t>> ExactInteger(std::string_view text) {
+  bool negative = !text.empty() && text[0] == '-';
+  if (negative) text.remove_prefix(1);
+  std::string digits;
+  long long exponent = 0;
+  std::size_t i = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) digits.push_back(text[i]);
+  if (i < text.size() && text[i] == '.') {
+    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, --exponent) digits.push_back(text[i]);
+  }
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    bool down = ++i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    long long written = 0;
+    // Saturates: a value this far out is out of range or a fraction either way.
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) written = std::min(written * 10 + (text[i] - '0'), 100000LL);
+    exponent += down ? -written : written;
+  }
+  std::size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return std::int64_t{0};
+  digits.erase(0, first);
+  while (digits.back() == '0') {
+    digits.pop_back();
+    ++exponent;
+  }
+  if (exponent < 0) return std::nullopt;
+  if (static_cast<long long>(digits.size()) + exponent > 20) return std::nullopt;
+  unsigned __int128 value = 0;
+  for (char c : digits) value = value * 10 + static_cast<unsigned>(c - '0');
+  for (long long k = 0; k < exponent; ++k) value *= 10;
+  constexpr auto int64Max = static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max());
+  if (negative) {
+    if (value > int64Max + 1) return std::nullopt;
+    return static_cast<std::int64_t>(-static_cast<__int128>(value));
+  }
+  if (value <= int64Max) return static_cast<std::int64_t>(value);
+  if (value <= std::numeric_limits<std::uint64_t>::max()) return static_cast<std::uint64_t>(value);
+  return std::nullopt;
+}
+
+// Builds the tree as the library does, except that a number written with a fraction or an
+// exponent but standing for an exact integer is kept as that integer: the double the library
+// makes of it may have rounded it ("9007199254740993.0") or hidden that it was not one.
+class ExactNumbers : public nlohmann::detail::json_sax_dom_parser<Value> {
+ public:
+  using json_sax_dom_parser::json_sax_dom_parser;
+
+  bool number_float(double value, const std::string& text) {
+    if (auto exact = ExactInteger(text)) {
+      if (auto* integer = std::get_if<std::int64_t>(&*exact)) return number_integer(*integer);
+      return number_unsigned(std::get<std::uint64_t>(*exact));
+    }
+    return json_sax_dom_parser::number_float(value, text);
+  }
+};
 }  // namespace
 
 struct Document::Impl {
@@ -126,13 +190,16 @@ Document Document::Parse(std::string_view bytes) {
   CheckDepth(text);
   auto impl = std::make_unique<Impl>();
   try {
-    impl->value = Value::parse(text);
+    ExactNumbers builder(impl->value);
+    Value::sax_parse(text, &builder);
   } catch (const Value::parse_error& error) {
     throw JsonException("The text is not valid JSON (byte " + std::to_string(error.byte) + ").",
                         std::current_exception());
-  } catch (const Value::exception& error) {
-    // A number too large for a double, for one.
-    throw JsonException(std::string("The text is not valid JSON: ") + error.what(), std::current_exception());
+  } catch (const Value::out_of_range&) {
+    throw JsonException("The text is not valid JSON: it holds a number too large for a double.",
+                        std::current_exception());
+  } catch (const Value::exception&) {
+    throw JsonException("The text is not valid JSON.", std::current_exception());
   }
   return Document(std::move(impl));
 }

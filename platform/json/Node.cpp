@@ -16,6 +16,15 @@ const Value& Of(const void* value) { return *static_cast<const Value*>(value); }
 
 // 2^63 as a double: the first value past the int64 and the largest exact bound for comparisons.
 constexpr double kTwoTo63 = 9223372036854775808.0;
+
+// The document keeps every number whose text stands for an exact 64-bit integer as an integer, so
+// a floating value left is a fraction or an integer out of range. Its double cannot tell which
+// (2147483647.0000001 reads as 2147483647), so only its size chooses the message.
+[[noreturn]] void RefuseAsInteger(const Value& value, double low, double high) {
+  double d = value.get<double>();
+  if (d <= low || d >= high) throw JsonException("The number " + value.dump() + " is out of range.");
+  throw JsonException("The number " + value.dump() + " is not an integer.");
+}
 }  // namespace
 
 Node::Kind Node::GetKind() const noexcept {
@@ -65,10 +74,7 @@ std::int64_t Node::GetInteger(std::int64_t min, std::int64_t max) const {
   } else if (value.is_number_integer()) {
     result = value.get<std::int64_t>();
   } else if (value.is_number_float()) {
-    double d = value.get<double>();
-    if (d != std::trunc(d)) throw JsonException("The number " + value.dump() + " is not an integer.");
-    if (!(d >= -kTwoTo63 && d < kTwoTo63)) throw JsonException("The number " + value.dump() + " is out of range.");
-    result = static_cast<std::int64_t>(d);
+    RefuseAsInteger(value, -kTwoTo63, kTwoTo63);
   } else {
     Mismatch("an integer");
   }
@@ -86,10 +92,7 @@ std::uint64_t Node::GetUnsigned(std::uint64_t max) const {
     if (i < 0) throw JsonException("The number " + value.dump() + " is out of range.");
     result = static_cast<std::uint64_t>(i);
   } else if (value.is_number_float()) {
-    double d = value.get<double>();
-    if (d != std::trunc(d)) throw JsonException("The number " + value.dump() + " is not an integer.");
-    if (!(d >= 0 && d < 2 * kTwoTo63)) throw JsonException("The number " + value.dump() + " is out of range.");
-    result = static_cast<std::uint64_t>(d);
+    RefuseAsInteger(value, 0, 2 * kTwoTo63);
   } else {
     Mismatch("an integer");
   }

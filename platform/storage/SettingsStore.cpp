@@ -15,8 +15,10 @@
 #include "platform/json/Document.h"
 #include "platform/json/Node.h"
 #include "platform/json/Writer.h"
+#include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/security/Guid.h"
+#include "platform/storage/DamagedFile.h"
 #include "platform/storage/FileErrors.h"
 
 namespace Platform::Storage::detail {
@@ -270,10 +272,18 @@ void SettingsStore::Load() {
   } else {
     // The main file is missing or damaged. A whole temporary file is the last write that did not
     // get renamed; anything else starts empty, a damaged file kept aside for a person to look at.
-    if (mainText) fs::rename(file_, WithSuffix(file_, ".corrupt"), ignored);
+    std::optional<fs::path> keptAs;
+    if (mainText) keptAs = SetAsideDamagedFile(file_);
+    bool restored = false;
     if (auto pending = parse(ReadWholeFile(temporary))) {
       root_ = std::move(*pending);
       fs::rename(temporary, file_, ignored);
+      restored = true;
+    }
+    if (mainText) {
+      std::string what = restored ? "Settings were restored from their last write" : "Settings were reset";
+      Runtime::DiagnosticTrace::Write(what + ": the damaged file " + file_.string() +
+                                      (keptAs ? " was kept as " + keptAs->string() : " could not be kept"));
     }
   }
   fs::remove(temporary, ignored);

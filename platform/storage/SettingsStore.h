@@ -22,7 +22,8 @@ bool IsSupportedSetting(const Runtime::Value& value);
 // synced and renamed over the file, so a write cut off half-way leaves the old file whole. A change
 // that cannot be written is undone and its error raised. Loading takes what it can: a value or
 // container that does not read is skipped; a file that does not parse is set aside as
-// "<file>.corrupt" and the temporary file is used when it is whole, else the store starts empty.
+// "<file>.corrupt.<n>" (the five newest kept, one line to the diagnostic trace) and the temporary
+// file is used when it is whole, else the store starts empty.
 // One store per file is shared by everyone in the process; a mutex guards it.
 class SettingsStore {
  public:

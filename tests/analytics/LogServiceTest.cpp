@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "analytics/Data/Crash.h"
 #include "analytics/Data/Event.h"
@@ -16,6 +17,7 @@
 #include "tests/analytics/AnalyticsTestSupport.h"
 #include "tests/support/AppFolders.h"
 #include "tests/support/DispatcherTest.h"
+#include "tests/support/FileText.h"
 
 using LumivaPro::AppSettings;
 using LumivaPro::Analytics::Data::Crash;
@@ -59,6 +61,18 @@ class LogServiceTest : public Lumiva::Testing::DispatcherTest {
   }
 
   std::filesystem::path DatabaseFile() const { return folders.Local() / "Database" / "logger.db"; }
+
+  // A database whose Events table sits on a page of garbage: the file opens and its schema reads,
+  // and the first touch of the table reports "malformed". Gives the damaged bytes.
+  std::string MalformedDatabase() {
+    Await(NewService()->WriteAsync("before", std::nullopt));
+    std::string bytes = Lumiva::Testing::ReadText(DatabaseFile());
+    const std::size_t pageSize = 256 * static_cast<unsigned char>(bytes.at(16)) + static_cast<unsigned char>(bytes.at(17));
+    // The first table made is Events, on page 2.
+    bytes.replace(pageSize, pageSize, std::string(pageSize, '\xa5'));
+    Lumiva::Testing::WriteText(DatabaseFile(), bytes);
+    return bytes;
+  }
 
   Lumiva::Testing::AppFolders folders;
   std::shared_ptr<Lumiva::Testing::FixedAnalyticsEnvironment> environment =
@@ -204,26 +218,70 @@ TEST_F(LogServiceTest, AFailingDatabaseFailsTheWriteButKeepsTheRecentItem) {
   EXPECT_THROW(Await(service->GetEventsAsync()), LumivaPro::Analytics::DataContext::SqliteException);
 }
 
-TEST_F(LogServiceTest, StartsFromAnEmptyFileAndLeavesAnyOtherUnusable) {
+TEST_F(LogServiceTest, ADamagedDatabaseIsMovedAsideWithItsCompanionsAndAFreshOneTakesItsPlace) {
+  auto service = NewService();
+  Lumiva::Testing::InstallLogService(service);
+  const auto folder = folders.Local() / "Database";
   struct Case {
     const char* name;
-    std::string content;
-    bool usable;
+    std::function<std::string()> damage;  // writes the file, gives the bytes a copy must hold
+    bool readFirst;                        // the damage is met by a read rather than a write
   };
-  const Case cases[] = {{"zero bytes", "", true}, {"not a database", std::string(600, 'x'), false}};
+  const Case cases[] = {
+      {"not a database, met on opening",
+       [&] {
+         std::string bytes(600, 'x');
+         Lumiva::Testing::WriteText(DatabaseFile(), bytes);
+         return bytes;
+       },
+       false},
+      {"a malformed table, met by a read", [&] { return MalformedDatabase(); }, true},
+      {"a malformed table, met by a write", [&] { return MalformedDatabase(); }, false},
+  };
+  int copy = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::ofstream(DatabaseFile(), std::ios::binary | std::ios::trunc) << c.content;
-    auto service = NewService();
-    auto write = service->WriteAsync("e", std::nullopt);
-    dispatcher->RunUntil(write);
-    EXPECT_EQ(write.IsCompletedSuccessfully(), c.usable);
-    if (c.usable) {
-      EXPECT_EQ(Await(service->GetEventsAsync()).size(), 1u);
-      EXPECT_TRUE(Await(service->GetCrashesAsync()).empty());
-    }
     std::filesystem::remove(DatabaseFile());
+    std::string damaged = c.damage();
+    Lumiva::Testing::WriteText(folder / "logger.db-wal", "stale wal");
+    Lumiva::Testing::WriteText(folder / "logger.db-shm", "stale shm");
+    if (c.readFirst) {
+      EXPECT_TRUE(Await(service->GetEventsAsync()).empty());
+    }
+    Await(service->WriteAsync("after", std::nullopt));
+    ++copy;
+
+    auto kept = folder / ("logger.db.corrupt." + std::to_string(copy));
+    EXPECT_TRUE(Lumiva::Testing::ReadText(kept) == damaged);
+    // Companions left beside the fresh file would be taken as its own.
+    for (const char* suffix : {"-wal", "-shm"}) {
+      auto companion = DatabaseFile().string() + suffix;
+      EXPECT_TRUE(!std::filesystem::exists(companion) || Lumiva::Testing::ReadText(companion).find("stale") == std::string::npos);
+    }
+    for (int earlier = 1; earlier < copy; ++earlier)
+      EXPECT_TRUE(std::filesystem::exists(folder / ("logger.db.corrupt." + std::to_string(earlier))));
+
+    auto events = Await(service->GetEventsAsync());
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_NE(events[0]->EventJson().value_or("").find("\"after\""), std::string::npos);
+    // Logged once, naming the copy and not what the rows held.
+    auto crashes = Await(service->GetCrashesAsync());
+    ASSERT_EQ(crashes.size(), 1u);
+    EXPECT_NE(crashes[0]->CrashJson().value_or("").find("was damaged"), std::string::npos);
+    EXPECT_NE(crashes[0]->CrashJson().value_or("").find(kept.filename().string()), std::string::npos);
   }
+  Platform::Runtime::ServiceCollection none;
+  LumivaPro::ServiceLocator::Configure(none);
+  LumivaPro::ServiceLocator::DisposeCurrent();
+}
+
+TEST_F(LogServiceTest, AnEmptyFileIsUsedAsItIs) {
+  Lumiva::Testing::WriteText(DatabaseFile(), "");
+  auto service = NewService();
+  Await(service->WriteAsync("e", std::nullopt));
+  EXPECT_EQ(Await(service->GetEventsAsync()).size(), 1u);
+  EXPECT_TRUE(Await(service->GetCrashesAsync()).empty());
+  EXPECT_FALSE(std::filesystem::exists(folders.Local() / "Database" / "logger.db.corrupt.1"));
 }
 
 TEST_F(LogServiceTest, WithoutADeviceIdTheSessionIdIsTheTimeAlone) {

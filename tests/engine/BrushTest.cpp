@@ -62,7 +62,7 @@ class SimpleBrushTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(SimpleBrushTest, DashesComeFromTheSpacingOfTheFirstDraw) {
+TEST_F(SimpleBrushTest, DashesFollowTheSpacingWhenItChangesAfterADraw) {
   SimpleBrush brush;
   brush.SetSpacing(35);
   EXPECT_EQ(DrawCounting(brush), 1);  // no touch: nothing drawn, still completed
@@ -70,7 +70,20 @@ TEST_F(SimpleBrushTest, DashesComeFromTheSpacingOfTheFirstDraw) {
   EXPECT_EQ(brush.StrokeStyle()->Dashes(), (std::vector<float>{0, 0.5f}));
   brush.SetSpacing(140);
   DrawCounting(brush);
-  EXPECT_EQ(brush.StrokeStyle()->Dashes(), (std::vector<float>{0, 0.5f}));
+  EXPECT_EQ(brush.StrokeStyle()->Dashes(), (std::vector<float>{0, 2}));
+
+  // Drawn solid first, then spaced: the second stroke shows the gaps.
+  SimpleBrush line;
+  line.SetProperties(6, Platform::Graphics::Color::FromArgb(255, 0, 0, 255), 1);
+  line.Add(TouchAt(5, 20));
+  line.Add(TouchAt(55, 20));
+  DrawCounting(line);
+  EXPECT_EQ(PixelAt(*canvas, 11, 20).a, 255);
+  line.SetSpacing(140);
+  canvas->CopyFromBitmap({0, 0}, *engine->CreateBitmapOfSize(60, 40));
+  DrawCounting(line);
+  EXPECT_EQ(PixelAt(*canvas, 17, 20).a, 255);
+  EXPECT_EQ(PixelAt(*canvas, 11, 20).a, 0);
 
   SimpleBrush none;
   none.SetSpacing(0);

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
+#include "engine/brushes/SimpleBrush.h"
 #include "engine/core/DrawEngine.h"
 #include "engine/core/SwapChainPresenter.h"
 #include "platform/runtime/Exceptions.h"
+#include "tests/support/TraceCapture.h"
 
 using namespace Inkora;
 using namespace Inkora::Testing;
@@ -159,4 +161,138 @@ TEST_F(DrawEngineTest, DXDisposeUnloadsAndSetUpMakesANewContext) {
   EXPECT_NE(engine->DrawContext(), context);
   engine->Dispose();
   EXPECT_THROW(engine->Draw(), Platform::Runtime::ObjectDisposedException);
+}
+
+namespace {
+
+// A brush that fails the way a brush whose picture can never load does, after leaving the
+// working context mid-draw with its own blend.
+class FailingBrush final : public Inkora::Brush {
+ public:
+  void Draw(const std::shared_ptr<DrawingContext>& context, std::function<void()>) override {
+    auto& device = context->Device();
+    device.BeginDraw();
+    device.PrimitiveBlend(PrimitiveBlend::Copy);
+    throw Platform::Runtime::NullReferenceException("Bitmap was null");
+  }
+};
+
+}  // namespace
+
+TEST_F(DrawEngineTest, ALayerThatCannotLoadItsPictureDrawsAsNoneAndHoldsBackNothing) {
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<XUImage>()> texture;
+    bool closedSince;
+  };
+  const Case cases[] = {
+      {"no bitmap and nobody to ask", [] { return std::make_shared<XUImage>(); }, false},
+      {"a texture closed since", [&] { return FilledImage(context, 4, 4, {0, 0, 255, 255}); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lumiva::Testing::TraceCapture trace;
+    engine->RemoveAll();
+    engine->AddLayer(Solid({255, 0, 0, 255}));
+    auto texture = c.texture();
+    engine->AddLayer(std::make_shared<Layer>(texture, false));
+    if (c.closedSince) texture->Dispose();
+    auto top = std::make_shared<Layer>(ImageOf(context, 1, {{0, 255, 0, 255}}), false);
+    engine->AddLayer(top);
+    const auto presented = panel->PresentCount();
+
+    engine->Draw();
+    EXPECT_TRUE(engine->IsDone());
+    ASSERT_EQ(panel->PresentCount(), presented + 1);
+    EXPECT_EQ(PixelAt(*panel->FrontBuffer(), 0, 0), (Bgra{0, 255, 0, 255}));
+    EXPECT_EQ(PixelAt(*panel->FrontBuffer(), 3, 3), (Bgra{255, 0, 0, 255}));
+    top->TranslationX(2);
+    engine->Draw();
+    ASSERT_EQ(panel->PresentCount(), presented + 2);
+    EXPECT_EQ(PixelAt(*panel->FrontBuffer(), 2, 0), (Bgra{0, 255, 0, 255}));
+
+    auto shot = engine->ReturnScreenshot(4, 4);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(PixelAt(*shot->GetBitmap(), 3, 3), (Bgra{255, 0, 0, 255}));
+    bool called = false;
+    engine->ReturnScreenshot(4, 4, [&](std::shared_ptr<XUImage> image) { called = image != nullptr; });
+    EXPECT_TRUE(called);
+    EXPECT_TRUE(trace.Lines().empty());
+  }
+}
+
+TEST_F(DrawEngineTest, ARequestThatRaisesIsItsLayersOutcomeReportedOnce) {
+  Lumiva::Testing::TraceCapture trace;
+  std::vector<RenderFailure> failures;
+  engine->DrawFailed().add([&](const RenderFailure& failure) { failures.push_back(failure); });
+  auto broken = std::make_shared<XUImage>();
+  int requests = 0;
+  broken->LoadRequestHandler([&](auto, UImageLoadedHandler) {
+    ++requests;
+    throw Platform::Runtime::IOException("The picture file is gone");
+  });
+  engine->AddLayer(Solid({255, 0, 0, 255}));
+  auto layer = std::make_shared<Layer>(broken, false);
+  engine->AddLayer(layer);
+
+  for (int frame = 1; frame <= 3; ++frame) {
+    ASSERT_NO_THROW(engine->Draw());
+    EXPECT_EQ(panel->PresentCount(), static_cast<std::size_t>(frame));
+  }
+  EXPECT_EQ(PixelAt(*panel->FrontBuffer(), 3, 3), (Bgra{255, 0, 0, 255}));
+  EXPECT_EQ(requests, 1);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].layer, layer);
+  EXPECT_EQ(failures[0].brush, nullptr);
+  EXPECT_EQ(Platform::Runtime::MessageOf(failures[0].error), "The picture file is gone");
+  ASSERT_EQ(trace.Lines().size(), 1u);
+  EXPECT_NE(trace.Lines()[0].find("The picture file is gone"), std::string::npos);
+  EXPECT_NO_THROW(engine->ReturnScreenshot(4, 4));
+
+  // A new picture is asked for again.
+  std::vector<std::uint8_t> green(4 * 4 * 4);
+  for (std::size_t i = 0; i < green.size(); i += 4) green[i + 1] = green[i + 3] = 255;
+  auto fixed = std::make_shared<XUImage>();
+  fixed->SetSource(context, green, 4, 4);
+  layer->SetTexture(fixed);
+  engine->Draw();
+  EXPECT_EQ(PixelAt(*panel->FrontBuffer(), 3, 3), (Bgra{0, 255, 0, 255}));
+}
+
+TEST_F(DrawEngineTest, ABrushThatRaisesIsTakenOutAndTheOthersDrawOn) {
+  for (bool failingFirst : {true, false}) {
+    SCOPED_TRACE(failingFirst ? "the failing brush first" : "the failing brush last");
+    Lumiva::Testing::TraceCapture trace;
+    std::vector<RenderFailure> failures;
+    auto token = engine->DrawFailed().add([&](const RenderFailure& failure) { failures.push_back(failure); });
+    engine->RemoveAll();
+    auto layer = Solid({255, 0, 0, 255});
+    engine->AddLayer(layer);
+    auto failing = std::make_shared<FailingBrush>();
+    auto dot = std::make_shared<SimpleBrush>();
+    dot->SetProperties(4, Platform::Graphics::Color::FromArgb(128, 255, 0, 0), 1);
+    dot->Add(TouchAt(2, 2));
+    dot->Add(TouchAt(2, 2));
+    dot->End();
+    if (failingFirst) layer->AddBrush(failing);
+    layer->AddBrush(dot);
+    if (!failingFirst) layer->AddBrush(failing);
+
+    ASSERT_NO_THROW(engine->Draw());
+    // Half-transparent red over blue: the brush after the failure still draws source-over.
+    EXPECT_EQ(PixelAt(*panel->FrontBuffer(), 2, 2), (Bgra{127, 0, 128, 255}));
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].brush, failing);
+    EXPECT_EQ(failures[0].layer, layer);
+    EXPECT_EQ(failing->Parent(), nullptr);
+    ASSERT_EQ(trace.Lines().size(), 1u);
+    EXPECT_NE(trace.Lines()[0].find("Bitmap was null"), std::string::npos);
+
+    engine->Draw();
+    engine->Draw();
+    EXPECT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(layer->Brushes().empty());
+    EXPECT_EQ(PixelAt(*layer->GetTexture()->GetBitmap(), 2, 2), (Bgra{127, 0, 128, 255}));
+    engine->DrawFailed().remove(token);
+  }
 }

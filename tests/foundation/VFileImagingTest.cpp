@@ -6,6 +6,7 @@
 #include "platform/storage/ScriptedFilePicker.h"
 #include "tests/support/AppFolders.h"
 #include "tests/support/DispatcherTest.h"
+#include "tests/support/ExifSegment.h"
 #include "tests/support/Pictures.h"
 
 using namespace Lumiva::Testing;
@@ -66,6 +67,22 @@ TEST_F(VFileImagingTest, ThumbnailsAreFractionsOfTheFullSizeFrame) {
   auto narrow = Await(portrait->GetIconAsync(100));
   ASSERT_NE(narrow, nullptr);
   EXPECT_EQ(narrow->PixelHeight(), 133u);
+}
+
+// A camera's landscape file marked "turn a quarter" makes the thumbnails and icons of a portrait.
+TEST_F(VFileImagingTest, ThumbnailsAndIconsFollowTheRecordedOrientation) {
+  for (std::uint16_t orientation : {6, 8}) {
+    SCOPED_TRACE(orientation);
+    WriteBytes(LocalPath("turned.jpg"), WithExif(EncodedGradient(400, 300, ImageFormat::Jpeg),
+                                                 ExifOrientationTiff(orientation)));
+    auto turned = std::make_shared<VFile>("pictures\\turned.jpg");
+    EXPECT_EQ(Await(turned->GetSize()), (Size{300, 400}));
+    EXPECT_EQ(ThumbnailSize(Await(turned->GenerateIcon())), (Size{177, 236}));
+    EXPECT_EQ(ThumbnailSize(Await(turned->GetIcon(120))), (Size{90, 120}));
+    auto icon = Await(turned->GetIconAsync(100));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->PixelHeight(), 133u);
+  }
 }
 
 TEST_F(VFileImagingTest, GetIconMeasuresTheLongerSideInSinglePrecision) {

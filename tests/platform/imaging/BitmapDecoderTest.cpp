@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <lcms2.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -13,6 +16,7 @@
 #include "platform/imaging/Resampler.h"
 #include "platform/runtime/Exceptions.h"
 #include "tests/platform/imaging/ImageSamples.h"
+#include "tests/support/ExifSegment.h"
 #include "tests/support/TempDirectory.h"
 
 using namespace Platform::Imaging;
@@ -193,6 +197,123 @@ TEST(BitmapDecoderTest, GreyAndCmykJpegsDecodeToOpaqueColour) {
   EXPECT_LE(LargestDifference(red, Solid(16, 16, {0, 0, 255, 255})), 2);
 }
 
+namespace {
+
+struct Profile {
+  cmsHPROFILE handle;
+  ~Profile() { cmsCloseProfile(handle); }
+  std::vector<std::uint8_t> Bytes() const {
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(handle, nullptr, &size);
+    std::vector<std::uint8_t> bytes(size);
+    cmsSaveProfileToMem(handle, bytes.data(), &size);
+    return bytes;
+  }
+};
+
+// A press that prints nothing like the naive formula: cyan that lets a fifth of the red through,
+// black that keeps some blue. Given inks from 0 to 1, the sRGB it shows (the paper is white, as
+// the relative tables of every print profile have it).
+std::array<double, 3> Press(double c, double m, double y, double k) {
+  return {(1 - 0.8 * c) * (1 - k), (1 - m) * (1 - 0.9 * k), (1 - y) * (1 - 0.7 * k) + 0.05 * k};
+}
+
+// The press as a CMYK output profile: a table from inks to Lab.
+Profile PressProfile() {
+  Profile srgb{cmsCreate_sRGBProfile()};
+  Profile lab{cmsCreateLab4Profile(nullptr)};
+  cmsHTRANSFORM toLab = cmsCreateTransform(srgb.handle, TYPE_RGB_DBL, lab.handle, TYPE_Lab_DBL, INTENT_PERCEPTUAL, 0);
+  cmsHPROFILE press = cmsCreateProfilePlaceholder(nullptr);
+  cmsSetProfileVersion(press, 4.3);
+  cmsSetDeviceClass(press, cmsSigOutputClass);
+  cmsSetColorSpace(press, cmsSigCmykData);
+  cmsSetPCS(press, cmsSigLabData);
+  cmsWriteTag(press, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+  cmsPipeline* table = cmsPipelineAlloc(nullptr, 4, 3);
+  cmsStage* grid = cmsStageAllocCLut16bit(nullptr, 13, 4, 3, nullptr);
+  cmsStageSampleCLut16bit(
+      grid,
+      [](const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo) -> cmsInt32Number {
+        const auto rgb = Press(in[0] / 65535.0, in[1] / 65535.0, in[2] / 65535.0, in[3] / 65535.0);
+        cmsCIELab lab;
+        cmsDoTransform(static_cast<cmsHTRANSFORM>(cargo), rgb.data(), &lab, 1);
+        cmsFloat2LabEncoded(out, &lab);
+        return TRUE;
+      },
+      toLab, 0);
+  // The tag's form wants curves on both sides of the table.
+  cmsPipelineInsertStage(table, cmsAT_BEGIN, cmsStageAllocToneCurves(nullptr, 4, nullptr));
+  cmsPipelineInsertStage(table, cmsAT_END, grid);
+  cmsPipelineInsertStage(table, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
+  cmsWriteTag(press, cmsSigAToB0Tag, table);
+  cmsPipelineFree(table);
+  cmsDeleteTransform(toLab);
+  return Profile{press};
+}
+
+}  // namespace
+
+TEST(BitmapDecoderTest, ACmykJpegWithAProfileShowsThePressColours) {
+  // Ink amounts 0…255 per quadrant, stored inverted as Adobe's files are.
+  const std::array<std::array<std::uint8_t, 4>, 4> inks = {{{255, 0, 0, 0}, {0, 200, 220, 0}, {40, 90, 10, 120}, {0, 0, 0, 0}}};
+  std::vector<std::uint8_t> samples;
+  for (std::uint32_t y = 0; y < 32; ++y)
+    for (std::uint32_t x = 0; x < 32; ++x)
+      for (std::uint8_t ink : inks[(y >= 16 ? 2 : 0) + (x >= 16 ? 1 : 0)]) samples.push_back(255 - ink);
+  const auto icc = PressProfile().Bytes();
+  const PixelBuffer shown = BitmapDecoder::Create(WriteJpegDirectly(32, 32, 4, samples, JpegCoding::Baseline, icc)).GetPixels();
+  const PixelBuffer naive = BitmapDecoder::Create(WriteJpegDirectly(32, 32, 4, samples)).GetPixels();
+  int largestNaiveError = 0;
+  for (std::size_t q = 0; q < inks.size(); ++q) {
+    SCOPED_TRACE(q);
+    const auto rgb = Press(inks[q][0] / 255.0, inks[q][1] / 255.0, inks[q][2] / 255.0, inks[q][3] / 255.0);
+    const std::uint32_t x = q % 2 ? 24 : 8, y = q >= 2 ? 24 : 8;
+    const Bgra pixel = PixelAt(shown, x, y), plain = PixelAt(naive, x, y);
+    EXPECT_EQ(pixel[3], 255);
+    for (int channel = 0; channel < 3; ++channel) {
+      const int expected = static_cast<int>(std::lround(255 * rgb[2 - channel]));
+      EXPECT_NEAR(pixel[channel], expected, 3) << "channel " << channel;
+      largestNaiveError = std::max(largestNaiveError, std::abs(plain[channel] - expected));
+    }
+  }
+  EXPECT_GT(largestNaiveError, 20) << "the press differs from the naive formula";
+}
+
+TEST(BitmapDecoderTest, RgbAndGreyJpegsWithAnotherProfileAreReadThroughIt) {
+  // Linear light: a stored 128 is sRGB 188.
+  cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
+  cmsToneCurve* curves[3] = {linear, linear, linear};
+  cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1}, {0.30, 0.60, 1}, {0.15, 0.06, 1}};
+  cmsCIExyY d65;
+  cmsWhitePointFromTemp(&d65, 6504);
+  const Profile rgb{cmsCreateRGBProfile(&d65, &primaries, curves)};
+  const Profile grey{cmsCreateGrayProfile(cmsD50_xyY(), linear)};
+  cmsFreeToneCurve(linear);
+  struct Case {
+    const char* name;
+    int components;
+    std::vector<std::uint8_t> icc;
+    int expected;
+  };
+  const Case cases[] = {
+      {"linear RGB", 3, rgb.Bytes(), 188},
+      {"linear grey", 1, grey.Bytes(), 188},
+      {"RGB without a profile", 3, {}, 128},
+      {"sRGB", 3, Profile{cmsCreate_sRGBProfile()}.Bytes(), 128},
+      {"a profile that does not read", 3, std::vector<std::uint8_t>(200, 7), 128},
+      {"a CMYK profile on an RGB picture", 3, PressProfile().Bytes(), 128},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> samples(16 * 16 * static_cast<std::size_t>(c.components), 128);
+    const PixelBuffer shown =
+        BitmapDecoder::Create(WriteJpegDirectly(16, 16, c.components, samples, JpegCoding::Baseline, c.icc)).GetPixels();
+    const Bgra pixel = PixelAt(shown, 8, 8);
+    for (int channel = 0; channel < 3; ++channel) EXPECT_NEAR(pixel[channel], c.expected, 2) << channel;
+    EXPECT_EQ(pixel[3], 255);
+  }
+}
+
 TEST(BitmapDecoderTest, TheSizeIsKnownBeforeThePixelsAreDecoded) {
   // A file cut off in its pixel data still has a whole header.
   auto png = Encode(ImageFormat::Png, PhotoLike(640, 480));
@@ -206,21 +327,95 @@ TEST(BitmapDecoderTest, TheSizeIsKnownBeforeThePixelsAreDecoded) {
   }
 }
 
-TEST(BitmapDecoderTest, AnExifOrientationIsNotApplied) {
-  PixelBuffer wide = Generate(8, 2, [](std::uint32_t x, std::uint32_t) {
-    return x < 4 ? Bgra{0, 0, 255, 255} : Bgra{255, 0, 0, 255};
+namespace {
+
+// Four quadrants, one colour each, large enough that JPEG keeps their corners apart.
+enum Corner { TopLeft, TopRight, BottomLeft, BottomRight };
+
+PixelBuffer Quadrants() {
+  return Generate(32, 16, [](std::uint32_t x, std::uint32_t y) {
+    const Bgra colours[4] = {{0, 0, 255, 255}, {0, 255, 0, 255}, {255, 0, 0, 255}, {255, 255, 255, 255}};
+    return colours[(y >= 8 ? 2 : 0) + (x >= 16 ? 1 : 0)];
   });
-  auto jpeg = Encode(ImageFormat::Jpeg, wide);
-  // APP1 "Exif", little-endian TIFF, one entry: Orientation (0x0112) = 6, "rotate 90° clockwise".
-  const std::uint8_t exif[] = {0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 0x2A, 0, 8, 0, 0, 0,
-                               1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0};
-  jpeg.insert(jpeg.begin() + 2, std::begin(exif), std::end(exif));
-  BitmapDecoder decoder = BitmapDecoder::Create(jpeg);
-  ASSERT_EQ(decoder.PixelWidth(), 8u);
-  ASSERT_EQ(decoder.PixelHeight(), 2u);
-  PixelBuffer decoded = decoder.GetPixels();
-  EXPECT_GT(PixelAt(decoded, 0, 0)[2], 200);  // red stays on the left
-  EXPECT_GT(PixelAt(decoded, 7, 1)[0], 200);  // blue on the right
+}
+
+Bgra CornerOf(const PixelBuffer& image, Corner corner) {
+  const std::uint32_t right = image.Width() - 1, bottom = image.Height() - 1;
+  switch (corner) {
+    case TopLeft: return PixelAt(image, 0, 0);
+    case TopRight: return PixelAt(image, right, 0);
+    case BottomLeft: return PixelAt(image, 0, bottom);
+    case BottomRight: break;
+  }
+  return PixelAt(image, right, bottom);
+}
+
+}  // namespace
+
+TEST(BitmapDecoderTest, EachExifOrientationTurnsAndMirrorsThePicture) {
+  struct Case {
+    std::uint16_t orientation;
+    Corner shown[4];  // the stored corner that shows at the top left, top right, bottom left, bottom right
+  };
+  const Case cases[] = {
+      {1, {TopLeft, TopRight, BottomLeft, BottomRight}},    {2, {TopRight, TopLeft, BottomRight, BottomLeft}},
+      {3, {BottomRight, BottomLeft, TopRight, TopLeft}},    {4, {BottomLeft, BottomRight, TopLeft, TopRight}},
+      {5, {TopLeft, BottomLeft, TopRight, BottomRight}},    {6, {BottomLeft, TopLeft, BottomRight, TopRight}},
+      {7, {BottomRight, TopRight, BottomLeft, TopLeft}},    {8, {TopRight, BottomRight, TopLeft, BottomLeft}},
+  };
+  const auto plain = Encode(ImageFormat::Jpeg, Quadrants());
+  const PixelBuffer stored = BitmapDecoder::Create(plain).GetPixels();
+  for (const auto& c : cases) {
+    for (bool bigEndian : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.orientation) + (bigEndian ? " big-endian" : " little-endian"));
+      BitmapDecoder decoder = BitmapDecoder::Create(WithExif(plain, ExifOrientationTiff(c.orientation, bigEndian)));
+      const bool turned = c.orientation >= 5;
+      ASSERT_EQ(decoder.PixelWidth(), turned ? 16u : 32u);
+      ASSERT_EQ(decoder.PixelHeight(), turned ? 32u : 16u);
+      const PixelBuffer shown = decoder.GetPixels();
+      ASSERT_EQ(shown.Width(), decoder.PixelWidth());
+      for (Corner corner : {TopLeft, TopRight, BottomLeft, BottomRight})
+        EXPECT_EQ(CornerOf(shown, corner), CornerOf(stored, c.shown[corner])) << "corner " << corner;
+      // The thumbnail path: a reduced decode at the shown size's half, turned the same way.
+      const PixelBuffer half = decoder.GetPixels({decoder.PixelWidth() / 2, decoder.PixelHeight() / 2});
+      ASSERT_EQ(half.Width(), decoder.PixelWidth() / 2);
+      for (Corner corner : {TopLeft, TopRight, BottomLeft, BottomRight}) {
+        const Bgra expected = CornerOf(stored, c.shown[corner]), actual = CornerOf(half, corner);
+        for (int channel = 0; channel < 3; ++channel) EXPECT_NEAR(actual[channel], expected[channel], 40) << corner;
+      }
+    }
+  }
+}
+
+TEST(BitmapDecoderTest, AMissingOrDamagedOrientationReadsAsStored) {
+  auto cut = [](std::vector<std::uint8_t> tiff, std::size_t size) {
+    tiff.resize(size);
+    return tiff;
+  };
+  auto patched = [](std::vector<std::uint8_t> tiff, std::size_t at, std::uint8_t value) {
+    tiff[at] = value;
+    return tiff;
+  };
+  const auto good = ExifOrientationTiff(6);
+  const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
+      {"value 0", ExifOrientationTiff(0)},
+      {"value 9", ExifOrientationTiff(9)},
+      {"cut inside the orientation entry", cut(good, 30)},
+      {"cut inside the directory count", cut(good, 9)},
+      {"no byte order", patched(good, 0, 'X')},
+      {"a directory offset past the end", patched(good, 7, 0x40)},
+      {"the orientation as a long", patched(good, 24, 4)},
+      {"a count of two", patched(good, 26, 2)},
+      {"an empty segment", {}},
+  };
+  const auto plain = Encode(ImageFormat::Jpeg, Quadrants());
+  const PixelBuffer stored = BitmapDecoder::Create(plain).GetPixels();
+  for (const auto& [name, tiff] : cases) {
+    SCOPED_TRACE(name);
+    BitmapDecoder decoder = BitmapDecoder::Create(WithExif(plain, tiff));
+    EXPECT_EQ(decoder.PixelWidth(), 32u);
+    EXPECT_EQ(LargestDifference(decoder.GetPixels(), stored), 0);
+  }
 }
 
 TEST(BitmapDecoderTest, EveryTruncationIsAFormatError) {

@@ -79,7 +79,8 @@ std::vector<std::uint8_t> WritePngDirectly(const PngLayout& layout) {
 }
 
 std::vector<std::uint8_t> WriteJpegDirectly(std::uint32_t width, std::uint32_t height, int components,
-                                            std::span<const std::uint8_t> samples, JpegCoding coding) {
+                                            std::span<const std::uint8_t> samples, JpegCoding coding,
+                                            std::span<const std::uint8_t> icc) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -97,6 +98,7 @@ std::vector<std::uint8_t> WriteJpegDirectly(std::uint32_t width, std::uint32_t h
   // An Adobe marker tells readers that the CMYK values are stored inverted.
   if (components == 4) info.write_Adobe_marker = TRUE;
   jpeg_start_compress(&info, TRUE);
+  if (!icc.empty()) jpeg_write_icc_profile(&info, icc.data(), static_cast<unsigned int>(icc.size()));
   while (info.next_scanline < height) {
     JSAMPROW row = const_cast<JSAMPROW>(samples.data() + std::size_t{info.next_scanline} * width * components);
     jpeg_write_scanlines(&info, &row, 1);

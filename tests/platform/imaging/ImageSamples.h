@@ -39,10 +39,12 @@ struct PngLayout {
 std::vector<std::uint8_t> WritePngDirectly(const PngLayout& layout);
 
 enum class JpegCoding { Baseline, Progressive };
-// components 1 (grey), 3 (RGB) or 4 (CMYK, stored inverted the way Adobe writes it).
+// components 1 (grey), 3 (RGB) or 4 (CMYK, stored inverted the way Adobe writes it); with an ICC
+// profile when one is given.
 std::vector<std::uint8_t> WriteJpegDirectly(std::uint32_t width, std::uint32_t height, int components,
                                             std::span<const std::uint8_t> samples,
-                                            JpegCoding coding = JpegCoding::Baseline);
+                                            JpegCoding coding = JpegCoding::Baseline,
+                                            std::span<const std::uint8_t> icc = {});
 
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);

@@ -73,6 +73,64 @@ TEST(CodecTest, ScalarsAcceptOnlyValuesThatFit) {
   }
 }
 
+// An integer member takes a number only when its exact decimal value is an integer in range, however
+// it is written; a double would round these.
+TEST(CodecTest, IntegersAreReadFromTheExactText) {
+  struct Case {
+    std::string_view json;
+    std::string int32, int64, uint64;
+  };
+  const Case cases[] = {
+      {"-9223372036854775808", "fails", "-9223372036854775808", "fails"},
+      {"-9223372036854775808.0", "fails", "-9223372036854775808", "fails"},
+      {"-9223372036854775809", "fails", "fails", "fails"},
+      {"-9223372036854776832", "fails", "fails", "fails"},
+      {"-9223372036854775809.0", "fails", "fails", "fails"},
+      {"9223372036854775807.0", "fails", "9223372036854775807", "9223372036854775807"},
+      {"18446744073709551615.0", "fails", "fails", "18446744073709551615"},
+      {"18446744073709551616", "fails", "fails", "fails"},
+      {"9007199254740993.0", "fails", "9007199254740993", "9007199254740993"},
+      {"9007199254740993e0", "fails", "9007199254740993", "9007199254740993"},
+      {"90071992547409930e-1", "fails", "9007199254740993", "9007199254740993"},
+      {"2147483647.0000001", "fails", "fails", "fails"},
+      {"2147483647.0000000", "2147483647", "2147483647", "2147483647"},
+      {"2.147483647e9", "2147483647", "2147483647", "2147483647"},
+      {"1e-400", "fails", "fails", "fails"},
+      {"0e999999999999", "0", "0", "0"},
+      {"-0.0", "0", "0", "0"},
+      {"1e19", "fails", "fails", "10000000000000000000"},
+      {"1e20", "fails", "fails", "fails"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    EXPECT_EQ(Outcome<std::int32_t>(c.json), c.int32);
+    EXPECT_EQ(Outcome<std::int64_t>(c.json), c.int64);
+    EXPECT_EQ(Outcome<std::uint64_t>(c.json), c.uint64);
+  }
+}
+
+TEST(CodecTest, NumbersThatDoNotReadSayWhyInOurWords) {
+  struct Case {
+    std::string_view json;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"2147483647.0000001", "not an integer"},
+      {"-9223372036854775809", "out of range"},
+      {"1e400", "a number too large for a double"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    try {
+      Deserialize<std::int32_t>(c.json);
+      FAIL() << "must not read";
+    } catch (const JsonException& error) {
+      EXPECT_NE(error.Message().find(c.message), std::string::npos) << error.Message();
+      EXPECT_EQ(error.Message().find("json.exception"), std::string::npos) << error.Message();
+    }
+  }
+}
+
 TEST(CodecTest, ListsOptionalsAndEnums) {
   EXPECT_EQ(Outcome<std::vector<std::string>>(R"(["#FF000000", null, "a/b"])"), R"(["#FF000000","","a/b"])");
   EXPECT_EQ(Outcome<std::vector<std::optional<std::string>>>(R"(["x", null])"), R"(["x",null])");

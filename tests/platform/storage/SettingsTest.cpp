@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "tests/support/AppFolders.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FileText.h"
+#include "tests/support/TraceCapture.h"
 
 using namespace Platform::Storage;
 using namespace Platform::Runtime;
@@ -163,12 +165,12 @@ TEST_F(SettingsTest, DamagedFilesAreSurvivedAndWhatReadsIsKept) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove(file);
-    fs::remove(folders.Local() / ".settings.json.corrupt");
+    fs::remove(folders.Local() / ".settings.json.corrupt.1");
     if (c.main) WriteText(file, *c.main);
     if (c.temporary) WriteText(folders.Local() / ".settings.json.tmp", *c.temporary);
     auto root = ApplicationData::LocalSettings();
     EXPECT_EQ(root->Values().Keys(), c.expectedKeys);
-    EXPECT_EQ(fs::exists(folders.Local() / ".settings.json.corrupt"), c.corruptKept);
+    EXPECT_EQ(fs::exists(folders.Local() / ".settings.json.corrupt.1"), c.corruptKept);
     EXPECT_FALSE(fs::exists(folders.Local() / ".settings.json.tmp"));
     if (c.main == good) {
       EXPECT_TRUE(root->CreateContainer("C", ApplicationDataCreateDisposition::Existing)->Values().Get<bool>("f"));
@@ -177,6 +179,33 @@ TEST_F(SettingsTest, DamagedFilesAreSurvivedAndWhatReadsIsKept) {
     root.reset();
     EXPECT_TRUE(ApplicationData::LocalSettings()->Values().HasKey("after"));
   }
+}
+
+TEST_F(SettingsTest, EachDamagedFileIsKeptUnderItsOwnNameAndTheFiveNewestStay) {
+  Lumiva::Testing::TraceCapture trace;
+  // A copy from before numbering, and a name that only looks like a copy, are left alone.
+  WriteText(folders.Local() / ".settings.json.corrupt", "older");
+  WriteText(folders.Local() / ".settings.json.corrupt.x", "not ours");
+  for (int damage = 1; damage <= 7; ++damage) {
+    WriteText(file, "damage " + std::to_string(damage));
+    auto root = ApplicationData::LocalSettings();
+    EXPECT_TRUE(root->Values().Keys().empty());
+    root->Values().Insert("after", damage);
+  }
+  std::vector<std::string> kept;
+  for (const auto& entry : fs::directory_iterator(folders.Local())) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind(".settings.json.corrupt", 0) == 0) kept.push_back(name + "=" + ReadText(entry.path()));
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{".settings.json.corrupt.3=damage 3", ".settings.json.corrupt.4=damage 4",
+                                            ".settings.json.corrupt.5=damage 5", ".settings.json.corrupt.6=damage 6",
+                                            ".settings.json.corrupt.7=damage 7", ".settings.json.corrupt.x=not ours",
+                                            ".settings.json.corrupt=older"}));
+  auto lines = trace.Lines();
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines.back(), "Settings were reset: the damaged file " + file.string() + " was kept as " +
+                              (folders.Local() / ".settings.json.corrupt.7").string());
 }
 
 TEST_F(SettingsTest, ThreadsWritingAtOnceLoseNothing) {

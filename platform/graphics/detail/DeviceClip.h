@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <optional>
+
+#include "platform/graphics/detail/PathData.h"
+
+namespace Platform::Graphics::detail {
+
+// cairo keeps device coordinates in 24.8 fixed point: a point beyond about 2^23 pixels wraps or
+// is dropped, so a shape that merely reaches far past the target draws wrongly or not at all.
+// These cut a path, in double precision in device space, to a box around the target that is
+// far larger than anything visible yet well inside that range, and give it back in user space
+// (`toDevice` maps user space to device pixels). Inside the box nothing changes, so what shows
+// on the target is what the whole shape would draw. A path already inside the box gives none.
+
+// For a fill: each figure is clipped as a polygon (curves inside the box stay curves).
+std::optional<PathData> ClipFillToDevice(const PathData& path, const cairo_matrix_t& toDevice, double width,
+                                         double height);
+// For a stroke reaching `margin` device pixels beyond its path: the parts outside the box grown
+// by the margin are left out, figures split where they leave it and closed ones rejoined where
+// they began.
+std::optional<PathData> ClipStrokeToDevice(const PathData& path, const cairo_matrix_t& toDevice, double width,
+                                           double height, double margin);
+
+}  // namespace Platform::Graphics::detail

@@ -1,0 +1,106 @@
+// Shapes that reach far beyond the target draw what shows of them exactly as shapes that end
+// just past its edges.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "TestPictures.h"
+#include "platform/graphics/PathGeometry.h"
+#include "platform/graphics/SolidColorBrush.h"
+#include "platform/graphics/SvgDocument.h"
+
+using namespace Platform::Graphics;
+using namespace Platform::Graphics::Testing;
+
+namespace {
+
+constexpr SizeU kTarget{100, 100};
+
+bool SamePixels(const Bitmap& a, const Bitmap& b) {
+  for (std::uint32_t y = 0; y < kTarget.height; ++y)
+    for (std::uint32_t x = 0; x < kTarget.width; ++x)
+      if (PixelAt(a, x, y) != PixelAt(b, x, y)) return false;
+  return true;
+}
+
+std::shared_ptr<PathGeometry> BulgingPath(float far) {
+  auto path = PathGeometry::Create();
+  auto sink = path->Open();
+  sink->BeginFigure({10, 10}, FigureBegin::Filled);
+  sink->AddLine({far, 10});
+  sink->AddBezier({{2 * far, 10}, {2 * far, far}, {far, far}});
+  sink->AddLine({10, far});
+  sink->EndFigure(FigureEnd::Closed);
+  sink->Close();
+  return path;
+}
+
+}  // namespace
+
+TEST(FarGeometryTest, ShapesReachingFarDrawWhatShowsAsShapesEndingNearBy) {
+  const auto paint = SolidColorBrush::Create({0.2f, 0.4f, 0.9f, 0.8f});
+  struct Case {
+    const char* name;
+    std::function<void(DeviceContext&, float far)> draw;
+  };
+  const Case cases[] = {
+      {"a filled rectangle", [&](DeviceContext& dc, float far) { dc.FillRectangle({10, 10, far, far}, *paint); }},
+      {"a rounded rectangle",
+       [&](DeviceContext& dc, float far) { dc.FillRoundedRectangle({{10, 10, far, far}, 20, 30}, *paint); }},
+      {"a stroked rectangle",
+       [&](DeviceContext& dc, float far) { dc.DrawRectangle({10, 10, far, far}, *paint, 6); }},
+      {"a stroked rectangle starting far away",
+       [&](DeviceContext& dc, float far) { dc.DrawRectangle({-far, 10, 50, 60}, *paint, 6); }},
+      {"a rounded outline", [&](DeviceContext& dc, float far) {
+         dc.DrawRoundedRectangle({{10, 10, far, far}, 20, 20}, *paint, 5);
+       }},
+      {"a path with a curve, filled", [&](DeviceContext& dc, float far) { dc.FillGeometry(*BulgingPath(far), *paint); }},
+      {"a path with a curve, stroked",
+       [&](DeviceContext& dc, float far) { dc.DrawGeometry(*BulgingPath(far), *paint, 4); }},
+      {"a line", [&](DeviceContext& dc, float far) { dc.DrawLine({10, 30}, {far, 30}, *paint, 3); }},
+      {"zoomed in", [&](DeviceContext& dc, float far) {
+         dc.Transform(Matrix3x2::Scale(1000, 1000));
+         dc.FillRectangle({0.01f, 0.01f, far / 1000, far / 1000}, *paint);
+         dc.DrawRectangle({0.02f, 0.02f, far / 1000, far / 1000}, *paint, 0.004f);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Rounded corners and curves of the near shape lie outside the target too.
+    const auto nearBy = Drawn(kTarget, [&](DeviceContext& dc) { c.draw(dc, 150); });
+    EXPECT_FALSE(SamePixels(*nearBy, *Drawn(kTarget, [](DeviceContext&) {}))) << "the shape shows";
+    for (float far : {1e9f, 3e15f}) {
+      SCOPED_TRACE(far);
+      const auto farAway = Drawn(kTarget, [&](DeviceContext& dc) { c.draw(dc, far); });
+      EXPECT_TRUE(SamePixels(*farAway, *nearBy));
+    }
+  }
+}
+
+TEST(FarGeometryTest, TheLargestFloatsStillDraw) {
+  const auto paint = SolidColorBrush::Create({1, 0, 0, 1});
+  constexpr float huge = 3.4e38f;
+  const auto filled = Drawn(kTarget, [&](DeviceContext& dc) {
+    dc.FillRectangle({-huge, -huge, huge, huge}, *paint);
+  });
+  for (auto [x, y] : {std::pair{0u, 0u}, {99u, 0u}, {50u, 50u}, {0u, 99u}, {99u, 99u}})
+    EXPECT_EQ(PixelAt(*filled, x, y), (Bgra{0, 0, 255, 255}));
+  // A stroke through the middle row, and an ellipse whose curve lies far beyond every side.
+  const auto stroked = Drawn(kTarget, [&](DeviceContext& dc) { dc.DrawLine({-huge, 50.5f}, {huge, 50.5f}, *paint, 1); });
+  EXPECT_EQ(PixelAt(*stroked, 99, 50), (Bgra{0, 0, 255, 255}));
+  EXPECT_EQ(PixelAt(*stroked, 0, 50), (Bgra{0, 0, 255, 255}));
+  EXPECT_EQ(PixelAt(*stroked, 99, 49), Bgra{});
+  const auto ellipse = Drawn(kTarget, [&](DeviceContext& dc) { dc.FillEllipse({{50, 50}, 1e30f, 1e30f}, *paint); });
+  EXPECT_EQ(PixelAt(*ellipse, 0, 0), (Bgra{0, 0, 255, 255}));
+  EXPECT_EQ(PixelAt(*ellipse, 99, 99), (Bgra{0, 0, 255, 255}));
+}
+
+TEST(FarGeometryTest, AnSvgRectangleFarWiderThanItsDocumentFillsIt) {
+  auto document = SvgDocument::Parse(
+      R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)svg"
+      R"svg(<rect width="1e9" height="100" fill="#ff0000"/></svg>)svg");
+  const auto picture = Drawn(kTarget, [&](DeviceContext& dc) { document->Draw(dc); });
+  for (std::uint32_t y = 0; y < 100; ++y)
+    for (std::uint32_t x = 0; x < 100; ++x) ASSERT_EQ(PixelAt(*picture, x, y), (Bgra{0, 0, 255, 255})) << x << "," << y;
+}
