@@ -38,10 +38,12 @@ BitmapDecoder BitmapDecoder::CreateFromFile(const std::filesystem::path& path) {
   return BitmapDecoder(Detail::ReadAllBytes(path));
 }
 
-PixelBuffer BitmapDecoder::GetPixels() const {
+PixelBuffer BitmapDecoder::GetPixels() const { return GetPixels(BitmapAlphaMode::Premultiplied); }
+
+PixelBuffer BitmapDecoder::GetPixels(BitmapAlphaMode alphaMode) const {
   PixelBuffer pixels = PixelBuffer::Uninitialized(width_, height_);
   if (format_ == ImageFormat::Png)
-    Detail::DecodePng(encoded_, pixels.View());
+    Detail::DecodePng(encoded_, pixels.View(), alphaMode);
   else
     Detail::DecodeJpeg(encoded_, 8, pixels.View());
   return pixels;
