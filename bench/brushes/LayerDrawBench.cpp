@@ -1,0 +1,11 @@
+// The no-brush baseline every brush figure in this program is read against.
+#include "StrokeHarness.h"
+
+namespace {
+
+const bool registered = [] {
+  BrushBench::RegisterLayerDraw("LayerDraw/NoBrush");
+  return true;
+}();
+
+}  // namespace
