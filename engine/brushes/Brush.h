@@ -45,6 +45,8 @@ class Brush : public Closable {
 
  protected:
   void Teardown() override;
+  // Replaces the stroke with some of its touches, for a brush that consumes them as it draws.
+  void KeepTouches(std::vector<std::shared_ptr<Touch>> touches) { touches_ = std::move(touches); }
 
  private:
   void MarkParent();
