@@ -168,13 +168,17 @@ TEST_F(LutBrushTest, APictureLoadedOnRequestIsWaitedFor) {
   });
   info->SourceImage(picture);
   info->DecodedPng(Table("identity"));
+  auto layer = std::make_shared<Layer>(FilledImage(engine, W, H, Bgra{0, 0, 0, 0}), false);
+  layer->AddBrush(brush);
   EXPECT_EQ(Draw(), 0);
   EXPECT_EQ(Draw(), 0);
   EXPECT_EQ(requests, 1);
   EXPECT_TRUE(AllNear(*canvas, [](auto, auto) { return Bgra{0, 255, 0, 255}; }, 0));
   auto loaded = ImageOf(engine, W, pixels);
   picture->SetSource(engine, std::span<const std::uint8_t>(loaded->GetBitmap()->Bits(), W * H * 4), std::int32_t(W), std::int32_t(H));
+  layer->IsDrawNeeded(false);
   pending(engine, picture);
+  EXPECT_TRUE(layer->IsDrawNeeded());  // the late load asks for a frame
   EXPECT_EQ(Draw(), 1);
   EXPECT_TRUE(AllNear(*canvas, [&](auto x, auto y) { return Source(x, y); }, 1));
 }
