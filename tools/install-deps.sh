@@ -17,7 +17,7 @@ packages=(
   libcurl4-openssl-dev libsecret-1-dev libpugixml-dev
   libpng-dev libjpeg62-turbo-dev zlib1g-dev liblcms2-dev
   libcairo2-dev libpixman-1-dev libpango1.0-dev libharfbuzz-dev libfreetype-dev libfontconfig-dev
-  libpolyclipping-dev
+  libpolyclipping-dev libqhull-dev
   # fonts the text tests measure, and the secret service the credential tests talk to
   fonts-dejavu-core fonts-liberation2 dbus gnome-keyring
 )

@@ -45,9 +45,8 @@ class Brush : public Closable {
 
  protected:
   void Teardown() override;
-  // Empties the stroke without marking the layer, for kinds that consume their touches as they
-  // draw.
-  void ReleaseTouches() { touches_.clear(); }
+  // Replaces the stroke with some of its touches, for a brush that consumes them as it draws.
+  void KeepTouches(std::vector<std::shared_ptr<Touch>> touches) { touches_ = std::move(touches); }
 
  private:
   void MarkParent();

@@ -172,7 +172,7 @@ void ColorSplashBrush::Draw(const std::shared_ptr<DrawingContext>& context, std:
     }
     device.EndDraw();
   }
-  ReleaseTouches();
+  KeepTouches({});
   completion();
 }
 

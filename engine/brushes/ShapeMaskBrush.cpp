@@ -51,7 +51,7 @@ void ShapeMaskBrush::DrawMode(bool value) {
 
 void ShapeMaskBrush::ClearTouch() {
   ThrowIfDisposed();
-  ReleaseTouches();
+  KeepTouches({});
 }
 
 void ShapeMaskBrush::DXDispose() {

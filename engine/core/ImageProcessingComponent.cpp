@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "engine/core/EngineException.h"
+#include "engine/corvane/ImageWrappers.h"
 
 namespace Inkora {
 namespace {
@@ -32,7 +32,7 @@ std::vector<std::uint8_t> ImageProcessingComponent::MakePng(std::span<const std:
     std::lock_guard lock(installed.mutex);
     makePng = installed.makePng;
   }
-  if (!makePng) throw EngineException(ClassNotRegistered, "The image-processing component is not available");
+  if (!makePng) return Corvane::ImageWrapperRGB().MakePng(buffer);
   return makePng(buffer);
 }
 

@@ -29,6 +29,11 @@ class Table {
   explicit Table(const PixelRegion& table)
       : origin_(table.At(table.rect.left, table.rect.top)), stride_(table.bitmap->Stride()) {}
 
+  // The entry's bytes B, G, R, A as stored.
+  const std::uint8_t* Bytes(int r, int g, int b) const {
+    return origin_ + std::size_t(stride_) * std::size_t(LutEffect::GridSize * b + g) + 4 * std::size_t(r);
+  }
+
   void Entry(int r, int g, int b, float out[3]) const {
     const std::uint8_t* p = origin_ + std::size_t(stride_) * std::size_t(LutEffect::GridSize * b + g) + 4 * std::size_t(r);
     const int a = p[3];
@@ -43,6 +48,36 @@ class Table {
   const std::uint8_t* origin_;
   std::uint32_t stride_;
 };
+
+// The same interpolation for an opaque pixel between opaque entries, in whole numbers: the grid
+// position of a channel c is c × 63 / 255, whose fraction is exactly (c × 63 mod 255) / 255, so
+// weights in 255ths give the float path's result within rounding. False, with nothing written,
+// when an entry is translucent.
+bool OpaqueLut(const Table& table, std::uint32_t pixel, std::uint8_t* out) {
+  int index[3], fraction[3];
+  for (int k = 0; k < 3; ++k) {
+    const int scaled = static_cast<int>((pixel >> (16 - 8 * k)) & 0xFF) * 63;
+    index[k] = std::min(62, scaled / 255);
+    fraction[k] = scaled - 255 * index[k];
+  }
+  int order[3] = {0, 1, 2};
+  if (fraction[order[0]] < fraction[order[1]]) std::swap(order[0], order[1]);
+  if (fraction[order[1]] < fraction[order[2]]) std::swap(order[1], order[2]);
+  if (fraction[order[0]] < fraction[order[1]]) std::swap(order[0], order[1]);
+  const int weights[4] = {255 - fraction[order[0]], fraction[order[0]] - fraction[order[1]],
+                          fraction[order[1]] - fraction[order[2]], fraction[order[2]]};
+  int corner[3] = {index[0], index[1], index[2]};
+  int sum[3] = {0, 0, 0};  // B, G, R
+  for (int step = 0; step < 4; ++step) {
+    if (step > 0) ++corner[order[step - 1]];
+    const std::uint8_t* entry = table.Bytes(corner[0], corner[1], corner[2]);
+    if (entry[3] != 255) return false;
+    for (int k = 0; k < 3; ++k) sum[k] += weights[step] * entry[k];
+  }
+  for (int k = 0; k < 3; ++k) out[k] = static_cast<std::uint8_t>((sum[k] + 127) / 255);
+  out[3] = 255;
+  return true;
+}
 
 // Tetrahedral interpolation between the grid points around the colour, not the nearest entry:
 // 64 levels would posterise every gradient. The cube between grid points splits into six
@@ -64,6 +99,7 @@ void LutRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) {
   const Table table(tableRegion);
   for (std::int32_t x = out.left; x < out.right; ++x) {
     const std::uint32_t pixel = in.Pixel(x, y);
+    if ((pixel >> 24) == 255 && OpaqueLut(table, pixel, row + 4 * std::size_t(x - out.left))) continue;
     const auto a = static_cast<float>(pixel >> 24);
     if (a == 0) {
       detail::StorePixel(row, x - out.left, 0);

@@ -41,10 +41,12 @@ BitmapDecoder BitmapDecoder::CreateFromFile(const std::filesystem::path& path) {
   return BitmapDecoder(Detail::ReadAllBytes(path));
 }
 
-PixelBuffer BitmapDecoder::GetPixels() const {
+PixelBuffer BitmapDecoder::GetPixels() const { return GetPixels(BitmapAlphaMode::Premultiplied); }
+
+PixelBuffer BitmapDecoder::GetPixels(BitmapAlphaMode alphaMode) const {
   if (format_ == ImageFormat::Png) {
     PixelBuffer pixels = PixelBuffer::Uninitialized(width_, height_);
-    Detail::DecodePng(encoded_, pixels.View());
+    Detail::DecodePng(encoded_, pixels.View(), alphaMode);
     return pixels;
   }
   return DecodeJpeg(8);

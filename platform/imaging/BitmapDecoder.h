@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/imaging/BitmapFrame.h"
 #include "platform/imaging/BitmapTransform.h"
 #include "platform/imaging/ImageFormat.h"
 #include "platform/imaging/PixelBuffer.h"
@@ -39,6 +40,9 @@ class BitmapDecoder {
 
   // The picture at its own size.
   PixelBuffer GetPixels() const;
+  // The picture at its own size with its alpha read as `alphaMode` says: Straight keeps the stored
+  // colours beside their alpha, Ignore keeps the stored colours and makes every pixel opaque.
+  PixelBuffer GetPixels(BitmapAlphaMode alphaMode) const;
   // The picture at the transform's size. A JPEG shrunk to half or less is decoded at a reduced
   // size first, which is much faster and averages like a good filter.
   PixelBuffer GetPixels(const BitmapTransform& transform) const;

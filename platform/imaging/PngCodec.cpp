@@ -114,20 +114,26 @@ class PngReader {
     return passes;
   }
 
-  void ReadRows(const PixelView& target, int passes) {
+  void ReadRows(const PixelView& target, int passes, BitmapAlphaMode alphaMode) {
     png_structp png = png_;
+    const bool premultiply = alphaMode == BitmapAlphaMode::Premultiplied;
     bool read = RunGuarded(png_jmpbuf(png), [&] {
       // Interlaced passes fill the rows bit by bit, so alpha is applied once all have arrived.
       for (int pass = 0; pass < passes; ++pass)
         for (std::uint32_t y = 0; y < target.Height; ++y) {
           png_read_row(png, target.Row(y), nullptr);
-          if (passes == 1) PremultiplyRow(target.Row(y), target.Width);
+          if (passes == 1 && premultiply) PremultiplyRow(target.Row(y), target.Width);
         }
       png_read_end(png, nullptr);
     });
     if (!read) ThrowCorrupt(memory_);
-    if (passes > 1)
+    if (passes > 1 && premultiply)
       for (std::uint32_t y = 0; y < target.Height; ++y) PremultiplyRow(target.Row(y), target.Width);
+    if (alphaMode == BitmapAlphaMode::Ignore)
+      for (std::uint32_t y = 0; y < target.Height; ++y) {
+        std::uint8_t* row = target.Row(y);
+        for (std::uint32_t x = 0; x < target.Width; ++x) row[4 * x + 3] = 0xFF;
+      }
   }
 
  private:
@@ -204,12 +210,12 @@ class PngWriter {
 
 ImageInfo ReadPngInfo(std::span<const std::uint8_t> encoded) { return PngReader(encoded).ReadHeader(); }
 
-void DecodePng(std::span<const std::uint8_t> encoded, const PixelView& target) {
+void DecodePng(std::span<const std::uint8_t> encoded, const PixelView& target, BitmapAlphaMode alphaMode) {
   PngReader reader(encoded);
   ImageInfo header = reader.ReadHeader();
   if (header.Width != target.Width || header.Height != target.Height)
     throw Runtime::ArgumentException("The target does not have the image's size.", "target");
-  reader.ReadRows(target, reader.StartRows(header.Width));
+  reader.ReadRows(target, reader.StartRows(header.Width), alphaMode);
 }
 
 std::vector<std::uint8_t> EncodePng(const BitmapFrame& frame, const EncoderOptions& options) {

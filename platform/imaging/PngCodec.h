@@ -12,8 +12,10 @@
 namespace Platform::Imaging::Detail {
 
 ImageInfo ReadPngInfo(std::span<const std::uint8_t> encoded);
-// Premultiplied BGRA into a target of the size ReadPngInfo reported.
-void DecodePng(std::span<const std::uint8_t> encoded, const PixelView& target);
+// BGRA into a target of the size ReadPngInfo reported: premultiplied, straight, or straight with
+// every alpha byte 255 (Ignore).
+void DecodePng(std::span<const std::uint8_t> encoded, const PixelView& target,
+               BitmapAlphaMode alphaMode = BitmapAlphaMode::Premultiplied);
 std::vector<std::uint8_t> EncodePng(const BitmapFrame& frame, const EncoderOptions& options);
 
 }  // namespace Platform::Imaging::Detail

@@ -6,6 +6,8 @@
 #include "engine/core/EncodeDecodeInfo.h"
 #include "engine/core/EngineException.h"
 #include "engine/core/ImageProcessingComponent.h"
+#include "engine/corvane/ImageWrappers.h"
+#include "tools/effect-tables/EffectTables.h"
 #include "engine/core/KernelNode.h"
 #include "engine/core/XVectorBrush.h"
 
@@ -90,14 +92,16 @@ TEST(EncodeDecodeInfoTest, KeepsCopiesOfItsArrays) {
   EXPECT_THROW(info->EncodedPng(), ObjectDisposedException);
 }
 
-// The PNG maker belongs to the outside component: without it the call fails as an activation of
-// an unregistered class; with it, its bytes come back; its failures pass through. The record's
-// arrays never change.
+// The PNG maker belongs to the image-processing component: by default its effect-file reader,
+// which refuses what is not a table; an installed maker's bytes come back and its failures pass
+// through. The record's arrays never change.
 TEST(EncodeDecodeInfoTest, GetPNGFromFileGoesThroughTheImageProcessingComponent) {
   auto info = std::make_shared<EncodeDecodeInfo>();
   info->EncodedPng(std::vector<std::uint8_t>{7});
   const std::vector<std::uint8_t> file{0x10, 0x20, 0x30};
-  EXPECT_EQ(EngineCodeOf([&] { info->GetPNGFromFile(file); }), ImageProcessingComponent::ClassNotRegistered);
+  EXPECT_THROW(info->GetPNGFromFile(file), Platform::Runtime::FormatException);
+  const auto table = LumivaTools::EncodeTable(LumivaTools::MakeTable(LumivaTools::Tables().front().function));
+  EXPECT_EQ(info->GetPNGFromFile(table), Corvane::ImageWrapperRGB().MakePng(table));
   {
     std::vector<std::uint8_t> seen;
     InstalledPngMaker maker([&](std::span<const std::uint8_t> buffer) {

@@ -185,6 +185,27 @@ TEST(BitmapDecoderTest, EveryPngPixelLayoutDecodesToPremultipliedBgra) {
   EXPECT_EQ(PixelAt(interlaced, 7, 8), (Bgra{7 ^ 8, 8 * 28, 7 * 28, 255}));
 }
 
+// Colour tables and other data stored as pixels need the stored colours whatever the alpha.
+TEST(BitmapDecoderTest, AlphaCanBeKeptApartOrIgnored) {
+  const PngLayout layouts[] = {
+      {3, 1, PNG_COLOR_TYPE_RGBA, 8, false, {}, {}, {{200, 100, 50, 0, 200, 100, 50, 128, 10, 20, 30, 255}}},
+      {3, 1, PNG_COLOR_TYPE_RGBA, 8, true, {}, {}, {{200, 100, 50, 0, 200, 100, 50, 128, 10, 20, 30, 255}}},
+  };
+  for (const PngLayout& layout : layouts) {
+    const BitmapDecoder decoder = BitmapDecoder::Create(WritePngDirectly(layout));
+    const PixelBuffer straight = decoder.GetPixels(BitmapAlphaMode::Straight);
+    const PixelBuffer ignored = decoder.GetPixels(BitmapAlphaMode::Ignore);
+    const PixelBuffer premultiplied = decoder.GetPixels(BitmapAlphaMode::Premultiplied);
+    EXPECT_EQ(PixelAt(straight, 0, 0), (Bgra{50, 100, 200, 0}));
+    EXPECT_EQ(PixelAt(straight, 1, 0), (Bgra{50, 100, 200, 128}));
+    EXPECT_EQ(PixelAt(ignored, 0, 0), (Bgra{50, 100, 200, 255}));
+    EXPECT_EQ(PixelAt(ignored, 1, 0), (Bgra{50, 100, 200, 255}));
+    EXPECT_EQ(PixelAt(ignored, 2, 0), (Bgra{30, 20, 10, 255}));
+    EXPECT_EQ(PixelAt(premultiplied, 0, 0), (Bgra{0, 0, 0, 0}));
+    EXPECT_EQ(LargestDifference(premultiplied, decoder.GetPixels()), 0);
+  }
+}
+
 TEST(BitmapDecoderTest, GreyAndCmykJpegsDecodeToOpaqueColour) {
   std::vector<std::uint8_t> grey(16 * 16, 100);
   PixelBuffer greyPixels = BitmapDecoder::Create(WriteJpegDirectly(16, 16, 1, grey)).GetPixels();
