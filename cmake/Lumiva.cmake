@@ -116,12 +116,16 @@ function(lumiva_app_library target)
   set_property(GLOBAL APPEND PROPERTY LUMIVA_APP_LIBRARIES ${target})
 endfunction()
 
-# Every program that links one of our static libraries, directly or not, takes all of its objects.
-# Run once at the end of the top-level list, when every library and program exists.
+# Every program that links one of our static libraries, directly or not, takes all of its objects,
+# and loads every shared library it links. Run once at the end of the top-level list, when every
+# library and program exists.
 function(lumiva_link_whole)
   get_property(libraries GLOBAL PROPERTY LUMIVA_STATIC_LIBRARIES)
   get_property(programs GLOBAL PROPERTY LUMIVA_PROGRAMS)
   foreach(program ${programs})
+    # A shared library it links is loaded even when nothing names one of its symbols: its types
+    # register themselves when it loads, and markup finds them by name only.
+    target_link_options(${program} PRIVATE LINKER:--no-as-needed)
     foreach(library ${libraries})
       set_property(TARGET ${program} PROPERTY LINK_LIBRARY_OVERRIDE_${library} WHOLE_ARCHIVE)
     endforeach()
