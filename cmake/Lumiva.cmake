@@ -1,4 +1,5 @@
 # Build conventions shared by every target.
+include(GNUInstallDirs)
 
 # A "Test" configuration: optimised like a release, with assertions kept and no debug info,
 # so the suite builds and runs quickly.
@@ -69,25 +70,101 @@ function(lumiva_target_defaults target)
   endif()
 endfunction()
 
-# An application-layer library: linked into LumivaPro together with its peers.
-function(lumiva_app_library target)
+# The sources of a folder: every .cpp below the calling folder, less the EXCLUDE names (relative to
+# it). Globs in every folder, so that work done side by side adds files without editing one list.
+function(lumiva_glob_sources out)
+  cmake_parse_arguments(G "" "" "EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(name ${G_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${name})
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# A shared library of ours, installed beside its peers, where they find each other.
+function(lumiva_shared_library target)
+  add_library(${target} SHARED ${ARGN})
+  lumiva_target_defaults(${target})
+  set_target_properties(${target} PROPERTIES
+    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR} INSTALL_RPATH "$ORIGIN")
+  install(TARGETS ${target} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP)
+endfunction()
+
+# A platform module: every source of its folder in one shared library. Process-wide state (the
+# clock, the configuration, the type registry) lives in exactly one library, so it exists once per
+# process whatever links it and in whatever order; every registration in it is always linked.
+function(lumiva_platform_library target)
+  lumiva_glob_sources(sources)
+  lumiva_shared_library(${target} ${sources})
+  # Nothing reads the <target>_EXPORTS macro; without it the objects compile as they did in static
+  # libraries and the compiler cache keeps serving them.
+  set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
+endfunction()
+
+# A static library of ours (a subsystem below or inside the application layer). Programs link it
+# whole (see lumiva_link_whole), so a type registered by a static initialiser in a file that
+# nothing else uses is still there to be found by name.
+function(lumiva_static_library target)
   add_library(${target} STATIC ${ARGN})
   lumiva_target_defaults(${target})
+  set_property(GLOBAL APPEND PROPERTY LUMIVA_STATIC_LIBRARIES ${target})
+endfunction()
+
+# An application-layer library: linked into LumivaPro together with its peers.
+function(lumiva_app_library target)
+  lumiva_static_library(${target} ${ARGN})
   set_property(GLOBAL APPEND PROPERTY LUMIVA_APP_LIBRARIES ${target})
+endfunction()
+
+# Every program that links one of our static libraries, directly or not, takes all of its objects,
+# and loads every shared library it links. Run once at the end of the top-level list, when every
+# library and program exists.
+function(lumiva_link_whole)
+  get_property(libraries GLOBAL PROPERTY LUMIVA_STATIC_LIBRARIES)
+  get_property(programs GLOBAL PROPERTY LUMIVA_PROGRAMS)
+  foreach(program ${programs})
+    # A shared library it links is loaded even when nothing names one of its symbols: its types
+    # register themselves when it loads, and markup finds them by name only.
+    target_link_options(${program} PRIVATE LINKER:--no-as-needed)
+    foreach(library ${libraries})
+      set_property(TARGET ${program} PROPERTY LINK_LIBRARY_OVERRIDE_${library} WHOLE_ARCHIVE)
+    endforeach()
+  endforeach()
+endfunction()
+
+# Every CTest entry has a label and a time-out, so that a hung test fails on its own instead of
+# stopping the run. Nothing in a test waits on real time; the default is far above any test's need.
+set(LUMIVA_TEST_TIMEOUT 300)
+function(lumiva_test_properties name)
+  cmake_parse_arguments(P "" "LABEL;TIMEOUT" "" ${ARGN})
+  if(NOT P_TIMEOUT)
+    set(P_TIMEOUT ${LUMIVA_TEST_TIMEOUT})
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS ${P_LABEL} TIMEOUT ${P_TIMEOUT})
 endfunction()
 
 # One test executable per module or subsystem, labelled so that `ctest -L <label>` runs it alone.
 function(lumiva_add_test name)
-  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "TURKISH" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_LABEL)
     set(T_LABEL ${name})
   endif()
   add_executable(test_${name} ${T_SOURCES})
   lumiva_target_defaults(test_${name} TEST)
+  set_property(GLOBAL APPEND PROPERTY LUMIVA_PROGRAMS test_${name})
   target_link_libraries(test_${name} PRIVATE ${T_LIBS} lumiva_test_support GTest::gmock GTest::gtest)
   add_test(NAME ${name} COMMAND test_${name})
-  set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL}
+  lumiva_test_properties(${name} LABEL ${T_LABEL} TIMEOUT ${T_TIMEOUT})
+  set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "LUMIVA_PACKAGE_DIR=${PROJECT_SOURCE_DIR}/assets")
+  # TURKISH: the program runs once more under a Turkish process locale (tests of parsers and
+  # encoders of outside text, which must not follow the locale).
+  if(T_TURKISH)
+    add_test(NAME ${name}_tr_TR COMMAND test_${name})
+    lumiva_test_properties(${name}_tr_TR LABEL ${T_LABEL} TIMEOUT ${T_TIMEOUT})
+    set_tests_properties(${name}_tr_TR PROPERTIES
+      ENVIRONMENT "LUMIVA_PACKAGE_DIR=${PROJECT_SOURCE_DIR}/assets;LUMIVA_TEST_LOCALE=tr_TR.UTF-8")
+  endif()
 endfunction()
 
 # A Google Benchmark program; benchmarks are built with the tests but never run by CTest.
@@ -95,5 +172,6 @@ function(lumiva_add_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(bench_${name} ${B_SOURCES})
   lumiva_target_defaults(bench_${name})
+  set_property(GLOBAL APPEND PROPERTY LUMIVA_PROGRAMS bench_${name})
   target_link_libraries(bench_${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()

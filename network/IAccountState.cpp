@@ -1,14 +1,13 @@
 #include "network/IAccountState.h"
 
-#include <mutex>
+#include "platform/runtime/GlobalSlot.h"
 
 #include "network/User.h"
 
 namespace LumivaPro::Network {
 
 namespace {
-std::mutex mutex;
-std::shared_ptr<IAccountState> current;
+Platform::Runtime::GlobalSlot<std::shared_ptr<IAccountState>> current;
 }  // namespace
 
 bool IAccountState::IsRegistered() const {
@@ -17,13 +16,11 @@ bool IAccountState::IsRegistered() const {
 }
 
 std::shared_ptr<IAccountState> IAccountState::Current() {
-  std::lock_guard lock(mutex);
-  return current;
+  return current.Get();
 }
 
 void IAccountState::Current(std::shared_ptr<IAccountState> state) {
-  std::lock_guard lock(mutex);
-  current = std::move(state);
+  current.Set(std::move(state));
 }
 
 std::shared_ptr<User> IAccountState::RegisteredUser() {

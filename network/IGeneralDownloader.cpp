@@ -1,22 +1,19 @@
 #include "network/IGeneralDownloader.h"
 
-#include <mutex>
+#include "platform/runtime/GlobalSlot.h"
 
 namespace LumivaPro::Network {
 
 namespace {
-std::mutex mutex;
-std::shared_ptr<IGeneralDownloader> shared;
+Platform::Runtime::GlobalSlot<std::shared_ptr<IGeneralDownloader>> shared;
 }  // namespace
 
 std::shared_ptr<IGeneralDownloader> IGeneralDownloader::Shared() {
-  std::lock_guard lock(mutex);
-  return shared;
+  return shared.Get();
 }
 
 void IGeneralDownloader::Shared(std::shared_ptr<IGeneralDownloader> downloader) {
-  std::lock_guard lock(mutex);
-  shared = std::move(downloader);
+  shared.Set(std::move(downloader));
 }
 
 }  // namespace LumivaPro::Network

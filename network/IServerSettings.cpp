@@ -1,22 +1,19 @@
 #include "network/IServerSettings.h"
 
-#include <mutex>
+#include "platform/runtime/GlobalSlot.h"
 
 namespace LumivaPro::Network {
 
 namespace {
-std::mutex mutex;
-std::shared_ptr<IServerSettings> current;
+Platform::Runtime::GlobalSlot<std::shared_ptr<IServerSettings>> current;
 }  // namespace
 
 std::shared_ptr<IServerSettings> IServerSettings::Current() {
-  std::lock_guard lock(mutex);
-  return current;
+  return current.Get();
 }
 
 void IServerSettings::Current(std::shared_ptr<IServerSettings> source) {
-  std::lock_guard lock(mutex);
-  current = std::move(source);
+  current.Set(std::move(source));
 }
 
 std::shared_ptr<TandemSettings> IServerSettings::CurrentOrNone() {

@@ -1,11 +1,11 @@
 #include "network/SocialClient.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "network/IServerSettings.h"
 #include "network/TandemSettings.h"
 #include "platform/json/Json.h"
+#include "platform/runtime/Ascii.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/storage/AppConfig.h"
 #include "platform/storage/ConfigKeys.h"
@@ -20,12 +20,7 @@ using Platform::Net::Uri;
 
 namespace {
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
+std::string Lower(std::string_view text) { return Platform::Runtime::Ascii::ToLower(text); }
 
 template <class List>
 bool HasItems(const List& list) {

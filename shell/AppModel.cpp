@@ -2,6 +2,7 @@
 
 #include "platform/globalization/ApplicationLanguages.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/GlobalSlot.h"
 #include "platform/ui/TouchCapabilities.h"
 #include "shell/LocalStorageManager.h"
 #include "strings/AppResources.h"
@@ -14,8 +15,7 @@ using Platform::Globalization::RegionInfo;
 
 namespace {
 
-std::mutex g_currentModelMutex;
-std::shared_ptr<AppModel> g_currentModel;
+Platform::Runtime::GlobalSlot<std::shared_ptr<AppModel>> g_currentModel;
 
 }  // namespace
 
@@ -24,15 +24,16 @@ AppModel::AppModel(std::shared_ptr<Platform::Runtime::Object> app, Platform::Run
 
 void AppModel::Init(std::shared_ptr<Platform::Runtime::Object> application,
                     Platform::Runtime::PlatformKind platform) {
-  std::lock_guard lock(g_currentModelMutex);
-  if (g_currentModel) throw Platform::Runtime::InvalidOperationException("Model already loaded");
-  g_currentModel = std::make_shared<AppModel>(std::move(application), platform);
+  g_currentModel.With([&](std::shared_ptr<AppModel>& current) {
+    if (current) throw Platform::Runtime::InvalidOperationException("Model already loaded");
+    current = std::make_shared<AppModel>(std::move(application), platform);
+  });
 }
 
 std::shared_ptr<AppModel> AppModel::CurrentModel() {
-  std::lock_guard lock(g_currentModelMutex);
-  if (!g_currentModel) throw Platform::Runtime::ArgumentNullException("CurrentModel", "Model not initialized");
-  return g_currentModel;
+  auto current = g_currentModel.Get();
+  if (!current) throw Platform::Runtime::ArgumentNullException("CurrentModel", "Model not initialized");
+  return current;
 }
 
 void AppModel::SetCulture() {

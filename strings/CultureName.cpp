@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/runtime/Ascii.h"
+
 namespace LocalizeRes::Resources {
 
 namespace {
@@ -34,13 +36,7 @@ char32_t NextCodePoint(std::string_view text, std::size_t& i) noexcept {
 
 }  // namespace
 
-std::string LowerCultureName(std::string_view name) {
-  std::string lower(name);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
+std::string LowerCultureName(std::string_view name) { return Platform::Runtime::Ascii::ToLower(name); }
 
 bool IsBlank(std::string_view text) noexcept {
   for (std::size_t i = 0; i < text.size();) {

@@ -20,6 +20,8 @@ packages=(
   libpolyclipping-dev libqhull-dev
   # fonts the text tests measure, and the secret service the credential tests talk to
   fonts-dejavu-core fonts-liberation2 dbus gnome-keyring
+  # the Turkish locale some tests run under
+  locales
 )
 
 missing=()
@@ -31,4 +33,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Parsers of outside text are tested once more under a Turkish locale, where "I" and "i" do not
+# pair: generate it when the system does not have it yet.
+if ! locale -a 2>/dev/null | grep -qx 'tr_TR\.utf8'; then
+  grep -qx 'tr_TR.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null || echo 'tr_TR.UTF-8 UTF-8' >> /etc/locale.gen
+  locale-gen >/dev/null
 fi

@@ -3,14 +3,15 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <mutex>
 
 #include "analytics/Common/DateTimeUtils.h"
 #include "analytics/Common/JsonText.h"
 #include "analytics/Common/ShellAnalyticsEnvironment.h"
 #include "platform/globalization/CultureInfo.h"
 #include "platform/globalization/TimeZoneInfo.h"
+#include "platform/runtime/Ascii.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/GlobalSlot.h"
 #include "shell/LogManager.h"
 
 namespace LumivaPro::Analytics::Common {
@@ -24,20 +25,7 @@ namespace {
 
 constexpr std::string_view kApp = "com.lumiva.winpro";
 
-std::mutex g_timeZoneMutex;
-std::string g_timeZone;
-
-std::string AsciiLower(std::string text) {
-  for (auto& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
-std::string AsciiUpper(std::string text) {
-  for (auto& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
+Platform::Runtime::GlobalSlot<std::string> g_timeZone;
 
 std::string Member(std::string_view key, std::string_view json) {
   return JsonText::Quote(key) + ":" + std::string(json);
@@ -104,13 +92,11 @@ void JsonCreator::InitTimeZone() {
   } catch (...) {
     LogManager::LogError(std::current_exception());
   }
-  std::lock_guard lock(g_timeZoneMutex);
-  g_timeZone = std::move(zone);
+  g_timeZone.Set(std::move(zone));
 }
 
 std::string JsonCreator::TimeZone() {
-  std::lock_guard lock(g_timeZoneMutex);
-  return g_timeZone;
+  return g_timeZone.Get();
 }
 
 std::string JsonCreator::CreateAnalyticsJson(const std::vector<std::string>& data, const std::string& sid) const {
@@ -143,14 +129,14 @@ std::string JsonCreator::CreateAnalyticsHeaderJson(const std::string& sessionId)
   try {
     auto deviceId = environment.DeviceId();
     if (!deviceId) throw Platform::Runtime::InvalidOperationException("The device id is not known yet.");
-    text += "," + TextMember("device_id", AsciiLower(*deviceId));
+    text += "," + TextMember("device_id", Platform::Runtime::Ascii::ToLower(*deviceId));
   } catch (...) {
     LogManager::LogError(std::current_exception());
   }
   text += "," + TextMember("timezone", TimeZone());
   try {
-    text += "," + TextMember("country_code", AsciiUpper(environment.CountryCode()));
-    text += "," + TextMember("language_code", AsciiLower(environment.LanguageCode()));
+    text += "," + TextMember("country_code", Platform::Runtime::Ascii::ToUpper(environment.CountryCode()));
+    text += "," + TextMember("language_code", Platform::Runtime::Ascii::ToLower(environment.LanguageCode()));
   } catch (...) {
     LogManager::LogError(std::current_exception());
   }
@@ -213,7 +199,7 @@ std::string JsonCreator::CreateCrashlyticsData(const ExceptionData& exData, cons
   text += R"(,"available_disk_space":0,"available_memory":0,"total_memory":0)";
   text += "," + Member("exception", exData.exception ? JsonText::Quote(*exData.exception) : "null");
   text += "," + Member("is_handled", exData.is_handled ? "true" : "false");
-  text += "," + TextMember("language_code", AsciiLower(environment.LanguageCode()));
+  text += "," + TextMember("language_code", Platform::Runtime::Ascii::ToLower(environment.LanguageCode()));
   text += "," + TextMember("platform", environment.AppPlatform() == PlatformKind::WindowsPhone ? "windows_phone" : "windows");
   text += "," + TextMember("message", exData.message);
   if (exData.stacktrace) {
@@ -242,7 +228,7 @@ std::string JsonCreator::CreateCrashlyticsData(const ExceptionData& exData, cons
     text += "]";
   }
   // Written empty rather than losing the report when the device id is not known yet.
-  text += "," + TextMember("device_id", AsciiLower(environment.DeviceId().value_or("")));
+  text += "," + TextMember("device_id", Platform::Runtime::Ascii::ToLower(environment.DeviceId().value_or("")));
   text += R"(,"custom_params":[{"name":"is_touch_available","value":)";
   text += environment.IsTouchAvailable() ? R"("true"}])" : R"("false"}])";
   text += "," + Member("is_touch_available", environment.IsTouchAvailable() ? "true" : "false");

@@ -2,13 +2,13 @@
 
 #include "platform/json/Document.h"
 #include "platform/json/Utf8.h"
+#include "platform/runtime/Hex.h"
 
 namespace LumivaPro::Analytics::Common {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 std::string JsonText::Quote(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
   out.reserve(text.size() + 2);
   out.push_back('"');
@@ -34,8 +34,7 @@ std::string JsonText::Quote(std::string_view text) {
       default:
         if (c < 0x20) {
           out += "\\u00";
-          out.push_back(kHex[c >> 4]);
-          out.push_back(kHex[c & 0x0F]);
+          Platform::Runtime::Hex::AppendByte(out, c);
         } else {
           out.push_back(static_cast<char>(c));
         }

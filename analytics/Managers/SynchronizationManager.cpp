@@ -1,7 +1,10 @@
 #include "analytics/Managers/SynchronizationManager.h"
 
+#include <vector>
+
 #include "analytics/Managers/CrashSynchronizationManager.h"
 #include "analytics/Managers/EventSynchronizationManager.h"
+#include "platform/runtime/GlobalSlot.h"
 #include "shell/ServiceLocator.h"
 
 namespace LumivaPro::Analytics::Managers {
@@ -20,10 +23,17 @@ struct Upload {
   std::array<std::shared_ptr<SynchronizationManagerBase>, 2> managers;
 };
 
-// Never destroyed: its timers may still be started when the process ends.
+// A slot, so that each test makes its own over its own log service.
+Platform::Runtime::GlobalSlot<std::shared_ptr<const Upload>> g_upload;
+
+// An upload is never destroyed: its timers may still be started when the process ends.
 const Upload& TheUpload() {
-  static const Upload* upload = new Upload();
-  return *upload;
+  static auto* kept = new std::vector<std::shared_ptr<const Upload>>();
+  return *g_upload.GetOrMake([] {
+    std::shared_ptr<const Upload> upload = std::make_shared<Upload>();
+    kept->push_back(upload);
+    return upload;
+  });
 }
 
 }  // namespace

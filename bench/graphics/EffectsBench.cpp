@@ -8,7 +8,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#if LUMIVA_HAVE_VIPS
 #include <vips/vips8>
+#endif
 
 #include "platform/graphics/BlendEffect.h"
 #include "platform/graphics/ColorMatrixEffect.h"
@@ -74,6 +76,7 @@ void BlurOurs(benchmark::State& state, float sigma) {
   RunEffect(state, *blur, *picture, size);
 }
 
+#if LUMIVA_HAVE_VIPS
 void BlurVips(benchmark::State& state, float sigma) {
   static const bool started = [] {
     if (VIPS_INIT("bench_graphics") != 0) vips_error_exit(nullptr);
@@ -97,6 +100,7 @@ void BlurVips(benchmark::State& state, float sigma) {
   }
   Pixels(state, size);
 }
+#endif
 
 // Blend ---------------------------------------------------------------------------------------
 
@@ -213,7 +217,9 @@ const bool kRegistered = [] {
   for (float sigma : {2.0f, 20.0f, 100.0f}) {
     const std::string s = std::to_string(int(sigma));
     Configure(benchmark::RegisterBenchmark(("Blur/sigma" + s + "/Ours").c_str(), BlurOurs, sigma));
+#if LUMIVA_HAVE_VIPS
     Configure(benchmark::RegisterBenchmark(("Blur/sigma" + s + "/Vips").c_str(), BlurVips, sigma));
+#endif
   }
   ConfigureOneThread(benchmark::RegisterBenchmark("Blend/Over/Cairo", BlendCairo, CAIRO_OPERATOR_OVER));
   for (int i = 0; i < BlendModeCount; ++i) {

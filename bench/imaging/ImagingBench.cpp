@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/imaging/AtomicFile.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/imaging/BitmapDecoder.h"
 #include "platform/imaging/BitmapEncoder.h"
 #include "platform/imaging/Resampler.h"
@@ -59,7 +59,7 @@ const std::vector<std::uint8_t>& Encoded(ImageFormat format) {
   auto make = [](ImageFormat f) {
     std::vector<std::uint8_t> bytes = BitmapEncoder::Encode(f, {Source().View()});
     if (const char* folder = std::getenv("LUMIVA_BENCH_SAMPLES"))
-      AtomicFile::Write(std::filesystem::path(folder) / (f == ImageFormat::Jpeg ? "photo-4000x3000.jpg" : "photo-4000x3000.png"),
+      Platform::Storage::AtomicFile::Write(std::filesystem::path(folder) / (f == ImageFormat::Jpeg ? "photo-4000x3000.jpg" : "photo-4000x3000.png"),
                         bytes);
     return bytes;
   };

@@ -1,10 +1,10 @@
 #include "foundation/actionsystem/ActionExecuter.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "foundation/actionsystem/ActionExecuterException.h"
 #include "foundation/extension/AttibuteSuspender.h"
+#include "platform/runtime/Ascii.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Type.h"
 #include "platform/runtime/TypeBuilder.h"
@@ -16,11 +16,7 @@ using namespace Platform::Runtime;
 namespace {
 
 // Invariant lower case, so that no user culture changes which action a name finds.
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
+std::string Lower(std::string_view text) { return Platform::Runtime::Ascii::ToLower(text); }
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "foundation/io/VFile.h"
-#include "platform/imaging/AtomicFile.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/imaging/BitmapDecoder.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/storage/ApplicationData.h"
@@ -16,7 +16,7 @@ using Platform::Threading::Task;
 
 namespace {
 void Replace(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  OpenFileRegistry::RunIfNotHeld({path}, [&] { Platform::Imaging::AtomicFile::Write(path, bytes); });
+  OpenFileRegistry::RunIfNotHeld({path}, [&] { Platform::Storage::AtomicFile::Write(path, bytes); });
 }
 }  // namespace
 

@@ -3,17 +3,18 @@
 #include <exception>
 
 #include "foundation/DebugHelper.h"
-#include "foundation/io/TempStream.h"
 #include "foundation/io/VFileJson.h"
 #include "platform/json/Json.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/security/Guid.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/OpenFileRegistry.h"
 #include "platform/storage/StorageFolder.h"
 
 namespace Lumiva::IO {
 
 using Platform::Storage::CreationCollisionOption;
-using Platform::Storage::NameCollisionOption;
+using Platform::Storage::OpenFileRegistry;
 using Platform::Storage::StorageFolder;
 using Platform::Threading::TaskFactory;
 template <class T>
@@ -41,31 +42,17 @@ Task<std::shared_ptr<StorageFolder>> FolderOf(std::string path) {
   return base->CreateFolderAsync(directory, CreationCollisionOption::OpenIfExists);
 }
 
-// Written into a temporary file first and renamed over `path`: a failure on the way cannot
-// leave a cut-off metafile behind.
+// Not a coroutine: a capturing lambda made inside one does not survive GCC 12.
+Task<void> ReplaceOnPool(std::string fullPath, std::string text) {
+  return TaskFactory::Run([fullPath = std::move(fullPath), text = std::move(text)] {
+    OpenFileRegistry::RunIfNotHeld({fullPath}, [&] { Platform::Storage::AtomicFile::Write(fullPath, text); });
+  });
+}
+
+// Replaced whole: a failure on the way cannot leave a cut-off metafile behind.
 Task<void> WriteTextReplacingAsync(std::string path, std::string text) {
-  auto temporary = TempStream::GenerateTempFile();
-  std::exception_ptr failure;
-  try {
-    auto stream = co_await temporary->OpenAsync(FileMode::Create, FileAccess::Write).ConfigureAwait(false);
-    try {
-      stream->Write(std::string_view(text));
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    stream->Close();
-    if (!failure) {
-      auto written = co_await temporary->BaseFolder()->GetFileAsync(temporary->FilePath()).ConfigureAwait(false);
-      auto folder = co_await FolderOf(path).ConfigureAwait(false);
-      co_await written->MoveAsync(folder, VFile::FileNameOf(path), NameCollisionOption::ReplaceExisting).ConfigureAwait(false);
-    }
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
-    temporary->TryDeleteFileAsync();
-    std::rethrow_exception(failure);
-  }
+  co_await FolderOf(path).ConfigureAwait(false);
+  co_await ReplaceOnPool(VFile(path).FileFullPath(), std::move(text)).ConfigureAwait(false);
 }
 
 std::shared_ptr<MetaFile> Parse(const std::string& text) {

@@ -71,21 +71,4 @@ Platform::Threading::Task<void> MetaFileTable::CreateMetaTable(std::string direc
   for (auto& file : files) TryAddMetaFile(file->Key, file);
 }
 
-Platform::Threading::Task<std::vector<std::shared_ptr<Lumiva::IO::VFile>>> MetaFileTable::ResetMetaTable(
-    std::vector<std::shared_ptr<Lumiva::IO::VFile>> files) const {
-  std::vector<std::shared_ptr<Lumiva::IO::VFile>> setAside;
-  for (auto& file : files) {
-    if (!file) continue;
-    Entry read;
-    try {
-      read = co_await Lumiva::IO::MetaFile::OpenMetaFileAsync(file).ConfigureAwait(false);
-    } catch (const std::exception&) {
-    }
-    auto live = read ? GetMetaFile(read->Key) : nullptr;
-    const bool stale = read && live && !Lumiva::IO::VFile::SamePath(live->FilePath.value_or(""), file->FilePath());
-    if (!read || stale) setAside.push_back(std::move(file));
-  }
-  co_return setAside;
-}
-
 }  // namespace Quillon::IO

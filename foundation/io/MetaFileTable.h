@@ -41,11 +41,6 @@ class MetaFileTable {
   // Adds the usable entries of a cache folder, each under its own key; a key read twice keeps
   // the entry read last. The table is not cleared first.
   Platform::Threading::Task<void> CreateMetaTable(std::string directoryPath);
-  // Of the given metafiles, those to set aside: the ones that name no usable entry or cannot be
-  // read, and stale ones whose key the table holds under another metafile. The metafile an entry
-  // of the table lives in is never among them.
-  Platform::Threading::Task<std::vector<std::shared_ptr<Lumiva::IO::VFile>>> ResetMetaTable(
-      std::vector<std::shared_ptr<Lumiva::IO::VFile>> files) const;
 
  private:
   using Order = std::list<std::pair<std::string, Entry>>;

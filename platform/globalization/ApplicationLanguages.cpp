@@ -1,10 +1,11 @@
 #include "platform/globalization/ApplicationLanguages.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <mutex>
 #include <sstream>
+
+#include "platform/runtime/Ascii.h"
 
 namespace Platform::Globalization {
 
@@ -23,18 +24,12 @@ std::string Env(const char* name) {
 
 bool IsAsciiAlpha(const std::string& text) {
   return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c); });
+         std::all_of(text.begin(), text.end(), [](char c) { return Runtime::Ascii::IsAlpha(c); });
 }
 
-std::string Lower(std::string text) {
-  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
+std::string Lower(std::string_view text) { return Runtime::Ascii::ToLower(text); }
 
-std::string Upper(std::string text) {
-  for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
+std::string Upper(std::string_view text) { return Runtime::Ascii::ToUpper(text); }
 
 // The locale that decides the language of messages, as the C library picks it.
 std::string MessagesLocale() {

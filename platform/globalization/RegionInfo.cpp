@@ -3,16 +3,13 @@
 #include <unicode/locid.h>
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/globalization/ApplicationLanguages.h"
+#include "platform/runtime/Ascii.h"
 
 namespace Platform::Globalization {
 
-RegionInfo::RegionInfo(std::string twoLetterCode) : code_(std::move(twoLetterCode)) {
-  std::transform(code_.begin(), code_.end(), code_.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-}
+RegionInfo::RegionInfo(std::string twoLetterCode) : code_(Runtime::Ascii::ToUpper(twoLetterCode)) {}
 
 RegionInfo RegionInfo::CurrentRegion() {
   for (const auto& tag : ApplicationLanguages::PreferredLanguages()) {

@@ -3,10 +3,11 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include "platform/runtime/Ascii.h"
 
 namespace Platform::Globalization {
 
@@ -18,11 +19,7 @@ std::string AfterZoneInfo(const std::string& path) {
   return at == std::string::npos ? std::string() : path.substr(at + marker.size());
 }
 
-std::string Trim(std::string text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.erase(0, 1);
-  return text;
-}
+std::string Trim(const std::string& text) { return std::string(Runtime::Ascii::Trim(text)); }
 
 }  // namespace
 
@@ -54,15 +51,6 @@ std::string TimeZoneInfo::SystemTimeZoneId() {
   if (!IsKnown(candidate))
     throw TimeZoneNotFoundException("The system time zone could not be found.");
   return candidate;
-}
-
-std::string TimeZoneInfo::WindowsId(const std::string& ianaId) {
-  UErrorCode status = U_ZERO_ERROR;
-  icu::UnicodeString windows;
-  icu::TimeZone::getWindowsID(icu::UnicodeString::fromUTF8(ianaId), windows, status);
-  std::string out;
-  if (U_SUCCESS(status)) windows.toUTF8String(out);
-  return out;
 }
 
 }  // namespace Platform::Globalization

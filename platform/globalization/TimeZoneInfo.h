@@ -17,8 +17,6 @@ class TimeZoneInfo {
   // The IANA id of the system's zone ("Europe/Berlin"), from TZ, /etc/localtime or /etc/timezone.
   // Fails with TimeZoneNotFoundException when none of them names a zone the database knows.
   static std::string SystemTimeZoneId();
-  // The Windows name of an IANA zone ("W. Europe Standard Time"); "" when there is none.
-  static std::string WindowsId(const std::string& ianaId);
   static bool IsKnown(const std::string& ianaId);
 };
 

@@ -1,25 +1,18 @@
 #include "platform/graphics/Color.h"
 
-#include <cstdio>
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Hex.h"
 #include "platform/graphics/Colors.h"
 
 namespace Platform::Graphics {
 
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::optional<Color> ParseHex(std::string_view digits) {
   std::uint32_t value = 0;
   for (char c : digits) {
-    int digit = HexDigit(c);
+    int digit = Runtime::Hex::DigitValue(c);
     if (digit < 0) return std::nullopt;
     value = value * 16 + static_cast<std::uint32_t>(digit);
   }
@@ -32,7 +25,7 @@ std::optional<Color> ParseHex(std::string_view digits) {
     case 4: {
       // Each short digit stands for two equal ones: "#F80" is "#FF8800".
       std::uint32_t argb = digits.size() == 3 ? 0xFu : 0u;
-      for (char c : digits) argb = argb * 16 + static_cast<std::uint32_t>(HexDigit(c));
+      for (char c : digits) argb = argb * 16 + static_cast<std::uint32_t>(Runtime::Hex::DigitValue(c));
       std::uint32_t doubled = 0;
       for (int shift = 12; shift >= 0; shift -= 4) doubled = doubled * 256 + ((argb >> shift) & 0xF) * 0x11;
       return Color::FromArgb(doubled);
@@ -55,8 +48,8 @@ Color Color::Parse(std::string_view text) {
 }
 
 std::string Color::ToString() const {
-  char text[10];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", A, R, G, B);
+  std::string text = "#";
+  for (std::uint8_t channel : {A, R, G, B}) Runtime::Hex::AppendByte(text, channel, Runtime::HexCase::Upper);
   return text;
 }
 

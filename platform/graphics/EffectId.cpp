@@ -1,6 +1,7 @@
 #include "platform/graphics/EffectId.h"
 
 #include "platform/graphics/GraphicsException.h"
+#include "platform/runtime/Hex.h"
 
 namespace Platform::Graphics {
 
@@ -11,12 +12,10 @@ void EffectId::Malformed(std::string_view text) {
 }
 
 std::string EffectId::ToString() const {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string text = "{";
   for (std::size_t i = 0; i < bytes_.size(); ++i) {
     if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
-    text += kHex[bytes_[i] >> 4];
-    text += kHex[bytes_[i] & 15];
+    Runtime::Hex::AppendByte(text, bytes_[i], Runtime::HexCase::Upper);
   }
   return text + "}";
 }

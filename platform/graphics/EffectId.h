@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/runtime/Hex.h"
+
 namespace Platform::Graphics {
 
 // The fixed 128-bit identifier an effect kind is registered and created by, written in the usual
@@ -29,13 +31,6 @@ class EffectId {
   // Throws InvalidArgument; never called while compiling, where a malformed text is an error.
   [[noreturn]] static void Malformed(std::string_view text);
 
-  static constexpr int Digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  }
-
   static constexpr Bytes Parse(std::string_view text) {
     if (text.size() == 38 && text.front() == '{' && text.back() == '}') text = text.substr(1, 36);
     if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') {
@@ -45,7 +40,7 @@ class EffectId {
     std::size_t out = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (i == 8 || i == 13 || i == 18 || i == 23) continue;
-      const int high = Digit(text[i]), low = Digit(text[i + 1]);
+      const int high = Runtime::Hex::DigitValue(text[i]), low = Runtime::Hex::DigitValue(text[i + 1]);
       if (high < 0 || low < 0) Malformed(text);
       bytes[out++] = static_cast<std::uint8_t>(high * 16 + low);
       ++i;

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/imaging/AtomicFile.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/imaging/JpegCodec.h"
 #include "platform/imaging/PngCodec.h"
 #include "platform/runtime/Exceptions.h"
@@ -46,7 +46,7 @@ void BitmapEncoder::Encode(std::ostream& stream, ImageFormat format, const Bitma
 
 void BitmapEncoder::EncodeToFile(const std::filesystem::path& path, ImageFormat format, const BitmapFrame& frame,
                                  const EncoderOptions& options) {
-  AtomicFile::Write(path, Encode(format, frame, options));
+  Storage::AtomicFile::Write(path, Encode(format, frame, options));
 }
 
 std::vector<std::uint8_t> BitmapEncoder::Transcode(const BitmapDecoder& decoder, const BitmapTransform& transform,

@@ -9,24 +9,11 @@
 #include <string>
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/storage/FileErrors.h"
 
 namespace Platform::Imaging::Detail {
 
-void ThrowFileError(int error, std::string_view action, const std::filesystem::path& path) {
-  std::string message = "Could not " + std::string(action) + " \"" + path.string() + "\": " + std::strerror(error) + ".";
-  switch (error) {
-    case ENOENT: {
-      std::error_code ignored;
-      if (path.has_parent_path() && !std::filesystem::is_directory(path.parent_path(), ignored))
-        throw Runtime::DirectoryNotFoundException(message);
-      throw Runtime::FileNotFoundException(message, path.string());
-    }
-    case EACCES:
-    case EPERM:
-    case EROFS: throw Runtime::UnauthorizedAccessException(message);
-    default: throw Runtime::IOException(message);
-  }
-}
+using Storage::detail::ThrowFileError;
 
 namespace {
 // Closes on every path out of ReadAllBytes.

@@ -1,10 +1,10 @@
 #include "platform/imaging/ImageFormat.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Hex.h"
 
 namespace Platform::Imaging {
 
@@ -42,9 +42,8 @@ std::string_view OtherContainer(std::span<const std::uint8_t> data) {
 std::string Hex(std::span<const std::uint8_t> data) {
   std::string text;
   for (std::size_t i = 0; i < std::min<std::size_t>(data.size(), 8); ++i) {
-    char byte[4];
-    std::snprintf(byte, sizeof byte, i ? " %02X" : "%02X", data[i]);
-    text += byte;
+    if (i) text += ' ';
+    Runtime::Hex::AppendByte(text, data[i], Runtime::HexCase::Upper);
   }
   return text;
 }

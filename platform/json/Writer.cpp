@@ -6,6 +6,7 @@
 #include "platform/json/Document.h"
 #include "platform/json/JsonException.h"
 #include "platform/json/Utf8.h"
+#include "platform/runtime/Hex.h"
 
 namespace Platform::Json {
 
@@ -96,7 +97,6 @@ void Writer::String(std::string_view text) {
 }
 
 void Writer::Quoted(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
   out_.push_back('"');
   for (std::size_t i = 0; i < text.size();) {
     auto c = static_cast<unsigned char>(text[i]);
@@ -119,8 +119,7 @@ void Writer::Quoted(std::string_view text) {
       default:
         if (c < 0x20) {
           out_ += "\\u00";
-          out_.push_back(kHex[c >> 4]);
-          out_.push_back(kHex[c & 0x0f]);
+          Runtime::Hex::AppendByte(out_, c);
         } else {
           out_.push_back(static_cast<char>(c));
         }

@@ -1,17 +1,15 @@
 #include "platform/net/HttpHeaders.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
+#include "platform/runtime/Ascii.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace Platform::Net {
 
 bool HttpHeaders::SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
+  return Runtime::Ascii::EqualsIgnoreCase(a, b);
 }
 
 bool HttpHeaders::IsValidName(std::string_view name) {

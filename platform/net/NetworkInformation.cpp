@@ -5,16 +5,17 @@
 
 #include <atomic>
 #include <fstream>
-#include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
+
+#include "platform/runtime/GlobalSlot.h"
 
 namespace Platform::Net {
 
 namespace {
 
-std::mutex g_mutex;
-std::optional<NetworkConnectivityLevel> g_override;
+Runtime::GlobalSlot<std::optional<NetworkConnectivityLevel>> g_override;
 
 bool HasUsableInterface() {
   ifaddrs* list = nullptr;
@@ -55,17 +56,13 @@ bool HasDefaultRoute() {
 }  // namespace
 
 NetworkConnectivityLevel NetworkInformation::GetConnectivityLevel() {
-  {
-    std::lock_guard lock(g_mutex);
-    if (g_override) return *g_override;
-  }
+  if (auto level = g_override.Get()) return *level;
   if (!HasUsableInterface()) return NetworkConnectivityLevel::None;
   return HasDefaultRoute() ? NetworkConnectivityLevel::InternetAccess : NetworkConnectivityLevel::LocalAccess;
 }
 
 void NetworkInformation::SetOverride(std::optional<NetworkConnectivityLevel> level) {
-  std::lock_guard lock(g_mutex);
-  g_override = level;
+  g_override.Set(level);
 }
 
 }  // namespace Platform::Net

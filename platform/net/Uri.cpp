@@ -1,15 +1,13 @@
 #include "platform/net/Uri.h"
 
-#include <cctype>
+#include "platform/net/PercentEncoding.h"
+#include "platform/runtime/Ascii.h"
 
 namespace Platform::Net {
 
 namespace {
 
-std::string Lower(std::string text) {
-  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
+std::string Lower(std::string text) { return Runtime::Ascii::ToLower(text); }
 
 // RFC 3986 section 5.2.4.
 std::string RemoveDotSegments(std::string input) {
@@ -74,8 +72,8 @@ void Uri::Parse(std::string_view text) {
   auto firstSlash = rest.find('/');
   if (colon != std::string::npos && (firstSlash == std::string::npos || colon < firstSlash)) {
     auto scheme = rest.substr(0, colon);
-    bool valid = !scheme.empty() && std::isalpha(static_cast<unsigned char>(scheme[0]));
-    for (unsigned char c : scheme) valid = valid && (std::isalnum(c) || c == '+' || c == '-' || c == '.');
+    bool valid = !scheme.empty() && Runtime::Ascii::IsAlpha(scheme[0]);
+    for (char c : scheme) valid = valid && (Runtime::Ascii::IsAlphanumeric(c) || c == '+' || c == '-' || c == '.');
     if (!valid) throw UriFormatException("Invalid URI: the scheme is not valid.");
     scheme_ = Lower(scheme);
     rest.erase(0, colon + 1);
@@ -95,7 +93,7 @@ void Uri::Parse(std::string_view text) {
       hostPort.erase(portColon);
       if (!port.empty()) {
         for (unsigned char c : port)
-          if (!std::isdigit(c)) throw UriFormatException("Invalid URI: the port is not valid.");
+          if (!Runtime::Ascii::IsDigit(c)) throw UriFormatException("Invalid URI: the port is not valid.");
         if (port.size() > 5 || std::stoi(port) > 65535)
           throw UriFormatException("Invalid URI: the port is not valid.");
         port_ = std::stoi(port);
@@ -165,37 +163,9 @@ std::string Uri::ToString() const {
   return text;
 }
 
-std::string Uri::EscapeDataString(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 15]);
-    }
-  }
-  return out;
-}
+std::string Uri::EscapeDataString(std::string_view text) { return PercentEncoding::EncodeUriComponent(text); }
 
-std::string Uri::UnescapeDataString(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() &&
-        std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
-        std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-      out.push_back(static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16)));
-      i += 2;
-    } else {
-      out.push_back(text[i]);
-    }
-  }
-  return out;
-}
+std::string Uri::UnescapeDataString(std::string_view text) { return PercentEncoding::Decode(text); }
 
 std::vector<std::pair<std::string, std::string>> Uri::ParseQueryString(std::string_view query) {
   if (!query.empty() && query.front() == '?') query.remove_prefix(1);

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/GlobalSlot.h"
 
 namespace Platform::Security {
 
@@ -30,8 +31,7 @@ const SecretSchema* Schema() {
   throw Runtime::UnauthorizedAccessException(message);
 }
 
-std::mutex g_defaultMutex;
-std::shared_ptr<ICredentialStore> g_default;
+Runtime::GlobalSlot<std::shared_ptr<ICredentialStore>> g_default;
 
 }  // namespace
 
@@ -106,19 +106,12 @@ bool SecretServiceCredentialStore::Remove(const std::string& resource, const std
 }
 
 std::shared_ptr<ICredentialStore> CredentialStore::Default() {
-  std::lock_guard lock(g_defaultMutex);
-  if (!g_default) {
-    if (auto service = SecretServiceCredentialStore::TryCreate())
-      g_default = service;
-    else
-      g_default = std::make_shared<MemoryCredentialStore>();
-  }
-  return g_default;
+  return g_default.GetOrMake([]() -> std::shared_ptr<ICredentialStore> {
+    if (auto service = SecretServiceCredentialStore::TryCreate()) return service;
+    return std::make_shared<MemoryCredentialStore>();
+  });
 }
 
-void CredentialStore::SetDefault(std::shared_ptr<ICredentialStore> store) {
-  std::lock_guard lock(g_defaultMutex);
-  g_default = std::move(store);
-}
+void CredentialStore::SetDefault(std::shared_ptr<ICredentialStore> store) { g_default.Set(std::move(store)); }
 
 }  // namespace Platform::Security

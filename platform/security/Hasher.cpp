@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/runtime/Exceptions.h"
-#include "platform/security/Hex.h"
+#include "platform/runtime/Hex.h"
 
 namespace Platform::Security {
 
@@ -93,11 +93,11 @@ std::vector<std::uint8_t> Hasher::Compute(HashAlgorithm algorithm, std::string_v
 }
 
 std::string Hasher::ComputeHex(HashAlgorithm algorithm, std::span<const std::uint8_t> bytes) {
-  return Hex::Encode(Compute(algorithm, bytes));
+  return Runtime::Hex::Encode(Compute(algorithm, bytes));
 }
 
 std::string Hasher::ComputeHex(HashAlgorithm algorithm, std::string_view text) {
-  return Hex::Encode(Compute(algorithm, text));
+  return Runtime::Hex::Encode(Compute(algorithm, text));
 }
 
 }  // namespace Platform::Security

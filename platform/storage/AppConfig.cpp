@@ -1,7 +1,6 @@
 #include "platform/storage/AppConfig.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +9,7 @@
 
 #include "platform/json/Document.h"
 #include "platform/json/Node.h"
+#include "platform/runtime/Ascii.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/storage/ApplicationData.h"
 #include "platform/storage/ConfigKeys.h"
@@ -55,12 +55,7 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
   return text.str();
 }
 
-std::string Trimmed(std::string_view text) {
-  auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-  return std::string(text);
-}
+std::string Trimmed(std::string_view text) { return std::string(Runtime::Ascii::Trim(text)); }
 
 [[noreturn]] void ThrowNotA(std::string_view key, const char* what) {
   throw Runtime::FormatException("The configuration value " + std::string(key) + " is not " + what + ".");
@@ -149,7 +144,7 @@ void AppConfig::ApplyEnvironment() {
 std::string AppConfig::EnvironmentName(std::string_view key) {
   std::string name = "LUMIVA_CONFIG_";
   for (char c : key)
-    name.push_back(std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : '_');
+    name.push_back(Runtime::Ascii::IsAlphanumeric(c) ? Runtime::Ascii::ToUpper(c) : '_');
   return name;
 }
 
@@ -190,9 +185,7 @@ double AppConfig::GetDouble(std::string_view key, double fallback) const {
 bool AppConfig::GetBool(std::string_view key, bool fallback) const {
   auto value = Find(key);
   if (!value) return fallback;
-  auto text = Trimmed(*value);
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  auto text = Runtime::Ascii::ToLower(Trimmed(*value));
   if (text == "true" || text == "1") return true;
   if (text == "false" || text == "0") return false;
   ThrowNotA(key, "true or false");

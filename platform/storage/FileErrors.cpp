@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 #include "platform/runtime/Exceptions.h"
 
@@ -28,6 +29,22 @@ void ThrowFileError(int error, const std::filesystem::path& path) {
   if (IsAccessDenied(error)) ThrowAccessDenied(path);
   if (error == EEXIST || error == ENOTEMPTY) ThrowNameCollision(path);
   throw Runtime::IOException(std::string(std::strerror(error)) + ". Path: " + path.string());
+}
+
+void ThrowFileError(int error, std::string_view action, const std::filesystem::path& path) {
+  std::string message = "Could not " + std::string(action) + " \"" + path.string() + "\": " + std::strerror(error) + ".";
+  switch (error) {
+    case ENOENT: {
+      std::error_code ignored;
+      if (path.has_parent_path() && !std::filesystem::is_directory(path.parent_path(), ignored))
+        throw Runtime::DirectoryNotFoundException(message);
+      throw Runtime::FileNotFoundException(message, path.string());
+    }
+    case EACCES:
+    case EPERM:
+    case EROFS: throw Runtime::UnauthorizedAccessException(message);
+    default: throw Runtime::IOException(message);
+  }
 }
 
 }  // namespace Platform::Storage::detail

@@ -10,6 +10,9 @@ namespace Platform::Storage::detail {
 // on), an existing name as IOException with the platform's collision text, anything else as
 // IOException.
 [[noreturn]] void ThrowFileError(int error, const std::filesystem::path& path);
+// The same kinds for a failed step on a file, named in the message ("Could not write \"…\": …"),
+// with a missing folder told apart as DirectoryNotFoundException.
+[[noreturn]] void ThrowFileError(int error, std::string_view action, const std::filesystem::path& path);
 [[noreturn]] void ThrowNameCollision(const std::filesystem::path& path);
 [[noreturn]] void ThrowAccessDenied(const std::filesystem::path& path);
 

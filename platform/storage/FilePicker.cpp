@@ -1,8 +1,7 @@
 #include "platform/storage/FilePicker.h"
 
-#include <mutex>
-
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/GlobalSlot.h"
 
 namespace Platform::Storage {
 
@@ -10,8 +9,7 @@ using Threading::Task;
 
 namespace {
 
-std::mutex g_mutex;
-std::shared_ptr<IFilePickerService> g_service;
+Runtime::GlobalSlot<std::shared_ptr<IFilePickerService>> g_service;
 
 std::shared_ptr<IFilePickerService> RequiredService() {
   auto service = FilePickers::Service();
@@ -21,15 +19,9 @@ std::shared_ptr<IFilePickerService> RequiredService() {
 
 }  // namespace
 
-std::shared_ptr<IFilePickerService> FilePickers::Service() {
-  std::lock_guard lock(g_mutex);
-  return g_service;
-}
+std::shared_ptr<IFilePickerService> FilePickers::Service() { return g_service.Get(); }
 
-void FilePickers::SetService(std::shared_ptr<IFilePickerService> service) {
-  std::lock_guard lock(g_mutex);
-  g_service = std::move(service);
-}
+void FilePickers::SetService(std::shared_ptr<IFilePickerService> service) { g_service.Set(std::move(service)); }
 
 Task<std::shared_ptr<StorageFile>> FileSavePicker::PickSaveFileAsync() {
   auto service = RequiredService();

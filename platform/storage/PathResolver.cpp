@@ -1,8 +1,9 @@
 #include "platform/storage/PathResolver.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "platform/net/PercentEncoding.h"
+#include "platform/runtime/Ascii.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/storage/ApplicationData.h"
 
@@ -12,34 +13,7 @@ namespace {
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
-  return std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-  });
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string PercentDecoded(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      int high = HexValue(text[i + 1]);
-      int low = HexValue(text[i + 2]);
-      if (high >= 0 && low >= 0) {
-        out.push_back(static_cast<char>(high * 16 + low));
-        i += 2;
-        continue;
-      }
-    }
-    out.push_back(text[i]);
-  }
-  return out;
+  return Runtime::Ascii::EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
 }
 
 // Why a relative path is refused, or nothing when it is fine.
@@ -100,7 +74,7 @@ bool PathResolver::IsApplicationUri(std::string_view text) noexcept {
 
 std::filesystem::path PathResolver::FromApplicationUri(std::string_view uri) {
   // Decoding comes first so that an escaped "..", "/" or "\" is checked like a plain one.
-  auto rest = [&](std::string_view scheme) { return PercentDecoded(uri.substr(scheme.size())); };
+  auto rest = [&](std::string_view scheme) { return Net::PercentEncoding::Decode(uri.substr(scheme.size())); };
   if (StartsWithNoCase(uri, PackageScheme))
     return Combine(ApplicationData::PackageFolderPath(), rest(PackageScheme));
   if (StartsWithNoCase(uri, LocalDataScheme))

@@ -1,9 +1,5 @@
 #include "platform/storage/SettingsStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +14,7 @@
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/security/Guid.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/storage/DamagedFile.h"
 #include "platform/storage/FileErrors.h"
 
@@ -129,35 +126,6 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
   text << in.rdbuf();
   if (in.bad()) return std::nullopt;
   return text.str();
-}
-
-void WriteWholeFile(const fs::path& path, const std::string& text) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) ThrowFileError(errno, path);
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t count = ::write(fd, text.data() + done, text.size() - done);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) {
-      int error = errno;
-      ::close(fd);
-      ThrowFileError(error, path);
-    }
-    done += static_cast<std::size_t>(count);
-  }
-  if (::fsync(fd) != 0) {
-    int error = errno;
-    ::close(fd);
-    ThrowFileError(error, path);
-  }
-  if (::close(fd) != 0) ThrowFileError(errno, path);
-}
-
-void SyncFolder(const fs::path& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 fs::path WithSuffix(const fs::path& file, const char* suffix) {
@@ -297,10 +265,7 @@ void SettingsStore::Persist() {
   writer.Key("root");
   WriteNode(writer, root_);
   writer.EndObject();
-  fs::path temporary = WithSuffix(file_, ".tmp");
-  WriteWholeFile(temporary, writer.Text());
-  if (::rename(temporary.c_str(), file_.c_str()) != 0) ThrowFileError(errno, file_);
-  SyncFolder(file_.parent_path());
+  AtomicFile::Write(file_, writer.Text(), 0600);
 }
 
 template <class Change, class Undo>

@@ -3,25 +3,20 @@
 #include <condition_variable>
 #include <thread>
 
+#include "platform/runtime/GlobalSlot.h"
 #include "platform/threading/ThreadPool.h"
 
 namespace Platform::Threading {
 
 namespace {
-std::mutex g_clockMutex;
-std::shared_ptr<IClock> g_clock;
+Runtime::GlobalSlot<std::shared_ptr<IClock>> g_clock;
 }  // namespace
 
 std::shared_ptr<IClock> Clock::Current() {
-  std::lock_guard lock(g_clockMutex);
-  if (!g_clock) g_clock = std::make_shared<SystemClock>();
-  return g_clock;
+  return g_clock.GetOrMake([] { return std::make_shared<SystemClock>(); });
 }
 
-void Clock::SetCurrent(std::shared_ptr<IClock> clock) {
-  std::lock_guard lock(g_clockMutex);
-  g_clock = std::move(clock);
-}
+void Clock::SetCurrent(std::shared_ptr<IClock> clock) { g_clock.Set(std::move(clock)); }
 
 struct SystemClock::Impl {
   std::mutex mutex;

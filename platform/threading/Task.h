@@ -1,8 +1,10 @@
 #pragma once
 
-// Tasks with the semantics of .NET's: a coroutine returning Task<T> starts at once and runs until
-// its first suspension; awaiting resumes in the synchronisation context captured at the await (or
-// inline on the completing thread when there was none, or after ConfigureAwait(false)).
+// A Task<T> is a coroutine's eventual result: running, completed with a value, faulted with an
+// exception or cancelled. A coroutine returning one starts at once and runs until its first
+// suspension. An await resumes in the synchronisation context it captured (the UI dispatcher's on
+// the UI thread), or inline on the completing thread when there was none or after
+// ConfigureAwait(false).
 //
 // A coroutine lambda must not capture: its captures die with the lambda object, usually at the end
 // of the statement that called it. Pass what it needs as parameters (they live in the frame).

@@ -9,6 +9,7 @@
 #include "foundation/QuillonAliases.h"
 #include "platform/globalization/CultureInfo.h"
 #include "platform/globalization/NumberText.h"
+#include "platform/net/PercentEncoding.h"
 #include "platform/threading/Clock.h"
 #include "shell/LogManager.h"
 #include "strings/AppResources.h"
@@ -150,22 +151,7 @@ std::uint32_t Ext::ToUInt(Color color) {
 }
 
 std::string Ext::UrlEncode(std::string_view text) {
-  constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string encoded;
-  encoded.reserve(text.size());
-  for (unsigned char c : text) {
-    bool alphanumeric = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (alphanumeric || std::string_view("-_.!*()").find(static_cast<char>(c)) != std::string_view::npos) {
-      encoded += static_cast<char>(c);
-    } else if (c == ' ') {
-      encoded += '+';
-    } else {
-      encoded += '%';
-      encoded += kDigits[c >> 4];
-      encoded += kDigits[c & 0xF];
-    }
-  }
-  return encoded;
+  return Platform::Net::PercentEncoding::Encode(text, "-_.!*()", Platform::Net::PercentEncoding::Space::Plus);
 }
 
 std::vector<std::pair<std::string, std::string>> Ext::GetComponents(std::string_view str) {

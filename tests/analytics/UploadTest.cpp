@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <condition_variable>
+#include <atomic>
 #include <filesystem>
 #include <mutex>
 
@@ -17,6 +17,8 @@
 #include "tests/analytics/AnalyticsTestSupport.h"
 #include "tests/support/AppFolders.h"
 #include "tests/support/DispatcherTest.h"
+#include "tests/support/Gate.h"
+#include "tests/support/GlobalSlots.h"
 #include "tests/support/HttpTestServer.h"
 
 using LumivaPro::Analytics::Common::HttpSender;
@@ -32,25 +34,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Holds the collector's handler until the test opens it.
-class Gate {
- public:
-  void Wait() {
-    std::unique_lock lock(mutex_);
-    opened_.wait(lock, [this] { return open_; });
-  }
-  void Open() {
-    std::lock_guard lock(mutex_);
-    open_ = true;
-    opened_.notify_all();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable opened_;
-  bool open_ = false;
-};
-
 class UploadTest : public Lumiva::Testing::DispatcherTest {
  protected:
   void SetUp() override {
@@ -64,6 +47,7 @@ class UploadTest : public Lumiva::Testing::DispatcherTest {
 
   void TearDown() override {
     gate.Open();
+    secondGate.Open();
     DispatcherTest::TearDown();
   }
 
@@ -114,8 +98,12 @@ class UploadTest : public Lumiva::Testing::DispatcherTest {
     return messages;
   }
 
+  // The process's upload is made again over each test's own log service.
+  Lumiva::Testing::RestoreGlobalSlots slots;
   Lumiva::Testing::AppFolders folders;
-  Gate gate;
+  Lumiva::Testing::Gate gate;
+  Lumiva::Testing::Gate secondGate;
+  std::atomic<int> served{0};
   Lumiva::Testing::HttpTestServer server;
   std::shared_ptr<Lumiva::Testing::FixedAnalyticsEnvironment> environment =
       std::make_shared<Lumiva::Testing::FixedAnalyticsEnvironment>();
@@ -262,7 +250,7 @@ TEST_F(UploadTest, AnUnreachableCollectorCostsOneRequestAndOneCrashRowPerPass) {
 
 TEST_F(UploadTest, ATickStopsItsTimerSoPassesNeverOverlap) {
   server.Handle("POST", "/", [this](const auto&, httplib::Response& response) {
-    gate.Wait();
+    (++served == 1 ? gate : secondGate).Wait();
     response.status = 200;
   });
   WriteEvents(1);
@@ -289,9 +277,10 @@ TEST_F(UploadTest, ATickStopsItsTimerSoPassesNeverOverlap) {
   dispatcher->AdvanceTime(SynchronizationManagerBase::Interval - 1ms);
   EXPECT_FALSE(manager->IsSending());
   dispatcher->AdvanceTime(1ms);
-  // The pass may already have finished while the clock was advanced: a loaded machine lets the
-  // pool's reply in before the dispatcher runs dry.
-  EXPECT_TRUE(manager->IsSending() || server.CountRequests("/") == 2u);
+  // The second reply waits at its gate, so the pass is under way however loaded the machine.
+  dispatcher->RunUntil([&] { return server.CountRequests("/") == 2; });
+  EXPECT_TRUE(manager->IsSending());
+  secondGate.Open();
   dispatcher->RunUntil([&] { return manager->LastTick().IsCompleted(); });
   EXPECT_EQ(server.CountRequests("/"), 2u);
 }

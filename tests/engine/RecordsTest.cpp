@@ -48,8 +48,13 @@ TEST(RecordsTest, BitmapInfoKeepsItsSizeUntilClosed) {
   EXPECT_THROW(info.Width(), Platform::Runtime::ObjectDisposedException);
 }
 
-TEST(RecordsTest, ANewTouchIsAtTheOrigin) {
+TEST(RecordsTest, ATouchKeepsItsPointAndPressureApart) {
   Touch touch;
   EXPECT_EQ(touch.Point(), (Platform::Graphics::PointF{0, 0}));
   EXPECT_EQ(touch.Pressure(), 0);
+  touch.Point({12.5f, -3});
+  EXPECT_EQ(touch.Pressure(), 0);
+  touch.Pressure(0.75f);
+  EXPECT_EQ(touch.Point(), (Platform::Graphics::PointF{12.5f, -3}));
+  EXPECT_EQ(touch.Pressure(), 0.75f);
 }

@@ -181,7 +181,15 @@ TEST_F(LumivaConstTest, BrushesHaveTheirColoursAndAreMadeOnce) {
       {"PurleBrush", LumivaConst::PurleBrush(), Color::FromArgb(255, 120, 82, 162)},
   };
   for (const Case& c : cases) EXPECT_EQ(c.brush->Color(), c.color) << c.name;
-  EXPECT_EQ(LumivaConst::MagentaBrush(), LumivaConst::MagentaBrush());
+  // Each brush is made once and is its own object: a colour set through one never shows in another.
+  for (const Case& c : cases) {
+    for (const Case& other : cases) {
+      if (&c != &other) {
+        EXPECT_NE(c.brush, other.brush) << c.name << " and " << other.name;
+      }
+    }
+  }
+  EXPECT_EQ(&LumivaConst::MagentaBrush(), &LumivaConst::MagentaBrush());
   EXPECT_EQ(LumivaConst::ShopItemPopupSize(), (Size{420, 670}));
   EXPECT_STREQ(LumivaConst::ChoosePicArrowBoundingKey, "ChoosePicToolTipKey");
 }

@@ -103,26 +103,3 @@ TEST_F(MetaFileTest, TheTableKeepsTheEntryListedLastForAKey) {
   EXPECT_EQ(table.Count(), 0);
 }
 
-TEST_F(MetaFileTest, OnlyStaleAndUnusableMetafilesAreSetAside) {
-  WriteText(Folder() / "content.chxx", "x");
-  const std::string usable = R"({"CachedFilePath":"settingsLM\\content.chxx","Key":")";
-  WriteText(Folder() / "live.c76xt", usable + R"(k"})");
-  WriteText(Folder() / "stale.c76xt", usable + R"(k"})");
-  WriteText(Folder() / "trimmed.c76xt", usable + R"(other"})");
-  WriteText(Folder() / "deleted.c76xt", R"({"CachedFilePath":"deleted","Key":"gone"})");
-  WriteText(Folder() / "lost.c76xt", R"({"CachedFilePath":"settingsLM\\missing.chxx","Key":"lost"})");
-  WriteText(Folder() / "broken.c76xt", "{");
-
-  MetaFileTable table;
-  auto live = Entry("k", "settingsLM\\content.chxx");
-  live->FilePath = "settingsLM\\live.c76xt";
-  table.TryAddMetaFile("k", live);
-  std::vector<std::shared_ptr<VFile>> files;
-  for (const char* name : {"live", "stale", "trimmed", "deleted", "lost", "broken"})
-    files.push_back(std::make_shared<VFile>(std::string("settingsLM\\") + name + ".c76xt"));
-
-  const std::vector<std::shared_ptr<VFile>> chosen = Await(table.ResetMetaTable(files));
-  std::vector<std::string> setAside;
-  for (const auto& file : chosen) setAside.push_back(file->FileName());
-  EXPECT_EQ(setAside, (std::vector<std::string>{"stale.c76xt", "deleted.c76xt", "lost.c76xt", "broken.c76xt"}));
-}

@@ -203,11 +203,23 @@ TEST_F(UserModelsTest, CollectionsShowTheirCountAndFirstPhoto) {
   EXPECT_EQ(std::make_shared<UserCollectionItem>()->BannerPhoto(), nullptr);
 }
 
-TEST_F(UserModelsTest, UserStatesStartCollapsed) {
+TEST_F(UserModelsTest, UserStatesAreTwoPropertiesThatMarkupFindsByName) {
+  const auto& follow = UserStates::FollowVisibilityProperty();
+  const auto& following = UserStates::FollowingVisibilityProperty();
+  EXPECT_EQ(follow.Name(), "FollowVisibility");
+  EXPECT_EQ(following.Name(), "FollowingVisibility");
+  EXPECT_NE(&follow, &following);
+
   auto states = std::make_shared<UserStates>();
-  EXPECT_EQ(states->FollowVisibility(), Visibility::Collapsed);
-  EXPECT_EQ(states->FollowingVisibility(), Visibility::Collapsed);
+  int changes = 0;
+  states->RegisterPropertyChangedCallback(following, [&](auto&, auto&) { ++changes; });
   states->FollowVisibility(Visibility::Visible);
-  EXPECT_EQ(states->FollowVisibility(), Visibility::Visible);
   EXPECT_EQ(states->FollowingVisibility(), Visibility::Collapsed);
+  EXPECT_EQ(changes, 0) << "setting one property must not touch the other";
+  states->FollowingVisibility(Visibility::Visible);
+  EXPECT_EQ(changes, 1);
+  // Clearing the local value goes back to the registered default, collapsed.
+  states->ClearValue(follow);
+  EXPECT_EQ(states->FollowVisibility(), Visibility::Collapsed);
+  EXPECT_EQ(states->FollowingVisibility(), Visibility::Visible);
 }

@@ -12,6 +12,7 @@
 
 #include "platform/json/JsonException.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Hex.h"
 #include "platform/storage/ApplicationData.h"
 #include "platform/storage/ApplicationDataContainer.h"
 #include "shell/LocalStorageKey.h"
@@ -41,8 +42,9 @@ class LocalStorageManagerTest : public ::testing::Test {
 
 // The palette's 40 cells as colour texts "#AARRGGBB".
 std::vector<std::string> PaletteColors() {
-  const char* digits = "0123456789ABCDEF";
-  auto hex = [&](int byte) { return std::string{digits[byte / 16], digits[byte % 16]}; };
+  auto hex = [](int byte) {
+    return Platform::Runtime::Hex::Encode(std::vector{static_cast<std::uint8_t>(byte)}, Platform::Runtime::HexCase::Upper);
+  };
   std::vector<std::string> colors;
   for (int i = 0; i < 40; ++i) colors.push_back("#FF" + hex(i * 6) + hex(255 - i * 6) + hex(i * 37 % 256));
   return colors;

@@ -62,7 +62,7 @@ TEST_F(LocalizedStringsTest, GetLocalizedResourceByKeyAnswersAccessorNamesAndEch
   }
 }
 
-// Texts that only a translated table gives; each case waits for its table to be filled.
+// Texts that only a translated table gives.
 struct TranslatedCase {
   std::string culture;
   std::string key;
@@ -72,7 +72,7 @@ struct TranslatedCase {
 class TranslatedTextTest : public LocalizedStringsTest,
                            public ::testing::WithParamInterface<TranslatedCase> {
  protected:
-  // Selects the case's culture; false while that culture's table has no texts yet.
+  // Selects the case's culture; false when that culture's table is missing or empty.
   static bool SelectFilledTable() {
     AppResources::Culture(GetParam().culture);
     const TextTable* table = AppResources::CurrentTable();
@@ -81,7 +81,7 @@ class TranslatedTextTest : public LocalizedStringsTest,
 };
 
 TEST_P(TranslatedTextTest, TheSelectedTableAnswers) {
-  if (!SelectFilledTable()) GTEST_SKIP() << GetParam().culture << " has no texts yet";
+  ASSERT_TRUE(SelectFilledTable()) << GetParam().culture << " has no texts";
   EXPECT_EQ(LocalizedStrings::GetLocalizedResourceByKey(GetParam().key), GetParam().other);
 }
 
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
 class WordedApartTest : public TranslatedTextTest {};
 
 TEST_P(WordedApartTest, TheTwoKeysDiffer) {
-  if (!SelectFilledTable()) GTEST_SKIP() << GetParam().culture << " has no texts yet";
+  ASSERT_TRUE(SelectFilledTable()) << GetParam().culture << " has no texts";
   EXPECT_NE(LocalizedStrings::GetLocalizedResourceByKey(GetParam().key),
             LocalizedStrings::GetLocalizedResourceByKey(GetParam().other));
 }

@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "platform/graphics/SvgLimits.h"
+#include "platform/runtime/Hex.h"
 
 namespace Platform::Graphics::detail::svg {
 namespace {
@@ -80,17 +81,10 @@ ColorF FromRgb(std::uint32_t rgb, float alpha = 1) {
           static_cast<float>(rgb & 0xff) / 255, alpha};
 }
 
-int HexDigit(char c) {
-  if (IsDigit(c)) return c - '0';
-  c = Lower(c);
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 std::optional<ColorF> ParseHex(std::string_view digits) {
   std::array<int, 8> d{};
   for (std::size_t i = 0; i < digits.size(); ++i) {
-    if ((d[i] = HexDigit(digits[i])) < 0) return std::nullopt;
+    if ((d[i] = Runtime::Hex::DigitValue(digits[i])) < 0) return std::nullopt;
   }
   const auto channel = [](int value) { return static_cast<float>(value) / 255; };
   switch (digits.size()) {
@@ -376,18 +370,9 @@ std::string FormatColor(const ColorF& color) {
   const auto byte = [](float channel) {
     return static_cast<int>(std::lround(std::clamp(std::isnan(channel) ? 0.0f : channel, 0.0f, 1.0f) * 255));
   };
-  static constexpr char kHex[] = "0123456789abcdef";
   std::string out = "#";
-  for (float channel : {color.r, color.g, color.b}) {
-    const int b = byte(channel);
-    out += kHex[b >> 4];
-    out += kHex[b & 15];
-  }
-  if (byte(color.a) < 255) {
-    const int b = byte(color.a);
-    out += kHex[b >> 4];
-    out += kHex[b & 15];
-  }
+  for (float channel : {color.r, color.g, color.b}) Runtime::Hex::AppendByte(out, static_cast<std::uint8_t>(byte(channel)));
+  if (byte(color.a) < 255) Runtime::Hex::AppendByte(out, static_cast<std::uint8_t>(byte(color.a)));
   return out;
 }
 

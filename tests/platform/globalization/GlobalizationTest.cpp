@@ -162,8 +162,6 @@ TEST_F(ZoneTest, TheSystemZoneComesFromTzOrTheSystemFiles) {
   EXPECT_EQ(TimeZoneInfo::SystemTimeZoneId(), "Asia/Tokyo");
   Set("TZ", "Nowhere/Atlantis");
   EXPECT_THROW(TimeZoneInfo::SystemTimeZoneId(), TimeZoneNotFoundException);
-  EXPECT_EQ(TimeZoneInfo::WindowsId("Europe/Berlin"), "W. Europe Standard Time");
-  EXPECT_EQ(TimeZoneInfo::WindowsId("Nowhere/Atlantis"), "");
 }
 
 TEST(UnicodeTextTest, WhiteSpaceIsTheUnicodeProperty) {

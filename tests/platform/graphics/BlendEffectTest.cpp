@@ -28,7 +28,8 @@ struct Row {
 };
 
 // Worked out independently from the W3C formulas (and the photo editors' definitions for the
-// modes the W3C text lacks), in double precision, rounded to nearest.
+// modes the W3C text lacks), in double precision, rounded to nearest: written by
+// blend_expected.py beside this file.
 const Row kExpected[] = {
     {BlendMode::Multiply, {{28, 28, 24, 255}, {62, 52, 63, 192}, {255, 128, 0, 255}, {64, 32, 16, 64}, {10, 200, 250, 255}, {82, 18, 83, 222}}},
     {BlendMode::Screen, {{192, 152, 206, 255}, {103, 83, 109, 192}, {255, 128, 0, 255}, {64, 32, 16, 64}, {202, 243, 254, 255}, {136, 30, 122, 222}}},

@@ -16,6 +16,10 @@ TEST(HttpContentTest, HeaderValuesCannotCarryLineBreaks) {
   headers.Set("x-test", "2");
   EXPECT_EQ(headers.Fields().size(), 1u);
   EXPECT_EQ(headers.TryGetValue("X-TEST"), "2");
+  // Letters that a Turkish locale does not pair ("I" and "i") still match.
+  headers.Add("Authorization", "Bearer t");
+  EXPECT_EQ(headers.TryGetValue("AUTHORIZATION"), "Bearer t");
+  EXPECT_EQ(headers.TryGetValue("authorization"), "Bearer t");
 }
 
 TEST(HttpContentTest, FormEncoding) {

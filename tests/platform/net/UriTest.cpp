@@ -57,6 +57,9 @@ TEST(UriTest, PartsAndOrigin) {
   EXPECT_EQ(uri.Query(), "?x=1&y=2");
   EXPECT_EQ(uri.Fragment(), "#top");
   EXPECT_EQ(Uri("https://example.com/").Origin(), "https://example.com:443");
+  // Lower-cased the same under any process locale: a Turkish one keeps "I" as it is.
+  EXPECT_EQ(Uri("FILE://LINKS.INFO/").Host(), "links.info");
+  EXPECT_EQ(Uri("FILE://LINKS.INFO/").Scheme(), "file");
   EXPECT_NE(Uri("https://example.com/").Origin(), Uri("http://example.com/").Origin());
   EXPECT_FALSE(Uri("a/b").IsAbsoluteUri());
 }

@@ -27,8 +27,8 @@ TEST(PackageTest, MachineNamesMapToTheArchitecturesAndTheirNames) {
     EXPECT_EQ(ProcessorArchitectureName(ProcessorArchitectureFromMachine(c.machine)), c.name) << c.machine;
   }
   EXPECT_EQ(ProcessorArchitectureName(ProcessorArchitecture::Neutral), "Neutral");
-  EXPECT_EQ(static_cast<int>(ProcessorArchitecture::X64), 9);
-  EXPECT_EQ(static_cast<int>(ProcessorArchitecture::Arm64), 12);
+  // A value that no member has (read from outside) names no architecture.
+  EXPECT_EQ(ProcessorArchitectureName(static_cast<ProcessorArchitecture>(7)), "Unknown");
 }
 
 TEST(PackageTest, ThePackageIsBuiltForThisMachine) {

@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime/Exceptions.h"
-#include "platform/security/Hex.h"
+#include "platform/runtime/Hex.h"
 
 using namespace Platform::Security;
+using Platform::Runtime::Hex;
 using Platform::Runtime::ArgumentException;
 
 namespace {

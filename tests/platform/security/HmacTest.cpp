@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/security/Hex.h"
+#include "platform/runtime/Hex.h"
 
 using namespace Platform::Security;
+using Platform::Runtime::Hex;
 
 namespace {
 std::vector<std::uint8_t> Repeat(std::uint8_t value, std::size_t count) { return std::vector<std::uint8_t>(count, value); }

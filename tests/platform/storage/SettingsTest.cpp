@@ -129,14 +129,15 @@ TEST_F(SettingsTest, ContainersNestAndADeletedContainerTakesItsValuesWithIt) {
 TEST_F(SettingsTest, AChangeThatCannotBeWrittenIsUndone) {
   auto values = ApplicationData::LocalSettings()->Values();
   values.Insert("kept", "old");
-  // A folder where the temporary file goes makes every write fail.
-  fs::create_directories(folders.Local() / ".settings.json.tmp/blocker");
+  // A folder in the file's place makes every write fail (whoever runs the test, root included).
+  fs::remove(file);
+  fs::create_directories(file / "blocker");
   EXPECT_THROW(values.Insert("kept", "new"), IOException);
   EXPECT_THROW(values.Insert("added", 1), IOException);
   EXPECT_THROW(values.Remove("kept"), IOException);
   EXPECT_EQ(values.Get<std::string>("kept"), "old");
   EXPECT_FALSE(values.HasKey("added"));
-  fs::remove_all(folders.Local() / ".settings.json.tmp");
+  fs::remove_all(file);
   values.Insert("added", 1);
   EXPECT_NE(ReadText(file).find("added"), std::string::npos);
 }

@@ -1,20 +1,33 @@
-#include "platform/imaging/AtomicFile.h"
+#include "platform/storage/AtomicFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "platform/runtime/Exceptions.h"
-#include "tests/platform/imaging/ImageSamples.h"
 #include "tests/support/TempDirectory.h"
 
-using namespace Platform::Imaging;
+using namespace Platform::Storage;
 using namespace Lumiva::Testing;
 namespace fs = std::filesystem;
 
 namespace {
 std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+std::vector<std::uint8_t> ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+mode_t ModeOf(const fs::path& path) {
+  struct stat status {};
+  EXPECT_EQ(::stat(path.c_str(), &status), 0);
+  return status.st_mode & 07777;
+}
 
 std::vector<std::string> Names(const fs::path& folder) {
   std::vector<std::string> names;
@@ -30,7 +43,7 @@ TEST(AtomicFileTest, ShorterContentLeavesNoOldTailAndNoTemporaryFile) {
   AtomicFile::Write(path, Bytes("a long first version of the file"));
   AtomicFile::Write(path, Bytes("short"));
   EXPECT_EQ(ReadFile(path), Bytes("short"));
-  AtomicFile::Write(path, {});
+  AtomicFile::Write(path, Bytes(""));
   EXPECT_TRUE(ReadFile(path).empty());
   EXPECT_EQ(Names(temp.Path()), std::vector<std::string>{"picture.png"});
 }
@@ -60,4 +73,27 @@ TEST(AtomicFileTest, FailuresSayWhyAndLeaveEverythingAsItWas) {
   EXPECT_THROW(AtomicFile::Write(temp.Path() / "folder", Bytes("x")), Platform::Runtime::IOException);
   EXPECT_EQ(Names(temp.Path()), std::vector<std::string>{"folder"});
   EXPECT_EQ(ReadFile(temp.Path() / "folder" / "inside"), Bytes("kept"));
+}
+
+TEST(AtomicFileTest, AGivenModeIsSetExactlyWhateverTheFileHadAndTheUmask) {
+  struct Case {
+    std::optional<mode_t> existing;
+    std::optional<mode_t> given;
+    mode_t expected;
+  };
+  const mode_t savedMask = ::umask(022);
+  for (const Case& c : {Case{std::nullopt, std::nullopt, 0644}, Case{std::nullopt, 0600, 0600},
+                        Case{0644, 0600, 0600}, Case{0604, std::nullopt, 0604}, Case{0600, 0640, 0640}}) {
+    SCOPED_TRACE(testing::Message() << "existing " << c.existing.value_or(0) << ", given " << c.given.value_or(0));
+    TempDirectory temp;
+    const fs::path path = temp.Path() / "user.json";
+    if (c.existing) {
+      AtomicFile::Write(path, std::string_view("old"));
+      ::chmod(path.c_str(), *c.existing);
+    }
+    AtomicFile::Write(path, std::string_view("{\"secret\": 1}"), c.given);
+    EXPECT_EQ(ModeOf(path), c.expected);
+    EXPECT_EQ(ReadFile(path), Bytes("{\"secret\": 1}"));
+  }
+  ::umask(savedMask);
 }

@@ -1,4 +1,4 @@
-#include "platform/imaging/AtomicFile.h"
+#include "platform/storage/AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,9 +10,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/imaging/FileIo.h"
+#include "platform/storage/FileErrors.h"
 
-namespace Platform::Imaging {
+namespace Platform::Storage {
 
 namespace {
 // The temporary file: closed and removed on every way out unless it was renamed into place.
@@ -46,7 +46,7 @@ std::filesystem::path Resolve(const std::filesystem::path& path) {
 }
 
 PendingFile CreateIn(const std::filesystem::path& folder, const std::filesystem::path& target,
-                     const std::filesystem::path& shownPath) {
+                     const std::filesystem::path& shownPath, mode_t mode) {
   // Room for the suffix within the usual 255-byte name limit.
   std::string base = "." + target.filename().string().substr(0, 200);
   std::random_device random;
@@ -54,37 +54,47 @@ PendingFile CreateIn(const std::filesystem::path& folder, const std::filesystem:
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
     std::filesystem::path candidate = folder / (base + suffix);
-    int descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (descriptor >= 0) return PendingFile(candidate, descriptor);
-    if (errno != EEXIST) Detail::ThrowFileError(errno, "create a file beside", shownPath);
+    if (errno != EEXIST) detail::ThrowFileError(errno, "create a file beside", shownPath);
   }
-  Detail::ThrowFileError(EEXIST, "create a file beside", shownPath);
+  detail::ThrowFileError(EEXIST, "create a file beside", shownPath);
 }
 
 void WriteAll(int descriptor, std::span<const std::uint8_t> bytes, const std::filesystem::path& shownPath) {
   while (!bytes.empty()) {
     ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written < 0) Detail::ThrowFileError(errno, "write", shownPath);
+    if (written < 0) detail::ThrowFileError(errno, "write", shownPath);
     bytes = bytes.subspan(static_cast<std::size_t>(written));
   }
 }
 }  // namespace
 
-void AtomicFile::Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+void AtomicFile::Write(const std::filesystem::path& path, std::string_view text, std::optional<mode_t> mode) {
+  Write(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), mode);
+}
+
+void AtomicFile::Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                       std::optional<mode_t> mode) {
   const std::filesystem::path target = Resolve(path);
   struct stat existing {};
   const bool exists = ::stat(target.c_str(), &existing) == 0;
-  if (exists && S_ISDIR(existing.st_mode)) Detail::ThrowFileError(EISDIR, "write", path);
+  if (exists && S_ISDIR(existing.st_mode)) detail::ThrowFileError(EISDIR, "write", path);
 
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-  PendingFile pending = CreateIn(folder, target, path);
-  if (exists) ::fchmod(pending.Descriptor(), existing.st_mode & 07777);
+  // A given mode is also the creation mode, so the new file is never more open than asked.
+  PendingFile pending = CreateIn(folder, target, path, mode.value_or(0666) & 07777);
+  if (mode) {
+    if (::fchmod(pending.Descriptor(), *mode & 07777) != 0) detail::ThrowFileError(errno, "write", path);
+  } else if (exists) {
+    ::fchmod(pending.Descriptor(), existing.st_mode & 07777);
+  }
   WriteAll(pending.Descriptor(), bytes, path);
   // Without this a crash soon after the rename can leave an empty file in the old one's place.
-  if (::fsync(pending.Descriptor()) != 0) Detail::ThrowFileError(errno, "write", path);
-  if (pending.Close() != 0) Detail::ThrowFileError(errno, "write", path);
-  if (::rename(pending.Path().c_str(), target.c_str()) != 0) Detail::ThrowFileError(errno, "replace", path);
+  if (::fsync(pending.Descriptor()) != 0) detail::ThrowFileError(errno, "write", path);
+  if (pending.Close() != 0) detail::ThrowFileError(errno, "write", path);
+  if (::rename(pending.Path().c_str(), target.c_str()) != 0) detail::ThrowFileError(errno, "replace", path);
   pending.Commit();
 
   // Makes the rename itself durable; a failure here loses nothing already written.
@@ -95,4 +105,4 @@ void AtomicFile::Write(const std::filesystem::path& path, std::span<const std::u
   }
 }
 
-}  // namespace Platform::Imaging
+}  // namespace Platform::Storage
