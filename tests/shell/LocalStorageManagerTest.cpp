@@ -150,10 +150,11 @@ TEST_F(LocalStorageManagerTest, AFailedWriteKeepsThePreviousValueAndRaisesNothin
   LocalStorageManager::SetValue("PicColors2", std::vector<double>{std::numeric_limits<double>::quiet_NaN()}, true);
   EXPECT_EQ(LocalStorageManager::GetValue<std::string>("PicColors2"), "kept");
 
-  // The settings file cannot be replaced: a folder is where the next version would be written.
-  // The handle keeps the store open: a store opened anew would clear that folder away.
+  // The settings file cannot be replaced: a folder stands in its place.
+  // The handle keeps the store open: a store opened anew would read nothing there.
   auto open = ApplicationData::LocalSettings();
-  std::filesystem::create_directory(ApplicationData::LocalSettingsPath().string() + ".tmp");
+  std::filesystem::remove(ApplicationData::LocalSettingsPath());
+  std::filesystem::create_directory(ApplicationData::LocalSettingsPath());
   LocalStorageManager::SetValue("PicColors2", "lost");
   LocalStorageManager::SetValue("rememberMe", "lost");
   EXPECT_EQ(LocalStorageManager::GetValue<std::string>("PicColors2"), "kept");
