@@ -124,7 +124,8 @@ std::optional<std::variant<std::int64_t, std::uint64_t>> ExactInteger(std::strin
   long long exponent = 0;
   std::size_t i = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) digits.push_back(text[i]);
-  if (i < text.size() && text[i] == '.') {
+  // The parser hands over its text with the process locale's decimal point in place of '.'.
+  if (i < text.size() && text[i] != 'e' && text[i] != 'E') {
     for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, --exponent) digits.push_back(text[i]);
   }
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
