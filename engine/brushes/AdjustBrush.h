@@ -6,7 +6,7 @@
 #include "engine/brushes/Brush.h"
 #include "engine/brushes/PendingPicture.h"
 #include "engine/brushes/SoftMask.h"
-#include "engine/brushes/RecordValues.h"
+#include "engine/brushes/RecordValue.h"
 #include "engine/core/Closable.h"
 #include "platform/graphics/HueRotationEffect.h"
 #include "platform/graphics/SaturationEffect.h"
@@ -25,18 +25,18 @@ class AdjustBrushInfo final : public Closable {
  public:
   // Copies the stroke path and the eight values into `info`; not AdjustImage or ParentLayer.
   void CopyPath(const std::shared_ptr<AdjustBrushInfo>& info) const;
-  INKORA_RECORD_VALUE(float, AdjustBrushWidth, width_, version_)
-  INKORA_RECORD_VALUE(float, AdjustBrushHardness, hardness_, version_)
-  INKORA_RECORD_VALUE(float, AdjustBrushOpacity, opacity_, version_)
-  INKORA_RECORD_VALUE(float, AdjustBrushSaturation, saturation_, version_)
-  INKORA_RECORD_VALUE(float, AdjustBrushHue, hue_, version_)
-  INKORA_RECORD_VALUE(float, AdjustBrushColorize, colorize_, version_)
-  INKORA_RECORD_VALUE(float, AdjustBrushTemp, temp_, version_)
-  INKORA_RECORD_VALUE(float, AdjustBrushTint, tint_, version_)
-  INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, AdjustImage, adjustImage_, version_)
+  INKORA_RECORD_VALUE(float, AdjustBrushWidth, width_)
+  INKORA_RECORD_VALUE(float, AdjustBrushHardness, hardness_)
+  INKORA_RECORD_VALUE(float, AdjustBrushOpacity, opacity_)
+  INKORA_RECORD_VALUE(float, AdjustBrushSaturation, saturation_)
+  INKORA_RECORD_VALUE(float, AdjustBrushHue, hue_)
+  INKORA_RECORD_VALUE(float, AdjustBrushColorize, colorize_)
+  INKORA_RECORD_VALUE(float, AdjustBrushTemp, temp_)
+  INKORA_RECORD_VALUE(float, AdjustBrushTint, tint_)
+  INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, AdjustImage, adjustImage_)
   INKORA_RECORD_LAYER(parentLayer_, version_)
   // The stroke's points in working pixels (2h in), as the last draw built them.
-  INKORA_RECORD_VALUE(std::vector<Platform::Graphics::PointF>, StrokePath, strokePath_, version_)
+  INKORA_RECORD_VALUE(std::vector<Platform::Graphics::PointF>, StrokePath, strokePath_)
   std::uint64_t Version() const { return version_; }
 
  private:

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/brushes/RecordValue.h"
 #include "engine/core/Closable.h"
 #include "engine/core/Layer.h"
 #include "engine/core/XUImage.h"
@@ -14,25 +15,14 @@ namespace Inkora {
 // IsDraw, SourceImage at 1:1 without it. Every setter bumps Version().
 class CloneBrushInfo final : public Closable {
  public:
-#define INKORA_CLONE_VALUE(Type, Name, field) \
-  Type Name() const {                          \
-    ThrowIfDisposed();                         \
-    return field;                              \
-  }                                            \
-  void Name(Type value) {                      \
-    ThrowIfDisposed();                         \
-    field = std::move(value);                  \
-    ++version_;                                \
-  }
-  INKORA_CLONE_VALUE(float, BrushWidth, width_)
-  INKORA_CLONE_VALUE(float, BrushOpacity, opacity_)
-  INKORA_CLONE_VALUE(float, TranslateX, translateX_)
-  INKORA_CLONE_VALUE(float, TranslateY, translateY_)
-  INKORA_CLONE_VALUE(float, BrushHardness, hardness_)
-  INKORA_CLONE_VALUE(bool, IsDraw, isDraw_)
-  INKORA_CLONE_VALUE(std::shared_ptr<Layer>, ParentLayer, parentLayer_)
-  INKORA_CLONE_VALUE(std::shared_ptr<XUImage>, SourceImage, sourceImage_)
-#undef INKORA_CLONE_VALUE
+  INKORA_RECORD_VALUE(float, BrushWidth, width_)
+  INKORA_RECORD_VALUE(float, BrushOpacity, opacity_)
+  INKORA_RECORD_VALUE(float, TranslateX, translateX_)
+  INKORA_RECORD_VALUE(float, TranslateY, translateY_)
+  INKORA_RECORD_VALUE(float, BrushHardness, hardness_)
+  INKORA_RECORD_VALUE(bool, IsDraw, isDraw_)
+  INKORA_RECORD_VALUE(std::shared_ptr<Layer>, ParentLayer, parentLayer_)
+  INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, SourceImage, sourceImage_)
 
   std::uint64_t Version() const { return version_; }
 

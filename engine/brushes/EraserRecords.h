@@ -4,7 +4,7 @@
 #include <deque>
 #include <memory>
 
-#include "engine/brushes/RecordValues.h"
+#include "engine/brushes/RecordValue.h"
 #include "engine/core/Closable.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/storage/Stream.h"
@@ -66,7 +66,7 @@ class UndoRecord : public Closable {
 class LassoBrushInfo final : public Closable {
  public:
   INKORA_RECORD_LAYER(parentLayer_, version_)
-  INKORA_RECORD_VALUE(float, Opacity, opacity_, version_)
+  INKORA_RECORD_VALUE(float, Opacity, opacity_)
   std::uint64_t Version() const { return version_; }
 
  private:
@@ -78,18 +78,18 @@ class LassoBrushInfo final : public Closable {
 // Undo and redo entries are whole pictures of the layer.
 class SimpleInfo final : public UndoRecord<std::shared_ptr<Platform::Graphics::Bitmap>> {
  public:
-  INKORA_RECORD_VALUE(float, BrushWidth, brushWidth_, version_)
-  INKORA_RECORD_VALUE(bool, isPathCreated, isPathCreated_, version_)
-  INKORA_RECORD_VALUE(bool, eraseUndo, eraseUndo_, version_)
-  INKORA_RECORD_VALUE(bool, eraseRedo, eraseRedo_, version_)
-  INKORA_RECORD_VALUE(bool, IsUndo, isUndo_, version_)
-  INKORA_RECORD_VALUE(bool, IsDraw, isDraw_, version_)
-  INKORA_RECORD_VALUE(float, BrushHardness, brushHardness_, version_)
-  INKORA_RECORD_VALUE(float, BrushOpacity, brushOpacity_, version_)
-  INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, MaskImage, maskImage_, version_)
+  INKORA_RECORD_VALUE(float, BrushWidth, brushWidth_)
+  INKORA_RECORD_VALUE(bool, isPathCreated, isPathCreated_)
+  INKORA_RECORD_VALUE(bool, eraseUndo, eraseUndo_)
+  INKORA_RECORD_VALUE(bool, eraseRedo, eraseRedo_)
+  INKORA_RECORD_VALUE(bool, IsUndo, isUndo_)
+  INKORA_RECORD_VALUE(bool, IsDraw, isDraw_)
+  INKORA_RECORD_VALUE(float, BrushHardness, brushHardness_)
+  INKORA_RECORD_VALUE(float, BrushOpacity, brushOpacity_)
+  INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, MaskImage, maskImage_)
   INKORA_RECORD_LAYER(parentLayer_, version_)
-  INKORA_RECORD_VALUE(std::shared_ptr<Platform::Runtime::Object>, BrushImage, brushImage_, version_)
-  INKORA_RECORD_VALUE(std::shared_ptr<Platform::Runtime::Object>, stream, stream_, version_)
+  INKORA_RECORD_VALUE(std::shared_ptr<Platform::Runtime::Object>, BrushImage, brushImage_)
+  INKORA_RECORD_VALUE(std::shared_ptr<Platform::Runtime::Object>, stream, stream_)
 
  protected:
   void Teardown() override;
@@ -111,19 +111,19 @@ struct ErasedState {
 
 class EraseBrushInfo final : public UndoRecord<ErasedState> {
  public:
-  INKORA_RECORD_VALUE(float, BrushWidth, brushWidth_, version_)
-  INKORA_RECORD_VALUE(bool, Released, released_, version_)
-  INKORA_RECORD_VALUE(bool, IsUndo, isUndo_, version_)
-  INKORA_RECORD_VALUE(bool, IsRedo, isRedo_, version_)
-  INKORA_RECORD_VALUE(bool, IsDraw, isDraw_, version_)
-  INKORA_RECORD_VALUE(float, BrushHardness, brushHardness_, version_)
-  INKORA_RECORD_VALUE(float, BrushOpacity, brushOpacity_, version_)
-  INKORA_RECORD_VALUE(float, ShapeWidth, shapeWidth_, version_)
-  INKORA_RECORD_VALUE(float, ShapeHeight, shapeHeight_, version_)
-  INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, MaskImage, maskImage_, version_)
+  INKORA_RECORD_VALUE(float, BrushWidth, brushWidth_)
+  INKORA_RECORD_VALUE(bool, Released, released_)
+  INKORA_RECORD_VALUE(bool, IsUndo, isUndo_)
+  INKORA_RECORD_VALUE(bool, IsRedo, isRedo_)
+  INKORA_RECORD_VALUE(bool, IsDraw, isDraw_)
+  INKORA_RECORD_VALUE(float, BrushHardness, brushHardness_)
+  INKORA_RECORD_VALUE(float, BrushOpacity, brushOpacity_)
+  INKORA_RECORD_VALUE(float, ShapeWidth, shapeWidth_)
+  INKORA_RECORD_VALUE(float, ShapeHeight, shapeHeight_)
+  INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, MaskImage, maskImage_)
   INKORA_RECORD_LAYER(parentLayer_, version_)
-  INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, BrushImage, brushImage_, version_)
-  INKORA_RECORD_VALUE(std::shared_ptr<Platform::Storage::Stream>, stream, stream_, version_)
+  INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, BrushImage, brushImage_)
+  INKORA_RECORD_VALUE(std::shared_ptr<Platform::Storage::Stream>, stream, stream_)
 
   // The part of the layer (pixels) that strokes changed since the last undo entry was taken.
   const Platform::Graphics::RectU& Unsaved() const { return unsaved_; }

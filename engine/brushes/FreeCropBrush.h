@@ -5,7 +5,7 @@
 #include "engine/brushes/Brush.h"
 #include "engine/brushes/PendingPicture.h"
 #include "engine/brushes/SoftMask.h"
-#include "engine/brushes/RecordValues.h"
+#include "engine/brushes/RecordValue.h"
 #include "engine/core/Closable.h"
 
 namespace Inkora {
@@ -16,8 +16,8 @@ class Layer;
 // the brushes that hold this record.
 class FreeCropBrushInfo final : public Closable {
  public:
-  INKORA_RECORD_VALUE(float, BrushWidth, brushWidth_, version_)
-  INKORA_RECORD_VALUE(bool, IsDraw, isDraw_, version_)
+  INKORA_RECORD_VALUE(float, BrushWidth, brushWidth_)
+  INKORA_RECORD_VALUE(bool, IsDraw, isDraw_)
   INKORA_RECORD_LAYER(parentLayer_, version_)
   std::uint64_t Version() const { return version_; }
 

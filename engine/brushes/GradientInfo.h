@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/brushes/RecordValue.h"
 #include "engine/core/Closable.h"
 #include "engine/core/XUImage.h"
 
@@ -14,23 +15,12 @@ namespace Inkora {
 // Version().
 class GradientInfo final : public Closable {
  public:
-#define INKORA_GRADIENT_VALUE(Type, Name, field) \
-  Type Name() const {                             \
-    ThrowIfDisposed();                            \
-    return field;                                 \
-  }                                               \
-  void Name(Type value) {                         \
-    ThrowIfDisposed();                            \
-    field = std::move(value);                     \
-    ++version_;                                   \
-  }
-  INKORA_GRADIENT_VALUE(float, m_gradientStop, stop_)
-  INKORA_GRADIENT_VALUE(float, m_angle, angle_)
-  INKORA_GRADIENT_VALUE(std::shared_ptr<XUImage>, SourceImage, source_)
-  INKORA_GRADIENT_VALUE(bool, m_effectMode, effectMode_)
-  INKORA_GRADIENT_VALUE(bool, m_gradientMode, gradientMode_)
-  INKORA_GRADIENT_VALUE(double, m_radiusCoefficient, radius_)
-#undef INKORA_GRADIENT_VALUE
+  INKORA_RECORD_VALUE(float, m_gradientStop, stop_)
+  INKORA_RECORD_VALUE(float, m_angle, angle_)
+  INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, SourceImage, source_)
+  INKORA_RECORD_VALUE(bool, m_effectMode, effectMode_)
+  INKORA_RECORD_VALUE(bool, m_gradientMode, gradientMode_)
+  INKORA_RECORD_VALUE(double, m_radiusCoefficient, radius_)
 
   std::uint64_t Version() const { return version_; }
 

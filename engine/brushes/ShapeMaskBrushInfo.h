@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/brushes/RecordValue.h"
 #include "engine/core/Closable.h"
 #include "engine/core/XUImage.h"
 #include "platform/graphics/Geometry.h"
@@ -21,40 +22,29 @@ class ShapeMaskBrushInfo final : public Closable {
   // Unloads the mask picture and lets it go; the background and final pictures stay.
   void UnLoadImages();
 
-#define INKORA_SHAPE_VALUE(Type, Name, field) \
-  Type Name() const {                          \
-    ThrowIfDisposed();                         \
-    return field;                              \
-  }                                            \
-  void Name(Type value) {                      \
-    ThrowIfDisposed();                         \
-    field = std::move(value);                  \
-    ++version_;                                \
-  }
-  INKORA_SHAPE_VALUE(bool, IsUndo, isUndo_)
-  INKORA_SHAPE_VALUE(float, BlurValue, blur_)
-  INKORA_SHAPE_VALUE(float, ShadowBlurValue, shadowBlur_)
-  INKORA_SHAPE_VALUE(std::shared_ptr<XUImage>, MaskImage, mask_)
-  INKORA_SHAPE_VALUE(std::shared_ptr<XUImage>, BackgroundImage, background_)
-  INKORA_SHAPE_VALUE(std::shared_ptr<XUImage>, FinalImage, final_)
-  INKORA_SHAPE_VALUE(double, TranslationX, translationX_)
-  INKORA_SHAPE_VALUE(double, TranslationY, translationY_)
-  INKORA_SHAPE_VALUE(double, ScaleX, scaleX_)
-  INKORA_SHAPE_VALUE(double, ScaleY, scaleY_)
-  INKORA_SHAPE_VALUE(double, ImageWidth, imageWidth_)
-  INKORA_SHAPE_VALUE(double, ImageHeight, imageHeight_)
-  INKORA_SHAPE_VALUE(double, SkewX, skewX_)
-  INKORA_SHAPE_VALUE(double, SkewY, skewY_)
-  INKORA_SHAPE_VALUE(double, ScaleBackX, scaleBackX_)
-  INKORA_SHAPE_VALUE(double, ScaleBackY, scaleBackY_)
-  INKORA_SHAPE_VALUE(double, RotateAngle, rotateAngle_)
-  INKORA_SHAPE_VALUE(double, RotationX, rotationX_)
-  INKORA_SHAPE_VALUE(double, RotationY, rotationY_)
-  INKORA_SHAPE_VALUE(bool, IsFlipedHorizontal, flipH_)
-  INKORA_SHAPE_VALUE(bool, BackgroundFLiped, backgroundFlipped_)
-  INKORA_SHAPE_VALUE(bool, IsFlipedVertical, flipV_)
-  INKORA_SHAPE_VALUE(std::int32_t, Mode, mode_)
-#undef INKORA_SHAPE_VALUE
+  INKORA_RECORD_VALUE(bool, IsUndo, isUndo_)
+  INKORA_RECORD_VALUE(float, BlurValue, blur_)
+  INKORA_RECORD_VALUE(float, ShadowBlurValue, shadowBlur_)
+  INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, MaskImage, mask_)
+  INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, BackgroundImage, background_)
+  INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, FinalImage, final_)
+  INKORA_RECORD_VALUE(double, TranslationX, translationX_)
+  INKORA_RECORD_VALUE(double, TranslationY, translationY_)
+  INKORA_RECORD_VALUE(double, ScaleX, scaleX_)
+  INKORA_RECORD_VALUE(double, ScaleY, scaleY_)
+  INKORA_RECORD_VALUE(double, ImageWidth, imageWidth_)
+  INKORA_RECORD_VALUE(double, ImageHeight, imageHeight_)
+  INKORA_RECORD_VALUE(double, SkewX, skewX_)
+  INKORA_RECORD_VALUE(double, SkewY, skewY_)
+  INKORA_RECORD_VALUE(double, ScaleBackX, scaleBackX_)
+  INKORA_RECORD_VALUE(double, ScaleBackY, scaleBackY_)
+  INKORA_RECORD_VALUE(double, RotateAngle, rotateAngle_)
+  INKORA_RECORD_VALUE(double, RotationX, rotationX_)
+  INKORA_RECORD_VALUE(double, RotationY, rotationY_)
+  INKORA_RECORD_VALUE(bool, IsFlipedHorizontal, flipH_)
+  INKORA_RECORD_VALUE(bool, BackgroundFLiped, backgroundFlipped_)
+  INKORA_RECORD_VALUE(bool, IsFlipedVertical, flipV_)
+  INKORA_RECORD_VALUE(std::int32_t, Mode, mode_)
 
   const std::shared_ptr<const Platform::Graphics::Geometry>& Path() const { return path_; }
   std::uint64_t Version() const { return version_; }

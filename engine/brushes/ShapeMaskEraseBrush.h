@@ -6,7 +6,7 @@
 #include "engine/brushes/Brush.h"
 #include "engine/brushes/PendingPicture.h"
 #include "engine/brushes/SoftMask.h"
-#include "engine/brushes/RecordValues.h"
+#include "engine/brushes/RecordValue.h"
 #include "engine/core/Closable.h"
 #include "platform/graphics/Geometry.h"
 
@@ -20,23 +20,23 @@ class ShapeMaskEraseBrushInfo final : public Closable {
  public:
   // Copies the stored path (shared), the hardness, opacity and width into `info`.
   void CopyPath(const std::shared_ptr<ShapeMaskEraseBrushInfo>& info) const;
-  INKORA_RECORD_VALUE(float, BrushWidth, brushWidth_, version_)
-  INKORA_RECORD_VALUE(bool, IsUndo, isUndo_, version_)
-  INKORA_RECORD_VALUE(bool, IsErasing, isErasing_, version_)
-  INKORA_RECORD_VALUE(bool, InDrawingMode, inDrawingMode_, version_)
-  INKORA_RECORD_VALUE(bool, NeedToCreate, needToCreate_, version_)
-  INKORA_RECORD_VALUE(bool, FinishedDrawing, finishedDrawing_, version_)
-  INKORA_RECORD_VALUE(float, BrushHardness, brushHardness_, version_)
-  INKORA_RECORD_VALUE(float, BrushOpacity, brushOpacity_, version_)
-  INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, SourceImage, sourceImage_, version_)
+  INKORA_RECORD_VALUE(float, BrushWidth, brushWidth_)
+  INKORA_RECORD_VALUE(bool, IsUndo, isUndo_)
+  INKORA_RECORD_VALUE(bool, IsErasing, isErasing_)
+  INKORA_RECORD_VALUE(bool, InDrawingMode, inDrawingMode_)
+  INKORA_RECORD_VALUE(bool, NeedToCreate, needToCreate_)
+  INKORA_RECORD_VALUE(bool, FinishedDrawing, finishedDrawing_)
+  INKORA_RECORD_VALUE(float, BrushHardness, brushHardness_)
+  INKORA_RECORD_VALUE(float, BrushOpacity, brushOpacity_)
+  INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, SourceImage, sourceImage_)
   // Drops the picture copy and the committed mask: the next draw starts from an empty mask.
   void UnLoadBitmaps();
   std::uint64_t Version() const { return version_; }
 
   // The brush's working state.
-  INKORA_RECORD_VALUE(std::vector<Platform::Graphics::PointF>, StoredPath, path_, version_)
-  INKORA_RECORD_VALUE(std::shared_ptr<Platform::Graphics::Bitmap>, CommittedMask, mask_, version_)
-  INKORA_RECORD_VALUE(std::shared_ptr<Platform::Graphics::Bitmap>, PictureCopy, copy_, version_)
+  INKORA_RECORD_VALUE(std::vector<Platform::Graphics::PointF>, StoredPath, path_)
+  INKORA_RECORD_VALUE(std::shared_ptr<Platform::Graphics::Bitmap>, CommittedMask, mask_)
+  INKORA_RECORD_VALUE(std::shared_ptr<Platform::Graphics::Bitmap>, PictureCopy, copy_)
 
  protected:
   void Teardown() override;

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/brushes/Brush.h"
-#include "engine/brushes/RecordValues.h"
+#include "engine/brushes/RecordValue.h"
 #include "engine/brushes/PendingPicture.h"
 #include "engine/brushes/SoftMask.h"
 #include "engine/core/Matrix.h"
@@ -20,13 +20,13 @@ class XUImage;
 // owns the brushes that hold this record.
 class ShapeInfo final : public Matrix {
  public:
-  INKORA_RECORD_VALUE(float, Blur, blur_, ownVersion_)
-  INKORA_RECORD_VALUE(bool, IsRect, isRect_, ownVersion_)
-  INKORA_RECORD_VALUE(bool, IsInvert, isInvert_, ownVersion_)
-  INKORA_RECORD_VALUE(float, BrushHardness, hardness_, ownVersion_)
-  INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, MaskImage, maskImage_, ownVersion_)
+  INKORA_RECORD_VALUE_WITH(float, Blur, blur_, ownVersion_)
+  INKORA_RECORD_VALUE_WITH(bool, IsRect, isRect_, ownVersion_)
+  INKORA_RECORD_VALUE_WITH(bool, IsInvert, isInvert_, ownVersion_)
+  INKORA_RECORD_VALUE_WITH(float, BrushHardness, hardness_, ownVersion_)
+  INKORA_RECORD_VALUE_WITH(std::shared_ptr<XUImage>, MaskImage, maskImage_, ownVersion_)
   INKORA_RECORD_LAYER(parentLayer_, ownVersion_)
-  INKORA_RECORD_VALUE(Platform::Graphics::PointF, CenterPoint, center_, ownVersion_)
+  INKORA_RECORD_VALUE_WITH(Platform::Graphics::PointF, CenterPoint, center_, ownVersion_)
   std::uint64_t ShapeVersion() const { return Version() + ownVersion_; }
 
  private:
