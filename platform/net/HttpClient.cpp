@@ -7,13 +7,13 @@
 #include <cerrno>
 
 #include <algorithm>
-#include <cctype>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/net/ResponseBody.h"
+#include "platform/runtime/Ascii.h"
 #include "platform/threading/Clock.h"
 #include "platform/threading/ThreadPool.h"
 
@@ -86,8 +86,8 @@ void Fail(Threading::TaskCompletionSource<ResponsePtr> completion, std::exceptio
 }
 
 std::string Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  while (!text.empty() && Runtime::Ascii::IsSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && Runtime::Ascii::IsSpace(text.back())) text.remove_suffix(1);
   return std::string(text);
 }
 

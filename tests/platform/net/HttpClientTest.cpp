@@ -460,12 +460,12 @@ TEST_F(HttpClientTest, AnUnreachableServerFails) {
   EXPECT_THROW(closed.Result(), Platform::Runtime::HttpRequestException);
 }
 
-TEST(NetworkInformationTest, TheReadingCanBeOverridden) {
+TEST(NetworkInformationTest, TheReadingCanBeOverriddenAndGivenBack) {
+  const auto machine = NetworkInformation::GetConnectivityLevel();
   NetworkInformation::SetOverride(NetworkConnectivityLevel::InternetAccess);
   EXPECT_TRUE(NetworkInformation::IsInternetAvailable());
   NetworkInformation::SetOverride(NetworkConnectivityLevel::None);
   EXPECT_FALSE(NetworkInformation::IsInternetAvailable());
   NetworkInformation::SetOverride(std::nullopt);
-  auto level = NetworkInformation::GetConnectivityLevel();
-  EXPECT_GE(static_cast<int>(level), 0);
+  EXPECT_EQ(NetworkInformation::GetConnectivityLevel(), machine);
 }
