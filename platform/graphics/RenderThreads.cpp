@@ -33,7 +33,9 @@ class Pool {
     workers_.clear();
     stopping_ = false;
     count_ = count;
-    for (unsigned i = 1; i < count; ++i) workers_.emplace_back([this] { Work(); });
+    // A new worker starts from the current job count: taking an earlier job as new would make it
+    // drain nothing and count itself out of the next job twice.
+    for (unsigned i = 1; i < count; ++i) workers_.emplace_back([this, seen = generation_] { Work(seen); });
   }
 
   void Run(std::int32_t begin, std::int32_t end, std::int32_t grain,
@@ -102,8 +104,7 @@ class Pool {
     insideBody = false;
   }
 
-  void Work() {
-    std::uint64_t seen = 0;
+  void Work(std::uint64_t seen) {
     for (;;) {
       {
         std::unique_lock lock(mutex_);

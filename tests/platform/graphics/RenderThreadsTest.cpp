@@ -161,3 +161,18 @@ TEST_F(RenderThreadsTest, EverySliceRunsOnceAndFailuresReachTheCaller) {
   RenderThreads::For(0, 64, 1, [&](std::int32_t from, std::int32_t to) { count += to - from; });
   EXPECT_EQ(count, 64);
 }
+
+// Workers started by a resize must not take an earlier job for a new one: that miscounted the
+// next job's workers, so it could end early or never.
+TEST_F(RenderThreadsTest, JobsRightAfterAResizeRunWhole) {
+  std::vector<std::atomic<int>> runs(4096);
+  for (int round = 0; round < 200; ++round) {
+    RenderThreads::Count(round % 2 == 0 ? 4 : 3);
+    for (int job = 0; job < 3; ++job) {
+      RenderThreads::For(0, static_cast<std::int32_t>(runs.size()), 1, [&](std::int32_t from, std::int32_t to) {
+        for (std::int32_t i = from; i < to; ++i) runs[static_cast<std::size_t>(i)].fetch_add(1);
+      });
+    }
+  }
+  for (const auto& count : runs) ASSERT_EQ(count.load(), 600);
+}
