@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -17,8 +18,12 @@
 namespace Lumiva::IO {
 
 // Keeps values in memory without owning them: each value is held weakly, so it stays cached
-// exactly as long as something else still uses it. Entries whose value has gone are dropped at
-// the start of every call, which walks the whole table. There is no limit and no expiry.
+// exactly as long as something else still uses it. There is no limit and no expiry.
+//
+// A gone value is never returned and never listed, as if every call began with Cleanup; but a
+// call does not walk the table. A lookup drops the gone entry it meets, and an insertion sweeps
+// the whole table once it has grown by half since the last sweep, so the dead entries kept in
+// between stay a fraction of the live ones and a hit costs one hash lookup.
 //
 // Calls may come from any thread: one re-entrant lock serialises them (a value released by the
 // cache may run a destructor that calls back). The asynchronous forms run at once on the calling
@@ -38,24 +43,27 @@ class MemoryCache : public Platform::Runtime::Object, public ICache<TKey, std::s
   // so does a key whose entry lost its value after the cleanup (the next call drops it).
   virtual void SetObject(const Key& key, ValuePtr value) {
     auto lock = Lock();
-    Cleanup();
+    BeforeCall();
     if (IsNoKey(key)) return;
+    // A gone entry counts as absent, as a cleanup before the call would have made it: the new
+    // value gets a fresh item.
     auto found = itemTable_.find(*key);
-    std::shared_ptr<TItem> item;
-    if (found != itemTable_.end()) {
-      item = found->second;
-      if (!IsAlive(*item)) return;
-    } else {
-      item = std::make_shared<TItem>();
-      itemTable_.emplace(*key, item);
+    if (found != itemTable_.end() && !IsAlive(*found->second)) {
+      itemTable_.erase(found);
+      found = itemTable_.end();
     }
-    item->Value(Collection::Reference<TValue>::FromObject(std::move(value)));
+    if (found == itemTable_.end()) {
+      if (itemTable_.size() >= sweepAt_) Sweep();
+      found = itemTable_.emplace(*key, std::make_shared<TItem>()).first;
+    }
+    found->second->Value(Collection::Reference<TValue>::FromObject(std::move(value)));
   }
 
   // The keys whose values are alive now (a copy).
   virtual std::vector<TKey> AllKeys() {
     auto lock = Lock();
-    Cleanup();
+    BeforeCall();
+    Sweep();
     std::vector<TKey> keys;
     keys.reserve(itemTable_.size());
     for (const auto& [key, item] : itemTable_) keys.push_back(key);
@@ -65,17 +73,15 @@ class MemoryCache : public Platform::Runtime::Object, public ICache<TKey, std::s
   // The value of `key`, or null. A null key fails with an argument-null error.
   virtual ValuePtr GetObject(const Key& key) {
     auto lock = Lock();
-    Cleanup();
-    if (!key) throw Platform::Runtime::ArgumentNullException("key");
-    auto found = itemTable_.find(*key);
-    if (found == itemTable_.end() || !IsAlive(*found->second)) return nullptr;
-    return Collection::Reference<TValue>::ToObject(found->second->Value());
+    BeforeCall();
+    TItem* item = FindLive(key);
+    return item ? Collection::Reference<TValue>::ToObject(item->Value()) : nullptr;
   }
 
   // Drops the entries whose value has gone.
   virtual void Cleanup() {
     auto lock = Lock();
-    std::erase_if(itemTable_, [](const auto& entry) { return !IsAlive(*entry.second); });
+    Sweep();
   }
 
   Task<ValuePtr> GetObjectAsync(const Key& key, CancellationToken) override {
@@ -98,7 +104,31 @@ class MemoryCache : public Platform::Runtime::Object, public ICache<TKey, std::s
 
   static bool IsAlive(const TItem& item) { return item.Value() && item.Value()->IsAlive(); }
 
+  // Runs first in every call, under Lock(). Nothing by default: gone entries are dropped as the
+  // calls meet them.
+  virtual void BeforeCall() {}
+
+  // The item of `key` while its value is alive, else null; a gone entry met here is dropped.
+  // Under Lock(). A null key fails with an argument-null error.
+  TItem* FindLive(const Key& key) {
+    if (!key) throw Platform::Runtime::ArgumentNullException("key");
+    auto found = itemTable_.find(*key);
+    if (found == itemTable_.end()) return nullptr;
+    if (!IsAlive(*found->second)) {
+      itemTable_.erase(found);
+      return nullptr;
+    }
+    return found->second.get();
+  }
+
  private:
+  // Half again the live entries, and never below a handful so that a small table is not swept
+  // at every insertion.
+  void Sweep() {
+    std::erase_if(itemTable_, [](const auto& entry) { return !IsAlive(*entry.second); });
+    sweepAt_ = std::max<std::size_t>(16, itemTable_.size() + itemTable_.size() / 2);
+  }
+
   // A missing key, or a key of a value type equal to its default.
   static bool IsNoKey(const Key& key) {
     if (!key) return true;
@@ -108,6 +138,7 @@ class MemoryCache : public Platform::Runtime::Object, public ICache<TKey, std::s
 
   mutable std::recursive_mutex mutex_;
   Table itemTable_;
+  std::size_t sweepAt_ = 16;
 };
 
 }  // namespace Lumiva::IO

@@ -40,8 +40,11 @@ class RecentlyUsedMemoryCache
   // A hit records the time; a miss and a store do not.
   ValuePtr GetObject(const Key& key) override {
     auto lock = this->Lock();
-    auto value = Base::GetObject(key);
-    if (value) this->ItemTable().at(*key)->LastAccessTime = Platform::Threading::Clock::Current()->UtcNow();
+    this->BeforeCall();
+    Item* item = this->FindLive(key);
+    if (!item) return nullptr;
+    auto value = Lumiva::Collection::Reference<TValue>::ToObject(item->Value());
+    if (value) item->LastAccessTime = Platform::Threading::Clock::Current()->UtcNow();
     return value;
   }
 
@@ -50,6 +53,13 @@ class RecentlyUsedMemoryCache
     const std::int32_t limit = maxStrongObjectsCount_;
     if (limit > 0 && !this->ItemTable().empty()) KeepRecentStrong(static_cast<std::size_t>(limit));
     Base::Cleanup();
+  }
+
+ protected:
+  // Which values are held strongly depends on every entry's last read, so with a positive limit
+  // each call ranks the whole table again.
+  void BeforeCall() override {
+    if (maxStrongObjectsCount_ > 0) Cleanup();
   }
 
  private:

@@ -144,3 +144,29 @@ TEST_F(MemoryCacheTest, APositiveStrongLimitKeepsTheMostRecentlyReadValuesAlive)
   fresh.reset();
   EXPECT_NE(other->GetObject("x"), nullptr);
 }
+
+TEST_F(MemoryCacheTest, AGoneValueIsNeverSeenAndGoneEntriesDoNotPileUp) {
+  std::vector<std::shared_ptr<Picture>> kept;
+  for (int i = 0; i < 1000; ++i) {
+    auto picture = std::make_shared<Picture>(Picture{std::to_string(i)});
+    cache->SetObject("k" + std::to_string(i), picture);
+    if (i % 10 == 0) kept.push_back(picture);
+    // The table holds the live values and at most half as many again of gone ones.
+    ASSERT_LE(cache->ItemTable().size(), std::max<std::size_t>(16, kept.size() + kept.size() / 2) + 1) << i;
+  }
+  EXPECT_EQ(cache->AllKeys().size(), kept.size());
+  EXPECT_EQ(cache->ItemTable().size(), kept.size()) << "listing sweeps";
+
+  // A lookup that meets a gone value misses and drops it; storing the key again starts a fresh
+  // entry that has never been read.
+  clock->Advance(std::chrono::milliseconds(10));
+  EXPECT_EQ(cache->GetObject("k0"), kept[0]);
+  kept[0].reset();
+  EXPECT_EQ(cache->GetObject("k0"), nullptr);
+  EXPECT_EQ(cache->ItemTable().count("k0"), 0u);
+  kept[1].reset();
+  auto again = std::make_shared<Picture>(Picture{"again"});
+  cache->SetObject("k10", again);
+  EXPECT_EQ(LastAccess("k10"), std::chrono::system_clock::time_point::min());
+  EXPECT_EQ(cache->GetObject("k10"), again);
+}
