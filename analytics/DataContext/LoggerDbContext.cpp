@@ -1,6 +1,7 @@
 #include "analytics/DataContext/LoggerDbContext.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <string_view>
 
@@ -38,14 +39,44 @@ std::filesystem::path LoggerDbContext::DataSourceOf(const std::string& connectio
   return path.is_absolute() ? path : Platform::Storage::ApplicationData::LocalFolderPath() / path;
 }
 
-LoggerDbContext::LoggerDbContext(const std::string& connectionString) : file_(DataSourceOf(connectionString)) {
-  Recovering([&] {
-    if (!connection_) connection_ = std::make_unique<SqliteConnection>(file_, BusyTimeout);
-    EnsureCreated();
-  });
+LoggerDbContext::LoggerDbContext(const std::string& connectionString) : file_(DataSourceOf(connectionString)) {}
+
+LoggerDbContext::~LoggerDbContext() { Close(); }
+
+std::optional<LoggerDbContext::FileId> LoggerDbContext::IdentityOf(const std::filesystem::path& file) {
+  struct stat status {};
+  if (::stat(file.c_str(), &status) != 0) return std::nullopt;
+  return FileId{static_cast<std::uintmax_t>(status.st_dev), static_cast<std::uintmax_t>(status.st_ino)};
 }
 
-void LoggerDbContext::EnsureCreated() { connection_->Execute(kSchema); }
+SqliteConnection& LoggerDbContext::Connection() {
+  if (connection_ && connection_->FileHasMoved()) Close();
+  if (!connection_) Open();
+  return *connection_;
+}
+
+void LoggerDbContext::Open() {
+  auto connection = std::make_unique<SqliteConnection>(file_, BusyTimeout);
+  // NORMAL syncs the log at checkpoints only: a commit is in the file system when it returns,
+  // which a killed process cannot undo.
+  connection->Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+  connection->Execute(kSchema);
+  connection_ = std::move(connection);
+  wal_ = IdentityOf(file_.string() + "-wal");
+  shm_ = IdentityOf(file_.string() + "-shm");
+}
+
+void LoggerDbContext::Close() {
+  if (!connection_) return;
+  const bool moved = connection_->FileHasMoved();
+  // SQLite leaves the log of a moved file where it was; left there it would be read back into
+  // whatever file takes the path next.
+  connection_.reset();
+  if (!moved) return;
+  std::error_code ignored;
+  if (wal_ && IdentityOf(file_.string() + "-wal") == wal_) std::filesystem::remove(file_.string() + "-wal", ignored);
+  if (shm_ && IdentityOf(file_.string() + "-shm") == shm_) std::filesystem::remove(file_.string() + "-shm", ignored);
+}
 
 template <class Work>
 auto LoggerDbContext::Recovering(Work work) -> decltype(work()) {
@@ -59,6 +90,7 @@ auto LoggerDbContext::Recovering(Work work) -> decltype(work()) {
 }
 
 void LoggerDbContext::Replace(const SqliteException& damage) {
+  // Closed first: an open connection would keep writing to the file that is moved away.
   connection_.reset();
   static constexpr std::string_view companions[] = {"-wal", "-shm"};
   auto keptAs = Platform::Storage::SetAsideDamagedFile(file_, companions);
@@ -68,8 +100,7 @@ void LoggerDbContext::Replace(const SqliteException& damage) {
     std::filesystem::remove(file_, ignored);
     for (auto suffix : companions) std::filesystem::remove(file_.string() + std::string(suffix), ignored);
   }
-  connection_ = std::make_unique<SqliteConnection>(file_, BusyTimeout);
-  EnsureCreated();
+  Open();
   // Logged after the fresh file is ready: the log writes to it.
   Managers::LogManager::LogError(std::make_exception_ptr(SqliteException(
       "The event database " + file_.filename().string() + " was damaged (" + damage.what() + ") and was replaced" +
@@ -79,26 +110,28 @@ void LoggerDbContext::Replace(const SqliteException& damage) {
 
 void LoggerDbContext::AddEvent(Event& item) {
   return Recovering([&] {
-    connection_->Prepare(R"(INSERT INTO "Events" ("EventJson", "IsInstantEvent", "SessionId", "Timestamp") VALUES (?1, ?2, ?3, ?4))")
+    SqliteConnection& connection = Connection();
+    connection.Prepare(R"(INSERT INTO "Events" ("EventJson", "IsInstantEvent", "SessionId", "Timestamp") VALUES (?1, ?2, ?3, ?4))")
         .Bind(1, item.EventJson())
         .Bind(2, std::int64_t{item.IsInstantEvent() ? 1 : 0})
         .Bind(3, item.SessionId())
         .Bind(4, item.Timestamp())
         .Execute();
-    item.Id(IdOf(connection_->LastInsertRowId()));
+    item.Id(IdOf(connection.LastInsertRowId()));
   });
 }
 
 void LoggerDbContext::AddCrash(Crash& item, std::size_t keepNewest) {
   return Recovering([&] {
-    SqliteConnection::Transaction transaction(*connection_);
-    connection_->Prepare(R"(INSERT INTO "Crashes" ("CrashJson", "SessionId", "Timestamp") VALUES (?1, ?2, ?3))")
+    SqliteConnection& connection = Connection();
+    SqliteConnection::Transaction transaction(connection);
+    connection.Prepare(R"(INSERT INTO "Crashes" ("CrashJson", "SessionId", "Timestamp") VALUES (?1, ?2, ?3))")
         .Bind(1, item.CrashJson())
         .Bind(2, item.SessionId())
         .Bind(3, item.Timestamp())
         .Execute();
-    auto id = IdOf(connection_->LastInsertRowId());
-    connection_->Prepare(R"(DELETE FROM "Crashes" WHERE "Id" NOT IN (SELECT "Id" FROM "Crashes" ORDER BY "Id" DESC LIMIT ?1))")
+    auto id = IdOf(connection.LastInsertRowId());
+    connection.Prepare(R"(DELETE FROM "Crashes" WHERE "Id" NOT IN (SELECT "Id" FROM "Crashes" ORDER BY "Id" DESC LIMIT ?1))")
         .Bind(1, static_cast<std::int64_t>(keepNewest))
         .Execute();
     transaction.Commit();
@@ -108,8 +141,9 @@ void LoggerDbContext::AddCrash(Crash& item, std::size_t keepNewest) {
 
 std::vector<std::shared_ptr<Event>> LoggerDbContext::NewestSessionEvents(std::size_t limit) {
   return Recovering([&] {
+    SqliteConnection& connection = Connection();
     // IS rather than =: a row without a session still forms a session of its own.
-    auto query = connection_->Prepare(
+    auto query = connection.Prepare(
         R"(SELECT "Id", "EventJson", "IsInstantEvent", "SessionId", "Timestamp" FROM "Events" )"
         R"(WHERE "SessionId" IS (SELECT "SessionId" FROM "Events" ORDER BY "Id" DESC LIMIT 1) )"
         R"(ORDER BY "Id" DESC LIMIT ?1)");
@@ -126,7 +160,7 @@ std::vector<std::shared_ptr<Event>> LoggerDbContext::NewestSessionEvents(std::si
 
 std::vector<std::shared_ptr<Crash>> LoggerDbContext::Crashes() {
   return Recovering([&] {
-    auto query = connection_->Prepare(R"(SELECT "Id", "CrashJson", "SessionId", "Timestamp" FROM "Crashes")");
+    auto query = Connection().Prepare(R"(SELECT "Id", "CrashJson", "SessionId", "Timestamp" FROM "Crashes")");
     std::vector<std::shared_ptr<Crash>> crashes;
     while (query.Step()) {
       auto row = std::make_shared<Crash>(query.Text(1), query.Text(2), query.Text(3));
@@ -148,12 +182,13 @@ int LoggerDbContext::RemoveCrashes(std::span<const std::int32_t> ids) {
 int LoggerDbContext::Remove(std::string_view deleteById, std::span<const std::int32_t> ids) {
   if (ids.empty()) return 0;
   return Recovering([&] {
-    SqliteConnection::Transaction transaction(*connection_);
-    auto remove = connection_->Prepare(deleteById);
+    SqliteConnection& connection = Connection();
+    SqliteConnection::Transaction transaction(connection);
+    auto remove = connection.Prepare(deleteById);
     for (auto id : ids) {
       remove.Reset();
       remove.Bind(1, std::int64_t{id}).Execute();
-      if (connection_->Changes() != 1)
+      if (connection.Changes() != 1)
         throw DbUpdateConcurrencyException("The row " + std::to_string(id) +
                                            " to be deleted no longer exists; nothing was deleted.");
     }

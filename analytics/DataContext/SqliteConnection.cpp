@@ -42,6 +42,12 @@ int SqliteConnection::Changes() const { return sqlite3_changes(db_); }
 
 std::int64_t SqliteConnection::LastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
 
+bool SqliteConnection::FileHasMoved() const {
+  int moved = 0;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK) return false;
+  return moved != 0;
+}
+
 // IMMEDIATE takes the write lock at once, so a busy database is waited for here rather than
 // failing half-way through the deletes.
 SqliteConnection::Transaction::Transaction(SqliteConnection& connection) : connection_(connection) {

@@ -24,6 +24,9 @@ class SqliteConnection {
   // Rows changed by the last insert, update or delete.
   int Changes() const;
   std::int64_t LastInsertRowId() const;
+  // True once the file this connection opened was deleted or renamed: its path now names another
+  // file or none.
+  bool FileHasMoved() const;
 
   // A write transaction, rolled back unless committed.
   class Transaction {

@@ -65,6 +65,17 @@ std::string LogService::GenerateSessionId() const {
   return time + "_" + lower;
 }
 
+template <class F>
+auto LogService::WithStore(F work) -> decltype(work(std::declval<LoggerDbContext&>())) {
+  std::lock_guard lock(_storeMutex);
+  auto file = LoggerDbContext::DataSourceOf(_connectionString);
+  if (!_store || _store->File() != file) {
+    _store.reset();
+    _store = std::make_unique<LoggerDbContext>(_connectionString);
+  }
+  return work(*_store);
+}
+
 std::vector<std::string> LogService::RecentEvents() const {
   std::lock_guard lock(_eventsMutex);
   return _eventsList;
@@ -79,9 +90,8 @@ Task<int> LogService::WriteAsync(std::string eventName, std::optional<EventParam
     if (_eventsList.size() > RecentEventCount) _eventsList.erase(_eventsList.begin());
   }
   return Completed([&] {
-    LoggerDbContext context(_connectionString);
     Event row(std::move(item), _sessionId, record.Timestamp, false);
-    context.AddEvent(row);
+    WithStore([&](LoggerDbContext& store) { store.AddEvent(row); });
     return 1;
   });
 }
@@ -96,24 +106,23 @@ Task<int> LogService::WriteAsync(std::exception_ptr ex) {
                                              Lumiva::Extensions::GenericExtension::GetAllMessages(ex));
     exData.message = SecretScrubber::Scrub(Platform::Runtime::MessageOf(ex));
     exData.is_handled = true;
-    LoggerDbContext context(_connectionString);
     std::string report;
     {
       std::lock_guard lock(_eventsMutex);
       report = _analyticsJsonCreator.CreateCrashlyticsData(exData, _eventsList, "");
     }
     Crash row(std::move(report), _sessionId, DateTimeUtils::GetTimestampMs());
-    context.AddCrash(row, MaxCrashRows);
+    WithStore([&](LoggerDbContext& store) { store.AddCrash(row, MaxCrashRows); });
     return 1;
   });
 }
 
 Task<std::vector<std::shared_ptr<Data::Event>>> LogService::GetEventsAsync() {
-  return Completed([&] { return LoggerDbContext(_connectionString).NewestSessionEvents(BatchSize); });
+  return Completed([&] { return WithStore([](LoggerDbContext& store) { return store.NewestSessionEvents(BatchSize); }); });
 }
 
 Task<std::vector<std::shared_ptr<Data::Crash>>> LogService::GetCrashesAsync() {
-  return Completed([&] { return LoggerDbContext(_connectionString).Crashes(); });
+  return Completed([&] { return WithStore([](LoggerDbContext& store) { return store.Crashes(); }); });
 }
 
 Task<int> LogService::RemoveAsync(std::shared_ptr<Event> item) {
@@ -127,14 +136,14 @@ Task<int> LogService::RemoveAsync(std::shared_ptr<Crash> item) {
 Task<int> LogService::RemoveAsync(std::vector<std::shared_ptr<Event>> events) {
   return Completed([&] {
     auto ids = IdsOf(events);
-    return ids.empty() ? 0 : LoggerDbContext(_connectionString).RemoveEvents(ids);
+    return ids.empty() ? 0 : WithStore([&](LoggerDbContext& store) { return store.RemoveEvents(ids); });
   });
 }
 
 Task<int> LogService::RemoveAsync(std::vector<std::shared_ptr<Crash>> crashes) {
   return Completed([&] {
     auto ids = IdsOf(crashes);
-    return ids.empty() ? 0 : LoggerDbContext(_connectionString).RemoveCrashes(ids);
+    return ids.empty() ? 0 : WithStore([&](LoggerDbContext& store) { return store.RemoveCrashes(ids); });
   });
 }
 

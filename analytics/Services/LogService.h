@@ -8,6 +8,7 @@
 
 #include "analytics/Common/IAnalyticsEnvironment.h"
 #include "analytics/Common/JsonCreator.h"
+#include "analytics/DataContext/LoggerDbContext.h"
 #include "platform/runtime/Object.h"
 #include "shell/services/ILogService.h"
 
@@ -15,8 +16,9 @@ namespace LumivaPro::Analytics::Services {
 
 // The process's analytics store: every usage event and every logged exception becomes one row of
 // the SQLite database "Database/logger.db" under the local folder, as JSON text, until the upload
-// has delivered it. Each operation opens its own connection on the calling thread and finishes
-// before its task is returned; failures fault the task and are never logged here.
+// has delivered it. One connection serves every operation, one at a time, from the first to the
+// service's end; an operation runs on the calling thread and finishes before its task is
+// returned. Failures fault the task and are never logged here.
 class LogService final : public Platform::Runtime::Object, public ILogService {
  public:
   // Event items that a crash report carries as its last events.
@@ -48,6 +50,10 @@ class LogService final : public Platform::Runtime::Object, public ILogService {
 
  private:
   std::string GenerateSessionId() const;
+  // Runs `work` on the store under its lock. The store follows the connection string's file,
+  // which moves with the local folder.
+  template <class F>
+  auto WithStore(F work) -> decltype(work(std::declval<DataContext::LoggerDbContext&>()));
 
   std::string _connectionString;
   std::shared_ptr<const Common::IAnalyticsEnvironment> _environment;
@@ -55,6 +61,9 @@ class LogService final : public Platform::Runtime::Object, public ILogService {
   mutable std::mutex _eventsMutex;
   std::vector<std::string> _eventsList;
   std::string _sessionId;
+  // Recursive: replacing a damaged file logs the change, which writes through this service.
+  std::recursive_mutex _storeMutex;
+  std::unique_ptr<DataContext::LoggerDbContext> _store;
 };
 
 }  // namespace LumivaPro::Analytics::Services

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +18,7 @@
 #include "shell/AppSettings.h"
 #include "tests/analytics/AnalyticsTestSupport.h"
 #include "tests/support/AppFolders.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/DispatcherTest.h"
 #include "tests/support/FileText.h"
 
@@ -273,6 +276,42 @@ TEST_F(LogServiceTest, ADamagedDatabaseIsMovedAsideWithItsCompanionsAndAFreshOne
   Platform::Runtime::ServiceCollection none;
   LumivaPro::ServiceLocator::Configure(none);
   LumivaPro::ServiceLocator::DisposeCurrent();
+}
+
+// Writes one event in a process of its own and is killed the moment the write has returned; run by
+// the test below, skipped otherwise.
+TEST(LogServiceChildProcess, WritesAnEventAndIsKilled) {
+  const char* database = std::getenv("LUMIVA_KILLED_WRITER_DATABASE");
+  if (!database) GTEST_SKIP() << "only as a child process";
+  LogService service(std::string("Data Source=") + database, std::make_shared<Lumiva::Testing::FixedAnalyticsEnvironment>());
+  auto write = service.WriteAsync("written_before_the_kill", EventParameters{{"n", 1}});
+  if (write.IsCompletedSuccessfully()) std::raise(SIGKILL);
+  FAIL() << "the write did not complete";
+}
+
+TEST_F(LogServiceTest, AnEventWhoseWriteHasReturnedSurvivesTheProcessBeingKilled) {
+  EXPECT_EQ(Lumiva::Testing::RunThisTestProgram("LogServiceChildProcess.*",
+                                                {{"LUMIVA_KILLED_WRITER_DATABASE", DatabaseFile().string()}}),
+            -1)
+      << "the child was killed";
+  // Nothing closed the connection, so the row is still only in the log.
+  EXPECT_TRUE(std::filesystem::exists(DatabaseFile().string() + "-wal"));
+
+  auto rows = Await(NewService()->GetEventsAsync());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NE(rows[0]->EventJson().value_or("").find(R"("event_type":"written_before_the_kill")"), std::string::npos);
+}
+
+TEST_F(LogServiceTest, AFileDeletedWhileOpenIsOpenedAnewWithoutItsOldLog) {
+  auto service = NewService();
+  WriteEvents(*service, 3);
+  std::filesystem::remove(DatabaseFile());
+  WriteEvents(*service, 1);
+  // The old file's rows went with it; the new file holds only what came after.
+  auto rows = Await(service->GetEventsAsync());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]->Id(), 1);
+  EXPECT_EQ(Await(NewService()->GetEventsAsync()).size(), 1u) << "another connection sees the same file";
 }
 
 TEST_F(LogServiceTest, AnEmptyFileIsUsedAsItIs) {
