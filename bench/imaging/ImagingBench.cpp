@@ -1,10 +1,21 @@
 // Decoding, scaling to the working size and re-encoding a 12-megapixel photo, the work a picture
-// does on its way into the editor. Figures are megapixels of the source per second.
+// does on its way into the editor, and saving a 4000 × 2650 photo as PNG. Figures are megapixels
+// per second of wall-clock time. Every benchmark sets the imaging thread count and names it
+// ("threads:N"); decoders are single-threaded whatever it says.
+//
+// Anchors in the same run: raw libjpeg-turbo decoding the same JPEG to BGRA, into a fresh buffer
+// each time as the decoder does (same work) and into one reused buffer (steady state: the
+// difference is the first touch of fresh memory); raw libpng at its default settings saving the
+// same pixels (target: our save at most 1 s on one thread, 350 ms on four, the file at most 10 %
+// larger).
 //
 // Set LUMIVA_BENCH_SAMPLES to a folder to have the generated JPEG and PNG written there, so
 // other tools can be measured on the same files.
 #include <benchmark/benchmark.h>
+#include <jpeglib.h>
+#include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +24,7 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/imaging/BitmapDecoder.h"
 #include "platform/imaging/BitmapEncoder.h"
+#include "platform/imaging/ImagingThreads.h"
 #include "platform/imaging/Resampler.h"
 
 using namespace Platform::Imaging;
@@ -28,12 +40,12 @@ const std::uint32_t WorkingHeight =
     static_cast<std::uint32_t>(Budget / std::sqrt(Budget * SourceWidth / SourceHeight));
 
 // Smooth shading, edges and sensor-like noise: compresses and decodes like a camera picture.
-PixelBuffer PhotoLike() {
-  PixelBuffer image = PixelBuffer::Uninitialized(SourceWidth, SourceHeight);
+PixelBuffer PhotoLike(std::uint32_t width = SourceWidth, std::uint32_t height = SourceHeight) {
+  PixelBuffer image = PixelBuffer::Uninitialized(width, height);
   std::uint32_t noise = 12345;
-  for (std::uint32_t y = 0; y < SourceHeight; ++y) {
+  for (std::uint32_t y = 0; y < height; ++y) {
     std::uint8_t* p = image.Row(y);
-    for (std::uint32_t x = 0; x < SourceWidth; ++x, p += 4) {
+    for (std::uint32_t x = 0; x < width; ++x, p += 4) {
       noise = noise * 1664525u + 1013904223u;
       int grain = static_cast<int>(noise >> 28) - 8;
       double shade = 0.5 + 0.35 * std::sin(x * 0.004) * std::cos(y * 0.003);
@@ -73,7 +85,11 @@ void SourceRate(benchmark::State& state) {
   state.counters["MP/s"] = benchmark::Counter(SourceMegapixels, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The first argument of every benchmark here is the imaging thread count.
+void SetThreads(benchmark::State& state) { ImagingThreads::Count(static_cast<unsigned>(state.range(0))); }
+
 void Transcode(benchmark::State& state, ImageFormat format, EncoderOptions options) {
+  SetThreads(state);
   const auto& encoded = Encoded(format);
   for (auto _ : state) {
     BitmapDecoder decoder = BitmapDecoder::Create(std::span(encoded));
@@ -83,14 +99,46 @@ void Transcode(benchmark::State& state, ImageFormat format, EncoderOptions optio
   state.counters["bytes in"] = static_cast<double>(encoded.size());
 }
 
+// Each decode hands back a fresh pixel buffer, so the first touch of its memory is in the figure.
 void Decode(benchmark::State& state, ImageFormat format) {
+  SetThreads(state);
   const auto& encoded = Encoded(format);
   BitmapDecoder decoder = BitmapDecoder::Create(std::span(encoded));
   for (auto _ : state) benchmark::DoNotOptimize(decoder.GetPixels());
   SourceRate(state);
 }
 
+// Anchor: libjpeg-turbo straight to BGRA, with no colour profile to apply (the file has none).
+void RawLibjpegTurboDecode(benchmark::State& state, bool freshBuffer) {
+  SetThreads(state);
+  const auto& encoded = Encoded(ImageFormat::Jpeg);
+  std::vector<std::uint8_t> reused(std::size_t{SourceWidth} * SourceHeight * 4);
+  for (auto _ : state) {
+    std::unique_ptr<std::uint8_t[]> fresh(freshBuffer ? new std::uint8_t[reused.size()] : nullptr);
+    std::uint8_t* pixels = freshBuffer ? fresh.get() : reused.data();
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, encoded.data(), static_cast<unsigned long>(encoded.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(&info);
+    while (info.output_scanline < info.output_height) {
+      JSAMPROW rows[16];
+      const JDIMENSION count = std::min<JDIMENSION>(16, info.output_height - info.output_scanline);
+      for (JDIMENSION i = 0; i < count; ++i) rows[i] = pixels + std::size_t{info.output_scanline + i} * SourceWidth * 4;
+      jpeg_read_scanlines(&info, rows, count);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    benchmark::DoNotOptimize(pixels);
+  }
+  SourceRate(state);
+}
+
 void Resize(benchmark::State& state, InterpolationMode mode) {
+  SetThreads(state);
   const PixelBuffer& source = Source();
   PixelBuffer target = PixelBuffer::Uninitialized(WorkingWidth, WorkingHeight);
   for (auto _ : state) Resampler::Resize(source.View(), target.View(), mode);
@@ -98,38 +146,123 @@ void Resize(benchmark::State& state, InterpolationMode mode) {
 }
 
 void Encode(benchmark::State& state, ImageFormat format, EncoderOptions options) {
+  SetThreads(state);
   PixelBuffer working = Resampler::Resize(Source().View(), WorkingWidth, WorkingHeight);
   for (auto _ : state) benchmark::DoNotOptimize(BitmapEncoder::Encode(format, {working.View()}, options));
   state.counters["MP/s"] = benchmark::Counter(WorkingWidth * WorkingHeight / 1e6,
                                               benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// A thumbnail a third of the working size: libjpeg decodes at a quarter, the filter does the rest.
+// A thumbnail a third of the working size: libjpeg decodes at the smallest eighth that covers it,
+// the filter does the rest. The rate counts the pixels libjpeg actually decoded.
 void JpegThumbnail(benchmark::State& state) {
+  SetThreads(state);
+  const std::uint32_t width = WorkingWidth / 3, height = WorkingHeight / 3;
   BitmapDecoder decoder = BitmapDecoder::Create(std::span(Encoded(ImageFormat::Jpeg)));
-  for (auto _ : state) benchmark::DoNotOptimize(decoder.GetPixels({WorkingWidth / 3, WorkingHeight / 3}));
-  SourceRate(state);
+  for (auto _ : state) benchmark::DoNotOptimize(decoder.GetPixels({width, height}));
+  auto side = [](std::uint32_t length, std::uint64_t eighths) { return (length * eighths + 7) / 8; };
+  std::uint64_t eighths = 1;
+  while (eighths < 8 && (side(SourceWidth, eighths) < width || side(SourceHeight, eighths) < height)) eighths *= 2;
+  const double decoded = static_cast<double>(side(SourceWidth, eighths) * side(SourceHeight, eighths));
+  state.counters["decoded MP/s"] = benchmark::Counter(decoded / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// ---- Saving a photo as PNG ----
+constexpr std::uint32_t SaveWidth = 4000;
+constexpr std::uint32_t SaveHeight = 2650;
+
+const PixelBuffer& SavedPhoto() {
+  static const PixelBuffer photo = PhotoLike(SaveWidth, SaveHeight);
+  return photo;
+}
+
+// The anchor: libpng at every default (adaptive filters, zlib level 6) writing the same straight
+// RGBA rows our encoder writes for an opaque premultiplied photo.
+std::vector<std::uint8_t> LibpngDefaultSave(const PixelBuffer& photo, std::vector<std::uint8_t>& row) {
+  std::vector<std::uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, std::size_t length) {
+        auto* bytes = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(p));
+        bytes->insert(bytes->end(), data, data + length);
+      },
+      nullptr);
+  png_set_IHDR(png, info, photo.Width(), photo.Height(), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (std::uint32_t y = 0; y < photo.Height(); ++y) {
+    const std::uint8_t* p = photo.Row(y);
+    for (std::uint32_t x = 0; x < photo.Width(); ++x) {
+      row[4 * x] = p[4 * x + 2];
+      row[4 * x + 1] = p[4 * x + 1];
+      row[4 * x + 2] = p[4 * x];
+      row[4 * x + 3] = p[4 * x + 3];
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+std::size_t LibpngDefaultSize() {
+  static const std::size_t size = [] {
+    std::vector<std::uint8_t> row(std::size_t{SaveWidth} * 4);
+    return LibpngDefaultSave(SavedPhoto(), row).size();
+  }();
+  return size;
+}
+
+void SaveRate(benchmark::State& state, std::size_t bytes, double targetMs) {
+  state.counters["MP/s"] = benchmark::Counter(SaveWidth * SaveHeight / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["size vs libpng"] = static_cast<double>(bytes) / static_cast<double>(LibpngDefaultSize());
+  if (targetMs > 0) state.counters["target ms"] = targetMs;
+}
+
+void PngSave(benchmark::State& state) {
+  SetThreads(state);
+  const PixelBuffer& photo = SavedPhoto();
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = BitmapEncoder::Encode(ImageFormat::Png, {photo.View()}).size();
+  SaveRate(state, bytes, state.range(0) == 1 ? 1000 : state.range(0) == 4 ? 350 : 0);
+}
+
+void RawLibpngDefaultSave(benchmark::State& state) {
+  SetThreads(state);
+  std::vector<std::uint8_t> row(std::size_t{SaveWidth} * 4);
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = LibpngDefaultSave(SavedPhoto(), row).size();
+  SaveRate(state, bytes, 0);
 }
 }  // namespace
 
-// Wall-clock time: the resampler splits rows across threads. The warm-up keeps the first touch of
-// fresh memory out of the figures.
+// Wall-clock time: the resampler and the PNG encoder split rows across threads. The warm-up keeps
+// the first build of the test pictures out of the figures.
 void Settings(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5);
+  b->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5);
 }
+void OneThread(benchmark::internal::Benchmark* b) { b->Arg(1)->Apply(Settings); }
+void OneAndFourThreads(benchmark::internal::Benchmark* b) { b->Arg(1)->Arg(4)->Apply(Settings); }
 
-// zlib's default level 6 against level 1, which a cache or a temporary file may prefer.
-const EncoderOptions LibraryDefaults;
+// The default PNG level against level 1, which a cache or a temporary file may prefer.
+const EncoderOptions Defaults;
 const EncoderOptions FastPng{.PngCompressionLevel = 1};
 
-BENCHMARK_CAPTURE(Transcode, jpeg_to_working_size, ImageFormat::Jpeg, LibraryDefaults)->Apply(Settings);
-BENCHMARK_CAPTURE(Transcode, png_to_working_size, ImageFormat::Png, LibraryDefaults)->Apply(Settings);
-BENCHMARK_CAPTURE(Transcode, png_to_working_size_level_1, ImageFormat::Png, FastPng)->Apply(Settings);
-BENCHMARK_CAPTURE(Decode, jpeg, ImageFormat::Jpeg)->Apply(Settings);
-BENCHMARK_CAPTURE(Decode, png, ImageFormat::Png)->Apply(Settings);
-BENCHMARK_CAPTURE(Resize, cubic_to_working_size, InterpolationMode::Cubic)->Apply(Settings);
-BENCHMARK_CAPTURE(Resize, linear_to_working_size, InterpolationMode::Linear)->Apply(Settings);
-BENCHMARK_CAPTURE(Encode, jpeg_working_size, ImageFormat::Jpeg, LibraryDefaults)->Apply(Settings);
-BENCHMARK_CAPTURE(Encode, png_working_size, ImageFormat::Png, LibraryDefaults)->Apply(Settings);
-BENCHMARK_CAPTURE(Encode, png_working_size_level_1, ImageFormat::Png, FastPng)->Apply(Settings);
-BENCHMARK(JpegThumbnail)->Apply(Settings);
+BENCHMARK_CAPTURE(Transcode, jpeg_to_working_size, ImageFormat::Jpeg, Defaults)->Apply(OneAndFourThreads);
+BENCHMARK_CAPTURE(Transcode, png_to_working_size, ImageFormat::Png, Defaults)->Apply(OneAndFourThreads);
+BENCHMARK_CAPTURE(Transcode, png_to_working_size_level_1, ImageFormat::Png, FastPng)->Apply(OneAndFourThreads);
+BENCHMARK_CAPTURE(Decode, jpeg_fresh_buffer, ImageFormat::Jpeg)->Apply(OneThread);
+BENCHMARK_CAPTURE(RawLibjpegTurboDecode, jpeg_fresh_buffer_same_work, true)->Apply(OneThread);
+BENCHMARK_CAPTURE(RawLibjpegTurboDecode, jpeg_reused_buffer_steady_state, false)->Apply(OneThread);
+BENCHMARK_CAPTURE(Decode, png_fresh_buffer, ImageFormat::Png)->Apply(OneThread);
+BENCHMARK_CAPTURE(Resize, cubic_to_working_size, InterpolationMode::Cubic)->Apply(OneAndFourThreads);
+BENCHMARK_CAPTURE(Resize, linear_to_working_size, InterpolationMode::Linear)->Apply(OneAndFourThreads);
+BENCHMARK_CAPTURE(Encode, jpeg_working_size, ImageFormat::Jpeg, Defaults)->Apply(OneThread);
+BENCHMARK_CAPTURE(Encode, png_working_size, ImageFormat::Png, Defaults)->Apply(OneAndFourThreads);
+BENCHMARK_CAPTURE(Encode, png_working_size_level_1, ImageFormat::Png, FastPng)->Apply(OneAndFourThreads);
+BENCHMARK(JpegThumbnail)->Apply(OneThread);
+BENCHMARK(PngSave)->Apply(OneAndFourThreads);
+BENCHMARK(RawLibpngDefaultSave)->Apply(OneThread);

@@ -21,7 +21,6 @@ struct PngMemory {
   const std::uint8_t* Data = nullptr;
   std::size_t Size = 0;
   std::size_t Offset = 0;
-  std::vector<std::uint8_t>* Output = nullptr;
   char Message[200] = {};
 };
 
@@ -39,17 +38,6 @@ void ReadFromMemory(png_structp png, png_bytep out, std::size_t length) {
   if (length > memory->Size - memory->Offset) png_error(png, "the data ends before the image does");
   std::memcpy(out, memory->Data + memory->Offset, length);
   memory->Offset += length;
-}
-
-void WriteToMemory(png_structp png, png_bytep data, std::size_t length) {
-  auto* memory = static_cast<PngMemory*>(png_get_io_ptr(png));
-  bool stored = true;
-  try {
-    memory->Output->insert(memory->Output->end(), data, data + length);
-  } catch (const std::bad_alloc&) {
-    stored = false;
-  }
-  if (!stored) png_error(png, "out of memory");
 }
 
 [[noreturn]] void ThrowCorrupt(const PngMemory& memory) {
@@ -142,70 +130,6 @@ class PngReader {
   png_infop info_ = nullptr;
 };
 
-class PngWriter {
- public:
-  explicit PngWriter(std::vector<std::uint8_t>& output) {
-    memory_.Output = &output;
-    png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, &memory_, OnError, OnWarning);
-    if (png_) info_ = png_create_info_struct(png_);
-    if (!info_) {
-      png_destroy_write_struct(&png_, nullptr);
-      throw std::bad_alloc();
-    }
-    png_set_write_fn(png_, &memory_, WriteToMemory, nullptr);
-  }
-  ~PngWriter() { png_destroy_write_struct(&png_, &info_); }
-  PngWriter(const PngWriter&) = delete;
-  PngWriter& operator=(const PngWriter&) = delete;
-
-  void Write(const BitmapFrame& frame, const EncoderOptions& options) {
-    const bool alpha = frame.AlphaMode != BitmapAlphaMode::Ignore;
-    const ConstPixelView& pixels = frame.Pixels;
-    std::vector<std::uint8_t> scratch(std::size_t{pixels.Width} * (alpha ? 4 : 3));
-    std::uint8_t* row = scratch.data();
-    auto dots = [](double dpi) {
-      return static_cast<png_uint_32>(std::clamp(std::llround(dpi / MetresPerInch), 1LL, 0x7FFFFFFFLL));
-    };
-    png_structp png = png_;
-    png_infop info = info_;
-    bool written = RunGuarded(png_jmpbuf(png), [&] {
-      png_set_IHDR(png, info, pixels.Width, pixels.Height, 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
-                   PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-      png_set_pHYs(png, info, dots(frame.DpiX), dots(frame.DpiY), PNG_RESOLUTION_METER);
-      if (options.PngCompressionLevel) png_set_compression_level(png, *options.PngCompressionLevel);
-      if (options.PngFilter) png_set_filter(png, PNG_FILTER_TYPE_BASE, FilterFlags(*options.PngFilter));
-      png_write_info(png, info);
-      for (std::uint32_t y = 0; y < pixels.Height; ++y) {
-        if (alpha)
-          ToStraightRgba(pixels.Row(y), row, pixels.Width, frame.PixelFormat, frame.AlphaMode);
-        else
-          ToRgb(pixels.Row(y), row, pixels.Width, frame.PixelFormat);
-        png_write_row(png, row);
-      }
-      png_write_end(png, info);
-    });
-    if (!written)
-      throw Runtime::InvalidOperationException(std::string("The PNG image could not be written: ") +
-                                               memory_.Message + ".");
-  }
-
- private:
-  static int FilterFlags(PngFilter filter) {
-    switch (filter) {
-      case PngFilter::None: return PNG_FILTER_NONE;
-      case PngFilter::Sub: return PNG_FILTER_SUB;
-      case PngFilter::Up: return PNG_FILTER_UP;
-      case PngFilter::Average: return PNG_FILTER_AVG;
-      case PngFilter::Paeth: return PNG_FILTER_PAETH;
-      case PngFilter::Adaptive: break;
-    }
-    return PNG_ALL_FILTERS;
-  }
-
-  PngMemory memory_;
-  png_structp png_ = nullptr;
-  png_infop info_ = nullptr;
-};
 }  // namespace
 
 ImageInfo ReadPngInfo(std::span<const std::uint8_t> encoded) { return PngReader(encoded).ReadHeader(); }
@@ -216,13 +140,6 @@ void DecodePng(std::span<const std::uint8_t> encoded, const PixelView& target, B
   if (header.Width != target.Width || header.Height != target.Height)
     throw Runtime::ArgumentException("The target does not have the image's size.", "target");
   reader.ReadRows(target, reader.StartRows(header.Width), alphaMode);
-}
-
-std::vector<std::uint8_t> EncodePng(const BitmapFrame& frame, const EncoderOptions& options) {
-  std::vector<std::uint8_t> output;
-  output.reserve(std::size_t{frame.Pixels.Width} * frame.Pixels.Height + 1024);
-  PngWriter(output).Write(frame, options);
-  return output;
 }
 
 }  // namespace Platform::Imaging::Detail

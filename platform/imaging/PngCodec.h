@@ -8,7 +8,8 @@
 #include "platform/imaging/CodecTypes.h"
 #include "platform/imaging/EncoderOptions.h"
 
-// PNG through libpng. Not for use outside the imaging module.
+// PNG: read through libpng, written by our own band encoder over zlib. Not for use outside the
+// imaging module.
 namespace Platform::Imaging::Detail {
 
 ImageInfo ReadPngInfo(std::span<const std::uint8_t> encoded);

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/imaging/ImagingThreads.h"
 #include "platform/imaging/PixelConversion.h"
 #include "platform/runtime/Exceptions.h"
 
@@ -162,7 +163,7 @@ template <class Work>
 void ForEachBand(std::uint32_t rows, std::size_t workPerRow, const Work& work) {
   constexpr std::size_t WorkPerBand = std::size_t{1} << 21;  // about a millisecond of filtering
   const std::size_t wanted = std::max<std::size_t>(1, rows * workPerRow / WorkPerBand);
-  const std::size_t bands = std::min<std::size_t>({wanted, std::max(1u, std::thread::hardware_concurrency()), 8, rows});
+  const std::size_t bands = std::min<std::size_t>({wanted, ImagingThreads::Count(), rows});
   if (bands == 1) return work(0u, rows);
   std::vector<std::exception_ptr> errors(bands);
   auto band = [&](std::size_t i) {

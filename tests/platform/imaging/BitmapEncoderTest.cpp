@@ -46,7 +46,7 @@ TEST(BitmapEncoderTest, FramesThatCannotBeEncodedAreRefused) {
   for (const Case& c : cases) EXPECT_THROW(BitmapEncoder::Encode(c.format, c.frame, c.options), ArgumentException) << c.name;
 }
 
-TEST(BitmapEncoderTest, OptionsReachTheCodecsAndDefaultsAreTheLibraries) {
+TEST(BitmapEncoderTest, OptionsReachTheCodecsAndTheirDefaultsAreKept) {
   PixelBuffer image = Generate(96, 64, [](std::uint32_t x, std::uint32_t y) {
     auto v = static_cast<std::uint8_t>((x * 37 + y * 91 + x * y) % 251);
     return Bgra{v, static_cast<std::uint8_t>(255 - v), static_cast<std::uint8_t>(v / 2), 255};
@@ -59,7 +59,7 @@ TEST(BitmapEncoderTest, OptionsReachTheCodecsAndDefaultsAreTheLibraries) {
   EXPECT_LT(jpegSize({}), jpegSize({.JpegQuality = 95}));
 
   auto png = [&](EncoderOptions options) { return BitmapEncoder::Encode(ImageFormat::Png, {image.View()}, options); };
-  EXPECT_EQ(png({}), png({.PngFilter = PngFilter::Adaptive, .PngCompressionLevel = 6}));
+  EXPECT_EQ(png({}), png({.PngFilter = PngFilter::Adaptive, .PngCompressionLevel = 2}));
   EXPECT_LT(png({.PngCompressionLevel = 9}).size(), png({.PngCompressionLevel = 0}).size());
   for (PngFilter filter : {PngFilter::None, PngFilter::Sub, PngFilter::Up, PngFilter::Average, PngFilter::Paeth}) {
     auto encoded = png({.PngFilter = filter});
