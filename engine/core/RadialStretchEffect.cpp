@@ -40,21 +40,39 @@ void RadialRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) 
     return;
   }
   const Sector sector(angle1, angle2);
-  const float dy = (static_cast<float>(y) + 0.5f) / sy - cy;
-  for (std::int32_t x = out.left; x < out.right; ++x) {
-    const float dx = (static_cast<float>(x) + 0.5f) / sx - cx;
+  const detail::SourceRow source(in, y);
+  const float dy = detail::PixelCentre(y, sy) - cy;
+  const auto one = [&](std::int32_t x) {
+    const float dx = detail::PixelCentre(x, sx) - cx;
     const float r = std::sqrt(dx * dx + dy * dy);
     const float weight = r < radius && r > 0 ? sector.Weight(dx, dy) : 0;
     const float exponent = 1 + (depth - 1) * weight;
     if (exponent == 1) {
-      detail::StorePixel(row, x - out.left, in.Pixel(x, y));
-      continue;
+      detail::StorePixel(row, x - out.left, source.Pixel(x));
+      return;
     }
     const float along = radius * std::pow(r / radius, exponent) / r;
     const detail::Color4 c = detail::Bilinear(in, (cx + dx * along) * sx, (cy + dy * along) * sy,
                                               detail::Edge::Transparent, detail::Edge::Transparent);
     detail::StoreColor(row, x - out.left, c);
+  };
+  std::int32_t x = out.left;
+#if defined(__SSE2__)
+  // Four columns at a time find whether any lies inside the circle, lane by lane the arithmetic
+  // of `one`; a group with none is a copy.
+  const __m128 centreX = _mm_set1_ps(cx), y2 = _mm_set1_ps(dy * dy), limit = _mm_set1_ps(radius);
+  for (; x + 4 <= out.right; x += 4) {
+    const __m128 dx = _mm_sub_ps(detail::PixelCentres(x, sx), centreX);
+    const __m128 r = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), y2));
+    const __m128 within = _mm_and_ps(_mm_cmplt_ps(r, limit), _mm_cmpgt_ps(r, _mm_setzero_ps()));
+    if (_mm_movemask_ps(within) == 0) {
+      source.Copy(x, 4, row + 4 * std::size_t(x - out.left));
+    } else {
+      for (std::int32_t i = 0; i < 4; ++i) one(x + i);
+    }
   }
+#endif
+  for (; x < out.right; ++x) one(x);
 }
 
 }  // namespace
