@@ -248,8 +248,7 @@ struct SamplePair {
 
 
 #if defined(__SSE2__)
-// PairAt for four positions at once, lane by lane the same arithmetic; Clamp and Wrap only, and
-// only for finite positions.
+// PairAt for four positions at once, lane by lane the same arithmetic; only for finite positions.
 struct SamplePairs4 {
   alignas(16) std::int32_t first[4], second[4];
   alignas(16) float weight[4];
@@ -260,6 +259,21 @@ struct SamplePairs4 {
     return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
   };
   const __m128 n = _mm_set1_ps(static_cast<float>(count)), half = _mm_set1_ps(0.5f), zero = _mm_setzero_ps();
+  if (edge == Edge::Transparent) {
+    const __m128 reached = _mm_and_ps(_mm_cmpgt_ps(v, _mm_set1_ps(-0.5f)), _mm_cmplt_ps(v, _mm_add_ps(n, half)));
+    v = _mm_and_ps(reached, v);
+    const __m128 p = _mm_sub_ps(v, half), f = Floor(p);
+    const __m128i i = _mm_cvttps_epi32(f), next = _mm_add_epi32(i, _mm_set1_epi32(1));
+    const __m128i counts = _mm_set1_epi32(count), none = _mm_set1_epi32(-1), hit = _mm_castps_si128(reached);
+    const auto inside = [&](__m128i k) {
+      const __m128i in = _mm_and_si128(_mm_and_si128(hit, _mm_cmpgt_epi32(k, none)), _mm_cmplt_epi32(k, counts));
+      return _mm_or_si128(_mm_and_si128(in, k), _mm_andnot_si128(in, none));
+    };
+    _mm_store_si128(reinterpret_cast<__m128i*>(pairs.first), inside(i));
+    _mm_store_si128(reinterpret_cast<__m128i*>(pairs.second), inside(next));
+    _mm_store_ps(pairs.weight, _mm_and_ps(reached, _mm_sub_ps(p, f)));
+    return;
+  }
   if (edge == Edge::Wrap) {
     const __m128 beyond = _mm_or_ps(_mm_cmplt_ps(v, zero), _mm_cmpge_ps(v, n));
     v = select(beyond, _mm_sub_ps(v, _mm_mul_ps(Floor(_mm_div_ps(v, n)), n)), v);
@@ -284,7 +298,7 @@ struct SamplePairs4 {
   _mm_store_ps(pairs.weight, _mm_sub_ps(p, f));
 }
 
-// Bilinear's sum for lane `lane` of column and row pairs that lie inside the picture.
+// Bilinear's sum for lane `lane` of column and row pairs.
 [[gnu::always_inline]] inline Color4 Taps(const Platform::Graphics::PixelRegion& in, const SamplePairs4& cols,
                                           const SamplePairs4& rows, int lane) {
   const Platform::Graphics::RectI& r = in.rect;
@@ -292,10 +306,10 @@ struct SamplePairs4 {
   const float wx[2] = {1 - cols.weight[lane], cols.weight[lane]}, wy[2] = {1 - rows.weight[lane], rows.weight[lane]};
   __m128 sum = _mm_setzero_ps();
   for (int j = 0; j < 2; ++j) {
-    if (wy[j] == 0) continue;
+    if (ry[j] < 0 || wy[j] == 0) continue;
     const std::uint8_t* line = in.At(r.left, r.top + ry[j]);
     for (int i = 0; i < 2; ++i) {
-      if (wx[i] == 0) continue;
+      if (cx[i] < 0 || wx[i] == 0) continue;
       sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(wx[i] * wy[j]), Widened(line + 4 * std::size_t(cx[i]))));
     }
   }
