@@ -1,6 +1,7 @@
 #include "engine/core/RadialStretchEffect.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/core/detail/StretchMargin.h"
@@ -40,21 +41,69 @@ void RadialRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) 
     return;
   }
   const Sector sector(angle1, angle2);
-  const float dy = (static_cast<float>(y) + 0.5f) / sy - cy;
-  for (std::int32_t x = out.left; x < out.right; ++x) {
-    const float dx = (static_cast<float>(x) + 0.5f) / sx - cx;
+  const detail::SourceRow source(in, y);
+  const float dy = detail::PixelCentre(y, sy) - cy;
+  const auto one = [&](std::int32_t x) {
+    const float dx = detail::PixelCentre(x, sx) - cx;
     const float r = std::sqrt(dx * dx + dy * dy);
     const float weight = r < radius && r > 0 ? sector.Weight(dx, dy) : 0;
     const float exponent = 1 + (depth - 1) * weight;
     if (exponent == 1) {
-      detail::StorePixel(row, x - out.left, in.Pixel(x, y));
-      continue;
+      detail::StorePixel(row, x - out.left, source.Pixel(x));
+      return;
     }
     const float along = radius * std::pow(r / radius, exponent) / r;
     const detail::Color4 c = detail::Bilinear(in, (cx + dx * along) * sx, (cy + dy * along) * sy,
                                               detail::Edge::Transparent, detail::Edge::Transparent);
     detail::StoreColor(row, x - out.left, c);
+  };
+  std::int32_t x = out.left;
+#if defined(__SSE2__)
+  // Four columns at a time find whether any lies inside the circle, lane by lane the arithmetic
+  // of `one`; a group with none is a copy.
+  const __m128 centreX = _mm_set1_ps(cx), y2 = _mm_set1_ps(dy * dy), limit = _mm_set1_ps(radius);
+  const __m128 centreY = _mm_set1_ps(cy), distanceY = _mm_set1_ps(dy), scaleX = _mm_set1_ps(sx), scaleY = _mm_set1_ps(sy);
+  const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  const __m128 infinity = _mm_set1_ps(std::numeric_limits<float>::infinity());
+  const RectI& pic = in.rect;
+  const __m128 pictureLeft = _mm_set1_ps(static_cast<float>(pic.left)), pictureTop = _mm_set1_ps(static_cast<float>(pic.top));
+  const std::int32_t pictureWidth = pic.Width(), pictureHeight = pic.Height();
+  for (; x + 4 <= out.right; x += 4) {
+    const __m128 dx = _mm_sub_ps(detail::PixelCentres(x, sx), centreX);
+    const __m128 r = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), y2));
+    const __m128 within = _mm_and_ps(_mm_cmplt_ps(r, limit), _mm_cmpgt_ps(r, _mm_setzero_ps()));
+    const int moved = _mm_movemask_ps(within);
+    if (moved == 0) {
+      source.Copy(x, 4, row + 4 * std::size_t(x - out.left));
+    } else if (in.IsEmpty() || sector.sweep != 0 || 1 + (depth - 1) * 1 == 1) {
+      for (std::int32_t i = 0; i < 4; ++i) one(x + i);
+    } else {
+      // All round, every lane inside the circle has the exponent `depth`: the power on each lane,
+      // the rest of `one` on all four at once.
+      alignas(16) float ratio[4];
+      _mm_store_ps(ratio, _mm_div_ps(r, limit));
+      const float exponent = 1 + (depth - 1) * 1;
+      for (int i = 0; i < 4; ++i) ratio[i] = moved & (1 << i) ? std::pow(ratio[i], exponent) : 0;
+      const __m128 along = _mm_div_ps(_mm_mul_ps(limit, _mm_load_ps(ratio)), r);
+      const __m128 sampleX = _mm_mul_ps(_mm_add_ps(centreX, _mm_mul_ps(dx, along)), scaleX);
+      const __m128 sampleY = _mm_mul_ps(_mm_add_ps(centreY, _mm_mul_ps(distanceY, along)), scaleY);
+      const __m128 finite = _mm_and_ps(_mm_cmplt_ps(_mm_and_ps(sampleX, absMask), infinity),
+                                       _mm_cmplt_ps(_mm_and_ps(sampleY, absMask), infinity));
+      const int sampled = moved & _mm_movemask_ps(finite);
+      detail::SamplePairs4 cols, rows;
+      detail::PairsAt(_mm_and_ps(finite, _mm_sub_ps(sampleX, pictureLeft)), pictureWidth, detail::Edge::Transparent, cols);
+      detail::PairsAt(_mm_and_ps(finite, _mm_sub_ps(sampleY, pictureTop)), pictureHeight, detail::Edge::Transparent, rows);
+      for (int i = 0; i < 4; ++i) {
+        if (sampled & (1 << i)) {
+          detail::StoreColor(row, x + i - out.left, detail::Taps(in, cols, rows, i));
+        } else {
+          one(x + i);
+        }
+      }
+    }
   }
+#endif
+  for (; x < out.right; ++x) one(x);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/core/RunOutEffect.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/detail/KernelPixels.h"
 #include "engine/core/detail/StretchMargin.h"
@@ -51,24 +52,75 @@ void RunOutRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) 
   }
   const float sx = args.scale.x, sy = args.scale.y;
   const RectI& pic = in.rect;
-  const float py = (static_cast<float>(y) + 0.5f) / sy;
-  for (std::int32_t x = out.left; x < out.right; ++x) {
-    const float px = (static_cast<float>(x) + 0.5f) / sx;
-    const float along = run.vertical ? px : py, across = run.vertical ? py : px;
-    const float line = run.origin + along * run.slope;
-    const float t = across - line;
-    const bool inBand = run.sides == 2 ? (t != 0 && std::abs(t) <= run.length)
-                                       : (t * static_cast<float>(run.sides) > 0 &&
-                                          t * static_cast<float>(run.sides) <= run.length);
-    const float qx = (run.vertical ? px : line) * sx, qy = (run.vertical ? line : py) * sy;
-    const bool lineInside = qx >= static_cast<float>(pic.left) && qx <= static_cast<float>(pic.right) &&
-                            qy >= static_cast<float>(pic.top) && qy <= static_cast<float>(pic.bottom);
-    if (!inBand || !lineInside) {
-      detail::StorePixel(row, x - out.left, in.Pixel(x, y));
-      continue;
+  const detail::SourceRow source(in, y);
+  const float py = detail::PixelCentre(y, sy);
+  const float side = static_cast<float>(run.sides);
+  const float picLeft = static_cast<float>(pic.left), picRight = static_cast<float>(pic.right);
+  const float picTop = static_cast<float>(pic.top), picBottom = static_cast<float>(pic.bottom);
+  const auto inBand = [&](float t) {
+    return run.sides == 2 ? (t != 0 && std::abs(t) <= run.length) : (t * side > 0 && t * side <= run.length);
+  };
+  const auto inside = [&](float qx, float qy) { return qx >= picLeft && qx <= picRight && qy >= picTop && qy <= picBottom; };
+
+  if (!run.vertical) {
+    // A horizontal run's line meets this row in one point: the whole band shows its colour.
+    const float line = run.origin + py * run.slope;
+    const float qx = line * sx, qy = py * sy;
+    if (!inside(qx, qy)) {
+      source.Copy(out.left, out.Width(), row);
+      return;
     }
-    detail::StoreColor(row, x - out.left, detail::Bilinear(in, qx, qy, detail::Edge::Clamp, detail::Edge::Clamp));
+    std::uint8_t smear[4];
+    detail::StoreColor(smear, 0, detail::Bilinear(in, qx, qy, detail::Edge::Clamp, detail::Edge::Clamp));
+    for (std::int32_t x = out.left; x < out.right; ++x) {
+      if (inBand(detail::PixelCentre(x, sx) - line)) {
+        std::memcpy(row + 4 * std::size_t(x - out.left), smear, 4);
+      } else {
+        detail::StorePixel(row, x - out.left, source.Pixel(x));
+      }
+    }
+    return;
   }
+
+  const auto one = [&](std::int32_t x) {
+    const float px = detail::PixelCentre(x, sx);
+    const float line = run.origin + px * run.slope;
+    const float qx = px * sx, qy = line * sy;
+    if (inBand(py - line) && inside(qx, qy)) {
+      detail::StoreColor(row, x - out.left, detail::Bilinear(in, qx, qy, detail::Edge::Clamp, detail::Edge::Clamp));
+    } else {
+      detail::StorePixel(row, x - out.left, source.Pixel(x));
+    }
+  };
+  std::int32_t x = out.left;
+#if defined(__SSE2__)
+  // Four columns at a time find whether any is smeared, lane by lane the arithmetic of `one`;
+  // a group with none is a copy.
+  const __m128 origin = _mm_set1_ps(run.origin), slope = _mm_set1_ps(run.slope), across = _mm_set1_ps(py);
+  const __m128 length = _mm_set1_ps(run.length), sides = _mm_set1_ps(side), zero = _mm_setzero_ps();
+  const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  for (; x + 4 <= out.right; x += 4) {
+    const __m128 px = detail::PixelCentres(x, sx);
+    const __m128 line = _mm_add_ps(origin, _mm_mul_ps(px, slope));
+    const __m128 t = _mm_sub_ps(across, line);
+    __m128 band;
+    if (run.sides == 2) {
+      band = _mm_and_ps(_mm_cmpneq_ps(t, zero), _mm_cmple_ps(_mm_and_ps(t, absMask), length));
+    } else {
+      const __m128 ts = _mm_mul_ps(t, sides);
+      band = _mm_and_ps(_mm_cmpgt_ps(ts, zero), _mm_cmple_ps(ts, length));
+    }
+    const __m128 qx = _mm_mul_ps(px, _mm_set1_ps(sx)), qy = _mm_mul_ps(line, _mm_set1_ps(sy));
+    const __m128 within = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(qx, _mm_set1_ps(picLeft)), _mm_cmple_ps(qx, _mm_set1_ps(picRight))),
+                                     _mm_and_ps(_mm_cmpge_ps(qy, _mm_set1_ps(picTop)), _mm_cmple_ps(qy, _mm_set1_ps(picBottom))));
+    if (_mm_movemask_ps(_mm_and_ps(band, within)) == 0) {
+      source.Copy(x, 4, row + 4 * std::size_t(x - out.left));
+    } else {
+      for (std::int32_t i = 0; i < 4; ++i) one(x + i);
+    }
+  }
+#endif
+  for (; x < out.right; ++x) one(x);
 }
 
 }  // namespace
