@@ -105,6 +105,12 @@ const std::string& Type::Name() const {
   return data_->name;
 }
 
+std::string Type::FullName() const {
+  std::string name = Name();
+  ReplaceAll(name, "::", ".");
+  return name;
+}
+
 std::string_view Type::ShortName() const {
   std::string_view name = Name();
   auto end = std::min(name.find('<'), name.size());
@@ -223,6 +229,25 @@ std::vector<const PropertyInfo*> Type::GetProperties() const {
 
 const PropertyInfo* Type::GetProperty(std::string_view name) const {
   return MemberNamed(GetProperties(), name);
+}
+
+std::vector<std::string> Type::MemberNames() const {
+  std::vector<std::string> names;
+  for (const auto* property : GetProperties()) names.push_back(property->Name());
+  return names;
+}
+
+std::optional<Value> Type::ResolveMember(const Object& target, std::string_view name) const {
+  if (const auto* property = GetProperty(name)) return property->GetValue(target);
+  for (Type type = *this; type; type = type.BaseType())
+    if (const auto& resolver = type.Data().memberResolver) return resolver(target, name);
+  return std::nullopt;
+}
+
+bool Type::HasMemberResolver() const {
+  for (Type type = *this; type; type = type.BaseType())
+    if (type.Data().memberResolver) return true;
+  return false;
 }
 
 std::vector<const MethodInfo*> Type::DeclaredMethods() const { return Pointers(Data().methods); }

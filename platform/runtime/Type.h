@@ -41,6 +41,8 @@ class Type {
   friend bool operator==(Type, Type) noexcept = default;
 
   const std::string& Name() const;
+  // The name as markup writes it: "Lumiva.ActionSystem.ActionExecuter".
+  std::string FullName() const;
   // The name without its namespaces.
   std::string_view ShortName() const;
   std::type_index Id() const;
@@ -80,6 +82,13 @@ class Type {
   // Declared and inherited; a property redeclared by a derived class is listed once.
   std::vector<const PropertyInfo*> GetProperties() const;
   const PropertyInfo* GetProperty(std::string_view name) const;
+
+  // The names of GetProperties(), in that order.
+  std::vector<std::string> MemberNames() const;
+  // A value by member name on `target` (of this type): a registered property, else what the
+  // type's resolver (or its nearest base's) answers for that name; nullopt when neither knows it.
+  std::optional<Value> ResolveMember(const Object& target, std::string_view name) const;
+  bool HasMemberResolver() const;
 
   std::vector<const MethodInfo*> DeclaredMethods() const;
   // Declared and inherited; an inherited method with the text of one already listed (an

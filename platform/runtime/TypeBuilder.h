@@ -19,7 +19,9 @@
 // using-declaration inside the braces.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -100,16 +102,58 @@ decltype(auto) Pass(U& unboxed) {
   else return static_cast<std::remove_cvref_t<A>&&>(unboxed);
 }
 
+// One argument of a call. A reference parameter takes the caller's own object when the box holds
+// a std::reference_wrapper of it (how events hand their arguments to handlers found by name, so
+// that a handler's Handled reaches the event); otherwise an unboxed copy.
+template <class A>
+class Argument {
+ public:
+  using P = std::remove_cvref_t<A>;
+  using Referenced = std::remove_reference_t<A>;
+
+  explicit Argument(const Value& value) {
+    if constexpr (std::is_lvalue_reference_v<A>) {
+      if (auto reference = value.TryGet<std::reference_wrapper<Referenced>>()) {
+        pointer_ = &reference->get();
+        return;
+      }
+      if constexpr (std::is_const_v<Referenced>) {
+        if (auto reference = value.TryGet<std::reference_wrapper<P>>()) {
+          pointer_ = &reference->get();
+          return;
+        }
+      }
+    }
+    if constexpr (std::is_copy_constructible_v<P> || std::is_move_constructible_v<P>) {
+      copy_.emplace(Unbox<P>(value));
+      pointer_ = &*copy_;
+    } else {
+      ThrowCannotConvert(value, typeid(P));
+    }
+  }
+  Argument(const Argument&) = delete;
+  Argument& operator=(const Argument&) = delete;
+
+  decltype(auto) Get() {
+    if constexpr (std::is_lvalue_reference_v<A>) return static_cast<A>(*pointer_);
+    else return static_cast<P&&>(*pointer_);
+  }
+
+ private:
+  std::optional<P> copy_;
+  Referenced* pointer_ = nullptr;
+};
+
 template <class R, class Self, class M, class... A, std::size_t... I>
 Value CallWithArguments(Self& self, M method, [[maybe_unused]] const std::vector<Value>& arguments,
                         TypeList<A...>, std::index_sequence<I...>) {
-  std::tuple<std::remove_cvref_t<A>...> unboxed{Unbox<std::remove_cvref_t<A>>(arguments[I])...};
+  [[maybe_unused]] std::tuple<Argument<A>...> unboxed(arguments[I]...);
   try {
     if constexpr (std::is_void_v<R>) {
-      (self.*method)(Pass<A>(std::get<I>(unboxed))...);
+      (self.*method)(std::get<I>(unboxed).Get()...);
       return Value();
     } else {
-      return Value((self.*method)(Pass<A>(std::get<I>(unboxed))...));
+      return Value((self.*method)(std::get<I>(unboxed).Get()...));
     }
   } catch (...) {
     ThrowInvocationFailure();
@@ -221,6 +265,22 @@ class TypeBuilder {
       }
     };
     return AddProperty<P>(std::move(name), MakeGetter(get), std::move(setter));
+  }
+
+  // A read-only property computed by `get`, a callable taking the target as `const Object&` and
+  // returning P; for getters that check their target themselves.
+  template <class P, class F>
+  MemberBuilder ComputedProperty(std::string name, F get) {
+    PropertyInfo::Getter getter = [get](const Object& target) -> Value { return Value(P(get(target))); };
+    return AddProperty<P>(std::move(name), std::move(getter), {});
+  }
+
+  // Answers member names that no registered property has, for this type and those derived from
+  // it: `resolve(const Object& target, std::string_view name)` returns std::optional<Value>.
+  template <class F>
+  TypeBuilder& MemberResolver(F resolve) {
+    data_.memberResolver = std::move(resolve);
+    return *this;
   }
 
   // An overloaded method is picked by its signature: Method<int(int, int) const>("Add", &C::Add).

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct TypeData {
   std::vector<std::unique_ptr<MethodInfo>> methods;
   std::vector<std::unique_ptr<EnumMember>> enumMembers;
   std::function<std::shared_ptr<Object>()> factory;
+  // Answers member names the lists above do not hold; nullopt when it knows none either.
+  std::function<std::optional<Value>(const Object&, std::string_view)> memberResolver;
   bool (*isInstance)(const Object&) = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Brush.h"
 #include "platform/ui/PropertyAccessors.h"
+#include "platform/ui/ContentPropertyAttribute.h"
 #include "platform/ui/TypeRegistration.h"
 
 namespace Platform::UI {
@@ -21,8 +22,14 @@ void Border::Child(std::shared_ptr<UIElement> child) {
   auto previous = Child();
   if (child == previous) return;
   if (child) CheckCanAdopt(*child);
-  if (previous) RemoveVisualChild(*previous);
-  if (child) InsertVisualChild(0, std::move(child));
+  if (previous) {
+    RemoveLogicalChild(*previous);
+    RemoveVisualChild(*previous);
+  }
+  if (child) {
+    AddLogicalChild(*child);
+    InsertVisualChild(0, std::move(child));
+  }
 }
 
 Size Border::MeasureOverride(Size availableSize) {
@@ -51,7 +58,7 @@ bool Border::HitTestCore(Point local) const {
 PLATFORM_TYPE(Platform::UI::Border) {
   using namespace Platform::UI;
   using B = Border;
-  type.Base<FrameworkElement>();
+  type.Base<FrameworkElement>().Attribute(ContentPropertyAttribute("Child"));
   type.Property("Child", &B::Child, &B::Child);
   RegisterProperty(type, B::BackgroundProperty(), &B::Background, &B::Background);
   RegisterProperty(type, B::BorderBrushProperty(), &B::BorderBrush, &B::BorderBrush);

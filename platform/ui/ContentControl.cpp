@@ -1,11 +1,17 @@
 #include "platform/ui/ContentControl.h"
 
 #include "platform/ui/PropertyAccessors.h"
+#include "platform/ui/ContentPresenter.h"
+#include "platform/ui/ContentPropertyAttribute.h"
+#include "platform/ui/DataTemplate.h"
+#include "platform/ui/DataTemplateSelector.h"
 #include "platform/ui/TypeRegistration.h"
 
 namespace Platform::UI {
 
 PLATFORM_UI_PROPERTY(ContentControl, Runtime::Value, Content, PropertyMetadata())
+PLATFORM_UI_PROPERTY(ContentControl, std::shared_ptr<DataTemplate>, ContentTemplate, PropertyMetadata())
+PLATFORM_UI_PROPERTY(ContentControl, std::shared_ptr<DataTemplateSelector>, ContentTemplateSelector, PropertyMetadata())
 
 ContentControl::ContentControl() = default;
 
@@ -18,15 +24,61 @@ void ContentControl::OnPropertyChanging(const DependencyProperty& property, cons
 
 void ContentControl::OnPropertyChanged(const DependencyPropertyChangedEventArgs& args) {
   Control::OnPropertyChanged(args);
+  if (&args.Property() == &ContentTemplateProperty() || &args.Property() == &ContentTemplateSelectorProperty()) {
+    ShowContent();
+    return;
+  }
   if (&args.Property() != &ContentProperty()) return;
+  if (shown_ && shown_->VisualParent().get() == this && !args.OldValue().Is<std::shared_ptr<UIElement>>())
+    RemoveVisualChild(*shown_);
+  shown_.reset();
   ReplaceContent(args.OldValue(), args.NewValue());
+  if (!TemplateRoot()) ShowContent();
   OnContentChanged(args.OldValue(), args.NewValue());
+}
+
+void ContentControl::ShowContent() {
+  if (TemplateRoot()) return;
+  auto content = Content();
+  if (content.Is<std::shared_ptr<UIElement>>()) {
+    shown_ = content.As<std::shared_ptr<UIElement>>();
+    return;
+  }
+  if (shown_ && shown_->VisualParent().get() == this) RemoveVisualChild(*shown_);
+  shown_ = MakeContentElement(content, ContentTemplate(), ContentTemplateSelector(),
+                              std::static_pointer_cast<DependencyObject>(shared_from_this()));
+  if (shown_) {
+    if (auto element = std::dynamic_pointer_cast<FrameworkElement>(shown_))
+      element->SetTemplatedParent(std::static_pointer_cast<FrameworkElement>(shared_from_this()));
+    InsertVisualChild(0, shown_);
+  }
+}
+
+void ContentControl::ReleaseContentElement(UIElement& element) {
+  if (element.VisualParent().get() == this) RemoveVisualChild(element);
+}
+
+void ContentControl::OnTemplateRootChanging(bool hasNewRoot) {
+  if (hasNewRoot) {
+    if (shown_ && shown_->VisualParent().get() == this) RemoveVisualChild(*shown_);
+    shown_.reset();
+  } else if (TemplateRoot()) {
+    // The template goes: the content is shown directly again, once the old root is gone.
+    auto content = Content();
+    if (auto element = content.Is<std::shared_ptr<UIElement>>() ? content.As<std::shared_ptr<UIElement>>() : nullptr)
+      if (auto presenter = element->VisualParent()) {
+        if (auto owner = std::dynamic_pointer_cast<ContentPresenter>(presenter)) owner->Content(Runtime::Value());
+      }
+  }
 }
 
 }  // namespace Platform::UI
 
 PLATFORM_TYPE(Platform::UI::ContentControl) {
   using namespace Platform::UI;
-  type.Base<Control>();
-  RegisterProperty(type, ContentControl::ContentProperty(), &ContentControl::Content, &ContentControl::Content);
+  type.Base<Control>().Attribute(ContentPropertyAttribute("Content"));
+  using C = ContentControl;
+  RegisterProperty(type, C::ContentProperty(), &C::Content, &C::Content);
+  RegisterProperty(type, C::ContentTemplateProperty(), &C::ContentTemplate, &C::ContentTemplate);
+  RegisterProperty(type, C::ContentTemplateSelectorProperty(), &C::ContentTemplateSelector, &C::ContentTemplateSelector);
 }

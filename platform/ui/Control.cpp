@@ -3,6 +3,8 @@
 #include <limits>
 
 #include "platform/ui/Brush.h"
+#include "platform/ui/ControlTemplate.h"
+#include "platform/ui/NameScope.h"
 #include "platform/ui/PropertyAccessors.h"
 #include "platform/ui/TypeRegistration.h"
 
@@ -39,12 +41,41 @@ PLATFORM_UI_PROPERTY(Control, std::shared_ptr<Brush>, BorderBrush, PropertyMetad
 PLATFORM_UI_PROPERTY(Control, Thickness, BorderThickness, PropertyMetadata(Thickness(), PropertyOptions::AffectsMeasure))
 PLATFORM_UI_PROPERTY(Control, UI::HorizontalAlignment, HorizontalContentAlignment,
                      PropertyMetadata(UI::HorizontalAlignment::Stretch, PropertyOptions::AffectsArrange))
+PLATFORM_UI_PROPERTY(Control, std::shared_ptr<ControlTemplate>, Template, PropertyMetadata(Runtime::Value(), PropertyOptions::AffectsMeasure))
 PLATFORM_UI_PROPERTY(Control, UI::VerticalAlignment, VerticalContentAlignment,
                      PropertyMetadata(UI::VerticalAlignment::Stretch, PropertyOptions::AffectsArrange))
 
 Control::Control() = default;
 
+bool Control::ApplyTemplate() {
+  VerifyAccess();
+  EnsureStyles();
+  auto chosen = Template();
+  if (chosen.get() == appliedTemplate_ && (templateRoot_ || !chosen)) return false;
+  auto self = std::static_pointer_cast<FrameworkElement>(shared_from_this());
+  auto names = std::make_shared<UI::NameScope>();
+  std::shared_ptr<FrameworkElement> root = chosen ? chosen->Build(self, names) : nullptr;
+  OnTemplateRootChanging(root != nullptr);
+  if (templateRoot_) RemoveVisualChild(*templateRoot_);
+  templateRoot_ = std::move(root);
+  templateNames_ = std::move(names);
+  appliedTemplate_ = chosen.get();
+  if (!templateRoot_) return false;
+  InsertVisualChild(0, templateRoot_);
+  OnApplyTemplate();
+  return true;
+}
+
+void Control::OnApplyTemplate() {}
+
+void Control::OnTemplateRootChanging(bool) {}
+
+std::shared_ptr<DependencyObject> Control::GetTemplateChild(std::string_view name) const {
+  return templateNames_ ? std::dynamic_pointer_cast<DependencyObject>(templateNames_->Find(name)) : nullptr;
+}
+
 Size Control::MeasureOverride(Size availableSize) {
+  ApplyTemplate();
   Thickness frame = BorderThickness() + Padding();
   return Inflate(FrameworkElement::MeasureOverride(Deflate(availableSize, frame)), frame);
 }
@@ -76,8 +107,14 @@ void Control::CheckContent(const Runtime::Value& content) const {
 }
 
 void Control::ReplaceContent(const Runtime::Value& previous, const Runtime::Value& content) {
-  if (auto element = ElementOf(previous)) RemoveVisualChild(*element);
-  if (auto element = ElementOf(content)) InsertVisualChild(0, element);
+  if (auto element = ElementOf(previous)) {
+    RemoveLogicalChild(*element);
+    if (element->VisualParent().get() == this) RemoveVisualChild(*element);
+  }
+  if (auto element = ElementOf(content)) {
+    AddLogicalChild(*element);
+    if (!templateRoot_) InsertVisualChild(0, element);
+  }
 }
 
 }  // namespace Platform::UI
@@ -90,6 +127,7 @@ PLATFORM_TYPE(Platform::UI::Control) {
   RegisterProperty(type, C::IsTabStopProperty(), &C::IsTabStop, &C::IsTabStop);
   RegisterProperty(type, C::TabIndexProperty(), &C::TabIndex, &C::TabIndex);
   RegisterProperty(type, C::PaddingProperty(), &C::Padding, &C::Padding);
+  RegisterProperty(type, C::TemplateProperty(), &C::Template, &C::Template);
   RegisterProperty(type, C::BackgroundProperty(), &C::Background, &C::Background);
   RegisterProperty(type, C::BorderBrushProperty(), &C::BorderBrush, &C::BorderBrush);
   RegisterProperty(type, C::BorderThicknessProperty(), &C::BorderThickness, &C::BorderThickness);

@@ -36,7 +36,8 @@ class DependencyObject : public Runtime::Object {
   DependencyObject(const DependencyObject&) = delete;
   DependencyObject& operator=(const DependencyObject&) = delete;
 
-  // The effective value: the local value, else the inherited one, else the default.
+  // The effective value: the local value, else the style's, else the inherited one, else the
+  // default.
   Runtime::Value GetValue(const DependencyProperty& property) const;
   template <class T>
   T GetValue(const DependencyProperty& property) const {
@@ -60,9 +61,9 @@ class DependencyObject : public Runtime::Object {
   bool HasThreadAccess() const;
 
  protected:
-  // Sources of a value, strongest first. Later work adds animation (above Local) and style
-  // values (between Local and Inherited).
-  enum class ValueSource : std::uint8_t { Local = 0, Inherited = 1 };
+  // Sources of a value, strongest first. Later work adds animation (above Local). Style holds
+  // what the element's style setters give, over its default style's.
+  enum class ValueSource : std::uint8_t { Local = 0, Style = 1, Inherited = 2 };
 
   // Fails with an invalid-operation error off the owning thread.
   void VerifyAccess() const;
@@ -86,7 +87,7 @@ class DependencyObject : public Runtime::Object {
   void RefreshInheritedValues();
 
  private:
-  static constexpr std::size_t kSources = 2;
+  static constexpr std::size_t kSources = 3;
 
   struct Entry {
     const DependencyProperty* property;

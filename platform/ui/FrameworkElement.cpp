@@ -5,7 +5,14 @@
 #include <limits>
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/ui/ApplicationResources.h"
+#include "platform/ui/BindingExpression.h"
+#include "platform/ui/ComponentBindings.h"
+#include "platform/ui/NameScope.h"
 #include "platform/ui/PropertyAccessors.h"
+#include "platform/ui/ResourceDictionary.h"
+#include "platform/ui/RoutedEventArgs.h"
+#include "platform/ui/Style.h"
 #include "platform/ui/SizeChangedEventArgs.h"
 #include "platform/ui/TypeRegistration.h"
 
@@ -49,6 +56,7 @@ double AlignmentOffset(double client, double ink, int alignment) {
 
 PLATFORM_UI_PROPERTY(FrameworkElement, std::string, Name, PropertyMetadata(std::string()))
 PLATFORM_UI_PROPERTY(FrameworkElement, Runtime::Value, Tag, PropertyMetadata())
+PLATFORM_UI_PROPERTY(FrameworkElement, std::shared_ptr<UI::Style>, Style, PropertyMetadata())
 PLATFORM_UI_PROPERTY(FrameworkElement, Runtime::Value, DataContext, PropertyMetadata(Runtime::Value(), PropertyOptions::Inherits))
 PLATFORM_UI_PROPERTY(FrameworkElement, double, Width, PropertyMetadata(kNaN, PropertyOptions::AffectsMeasure))
 PLATFORM_UI_PROPERTY(FrameworkElement, double, Height, PropertyMetadata(kNaN, PropertyOptions::AffectsMeasure))
@@ -66,7 +74,147 @@ FrameworkElement::FrameworkElement() = default;
 FrameworkElement::~FrameworkElement() = default;
 
 std::shared_ptr<FrameworkElement> FrameworkElement::Parent() const {
-  return std::dynamic_pointer_cast<FrameworkElement>(VisualParent());
+  if (!logicalParent_) return nullptr;
+  return std::static_pointer_cast<FrameworkElement>(logicalParent_->shared_from_this());
+}
+
+void FrameworkElement::AddLogicalChild(UIElement& child) {
+  auto* element = dynamic_cast<FrameworkElement*>(&child);
+  if (element && !element->templateMade_) element->logicalParent_ = this;
+}
+
+void FrameworkElement::RemoveLogicalChild(UIElement& child) {
+  auto* element = dynamic_cast<FrameworkElement*>(&child);
+  if (element && element->logicalParent_ == this) element->logicalParent_ = nullptr;
+}
+
+void FrameworkElement::SetTemplatedParent(const std::shared_ptr<FrameworkElement>& parent) {
+  templateMade_ = true;
+  logicalParent_ = nullptr;
+  templatedParent_ = parent;
+  for (const auto& binding : bindings_) binding->OnSourceRootChanged();
+}
+
+// ---- resources and styles
+
+const std::shared_ptr<ResourceDictionary>& FrameworkElement::Resources() {
+  if (!resources_) resources_ = std::make_shared<ResourceDictionary>();
+  return resources_;
+}
+
+void FrameworkElement::Resources(std::shared_ptr<ResourceDictionary> value) { resources_ = std::move(value); }
+
+std::optional<Runtime::Value> FrameworkElement::TryFindResource(std::string_view key) const {
+  VerifyAccess();
+  for (const FrameworkElement* element = this; element; element = element->logicalParent_)
+    if (element->resources_)
+      if (auto value = element->resources_->TryLookup(key)) return value;
+  if (auto value = ApplicationResources::Current()->TryLookup(key)) return value;
+  return ApplicationResources::Theme()->TryLookup(key);
+}
+
+std::shared_ptr<UI::Style> FrameworkElement::FindImplicitStyle() const {
+  Runtime::Type type = Runtime::Type::Of(*this);
+  if (!type) return nullptr;
+  auto asStyle = [](const std::optional<Runtime::Value>& value) -> std::shared_ptr<UI::Style> {
+    return value && value->Is<std::shared_ptr<UI::Style>>() ? value->As<std::shared_ptr<UI::Style>>() : nullptr;
+  };
+  for (const FrameworkElement* element = this; element;
+       element = element->logicalParent_ ? element->logicalParent_ : element->TemplatedParent().get())
+    if (element->resources_)
+      if (auto style = asStyle(element->resources_->TryLookupImplicit(type))) return style;
+  return asStyle(ApplicationResources::Current()->TryLookupImplicit(type));
+}
+
+void FrameworkElement::EnsureStyles() {
+  if (stylesLooked_) return;
+  stylesLooked_ = true;
+  if (!ReadLocalValue(StyleProperty())) {
+    if (auto style = FindImplicitStyle()) {
+      SetValue(StyleProperty(), style);
+      implicitStyle_ = true;
+    }
+  }
+  if (!defaultStyle_) {
+    if (Runtime::Type key = DefaultStyleKey()) {
+      auto value = ApplicationResources::Theme()->TryLookupImplicit(key);
+      if (value && value->Is<std::shared_ptr<UI::Style>>()) SetDefaultStyle(value->As<std::shared_ptr<UI::Style>>());
+    }
+  }
+}
+
+void FrameworkElement::SetDefaultStyle(std::shared_ptr<UI::Style> style) {
+  defaultStyle_ = std::move(style);
+  RefreshStyleValues();
+}
+
+void FrameworkElement::RefreshStyleValues() {
+  std::vector<std::pair<const DependencyProperty*, Runtime::Value>> values;
+  if (defaultStyle_) values = defaultStyle_->EffectiveSetters();
+  if (auto style = Style()) {
+    for (auto& [property, value] : style->EffectiveSetters()) {
+      auto found = std::find_if(values.begin(), values.end(), [&](const auto& e) { return e.first == property; });
+      if (found != values.end()) found->second = std::move(value);
+      else values.emplace_back(property, std::move(value));
+    }
+  }
+  std::vector<const DependencyProperty*> previous = std::move(styled_);
+  styled_.clear();
+  for (auto& [property, value] : values) {
+    if (property == &StyleProperty() || !property->IsValidValue(value)) continue;
+    styled_.push_back(property);
+    SetSourceValue(*property, ValueSource::Style, std::move(value));
+  }
+  for (const auto* property : previous)
+    if (std::find(styled_.begin(), styled_.end(), property) == styled_.end())
+      ClearSourceValue(*property, ValueSource::Style);
+}
+
+// ---- bindings
+
+std::shared_ptr<BindingExpression> FrameworkElement::SetBinding(const DependencyProperty& property,
+                                                                std::shared_ptr<const Binding> binding) {
+  auto expression = SetBindingLater(property, std::move(binding));
+  expression->Activate();
+  return expression;
+}
+
+std::shared_ptr<BindingExpression> FrameworkElement::SetBindingLater(const DependencyProperty& property,
+                                                                     std::shared_ptr<const Binding> binding) {
+  VerifyAccess();
+  if (!binding) throw Runtime::ArgumentNullException("binding");
+  ClearBinding(property);
+  auto expression = std::make_shared<BindingExpression>(*this, property, std::move(binding));
+  bindings_.push_back(expression);
+  return expression;
+}
+
+std::shared_ptr<BindingExpression> FrameworkElement::GetBindingExpression(const DependencyProperty& property) const {
+  VerifyAccess();
+  for (const auto& binding : bindings_)
+    if (&binding->TargetProperty() == &property) return binding;
+  return nullptr;
+}
+
+void FrameworkElement::ClearBinding(const DependencyProperty& property) {
+  VerifyAccess();
+  std::erase_if(bindings_, [&](const std::shared_ptr<BindingExpression>& binding) {
+    if (&binding->TargetProperty() != &property) return false;
+    binding->Deactivate();
+    return true;
+  });
+}
+
+ComponentBindings& FrameworkElement::Bindings() {
+  if (!componentBindings_) componentBindings_ = std::make_unique<ComponentBindings>();
+  return *componentBindings_;
+}
+
+void FrameworkElement::OnLostFocus(RoutedEventArgs& args) {
+  UIElement::OnLostFocus(args);
+  if (args.OriginalSource().get() != this) return;
+  auto bindings = bindings_;
+  for (const auto& binding : bindings) binding->OnTargetLostFocus();
 }
 
 std::shared_ptr<FrameworkElement> FrameworkElement::FindName(std::string_view name) {
@@ -141,6 +289,11 @@ void FrameworkElement::ArrangeCore(const Rect& finalRect) {
 
 void FrameworkElement::OnLoadedStateChanged(bool loaded) {
   auto self = weak_from_this().lock();
+  if (loaded && componentBindings_) {
+    // A view shown again after StopTracking picks its sources up again.
+    if (loadedBefore_) componentBindings_->Update();
+    loadedBefore_ = true;
+  }
   RoutedEventArgs args;
   args.OriginalSource(self);
   if (loaded) Loaded(self, args);
@@ -180,6 +333,18 @@ void FrameworkElement::OnPropertyChanging(const DependencyProperty& property, co
 
 void FrameworkElement::OnPropertyChanged(const DependencyPropertyChangedEventArgs& args) {
   UIElement::OnPropertyChanged(args);
+  if (&args.Property() == &StyleProperty()) {
+    if (!ReadLocalValue(StyleProperty())) implicitStyle_ = false;
+    RefreshStyleValues();
+  }
+  if (!bindings_.empty()) {
+    auto bindings = bindings_;
+    bool dataContext = &args.Property() == &DataContextProperty();
+    for (const auto& binding : bindings) {
+      if (&binding->TargetProperty() == &args.Property()) binding->OnTargetPropertyChanged();
+      else if (dataContext && binding->UsesDataContext()) binding->OnSourceRootChanged();
+    }
+  }
   if (&args.Property() == &DataContextProperty())
     DataContextChanged(weak_from_this().lock(), DataContextChangedEventArgs(args.NewValue()));
 }
@@ -208,6 +373,7 @@ PLATFORM_TYPE(Platform::UI::FrameworkElement) {
   type.Base<UIElement>();
   RegisterProperty(type, E::NameProperty(), &E::Name, &E::Name);
   RegisterProperty(type, E::TagProperty(), &E::Tag, &E::Tag);
+  RegisterProperty(type, E::StyleProperty(), &E::Style, &E::Style);
   RegisterProperty(type, E::DataContextProperty(), &E::DataContext, &E::DataContext);
   RegisterProperty(type, E::WidthProperty(), &E::Width, &E::Width);
   RegisterProperty(type, E::HeightProperty(), &E::Height, &E::Height);

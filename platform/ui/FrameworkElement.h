@@ -1,17 +1,26 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/runtime/Event.h"
+#include "platform/runtime/Type.h"
 #include "platform/ui/Alignment.h"
 #include "platform/ui/Thickness.h"
 #include "platform/ui/UIElement.h"
 
 namespace Platform::UI {
 
+class Binding;
+class BindingExpression;
+class ComponentBindings;
+class NameScope;
+class ResourceDictionary;
 class SizeChangedEventArgs;
+class Style;
 
 class DataContextChangedEventArgs {
  public:
@@ -76,8 +85,52 @@ class FrameworkElement : public UIElement {
   static const DependencyProperty& HorizontalAlignmentProperty();
   static const DependencyProperty& VerticalAlignmentProperty();
 
-  // The element that holds this one; null at the top of a tree.
+  // The logical parent: the element whose content, children or items hold this one. Elements
+  // a template made and item containers have none (their TemplatedParent is the control).
   std::shared_ptr<FrameworkElement> Parent() const;
+  // The control whose template made the element (or whose items it shows); null otherwise.
+  std::shared_ptr<FrameworkElement> TemplatedParent() const { return templatedParent_.lock(); }
+  // The package address of the markup file that declared the element, its template or its list;
+  // empty for an element made in code.
+  const std::string& BaseUri() const noexcept { return baseUri_; }
+
+  // Explicit (set here or in markup) or implicit (found by type in the resources).
+  std::shared_ptr<UI::Style> Style() const;
+  void Style(std::shared_ptr<UI::Style> value);
+  static const DependencyProperty& StyleProperty();
+
+  // This element's own resources, made empty on first read.
+  const std::shared_ptr<ResourceDictionary>& Resources();
+  void Resources(std::shared_ptr<ResourceDictionary> value);
+  bool HasResources() const noexcept { return resources_ != nullptr; }
+  // `key` in this element's and its logical ancestors' resources, then the application's, then
+  // the theme's.
+  std::optional<Runtime::Value> TryFindResource(std::string_view key) const;
+
+  // Binds `property` to `binding` (replacing an earlier binding of it) and returns the expression.
+  std::shared_ptr<BindingExpression> SetBinding(const DependencyProperty& property,
+                                                std::shared_ptr<const Binding> binding);
+  // As SetBinding, but the expression starts following its source only when activated (markup
+  // activates its bindings once the whole file is built, so ElementName finds later elements).
+  std::shared_ptr<BindingExpression> SetBindingLater(const DependencyProperty& property,
+                                                     std::shared_ptr<const Binding> binding);
+  std::shared_ptr<BindingExpression> GetBindingExpression(const DependencyProperty& property) const;
+  void ClearBinding(const DependencyProperty& property);
+
+  // The bindings of the markup file whose root this element is.
+  ComponentBindings& Bindings();
+  // The names of the markup file whose root this element is; null for other elements.
+  const std::shared_ptr<UI::NameScope>& NameScope() const noexcept { return nameScope_; }
+
+  // For the markup loader and templates.
+  void SetMarkupOrigin(std::string baseUri) { baseUri_ = std::move(baseUri); }
+  void SetNameScope(std::shared_ptr<UI::NameScope> scope) { nameScope_ = std::move(scope); }
+  // Marks the element as made by a template or an items control: it takes no logical parent.
+  void SetTemplatedParent(const std::shared_ptr<FrameworkElement>& parent);
+  // The default style (below the element's style); markup and first layout look it up.
+  void SetDefaultStyle(std::shared_ptr<UI::Style> style);
+  // Looks the implicit and default styles up when nothing has yet.
+  void EnsureStyles();
   bool IsLoaded() const noexcept { return IsLoadedState(); }
   // This element or the first one below it (depth first, in child order) with that name.
   std::shared_ptr<FrameworkElement> FindName(std::string_view name);
@@ -106,6 +159,33 @@ class FrameworkElement : public UIElement {
   void OnLayoutUpdated() override;
   void OnPropertyChanging(const DependencyProperty& property, const Runtime::Value& newValue) override;
   void OnPropertyChanged(const DependencyPropertyChangedEventArgs& args) override;
+  void OnLostFocus(RoutedEventArgs& args) override;
+
+  // The type whose style in the theme (or whose implicit style in the application) is the
+  // element's default style; no type for none.
+  virtual Runtime::Type DefaultStyleKey() const { return {}; }
+
+  // Content, children and items: the element they hold takes this one as its logical parent.
+  void AddLogicalChild(UIElement& child);
+  void RemoveLogicalChild(UIElement& child);
+
+ private:
+  void RefreshStyleValues();
+  std::shared_ptr<UI::Style> FindImplicitStyle() const;
+
+  FrameworkElement* logicalParent_ = nullptr;
+  std::weak_ptr<FrameworkElement> templatedParent_;
+  bool templateMade_ = false;
+  bool stylesLooked_ = false;
+  bool implicitStyle_ = false;
+  bool loadedBefore_ = false;
+  std::string baseUri_;
+  std::shared_ptr<ResourceDictionary> resources_;
+  std::shared_ptr<UI::Style> defaultStyle_;
+  std::vector<const DependencyProperty*> styled_;
+  std::vector<std::shared_ptr<BindingExpression>> bindings_;
+  std::unique_ptr<ComponentBindings> componentBindings_;
+  std::shared_ptr<UI::NameScope> nameScope_;
 
  private:
   // What the content asked for, before the size limits clipped it.

@@ -5,6 +5,7 @@
 #include "platform/ui/Brush.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/PropertyAccessors.h"
+#include "platform/ui/ContentPropertyAttribute.h"
 #include "platform/ui/TypeRegistration.h"
 
 namespace Platform::UI {
@@ -26,6 +27,6 @@ bool Panel::HitTestCore(Point) const { return Background() != nullptr; }
 
 PLATFORM_TYPE(Platform::UI::Panel) {
   using namespace Platform::UI;
-  type.Base<FrameworkElement>();
+  type.Base<FrameworkElement>().Attribute(ContentPropertyAttribute("Children"));
   RegisterProperty(type, Panel::BackgroundProperty(), &Panel::Background, &Panel::Background);
 }

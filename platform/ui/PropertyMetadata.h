@@ -40,6 +40,9 @@ enum class PropertyOptions : std::uint32_t {
   Inherits = 8,
   // Only the owner's placement inside its parent may change (attached positions).
   AffectsParentArrange = 16,
+  // A two-way binding of the property updates its source when the element loses the focus, unless
+  // the binding says otherwise (text entry, where every keystroke is not a value yet).
+  UpdatesSourceOnLostFocus = 32,
 };
 
 template <>

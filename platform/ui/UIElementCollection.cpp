@@ -24,10 +24,16 @@ void UIElementCollection::Append(std::shared_ptr<UIElement> element) { InsertAt(
 
 void UIElementCollection::InsertAt(std::size_t index, std::shared_ptr<UIElement> element) {
   if (index > Size()) throw Runtime::ArgumentOutOfRangeException("index");
+  UIElement* added = element.get();
   owner_.InsertVisualChild(index, std::move(element));
+  owner_.AddLogicalChild(*added);
 }
 
-void UIElementCollection::RemoveAt(std::size_t index) { owner_.RemoveVisualChild(*GetAt(index)); }
+void UIElementCollection::RemoveAt(std::size_t index) {
+  auto element = GetAt(index);
+  owner_.RemoveLogicalChild(*element);
+  owner_.RemoveVisualChild(*element);
+}
 
 bool UIElementCollection::Remove(const std::shared_ptr<UIElement>& element) {
   auto index = IndexOf(element);

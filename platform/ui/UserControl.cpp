@@ -1,6 +1,7 @@
 #include "platform/ui/UserControl.h"
 
 #include "platform/ui/PropertyAccessors.h"
+#include "platform/ui/ContentPropertyAttribute.h"
 #include "platform/ui/TypeRegistration.h"
 
 namespace Platform::UI {
@@ -23,6 +24,6 @@ void UserControl::OnPropertyChanged(const DependencyPropertyChangedEventArgs& ar
 
 PLATFORM_TYPE(Platform::UI::UserControl) {
   using namespace Platform::UI;
-  type.Base<Control>();
+  type.Base<Control>().Attribute(ContentPropertyAttribute("Content"));
   RegisterProperty(type, UserControl::ContentProperty(), &UserControl::Content, &UserControl::Content);
 }

@@ -1,0 +1,430 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/runtime/INotifyPropertyChanged.h"
+#include "platform/runtime/TypeBuilder.h"
+#include "platform/ui/ApplicationResources.h"
+#include "platform/ui/Binding.h"
+#include "platform/ui/BindingExpression.h"
+#include "platform/ui/ComponentBindings.h"
+#include "platform/ui/ContentControl.h"
+#include "platform/ui/ContentPresenter.h"
+#include "platform/ui/ControlTemplate.h"
+#include "platform/ui/DataTemplate.h"
+#include "platform/ui/DataTemplateSelector.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/ItemsControl.h"
+#include "platform/ui/ResourceDictionary.h"
+#include "platform/ui/StackPanel.h"
+#include "platform/ui/TappedRoutedEventArgs.h"
+#include "platform/ui/Style.h"
+#include "platform/ui/UserControl.h"
+#include "platform/ui/XamlReader.h"
+#include "tests/platform/ui/UiTest.h"
+#include "tests/support/AppFolders.h"
+#include "tests/support/GlobalSlots.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/support/TraceCapture.h"
+
+namespace MarkupSamples {
+
+using namespace Platform::UI;
+using Platform::Runtime::Value;
+
+// A model that notifies, with a nested model.
+class Person : public Platform::Runtime::Object, public Platform::Runtime::INotifyPropertyChanged {
+ public:
+  std::string Name() const { return name_; }
+  void Name(std::string value) {
+    name_ = std::move(value);
+    Raise("Name");
+  }
+  double Size() const { return size_; }
+  void Size(double value) {
+    size_ = value;
+    Raise("Size");
+  }
+  std::shared_ptr<Person> Friend() const { return friend_; }
+  void Friend(std::shared_ptr<Person> value) {
+    friend_ = std::move(value);
+    Raise("Friend");
+  }
+  PropertyChangedEvent& PropertyChanged() override { return changed_; }
+  void Raise(const std::string& name) { changed_(shared_from_this(), Platform::Runtime::PropertyChangedEventArgs(name)); }
+
+ private:
+  std::string name_;
+  double size_ = 0;
+  std::shared_ptr<Person> friend_;
+  PropertyChangedEvent changed_;
+};
+
+// Doubles on the way to the target, halves on the way back, scaled by the parameter.
+class ScaleConverter : public Platform::Runtime::Object, public IValueConverter {
+ public:
+  Value Convert(const Value& value, std::type_index, const Value& parameter, const std::string&) override {
+    if (value.As<double>() < 0) throw Platform::Runtime::InvalidOperationException("negative");
+    return value.As<double>() * std::stod(parameter.As<std::string>());
+  }
+  Value ConvertBack(const Value& value, std::type_index, const Value& parameter, const std::string&) override {
+    return value.As<double>() / std::stod(parameter.As<std::string>());
+  }
+};
+
+class SampleView : public UserControl {
+ public:
+  int taps = 0;
+  void OnTap(const std::shared_ptr<Platform::Runtime::Object>&, TappedRoutedEventArgs& args) {
+    ++taps;
+    args.Handled(true);
+  }
+};
+
+class CountingItems : public ItemsControl {
+ public:
+  std::vector<std::string> log;
+
+ protected:
+  void PrepareContainerForItemOverride(const std::shared_ptr<DependencyObject>& element, const Value& item) override {
+    ItemsControl::PrepareContainerForItemOverride(element, item);
+    log.push_back("prepare " + item.As<std::string>());
+  }
+  void ClearContainerForItemOverride(const std::shared_ptr<DependencyObject>& element, const Value& item) override {
+    ItemsControl::ClearContainerForItemOverride(element, item);
+    log.push_back("clear " + item.As<std::string>());
+  }
+};
+
+class Animal : public Platform::Runtime::Object {};
+class Dog : public Animal {};
+
+// Answers the item-and-container form for animals; the item-alone form for texts.
+class AnimalSelector : public DataTemplateSelector {
+ public:
+  std::shared_ptr<DataTemplate> AnimalTemplate() const { return animal_; }
+  void AnimalTemplate(std::shared_ptr<DataTemplate> value) { animal_ = std::move(value); }
+  std::shared_ptr<DataTemplate> TextTemplate() const { return text_; }
+  void TextTemplate(std::shared_ptr<DataTemplate> value) { text_ = std::move(value); }
+  std::vector<std::string> asked;
+
+ protected:
+  std::shared_ptr<DataTemplate> SelectTemplateCore(const Value& item, const std::shared_ptr<DependencyObject>&) override {
+    asked.push_back("item and container");
+    return item.Is<std::shared_ptr<Animal>>() ? animal_ : nullptr;
+  }
+  std::shared_ptr<DataTemplate> SelectTemplateCore(const Value& item) override {
+    asked.push_back("item");
+    return item.Is<std::string>() ? text_ : nullptr;
+  }
+
+ private:
+  std::shared_ptr<DataTemplate> animal_, text_;
+};
+
+class TemplatedBox : public Control {
+ public:
+  bool applied = false;
+  std::shared_ptr<DependencyObject> part;
+
+ protected:
+  void OnApplyTemplate() override {
+    applied = true;
+    part = GetTemplateChild("Part");
+  }
+};
+
+}  // namespace MarkupSamples
+
+PLATFORM_TYPE(MarkupSamples::Person) {
+  using P = MarkupSamples::Person;
+  type.Property("Name", &P::Name, &P::Name);
+  type.Property("Size", &P::Size, &P::Size);
+  type.Property("Friend", &P::Friend, &P::Friend);
+}
+PLATFORM_TYPE(MarkupSamples::ScaleConverter) {}
+PLATFORM_TYPE(MarkupSamples::SampleView) {
+  type.Base<Platform::UI::UserControl>();
+  type.Method("OnTap", &MarkupSamples::SampleView::OnTap);
+}
+PLATFORM_TYPE(MarkupSamples::CountingItems) { type.Base<Platform::UI::ItemsControl>(); }
+PLATFORM_TYPE(MarkupSamples::Animal) {}
+PLATFORM_TYPE(MarkupSamples::Dog) { type.Base<MarkupSamples::Animal>(); }
+PLATFORM_TYPE(MarkupSamples::AnimalSelector) {
+  using S = MarkupSamples::AnimalSelector;
+  type.Base<Platform::UI::DataTemplateSelector>();
+  type.Property("AnimalTemplate", &S::AnimalTemplate, &S::AnimalTemplate);
+  type.Property("TextTemplate", &S::TextTemplate, &S::TextTemplate);
+}
+PLATFORM_TYPE(MarkupSamples::TemplatedBox) { type.Base<Platform::UI::Control>(); }
+
+namespace {
+
+using namespace Platform::UI;
+using namespace MarkupSamples;
+using Platform::Runtime::Value;
+
+constexpr const char* kHead =
+    R"(xmlns="http://schemas.microsoft.com/winfx/2006/xaml/presentation" xmlns:x="http://schemas.microsoft.com/winfx/2006/xaml" xmlns:local="using:MarkupSamples")";
+
+class MarkupTest : public Lumiva::Testing::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    folders_.SetEnvironment("LUMIVA_PACKAGE_DIR", package_.Path().string());
+    ApplicationResources::SetCurrent(nullptr);
+    Write("App.xaml", std::string("<ResourceDictionary ") + kHead +
+                          R"(><SolidColorBrush x:Key="AppBrush" Color="#FF00FF00"/><x:Double x:Key="unused">1</x:Double></ResourceDictionary>)");
+  }
+  void TearDown() override {
+    ApplicationResources::SetCurrent(nullptr);
+    UiTest::TearDown();
+  }
+  void Write(const std::string& name, const std::string& text) {
+    auto path = package_.Path() / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+  }
+  template <class T>
+  std::shared_ptr<T> Load(const std::string& name, const std::string& body) {
+    Write(name, body);
+    return std::dynamic_pointer_cast<T>(XamlReader::Load("ms-appx:///" + name));
+  }
+  std::string LoadError(const std::string& body) {
+    Write("Views/Bad.xaml", body);
+    try {
+      XamlReader::Load("ms-appx:///Views/Bad.xaml");
+    } catch (const XamlParseException& error) {
+      return error.what();
+    }
+    return "loaded";
+  }
+
+  Lumiva::Testing::RestoreGlobalSlots slots_;
+  Lumiva::Testing::TempDirectory package_;
+  Lumiva::Testing::AppFolders folders_;
+};
+
+TEST_F(MarkupTest, AViewGivesItsTreeNamesAndConvertedValues) {
+  auto grid = Load<Grid>("Views/Tree.xaml", std::string("<Grid ") + kHead + R"( RowSpacing="2.5">
+  <Grid.RowDefinitions><RowDefinition Height="Auto"/><RowDefinition Height="2*"/><RowDefinition Height="120"/></Grid.RowDefinitions>
+  <Border x:Name="Frame" Grid.Row="1" Margin="4,8" Padding="1,2,3,4" CornerRadius="3" Background="#80FF0000"
+          Width="Auto" Height="12.5" HorizontalAlignment="Center" Visibility="Collapsed" RenderTransformOrigin="0.5,0.5">
+    <StackPanel Orientation="Horizontal"><Border x:Name="Inner" IsHitTestVisible="false"/></StackPanel>
+  </Border>
+</Grid>)");
+  ASSERT_TRUE(grid);
+  EXPECT_EQ(grid->RowSpacing(), 2.5);
+  ASSERT_EQ(grid->RowDefinitions().Size(), 3u);
+  EXPECT_TRUE(grid->RowDefinitions().GetAt(0)->Height().IsAuto());
+  EXPECT_EQ(grid->RowDefinitions().GetAt(1)->Height(), GridLength::Star(2));
+  EXPECT_EQ(grid->RowDefinitions().GetAt(2)->Height(), GridLength::Pixels(120));
+  auto frame = XamlReader::GetPart<Border>(*grid, "Frame");
+  EXPECT_EQ(Grid::GetRow(*frame), 1);
+  EXPECT_EQ(frame->Margin(), Thickness(4, 8));
+  EXPECT_EQ(frame->Padding(), Thickness(1, 2, 3, 4));
+  EXPECT_EQ(frame->CornerRadius(), CornerRadius(3));
+  EXPECT_EQ(std::dynamic_pointer_cast<SolidColorBrush>(frame->Background())->Color(), Color::FromArgb(0x80FF0000));
+  EXPECT_TRUE(std::isnan(frame->Width()));
+  EXPECT_EQ(frame->Height(), 12.5);
+  EXPECT_EQ(frame->HorizontalAlignment(), HorizontalAlignment::Center);
+  EXPECT_EQ(frame->Visibility(), Visibility::Collapsed);
+  EXPECT_EQ(frame->RenderTransformOrigin(), (Point{0.5, 0.5}));
+  auto inner = XamlReader::GetPart<Border>(*grid, "Inner");
+  EXPECT_FALSE(inner->IsHitTestVisible());
+  EXPECT_EQ(inner->Parent()->Parent(), frame);
+  EXPECT_EQ(frame->Parent(), grid);
+  EXPECT_EQ(frame->BaseUri(), "ms-appx:///Views/Tree.xaml");
+  EXPECT_EQ(inner->BaseUri(), "ms-appx:///Views/Tree.xaml");
+}
+
+TEST_F(MarkupTest, EachKindOfBadMarkupNamesTheFileLineAndColumn) {
+  struct Case {
+    std::string body;
+    std::string expected;
+  };
+  std::string open = std::string("<Grid ") + kHead + ">\n";
+  const Case cases[] = {
+      {open + "  <Border>\n</Grid>", "Bad.xaml(3,"},
+      {open + "  <Nothing/>\n</Grid>", "Bad.xaml(2,3): The element 'Nothing'"},
+      {open + "  <Border Colour=\"Red\"/>\n</Grid>", "Bad.xaml(2,11): The property 'Colour'"},
+      {open + "  <Border Width=\"wide\"/>\n</Grid>", "Bad.xaml(2,11): The value \"wide\""},
+      {open + "  <Border Background=\"{StaticResource Missing}\"/>\n</Grid>", "Bad.xaml(2,11): The resource key 'Missing'"},
+      {open + "  <Border Tapped=\"OnNothing\"/>\n</Grid>", "Bad.xaml(2,11): The handler 'OnNothing'"},
+      {"<?xml version=\"1.0\"?>\n<!DOCTYPE Grid [<!ENTITY a \"b\">]>\n" + open + "</Grid>", "Bad.xaml(2,"},
+  };
+  for (const auto& row : cases) {
+    std::string message = LoadError(row.body);
+    EXPECT_NE(message.find("ms-appx:///Views/" + row.expected), std::string::npos) << message;
+  }
+}
+
+TEST_F(MarkupTest, StylesSitBelowLocalValuesAndClearValueRevealsThem) {
+  auto panel = Load<StackPanel>("Views/Styles.xaml", std::string("<StackPanel ") + kHead + R"(>
+  <StackPanel.Resources>
+    <Style x:Key="Base" TargetType="Border"><Setter Property="Height" Value="10"/><Setter Property="Width" Value="5"/></Style>
+    <Style x:Key="Derived" TargetType="Border" BasedOn="{StaticResource Base}"><Setter Property="Height" Value="20"/></Style>
+    <Style TargetType="Border"><Setter Property="Width" Value="7"/></Style>
+  </StackPanel.Resources>
+  <Border x:Name="Explicit" Style="{StaticResource Derived}" Width="1"/>
+  <Border x:Name="Implicit" Background="{StaticResource AppBrush}"/>
+</StackPanel>)");
+  auto styled = XamlReader::GetPart<Border>(*panel, "Explicit");
+  EXPECT_EQ(styled->Height(), 20);
+  EXPECT_EQ(styled->Width(), 1);
+  styled->ClearValue(FrameworkElement::WidthProperty());
+  EXPECT_EQ(styled->Width(), 5);
+  auto implicitly = XamlReader::GetPart<Border>(*panel, "Implicit");
+  EXPECT_EQ(implicitly->Width(), 7);
+  EXPECT_EQ(std::dynamic_pointer_cast<SolidColorBrush>(implicitly->Background())->Color(), Color::FromArgb(0xFF00FF00));
+}
+
+TEST_F(MarkupTest, CodeBehindGetsItsPartsAndHandlers) {
+  Write("Views/Sample.xaml", std::string("<UserControl x:Class=\"MarkupSamples.SampleView\" ") + kHead +
+                                 R"(><Border x:Name="Target" Background="Red" Width="50" Height="50" Tapped="OnTap"/></UserControl>)");
+  auto view = std::make_shared<SampleView>();
+  XamlReader::LoadComponent(*view, "ms-appx:///Views/Sample.xaml");
+  auto target = XamlReader::GetPart<Border>(*view, "Target");
+  Show(view);
+  auto bounds = Bounds(*target);
+  Tap({bounds.X + 10, bounds.Y + 10});
+  EXPECT_EQ(view->taps, 1);
+  EXPECT_THROW(XamlReader::GetPart<Border>(*view, "Missing"), XamlParseException);
+  try {
+    XamlReader::GetPart<Grid>(*view, "Target");
+    FAIL();
+  } catch (const XamlParseException& error) {
+    EXPECT_NE(std::string(error.what()).find("Sample.xaml"), std::string::npos);
+    EXPECT_NE(std::string(error.what()).find("'Target'"), std::string::npos);
+  }
+}
+
+TEST_F(MarkupTest, BindingsFollowTheirPathsConvertAndFallBack) {
+  Lumiva::Testing::TraceCapture trace;
+  auto panel = Load<StackPanel>("Views/Bind.xaml", std::string("<StackPanel ") + kHead + R"(>
+  <StackPanel.Resources><local:ScaleConverter x:Key="Scale"/></StackPanel.Resources>
+  <Border x:Name="Two" Width="{Binding Friend.Size, Mode=TwoWay, Converter={StaticResource Scale}, ConverterParameter=2}"/>
+  <Border x:Name="Fallback" Height="{Binding Missing, FallbackValue=3}"/>
+  <Border x:Name="Null" Tag="{Binding Friend.Friend, TargetNullValue=none}"/>
+  <Border x:Name="ByName" Height="{Binding Width, ElementName=Two}"/>
+</StackPanel>)");
+  auto model = std::make_shared<Person>();
+  auto first = std::make_shared<Person>();
+  first->Size(4);
+  model->Friend(first);
+  panel->DataContext(model);
+  auto two = XamlReader::GetPart<Border>(*panel, "Two");
+  EXPECT_EQ(two->Width(), 8);
+  first->Size(5);
+  EXPECT_EQ(two->Width(), 10);
+  auto second = std::make_shared<Person>();
+  second->Size(6);
+  model->Friend(second);
+  EXPECT_EQ(two->Width(), 12);
+  two->Width(30);
+  EXPECT_EQ(second->Size(), 15);
+  EXPECT_EQ(XamlReader::GetPart<Border>(*panel, "ByName")->Height(), 30);
+  EXPECT_EQ(XamlReader::GetPart<Border>(*panel, "Fallback")->Height(), 3);
+  EXPECT_EQ(XamlReader::GetPart<Border>(*panel, "Null")->Tag(), Value(std::string("none")));
+
+  auto before = trace.Lines().size();
+  second->Size(-1);
+  EXPECT_TRUE(std::isnan(two->Width()));
+  EXPECT_EQ(trace.Lines().size(), before + 1);
+
+  panel->Bindings().StopTracking();
+  second->Size(2);
+  EXPECT_TRUE(std::isnan(two->Width()));
+  panel->Bindings().Update();
+  EXPECT_EQ(two->Width(), 4);
+}
+
+TEST_F(MarkupTest, ADiscardedViewBoundToALivingModelIsFreed) {
+  auto model = std::make_shared<Person>();
+  std::weak_ptr<Border> weak;
+  {
+    auto border = std::make_shared<Border>();
+    auto binding = std::make_shared<Binding>("Size");
+    binding->Source(model);
+    auto element = std::make_shared<Border>();
+    element->DataContext(model);
+    element->SetBinding(FrameworkElement::WidthProperty(), std::make_shared<Binding>("Size"));
+    weak = element;
+  }
+  model->Size(3);
+  EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(MarkupTest, TemplatesBuildTheirTreesWithTemplateBindingsAndNoLogicalParent) {
+  auto panel = Load<StackPanel>("Views/CanvasExplorerView.xaml", std::string("<StackPanel ") + kHead + R"(>
+  <local:TemplatedBox x:Name="Box" Width="33">
+    <local:TemplatedBox.Template>
+      <ControlTemplate TargetType="local:TemplatedBox"><Border x:Name="Part" Width="{TemplateBinding Width}"/></ControlTemplate>
+    </local:TemplatedBox.Template>
+  </local:TemplatedBox>
+  <ItemsControl x:Name="List">
+    <ItemsControl.ItemTemplate><DataTemplate><Border Tag="{Binding}"/></DataTemplate></ItemsControl.ItemTemplate>
+  </ItemsControl>
+</StackPanel>)");
+  Show(panel);
+  auto box = XamlReader::GetPart<TemplatedBox>(*panel, "Box");
+  ASSERT_TRUE(box->applied);
+  auto part = std::dynamic_pointer_cast<Border>(box->part);
+  ASSERT_TRUE(part);
+  EXPECT_EQ(part->Width(), 33);
+  box->Width(44);
+  EXPECT_EQ(part->Width(), 44);
+  EXPECT_EQ(part->Parent(), nullptr);
+  EXPECT_EQ(part->TemplatedParent(), box);
+  EXPECT_EQ(part->BaseUri(), "ms-appx:///Views/CanvasExplorerView.xaml");
+
+  auto list = XamlReader::GetPart<ItemsControl>(*panel, "List");
+  auto items = std::make_shared<Platform::Runtime::ObservableCollection<Value>>();
+  items->Add(std::string("a"));
+  list->ItemsSource(items);
+  auto container = std::dynamic_pointer_cast<ContentPresenter>(list->ContainerFromIndex(0));
+  ASSERT_TRUE(container);
+  EXPECT_EQ(container->Parent(), nullptr);
+  EXPECT_NE(container->BaseUri().find("CanvasExplorerView"), std::string::npos);
+  auto shown = std::dynamic_pointer_cast<Border>(container->ContentRoot());
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->Tag(), Value(std::string("a")));
+  EXPECT_EQ(shown->DataContext(), Value(std::string("a")));
+}
+
+TEST_F(MarkupTest, ContainersFollowEveryChangeOfAnObservableSource) {
+  auto list = std::make_shared<CountingItems>();
+  auto items = std::make_shared<Platform::Runtime::ObservableCollection<Value>>();
+  items->Add(std::string("a"));
+  items->Add(std::string("b"));
+  list->ItemsSource(items);
+  items->Insert(1, std::string("c"));
+  items->RemoveAt(0);
+  items->SetAt(0, std::string("d"));
+  items->Move(0, 1);
+  auto containerOfB = list->ContainerFromIndex(0);
+  EXPECT_EQ(list->ItemFromContainer(*containerOfB), Value(std::string("b")));
+  items->Clear();
+  EXPECT_EQ(list->ItemCount(), 0u);
+  const std::vector<std::string> expected = {"prepare a", "prepare b", "prepare c", "clear a", "clear c", "prepare d", "clear d", "clear b"};
+  EXPECT_EQ(list->log, expected);
+}
+
+TEST_F(MarkupTest, SelectorsAreAskedInOrderAndNeverSetTheContainersTemplate) {
+  auto selector = std::make_shared<AnimalSelector>();
+  auto animal = std::make_shared<DataTemplate>();
+  animal->SetFactory([] { return std::make_shared<Border>(); });
+  selector->AnimalTemplate(animal);
+  auto list = std::make_shared<ItemsControl>();
+  list->ItemTemplateSelector(selector);
+  list->Items().Add(std::make_shared<Dog>());
+  list->Items().Add(std::string("text"));
+  auto dog = std::dynamic_pointer_cast<ContentPresenter>(list->ContainerFromIndex(0));
+  auto text = std::dynamic_pointer_cast<ContentPresenter>(list->ContainerFromIndex(1));
+  EXPECT_TRUE(dog->ContentRoot());
+  EXPECT_FALSE(text->ContentRoot());  // the text template was never set
+  EXPECT_EQ(dog->ContentTemplate(), nullptr);
+  EXPECT_EQ(selector->asked, (std::vector<std::string>{"item and container", "item and container", "item"}));
+}
+
+}  // namespace
