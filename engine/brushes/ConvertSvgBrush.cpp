@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/brushes/SvgStream.h"
 #include "engine/core/DrawingContext.h"
 #include "engine/core/EngineException.h"
 #include "platform/graphics/GraphicsException.h"
@@ -18,18 +19,7 @@ ConvertSvgBrush::ConvertSvgBrush(std::shared_ptr<ConvertSvgBrushInfo> info) : in
 
 void ConvertSvgBrush::SetUpBrush(const std::shared_ptr<DrawingContext>&) {
   ThrowIfDisposed();
-  const auto& stream = info_->stream();
-  if (!stream) throw EngineException(ErrorCode::NullPointer, "The SVG document has no stream");
-  std::shared_ptr<SvgDocument> document;
-  try {
-    if (stream->Size() > SvgLimits::InputBytes) {
-      throw GraphicsException(ErrorCode::MaximumSizeExceeded, "The SVG document is larger than 8 MiB");
-    }
-    stream->Seek(0);
-    document = SvgDocument::Parse(stream->ReadToEndAsText(), SvgDocument::DefaultViewport);
-  } catch (const GraphicsException& e) {
-    throw EngineException(e.Code(), e.what());
-  }
+  auto document = ReadSvgDocument(info_->stream());
   const auto& root = document->Root();
   const float height = root->GetFloat("height").value_or(height_);
   const float width = root->GetFloat("width").value_or(width_);

@@ -46,13 +46,8 @@ void LassoEraserBrush::Draw(const std::shared_ptr<DrawingContext>& context, std:
     if (!prepared_ && !Prepare(context)) return;
     maskRecord_->touches = Touches();
     maskRecord_->opacity = info_->Opacity();
-    const auto geometry = pipeline_->InvokeWithContext(*context);
-    pipeline_->InvokeCallbackPair(context->Device(), *geometry);
-    // The fill covers the whole outline again: redo the picture over the outline's bounds.
-    const RectI filled = mask_.MaskPixels(geometry->Bounds());
-    mask_.Inked(filled, false);
-    mask_.Compose(texture_, CompositeMode::DestinationOut, filled);
-    mask_.Show(context->Device(), true);
+    // The fill covers the whole outline again: the picture is redone over the outline's bounds.
+    CutFilledShape(*pipeline_, *context, mask_, texture_);
   }
   if (completion) completion();
 }

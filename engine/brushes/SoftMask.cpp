@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/brushes/EraseInfo.h"
+#include "engine/core/DrawingContext.h"
 #include "engine/core/EngineException.h"
 #include "platform/graphics/GraphicsException.h"
 #include "platform/graphics/GaussianBlurEffect.h"
@@ -218,6 +219,17 @@ RectI SoftMask::Redo(const RectI& maskRect) {
   }
   result_->MarkDirty();
   return rect;
+}
+
+void CutFilledShape(const DrawingBase& pipeline, DrawingContext& context, SoftMask& mask,
+                    const std::shared_ptr<Bitmap>& picture) {
+  const auto geometry = pipeline.InvokeWithContext(context);
+  pipeline.InvokeCallbackPair(context.Device(), *geometry);
+  // Fills only add to the mask: the picture changes only within the new geometry's bounds.
+  const RectI filled = mask.MaskPixels(geometry->Bounds());
+  mask.Inked(filled, false);
+  mask.Compose(picture, CompositeMode::DestinationOut, filled);
+  mask.Show(context.Device(), true);
 }
 
 SizeU CheckedPixelSize(float width, float height) {

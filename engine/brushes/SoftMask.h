@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/DrawingBase.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/CompositeEffect.h"
@@ -97,6 +98,12 @@ class SoftMask final {
   Platform::Graphics::CompositeMode mode_ = Platform::Graphics::CompositeMode::SourceOver;
   std::shared_ptr<Platform::Graphics::Bitmap> result_;
 };
+
+// One pass of an eraser that fills shapes into an accumulating mask: the pipeline's geometry for
+// `context` goes to its renderer (which fills it into `mask`), and the layer's target is cleared
+// to show `picture` with the mask cut out; only the new geometry's bounds are composed again.
+void CutFilledShape(const DrawingBase& pipeline, DrawingContext& context, SoftMask& mask,
+                    const std::shared_ptr<Platform::Graphics::Bitmap>& picture);
 
 // A size the mask pipeline makes a bitmap of, in whole pixels; a negative, non-finite or
 // oversized side fails with "Bitmap creation failed" and the size in the message.

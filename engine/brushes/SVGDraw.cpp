@@ -1,0 +1,204 @@
+#include "engine/brushes/SVGDraw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "platform/graphics/GradientStopCollection.h"
+#include "platform/graphics/GraphicsException.h"
+#include "platform/graphics/LinearGradientBrush.h"
+#include "platform/graphics/RadialGradientBrush.h"
+#include "platform/graphics/SolidColorBrush.h"
+#include "platform/graphics/detail/Rects.h"
+
+namespace Inkora {
+
+using namespace Platform::Graphics;
+
+namespace {
+
+// The R, G, B bytes of 0xAARRGGBB; the alpha byte is never used.
+ColorF ColorOf(std::int32_t argb, float alpha) {
+  const auto bits = static_cast<std::uint32_t>(argb);
+  return {static_cast<float>((bits >> 16) & 0xFF) / 255, static_cast<float>((bits >> 8) & 0xFF) / 255,
+          static_cast<float>(bits & 0xFF) / 255, alpha};
+}
+
+float FillAlpha(const SVGNodeBean& node) {
+  return std::clamp(static_cast<float>(node.Opacity()) / 255, 0.0f, 1.0f);
+}
+
+std::optional<CapStyle> CapOf(std::int32_t value) {
+  switch (value) {
+    case 0: return CapStyle::Flat;
+    case 1: return CapStyle::Square;
+    case 2: return CapStyle::Round;
+    case 3: return CapStyle::Triangle;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<LineJoin> JoinOf(std::int32_t value) {
+  switch (value) {
+    case 0: return LineJoin::Miter;
+    case 1: return LineJoin::Bevel;
+    case 2: return LineJoin::Round;
+    case 3: return LineJoin::MiterOrBevel;
+    default: return std::nullopt;
+  }
+}
+
+bool Finite(std::initializer_list<float> values) {
+  return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+}
+
+std::shared_ptr<Brush> MakeGradient(const SVGGradient& gradient, float alpha) {
+  const std::int32_t type = gradient.GradientType();
+  if (type != SVGGradient::Linear && type != SVGGradient::Radial) return nullptr;
+  const PointF start{gradient.StartX(), gradient.StartY()}, end{gradient.EndX(), gradient.EndY()};
+  const float radius = gradient.Radius();
+  if (!Finite({start.x, start.y, end.x, end.y}) || (type == SVGGradient::Radial && !std::isfinite(radius))) {
+    return nullptr;
+  }
+  std::vector<GradientStop> stops;
+  for (const auto& [offset, color] : gradient.Stops()) {
+    if (stops.size() == SVGDraw::MaximumStops) break;
+    stops.push_back({offset, ColorOf(color, alpha)});
+  }
+  if (stops.empty()) return nullptr;
+  const auto collection = GradientStopCollection::Create(stops, ExtendMode::Clamp);
+  std::shared_ptr<Brush> brush;
+  if (type == SVGGradient::Linear) {
+    brush = LinearGradientBrush::Create({start, end}, collection);
+  } else {
+    brush = RadialGradientBrush::Create({start, end, radius, radius}, collection);
+  }
+  const auto& elements = gradient.TransformElements();
+  if (elements.size() >= 6) {
+    const Matrix3x2 transform{elements[0], elements[1], elements[2], elements[3], elements[4], elements[5]};
+    if (!transform.IsFinite()) return nullptr;
+    brush->Transform(transform);
+  }
+  return brush;
+}
+
+}  // namespace
+
+std::shared_ptr<PathGeometry> SVGDraw::BuildPath(const std::vector<std::shared_ptr<SVGNodeCommands>>& commands) {
+  auto path = PathGeometry::Create();
+  auto sink = path->Open();
+  sink->SetFillMode(FillMode::Alternate);
+  bool open = false;
+  for (const auto& command : commands) {
+    const float x = command->X(), y = command->Y(), x1 = command->X1(), y1 = command->Y1();
+    switch (command->Command()) {
+      case SVGNodeCommands::BeginFigure:
+        if (!Finite({x, y})) return nullptr;
+        if (open) sink->EndFigure(FigureEnd::Open);
+        sink->BeginFigure({x, y}, FigureBegin::Filled);
+        open = true;
+        break;
+      case SVGNodeCommands::Line:
+        if (!open) break;
+        if (!Finite({x, y})) return nullptr;
+        sink->AddLine({x, y});
+        break;
+      case SVGNodeCommands::Cubic: {
+        if (!open) break;
+        const float x2 = command->X2(), y2 = command->Y2();
+        if (!Finite({x, y, x1, y1, x2, y2})) return nullptr;
+        sink->AddBezier({{x, y}, {x1, y1}, {x2, y2}});
+        break;
+      }
+      case SVGNodeCommands::Quadratic:
+        if (!open) break;
+        if (!Finite({x, y, x1, y1})) return nullptr;
+        sink->AddQuadraticBezier({{x, y}, {x1, y1}});
+        break;
+      case SVGNodeCommands::EndClosed:
+      case SVGNodeCommands::EndOpen:
+        if (!open) break;
+        sink->EndFigure(command->Command() == SVGNodeCommands::EndClosed ? FigureEnd::Closed : FigureEnd::Open);
+        open = false;
+        break;
+      default:
+        break;
+    }
+  }
+  if (open) sink->EndFigure(FigureEnd::Open);
+  sink->Close();
+  return path;
+}
+
+std::shared_ptr<Brush> SVGDraw::MakeFill(const SVGBean& bean, const SVGNodeBean& node) {
+  const float alpha = FillAlpha(node);
+  const std::string id = node.GradientID();
+  if (id == SVGNodeBean::SolidFill) return SolidColorBrush::Create(ColorOf(node.FillColor(), alpha));
+  const auto gradient = bean.GetGradientWithID(id);
+  if (!gradient) return nullptr;
+  try {
+    return MakeGradient(*gradient, alpha);
+  } catch (const GraphicsException&) {
+    return nullptr;  // a gradient the platform cannot paint leaves the shape unfilled
+  }
+}
+
+bool SVGDraw::Prepare(const SVGBean& bean, const SVGNodeBean& node) {
+  geometry_.reset();
+  strokeBrush_.reset();
+  fillBrush_.reset();
+  strokeStyle_.reset();
+  const auto cap = CapOf(node.StrokeCapStyle());
+  const auto join = JoinOf(node.StrokeJoinStyle());
+  if (!cap || !join) return false;
+  geometry_ = BuildPath(node.Commands());
+  if (!geometry_) return false;
+  strokeBrush_ = SolidColorBrush::Create(ColorOf(node.StrokeColor(), 1));
+  StrokeStyleProperties style;
+  style.startCap = style.endCap = style.dashCap = *cap;
+  style.lineJoin = *join;
+  style.miterLimit = 10;
+  strokeStyle_ = StrokeStyle::Create(style);
+  strokeWidth_ = node.StrokeWidth();
+  fillBrush_ = MakeFill(bean, node);
+  return true;
+}
+
+void SVGDraw::Draw(DeviceContext& device, const SVGBean& bean) {
+  const Matrix3x2 toPixels = device.Transform() * Matrix3x2::Scale(device.DpiX() / 96, device.DpiY() / 96);
+  // How far a unit of the shape's space can reach in pixels.
+  const float stretch = std::max(std::abs(toPixels.m11) + std::abs(toPixels.m21),
+                                 std::abs(toPixels.m12) + std::abs(toPixels.m22));
+  const auto nodes = bean.Nodes();
+  for (const auto& node : nodes) {
+    if (!Prepare(bean, *node)) continue;
+    device.DrawGeometry(*geometry_, *strokeBrush_, strokeWidth_, strokeStyle_.get());
+    if (fillBrush_) device.FillGeometry(*geometry_, *fillBrush_);
+    const RectF bounds = geometry_->Bounds(toPixels);
+    if (!std::isfinite(bounds.left) || !std::isfinite(bounds.right) || !std::isfinite(bounds.top) ||
+        !std::isfinite(bounds.bottom)) {
+      painted_ = {std::numeric_limits<std::int32_t>::min() / 2, std::numeric_limits<std::int32_t>::min() / 2,
+                  std::numeric_limits<std::int32_t>::max() / 2, std::numeric_limits<std::int32_t>::max() / 2};
+      continue;
+    }
+    // A miter reaches at most miter limit × half the width past its corner; square caps less.
+    const double reach = std::isfinite(strokeWidth_) && strokeWidth_ > 0 ? 5.0 * strokeWidth_ * stretch : 0.0;
+    const RectI covered{detail::ClampToInt(std::floor(bounds.left - reach) - 2),
+                        detail::ClampToInt(std::floor(bounds.top - reach) - 2),
+                        detail::ClampToInt(std::ceil(bounds.right + reach) + 2),
+                        detail::ClampToInt(std::ceil(bounds.bottom + reach) + 2)};
+    painted_ = detail::Union(painted_, covered);
+  }
+}
+
+void SVGDraw::ReleaseResources() {
+  geometry_.reset();
+  strokeBrush_.reset();
+  fillBrush_.reset();
+  strokeStyle_.reset();
+  strokeWidth_ = 0;
+  painted_ = {};
+}
+
+}  // namespace Inkora

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/brushes/SVGBean.h"
+#include "platform/graphics/Brush.h"
+#include "platform/graphics/DeviceContext.h"
+#include "platform/graphics/PathGeometry.h"
+#include "platform/graphics/StrokeStyle.h"
+
+namespace Inkora {
+
+// Paints a vector picture shape by shape: each shape's outline (opaque, its width, caps and
+// join, miter limit 10), then its fill over it, with the primitive blend in force.
+//
+// What the model leaves open is drawn soundly: commands before the first figure, or between a
+// figure's end and the next one, add nothing; a figure left open at the end is ended open; a
+// fill naming an unknown gradient, an unknown gradient type or a gradient without stops leaves
+// the shape unfilled; a gradient transform of fewer than six elements is ignored and stops past
+// the hundredth are dropped; a shape with a coordinate that is not a number, or a cap or join
+// outside the table, is skipped and the others are drawn.
+class SVGDraw final {
+ public:
+  // At most this many stops of a gradient are used, the lowest offsets first.
+  static constexpr std::size_t MaximumStops = 100;
+
+  // Draws on the device context, which is drawing already, under its transform.
+  void Draw(Platform::Graphics::DeviceContext& device, const SVGBean& bean);
+  // Target pixels the shapes drawn since the last ReleaseResources may have touched.
+  const Platform::Graphics::RectI& Painted() const { return painted_; }
+  // Lets go of the last shape's geometry, brushes and stroke style.
+  void ReleaseResources();
+
+  // The shape's figures (alternate fill); none when a coordinate it uses is not finite.
+  static std::shared_ptr<Platform::Graphics::PathGeometry> BuildPath(
+      const std::vector<std::shared_ptr<SVGNodeCommands>>& commands);
+  // The fill of the shape at alpha Opacity ÷ 255; none when it has none.
+  static std::shared_ptr<Platform::Graphics::Brush> MakeFill(const SVGBean& bean, const SVGNodeBean& node);
+
+ private:
+  bool Prepare(const SVGBean& bean, const SVGNodeBean& node);
+
+  std::shared_ptr<Platform::Graphics::PathGeometry> geometry_;
+  std::shared_ptr<Platform::Graphics::Brush> strokeBrush_;
+  std::shared_ptr<Platform::Graphics::Brush> fillBrush_;
+  std::shared_ptr<Platform::Graphics::StrokeStyle> strokeStyle_;
+  float strokeWidth_ = 0;
+  Platform::Graphics::RectI painted_;
+};
+
+}  // namespace Inkora

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/brushes/RecordValue.h"
+#include "engine/brushes/SVGNodeCommands.h"
+#include "engine/core/Closable.h"
+
+namespace Inkora {
+
+// One vector shape: its commands in drawing order and its paint. Colours are 0xAARRGGBB of
+// which only R, G and B are used; the stroke is opaque and Opacity (1/255 steps) is the fill's
+// alone. A GradientID of one space fills with FillColor; any other id names a gradient of the
+// bean. Caps are 0 flat, 1 square, 2 round, 3 triangle; joins 0 miter, 1 bevel, 2 round,
+// 3 miter-or-bevel.
+class SVGNodeBean final : public Closable {
+ public:
+  static constexpr const char* SolidFill = " ";
+
+  // Fails with ArgumentNull for no command.
+  void AddNodeCommand(std::shared_ptr<SVGNodeCommands> command);
+  const std::vector<std::shared_ptr<SVGNodeCommands>>& Commands() const;
+
+  INKORA_RECORD_VALUE(std::string, GradientID, gradientId_)
+  INKORA_RECORD_VALUE(std::int32_t, StrokeColor, strokeColor_)
+  INKORA_RECORD_VALUE(std::int32_t, FillColor, fillColor_)
+  INKORA_RECORD_VALUE(std::int32_t, Opacity, opacity_)
+  INKORA_RECORD_VALUE(std::int32_t, StrokeCapStyle, strokeCapStyle_)
+  INKORA_RECORD_VALUE(std::int32_t, StrokeJoinStyle, strokeJoinStyle_)
+  INKORA_RECORD_VALUE(float, StrokeWidth, strokeWidth_)
+  std::uint64_t Version() const { return version_.Value(); }
+
+ protected:
+  void Teardown() override { commands_.clear(); }
+
+ private:
+  std::vector<std::shared_ptr<SVGNodeCommands>> commands_;
+  std::string gradientId_ = SolidFill;
+  std::int32_t strokeColor_ = 0, fillColor_ = 0, opacity_ = 1, strokeCapStyle_ = 0, strokeJoinStyle_ = 0;
+  float strokeWidth_ = 0;
+  SVGVersion version_;
+};
+
+}  // namespace Inkora
