@@ -2,12 +2,14 @@
 
 #include "editor/document/DXDrawingService.h"
 #include "editor/document/ImageSpriteViewModel.h"
+#include "editor/document/SpritesModel.h"
 
 namespace LumivaPro::Editor {
 
 void ProvideServices() {
   DXDrawingService::ProvideServices();
   ImageSpriteViewModel::RegisterKind();
+  SpritesModel::ProvideServices();
 }
 
 }  // namespace LumivaPro::Editor

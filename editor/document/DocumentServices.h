@@ -3,7 +3,8 @@
 namespace LumivaPro::Editor {
 
 // The document's part of the application's start-up: its rows of the service locator
-// ("IDrawingServices") and the sprite kinds built so far, registered with the sprite factory.
+// ("IDrawingServices", "SpritesModel") and the sprite kinds built so far, registered with the
+// sprite factory.
 void ProvideServices();
 
 }  // namespace LumivaPro::Editor

@@ -159,6 +159,24 @@ class SpriteViewModelBase : public Lumiva::ViewModelBase {
   void FlipVertical();
   // The layer's texture pixel under the point, fractions dropped.
   bool IsTransparent(Platform::UI::Point point) const;
+  // Where the sprite's frame sits in the swap chain's grid; the frame writes it every displayed
+  // frame, and re-rendering the layer there puts it under the frame.
+  Platform::UI::Point RelativePositionToSwapChain() const { return relativePositionToSwapChain_; }
+  void RelativePositionToSwapChain(Platform::UI::Point value) {
+    SetProperty(relativePositionToSwapChain_, value, "RelativePositionToSwapChain");
+  }
+  // Corner handles and the centre in the group frame's unturned coordinates, kept by the frames
+  // and the group's updates; plain stores.
+  Platform::UI::Point TopLeftPoint() const { return topLeftPoint_; }
+  void TopLeftPoint(Platform::UI::Point value) { topLeftPoint_ = value; }
+  Platform::UI::Point TopRightPoint() const { return topRightPoint_; }
+  void TopRightPoint(Platform::UI::Point value) { topRightPoint_ = value; }
+  Platform::UI::Point LeftBottomPoint() const { return leftBottomPoint_; }
+  void LeftBottomPoint(Platform::UI::Point value) { leftBottomPoint_ = value; }
+  Platform::UI::Point RightBottomPoint() const { return rightBottomPoint_; }
+  void RightBottomPoint(Platform::UI::Point value) { rightBottomPoint_ = value; }
+  Platform::UI::Point MiddlePoint() const { return middlePoint_; }
+  void MiddlePoint(Platform::UI::Point value) { middlePoint_ = value; }
 
   // ---- state ----
   bool IsEnabled() const { return isEnabled_; }
@@ -264,6 +282,8 @@ class SpriteViewModelBase : public Lumiva::ViewModelBase {
   float initialPixelWidth_ = 0, initialPixelHeight_ = 0;
   float scaleX_ = 1, scaleY_ = 1, skewX_ = 1, skewY_ = 1, rotation_ = 0;
   double canvasLeft_ = 0, canvasTop_ = 0;
+  Platform::UI::Point relativePositionToSwapChain_, topLeftPoint_, topRightPoint_, leftBottomPoint_,
+      rightBottomPoint_, middlePoint_;
   float minSpriteSize_ = 10.0F, maxSpriteSize_ = 2147483648.0F;
   float widthSetting_ = 0, heightSetting_ = 0;
   bool isEnabled_ = false, isNotCanvas_ = true, isSpriteDimensionLocked_ = true, hasChanges_ = false;
