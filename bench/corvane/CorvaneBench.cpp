@@ -1,5 +1,6 @@
 // The image-processing component on one core: the low-poly graph whole and stage by stage (Qhull
-// alone on the same vertices among them), and the effect-file reader.
+// alone on the same vertices among them), and the effect-file reader. Every row sets the render
+// and imaging thread counts to its last argument ("threads:1"); rates divide by real time.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "engine/corvane/Triangulation.h"
 #include "engine/corvane/VertexGenerator.h"
 #include "platform/graphics/RenderThreads.h"
+#include "platform/imaging/ImagingThreads.h"
 #include "platform/storage/PathResolver.h"
 #include "tools/effect-tables/EffectTables.h"
 
@@ -70,12 +72,20 @@ std::string Graph() {
   return text.str();
 }
 
-void OneCore() { Platform::Graphics::RenderThreads::Count(1); }
+// The row's thread count, its last argument, for both pools.
+void SetThreads(std::int64_t threads) {
+  Platform::Graphics::RenderThreads::Count(static_cast<unsigned>(threads));
+  Platform::Imaging::ImagingThreads::Count(static_cast<unsigned>(threads));
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Args({1024, 768, 1})->Args({2048, 2048, 1})->ArgNames({"w", "h", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+}
 
 // What one density change costs the component: the wrappers are made once per record, so a run
 // is SetKernel, run and reading both buffers.
 void BM_LowPolyGraph(benchmark::State& state) {
-  OneCore();
+  SetThreads(state.range(2));
   const Pictures& p = PicturesOf(std::int32_t(state.range(0)), std::int32_t(state.range(1)));
   SessionWrapper session;
   const std::string graph = Graph();
@@ -91,9 +101,10 @@ void BM_LowPolyGraph(benchmark::State& state) {
   }
   state.counters["triangles"] = double(triangles);
 }
-BENCHMARK(BM_LowPolyGraph)->Args({1024, 768})->Args({2048, 2048})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LowPolyGraph)->Apply(Sizes);
 
 void BM_Wrappers(benchmark::State& state) {
+  SetThreads(state.range(2));
   const Pictures& p = PicturesOf(std::int32_t(state.range(0)), std::int32_t(state.range(1)));
   for (auto _ : state) {
     ImageWrapper8 grey(p.width, p.height, p.width * 4, p.edges);
@@ -102,30 +113,32 @@ void BM_Wrappers(benchmark::State& state) {
     benchmark::DoNotOptimize(source.Data());
   }
 }
-BENCHMARK(BM_Wrappers)->Args({1024, 768})->Args({2048, 2048})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Wrappers)->Apply(Sizes);
 
 std::vector<std::uint8_t> Grey(const Pictures& p) {
   return ImageWrapper8(p.width, p.height, p.width * 4, p.edges).Data()->bytes;
 }
 
 void BM_StageVertices(benchmark::State& state) {
+  SetThreads(state.range(2));
   const Pictures& p = PicturesOf(std::int32_t(state.range(0)), std::int32_t(state.range(1)));
   const std::vector<std::uint8_t> grey = Grey(p);
   for (auto _ : state) benchmark::DoNotOptimize(VertexGenerator::Generate(grey, p.width, p.height, 15));
 }
-BENCHMARK(BM_StageVertices)->Args({1024, 768})->Args({2048, 2048})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StageVertices)->Apply(Sizes);
 
 // Qhull alone on the vertices the graph triangulates.
 void BM_StageQhull(benchmark::State& state) {
+  SetThreads(state.range(2));
   const Pictures& p = PicturesOf(std::int32_t(state.range(0)), std::int32_t(state.range(1)));
   const std::vector<float> points = VertexGenerator::Generate(Grey(p), p.width, p.height, 15);
   for (auto _ : state) benchmark::DoNotOptimize(Triangulation::Delaunay(points));
   state.counters["vertices"] = double(points.size() / 2);
 }
-BENCHMARK(BM_StageQhull)->Args({1024, 768})->Args({2048, 2048})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StageQhull)->Apply(Sizes);
 
 void BM_StageMedianColors(benchmark::State& state) {
-  OneCore();
+  SetThreads(state.range(2));
   const Pictures& p = PicturesOf(std::int32_t(state.range(0)), std::int32_t(state.range(1)));
   const std::vector<float> points = VertexGenerator::Generate(Grey(p), p.width, p.height, 15);
   const std::vector<std::int32_t> indices = Triangulation::Delaunay(points);
@@ -137,12 +150,13 @@ void BM_StageMedianColors(benchmark::State& state) {
   }
   for (auto _ : state) benchmark::DoNotOptimize(MedianColors::Compute(p.photo, p.width, p.height, corners));
 }
-BENCHMARK(BM_StageMedianColors)->Args({1024, 768})->Args({2048, 2048})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StageMedianColors)->Apply(Sizes);
 
 void BM_MakePng(benchmark::State& state) {
+  SetThreads(state.range(0));
   const std::vector<std::uint8_t> file = LumivaTools::EncodeTable(LumivaTools::MakeTable(LumivaTools::Tables()[4].function));
   for (auto _ : state) benchmark::DoNotOptimize(ImageWrapperRGB().MakePng(file));
 }
-BENCHMARK(BM_MakePng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakePng)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/graphics/RenderThreads.h"
+#include "platform/imaging/ImagingThreads.h"
+
 namespace LumivaPro::Editor::Bench {
 
 namespace {
@@ -25,6 +28,11 @@ struct Process {
 std::shared_ptr<Platform::Threading::Dispatcher> PrepareProcess() {
   static Process process;
   return process.dispatcher;
+}
+
+void UseThreads(std::int64_t threads) {
+  Platform::Graphics::RenderThreads::Count(static_cast<unsigned>(threads));
+  Platform::Imaging::ImagingThreads::Count(static_cast<unsigned>(threads));
 }
 
 void FillPhoto(std::span<std::uint8_t> pixels, std::uint32_t w, std::uint32_t h, int seed) {

@@ -12,6 +12,10 @@ namespace LumivaPro::Editor::Bench {
 // exit) and makes this thread the user-interface thread; returns its dispatcher.
 std::shared_ptr<Platform::Threading::Dispatcher> PrepareProcess();
 
+// Work the engine and the codecs split over threads uses `threads` of them, the calling thread
+// included; every benchmark sets it and names it.
+void UseThreads(std::int64_t threads);
+
 // Photo-like opaque BGRA pixels, w × h, rows back to back.
 void FillPhoto(std::span<std::uint8_t> pixels, std::uint32_t w, std::uint32_t h, int seed);
 

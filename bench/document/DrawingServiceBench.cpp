@@ -3,6 +3,8 @@
 // Flattened saves: a 4096 × 4096 document of a canvas and eight photo layers, taken through the
 // service (screenshot, and screenshot plus PNG file) next to the engine's own screenshot of the
 // same layers; the service should add under 10 % to the engine's render, encoding apart.
+// Every row sets the engine's and the codecs' thread count and names it ("threads:N"); times and
+// rates are wall-clock.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -27,6 +29,13 @@ using namespace LumivaPro::Editor;
 namespace {
 
 std::shared_ptr<Platform::Threading::Dispatcher> Dispatcher() { return Bench::PrepareProcess(); }
+
+void OneThread(benchmark::internal::Benchmark* b) {
+  b->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+void OneAndFourThreads(benchmark::internal::Benchmark* b) {
+  b->Arg(1)->Arg(4)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+}
 
 std::shared_ptr<Inkora::XUImage> Picture(const std::shared_ptr<Inkora::DrawingContext>& context, std::uint32_t w,
                                          std::uint32_t h, int seed) {
@@ -59,6 +68,7 @@ struct Document {
 };
 
 void BM_CreateIcon_4000x3000(benchmark::State& state) {
+  Bench::UseThreads(state.range(0));
   Dispatcher();
   DXDrawingService service;
   auto panel = std::make_shared<Inkora::SwapChainPanel>();
@@ -67,9 +77,10 @@ void BM_CreateIcon_4000x3000(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(service.CreateIcon(texture));
   service.Dispose();
 }
-BENCHMARK(BM_CreateIcon_4000x3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateIcon_4000x3000)->Apply(OneThread);
 
 void BM_CopyTextureBytes_4000x3000(benchmark::State& state) {
+  Bench::UseThreads(state.range(0));
   std::vector<std::uint8_t> source(4000ull * 3000 * 4, 7);
   std::vector<std::uint8_t> target(source.size());
   for (auto _ : state) {
@@ -78,22 +89,25 @@ void BM_CopyTextureBytes_4000x3000(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_CopyTextureBytes_4000x3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyTextureBytes_4000x3000)->Apply(OneThread);
 
 void BM_EngineScreenshot_4096(benchmark::State& state) {
+  Bench::UseThreads(state.range(0));
   Document document;
   for (auto _ : state) benchmark::DoNotOptimize(document.service->Engine()->ReturnScreenshot(4096, 4096));
 }
-BENCHMARK(BM_EngineScreenshot_4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineScreenshot_4096)->Apply(OneAndFourThreads);
 
 void BM_ServiceScreenshot_4096(benchmark::State& state) {
+  Bench::UseThreads(state.range(0));
   Document document;
   for (auto _ : state) benchmark::DoNotOptimize(document.service->GetScreenshot());
 }
-BENCHMARK(BM_ServiceScreenshot_4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServiceScreenshot_4096)->Apply(OneAndFourThreads);
 
 // The whole save; the PNG encoding of the same picture alone follows, to report it apart.
 void BM_ServiceSaveAsPng_4096(benchmark::State& state) {
+  Bench::UseThreads(state.range(0));
   Document document;
   for (auto _ : state) {
     auto saving = document.service->SaveAsFileAsync(Inkor::ImageType::Png);
@@ -104,9 +118,10 @@ void BM_ServiceSaveAsPng_4096(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_ServiceSaveAsPng_4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServiceSaveAsPng_4096)->Apply(OneAndFourThreads);
 
 void BM_PngEncodingAlone_4096(benchmark::State& state) {
+  Bench::UseThreads(state.range(0));
   Document document;
   auto shot = document.service->GetScreenshot();
   for (auto _ : state) {
@@ -118,6 +133,6 @@ void BM_PngEncodingAlone_4096(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_PngEncodingAlone_4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngEncodingAlone_4096)->Apply(OneAndFourThreads);
 
 }  // namespace

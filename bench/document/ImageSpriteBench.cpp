@@ -47,15 +47,17 @@ std::shared_ptr<Lumiva::IO::VFile> LargePhoto() {
 }
 
 void BM_DecodeAlone_12MP(benchmark::State& state) {
+  Bench::UseThreads(state.range(0));
   const auto path = LargePhoto()->FileFullPath();
   for (auto _ : state) {
     auto pixels = Platform::Imaging::BitmapDecoder::CreateFromFile(path).GetPixels();
     benchmark::DoNotOptimize(pixels.Bytes().data());
   }
 }
-BENCHMARK(BM_DecodeAlone_12MP)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeAlone_12MP)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ImageSpriteSetUp_12MP(benchmark::State& state) {
+  Bench::UseThreads(state.range(0));
   auto file = LargePhoto();
   auto dispatcher = Bench::PrepareProcess();
   ImageSpriteViewModel::RegisterKind();
@@ -85,6 +87,6 @@ void BM_ImageSpriteSetUp_12MP(benchmark::State& state) {
   state.counters["ui_ms"] = longestUi;
   service->Dispose();
 }
-BENCHMARK(BM_ImageSpriteSetUp_12MP)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImageSpriteSetUp_12MP)->Arg(1)->Arg(4)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

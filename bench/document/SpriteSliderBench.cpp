@@ -1,6 +1,7 @@
 // A settings slider being dragged: each step writes Contrast or Opacity on one sprite and draws,
 // on a 1920 × 1080 document of eight sprites over photo textures, for the lowest sprite (all the
-// others blend again) and the top one. Goal: each step under 16.7 ms on four threads.
+// others blend again) and the top one. Goal: each step under 16.7 ms on four threads; one thread
+// is measured too ("threads:N" names the engine's thread count). Wall-clock times.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -17,7 +18,6 @@
 #include "engine/core/SwapChainPanel.h"
 #include "engine/core/XUImage.h"
 #include "platform/imaging/WriteableBitmap.h"
-#include "platform/graphics/RenderThreads.h"
 #include "platform/threading/Dispatcher.h"
 #include "shell/services/CommonServices.h"
 #include "shell/services/MessageService.h"
@@ -55,7 +55,6 @@ class PhotoSprite : public TransformSpriteBase {
 struct Document {
   Document() {
     dispatcher = Bench::PrepareProcess();
-    Platform::Graphics::RenderThreads::Count(4);
     CanvasValues::SwapChainScaleStatic(1.0F);
     service->SetUpEngine(panel, CanvasSize(1920, 1080), {});
     auto common = std::make_shared<Lumiva::Services::CommonServices>(std::make_shared<Lumiva::Services::MessageService>());
@@ -80,6 +79,7 @@ struct Document {
 
 // One slider step: the value written, then the frame drawn.
 void Drag(benchmark::State& state, bool top, bool contrast) {
+  Bench::UseThreads(state.range(0));
   Document document;
   auto& sprite = top ? *document.sprites.back() : *document.sprites.front();
   int step = 0;
@@ -95,9 +95,9 @@ void BM_ContrastStep_Lowest(benchmark::State& state) { Drag(state, false, true);
 void BM_ContrastStep_Top(benchmark::State& state) { Drag(state, true, true); }
 void BM_OpacityStep_Lowest(benchmark::State& state) { Drag(state, false, false); }
 void BM_OpacityStep_Top(benchmark::State& state) { Drag(state, true, false); }
-BENCHMARK(BM_ContrastStep_Lowest)->Unit(benchmark::kMillisecond)->Iterations(60);
-BENCHMARK(BM_ContrastStep_Top)->Unit(benchmark::kMillisecond)->Iterations(60);
-BENCHMARK(BM_OpacityStep_Lowest)->Unit(benchmark::kMillisecond)->Iterations(60);
-BENCHMARK(BM_OpacityStep_Top)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_ContrastStep_Lowest)->Arg(1)->Arg(4)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
+BENCHMARK(BM_ContrastStep_Top)->Arg(1)->Arg(4)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
+BENCHMARK(BM_OpacityStep_Lowest)->Arg(1)->Arg(4)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
+BENCHMARK(BM_OpacityStep_Top)->Arg(1)->Arg(4)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
 
 }  // namespace

@@ -1,5 +1,8 @@
 // Each operation of the graphics layer beside the same operation done directly in cairo (or
-// pixman, where cairo has no projective transforms), at 1920×1080 and in the same run.
+// pixman, where cairo has no projective transforms), at 1920×1080 and in the same run. Every row
+// sets the render thread count and names it ("threads:N"); cairo and pixman draw on one thread,
+// so they are compared with our one-thread rows, and our four-thread rows have no counterpart.
+// Rates divide by real time, which several threads share.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pixman.h>
@@ -11,6 +14,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/PathGeometry.h"
+#include "platform/graphics/RenderThreads.h"
 #include "platform/graphics/Resampler.h"
 #include "platform/graphics/SolidColorBrush.h"
 #include "platform/graphics/StrokeStyle.h"
@@ -86,9 +90,19 @@ void Pixels(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * std::int64_t{kWidth} * kHeight);
 }
 
+// The render thread count of the row (its argument) for as long as the row runs.
+class RowThreads {
+ public:
+  explicit RowThreads(const benchmark::State& state) { RenderThreads::Count(static_cast<unsigned>(state.range(0))); }
+  ~RowThreads() { RenderThreads::Count(0); }
+  RowThreads(const RowThreads&) = delete;
+  RowThreads& operator=(const RowThreads&) = delete;
+};
+
 // Fills ---------------------------------------------------------------------------------------
 
 void BM_FillStar_Ours(benchmark::State& state) {
+  RowThreads threads(state);
   Frame frame;
   const auto star = Geometry(StarPoints(), true, FillMode::Winding);
   const auto brush = SolidColorBrush::Create({0.2f, 0.5f, 0.9f, 0.8f});
@@ -101,6 +115,7 @@ void BM_FillStar_Ours(benchmark::State& state) {
 }
 
 void BM_FillStar_Cairo(benchmark::State& state) {
+  RowThreads threads(state);
   Frame frame;
   const auto points = StarPoints();
   for (auto _ : state) {
@@ -116,6 +131,7 @@ void BM_FillStar_Cairo(benchmark::State& state) {
 }
 
 void BM_FillEllipse_Ours(benchmark::State& state) {
+  RowThreads threads(state);
   Frame frame;
   const auto brush = SolidColorBrush::Create({0.9f, 0.3f, 0.1f, 1});
   for (auto _ : state) {
@@ -127,6 +143,7 @@ void BM_FillEllipse_Ours(benchmark::State& state) {
 }
 
 void BM_FillEllipse_Cairo(benchmark::State& state) {
+  RowThreads threads(state);
   Frame frame;
   for (auto _ : state) {
     cairo_t* cr = cairo_create(frame.surface);
@@ -183,23 +200,45 @@ std::shared_ptr<StrokeStyle> RoundStyle(std::vector<float> dashes) {
                              dashes);
 }
 
-void BM_StrokeRound_Ours(benchmark::State& state) { StrokeOurs(state, *RoundStyle({})); }
-void BM_StrokeRound_Cairo(benchmark::State& state) { StrokeCairo(state, {}); }
+void BM_StrokeRound_Ours(benchmark::State& state) {
+  RowThreads threads(state);
+  StrokeOurs(state, *RoundStyle({}));
+}
+void BM_StrokeRound_Cairo(benchmark::State& state) {
+  RowThreads threads(state);
+  StrokeCairo(state, {});
+}
 
 // Round dots one width across, 1.5 widths apart.
-void BM_StrokeDotted_Ours(benchmark::State& state) { StrokeOurs(state, *RoundStyle({0, 1.5f})); }
-void BM_StrokeDotted_Cairo(benchmark::State& state) { StrokeCairo(state, {0, 12}); }
+void BM_StrokeDotted_Ours(benchmark::State& state) {
+  RowThreads threads(state);
+  StrokeOurs(state, *RoundStyle({0, 1.5f}));
+}
+void BM_StrokeDotted_Cairo(benchmark::State& state) {
+  RowThreads threads(state);
+  StrokeCairo(state, {0, 12});
+}
 
 // The freehand brush's default: dots 1/70 of the width apart, which merge into a line and are
-// drawn as one; cairo draws each of the 60,000 dots.
+// drawn as one. Cairo drawing the same merged line (a round stroke of the same width) is the same
+// work; cairo drawing each of the 60,000 dots is not, and its row says so.
 void BM_StrokeDenseDots_Ours(benchmark::State& state) {
+  RowThreads threads(state);
   StrokeOurs(state, *RoundStyle({0, 1 / 70.0f}), 20, 20);
 }
-void BM_StrokeDenseDots_Cairo(benchmark::State& state) { StrokeCairo(state, {0, 20 / 70.0}, 20, 20); }
+void BM_StrokeDenseDots_CairoMergedLine(benchmark::State& state) {
+  RowThreads threads(state);
+  StrokeCairo(state, {}, 20, 20);
+}
+void BM_StrokeDenseDots_CairoEachDot_not_same_work(benchmark::State& state) {
+  RowThreads threads(state);
+  StrokeCairo(state, {0, 20 / 70.0}, 20, 20);
+}
 
 // Different caps at the two ends: drawn by our own dasher and caps, which cairo cannot do; its
 // cairo reference is the round stroke above.
 void BM_StrokeMixedCaps_Ours(benchmark::State& state) {
+  RowThreads threads(state);
   const float dashes[] = {3, 1};
   StrokeOurs(state, *StrokeStyle::Create({CapStyle::Triangle, CapStyle::Round, CapStyle::Square,
                                           LineJoin::Round, 10, DashStyle::Custom},
@@ -211,6 +250,7 @@ void BM_StrokeMixedCaps_Ours(benchmark::State& state) {
 const Matrix3x2 kTurn = Matrix3x2::Rotation(10, {960, 540}) * Matrix3x2::Scale(0.9f, 0.9f, {960, 540});
 
 void BM_WarpAffine_Ours(benchmark::State& state) {
+  RowThreads threads(state);
   const auto picture = Picture();
   const auto out = Bitmap::Create({kWidth, kHeight});
   for (auto _ : state) Resampler::Warp(*picture, kTurn, *out, {0, 0});
@@ -218,6 +258,7 @@ void BM_WarpAffine_Ours(benchmark::State& state) {
 }
 
 void BM_DrawBitmapTransformed_Ours(benchmark::State& state) {
+  RowThreads threads(state);
   Frame frame;
   const auto picture = Picture();
   for (auto _ : state) {
@@ -231,6 +272,7 @@ void BM_DrawBitmapTransformed_Ours(benchmark::State& state) {
 }
 
 void BM_WarpAffine_Cairo(benchmark::State& state) {
+  RowThreads threads(state);
   Frame frame;
   const auto picture = Picture();
   cairo_surface_t* source = cairo_image_surface_create_for_data(
@@ -257,6 +299,7 @@ Matrix4x4 Tilt() {
 }
 
 void BM_WarpPerspective_Ours(benchmark::State& state) {
+  RowThreads threads(state);
   const auto picture = Picture();
   const auto out = Bitmap::Create({kWidth, kHeight});
   const Matrix4x4 tilt = Tilt();
@@ -266,6 +309,7 @@ void BM_WarpPerspective_Ours(benchmark::State& state) {
 
 // pixman's own projective sampling, in 16.16 fixed point.
 void BM_WarpPerspective_Pixman(benchmark::State& state) {
+  RowThreads threads(state);
   const auto picture = Picture();
   const auto out = Bitmap::Create({kWidth, kHeight});
   const auto& m = Tilt().m;
@@ -296,19 +340,28 @@ void BM_WarpPerspective_Pixman(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FillStar_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FillStar_Cairo)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FillEllipse_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FillEllipse_Cairo)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StrokeRound_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StrokeRound_Cairo)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StrokeDotted_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StrokeDotted_Cairo)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StrokeDenseDots_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StrokeDenseDots_Cairo)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StrokeMixedCaps_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WarpAffine_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawBitmapTransformed_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WarpAffine_Cairo)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WarpPerspective_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WarpPerspective_Pixman)->Unit(benchmark::kMillisecond);
+// Our rows that split work over the render threads also run on four.
+void OneThread(benchmark::internal::Benchmark* b) {
+  b->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+void OneAndFourThreads(benchmark::internal::Benchmark* b) {
+  b->Arg(1)->Arg(4)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_FillStar_Ours)->Apply(OneThread);
+BENCHMARK(BM_FillStar_Cairo)->Apply(OneThread);
+BENCHMARK(BM_FillEllipse_Ours)->Apply(OneThread);
+BENCHMARK(BM_FillEllipse_Cairo)->Apply(OneThread);
+BENCHMARK(BM_StrokeRound_Ours)->Apply(OneThread);
+BENCHMARK(BM_StrokeRound_Cairo)->Apply(OneThread);
+BENCHMARK(BM_StrokeDotted_Ours)->Apply(OneThread);
+BENCHMARK(BM_StrokeDotted_Cairo)->Apply(OneThread);
+BENCHMARK(BM_StrokeDenseDots_Ours)->Apply(OneThread);
+BENCHMARK(BM_StrokeDenseDots_CairoMergedLine)->Apply(OneThread);
+BENCHMARK(BM_StrokeDenseDots_CairoEachDot_not_same_work)->Apply(OneThread);
+BENCHMARK(BM_StrokeMixedCaps_Ours)->Apply(OneThread);
+BENCHMARK(BM_WarpAffine_Ours)->Apply(OneAndFourThreads);
+BENCHMARK(BM_DrawBitmapTransformed_Ours)->Apply(OneAndFourThreads);
+BENCHMARK(BM_WarpAffine_Cairo)->Apply(OneThread);
+BENCHMARK(BM_WarpPerspective_Ours)->Apply(OneAndFourThreads);
+BENCHMARK(BM_WarpPerspective_Pixman)->Apply(OneThread);

@@ -1,12 +1,14 @@
 // Decoding, scaling to the working size and re-encoding a 12-megapixel photo, the work a picture
 // does on its way into the editor, and saving a 4000 × 2650 photo as PNG. Figures are megapixels
 // per second of wall-clock time. Every benchmark sets the imaging thread count and names it
-// ("threads:N"); decoders are single-threaded whatever it says.
+// ("threads:N"); decoders are single-threaded whatever it says. Each row also runs twice over
+// memory: with every large block taken from fresh pages ("fresh_memory:1", the first touch of a
+// buffer the kernel has to fault in and clear) and with freed blocks reused ("fresh_memory:0",
+// the steady state after a warm-up), so that neither hides in the other.
 //
-// Anchors in the same run: raw libjpeg-turbo decoding the same JPEG to BGRA, into a fresh buffer
-// each time as the decoder does (same work) and into one reused buffer (steady state: the
-// difference is the first touch of fresh memory); raw libpng at its default settings saving the
-// same pixels (target: our save at most 1 s on one thread, 350 ms on four, the file at most 10 %
+// Anchors in the same run: raw libjpeg-turbo decoding the same JPEG to BGRA into a buffer it
+// allocates each time, as the decoder does (same work); raw libpng at its default settings saving
+// the same pixels (target: our save at most 1 s on one thread, 350 ms on four, the file at most 10 %
 // larger).
 //
 // Set LUMIVA_BENCH_SAMPLES to a folder to have the generated JPEG and PNG written there, so
@@ -20,6 +22,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <malloc.h>
 
 #include "platform/storage/AtomicFile.h"
 #include "platform/imaging/BitmapDecoder.h"
@@ -85,8 +88,14 @@ void SourceRate(benchmark::State& state) {
   state.counters["MP/s"] = benchmark::Counter(SourceMegapixels, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The first argument of every benchmark here is the imaging thread count.
-void SetThreads(benchmark::State& state) { ImagingThreads::Count(static_cast<unsigned>(state.range(0))); }
+// The arguments of every benchmark here: the imaging thread count, and whether large blocks come
+// from fresh pages (glibc maps them anew each time) or are reused (kept in the heap once freed).
+void SetThreads(benchmark::State& state) {
+  ImagingThreads::Count(static_cast<unsigned>(state.range(0)));
+  const bool fresh = state.range(1) != 0;
+  mallopt(M_MMAP_THRESHOLD, fresh ? 64 * 1024 : 1 << 30);
+  mallopt(M_TRIM_THRESHOLD, fresh ? 128 * 1024 : 1 << 30);
+}
 
 void Transcode(benchmark::State& state, ImageFormat format, EncoderOptions options) {
   SetThreads(state);
@@ -99,7 +108,7 @@ void Transcode(benchmark::State& state, ImageFormat format, EncoderOptions optio
   state.counters["bytes in"] = static_cast<double>(encoded.size());
 }
 
-// Each decode hands back a fresh pixel buffer, so the first touch of its memory is in the figure.
+// Each decode hands back a new pixel buffer: fresh pages or reused ones, as the row says.
 void Decode(benchmark::State& state, ImageFormat format) {
   SetThreads(state);
   const auto& encoded = Encoded(format);
@@ -109,13 +118,12 @@ void Decode(benchmark::State& state, ImageFormat format) {
 }
 
 // Anchor: libjpeg-turbo straight to BGRA, with no colour profile to apply (the file has none).
-void RawLibjpegTurboDecode(benchmark::State& state, bool freshBuffer) {
+void RawLibjpegTurboDecode(benchmark::State& state) {
   SetThreads(state);
   const auto& encoded = Encoded(ImageFormat::Jpeg);
-  std::vector<std::uint8_t> reused(std::size_t{SourceWidth} * SourceHeight * 4);
+  const std::size_t size = std::size_t{SourceWidth} * SourceHeight * 4;
   for (auto _ : state) {
-    std::unique_ptr<std::uint8_t[]> fresh(freshBuffer ? new std::uint8_t[reused.size()] : nullptr);
-    std::uint8_t* pixels = freshBuffer ? fresh.get() : reused.data();
+    std::unique_ptr<std::uint8_t[]> pixels(new std::uint8_t[size]);
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -127,12 +135,12 @@ void RawLibjpegTurboDecode(benchmark::State& state, bool freshBuffer) {
     while (info.output_scanline < info.output_height) {
       JSAMPROW rows[16];
       const JDIMENSION count = std::min<JDIMENSION>(16, info.output_height - info.output_scanline);
-      for (JDIMENSION i = 0; i < count; ++i) rows[i] = pixels + std::size_t{info.output_scanline + i} * SourceWidth * 4;
+      for (JDIMENSION i = 0; i < count; ++i) rows[i] = pixels.get() + std::size_t{info.output_scanline + i} * SourceWidth * 4;
       jpeg_read_scanlines(&info, rows, count);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    benchmark::DoNotOptimize(pixels);
+    benchmark::DoNotOptimize(pixels.get());
   }
   SourceRate(state);
 }
@@ -242,10 +250,18 @@ void RawLibpngDefaultSave(benchmark::State& state) {
 // Wall-clock time: the resampler and the PNG encoder split rows across threads. The warm-up keeps
 // the first build of the test pictures out of the figures.
 void Settings(benchmark::internal::Benchmark* b) {
-  b->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5);
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5);
 }
-void OneThread(benchmark::internal::Benchmark* b) { b->Arg(1)->Apply(Settings); }
-void OneAndFourThreads(benchmark::internal::Benchmark* b) { b->Arg(1)->Arg(4)->Apply(Settings); }
+void OneThread(benchmark::internal::Benchmark* b) {
+  b->ArgsProduct({{1}, {1, 0}})->ArgNames({"threads", "fresh_memory"})->Apply(Settings);
+}
+void OneAndFourThreads(benchmark::internal::Benchmark* b) {
+  b->ArgsProduct({{1, 4}, {1, 0}})->ArgNames({"threads", "fresh_memory"})->Apply(Settings);
+}
+// The libpng anchor takes seconds and allocates little: steady state only.
+void OneThreadSteady(benchmark::internal::Benchmark* b) {
+  b->Args({1, 0})->ArgNames({"threads", "fresh_memory"})->Apply(Settings);
+}
 
 // The default PNG level against level 1, which a cache or a temporary file may prefer.
 const EncoderOptions Defaults;
@@ -254,10 +270,9 @@ const EncoderOptions FastPng{.PngCompressionLevel = 1};
 BENCHMARK_CAPTURE(Transcode, jpeg_to_working_size, ImageFormat::Jpeg, Defaults)->Apply(OneAndFourThreads);
 BENCHMARK_CAPTURE(Transcode, png_to_working_size, ImageFormat::Png, Defaults)->Apply(OneAndFourThreads);
 BENCHMARK_CAPTURE(Transcode, png_to_working_size_level_1, ImageFormat::Png, FastPng)->Apply(OneAndFourThreads);
-BENCHMARK_CAPTURE(Decode, jpeg_fresh_buffer, ImageFormat::Jpeg)->Apply(OneThread);
-BENCHMARK_CAPTURE(RawLibjpegTurboDecode, jpeg_fresh_buffer_same_work, true)->Apply(OneThread);
-BENCHMARK_CAPTURE(RawLibjpegTurboDecode, jpeg_reused_buffer_steady_state, false)->Apply(OneThread);
-BENCHMARK_CAPTURE(Decode, png_fresh_buffer, ImageFormat::Png)->Apply(OneThread);
+BENCHMARK_CAPTURE(Decode, jpeg, ImageFormat::Jpeg)->Apply(OneThread);
+BENCHMARK(RawLibjpegTurboDecode)->Apply(OneThread);
+BENCHMARK_CAPTURE(Decode, png, ImageFormat::Png)->Apply(OneThread);
 BENCHMARK_CAPTURE(Resize, cubic_to_working_size, InterpolationMode::Cubic)->Apply(OneAndFourThreads);
 BENCHMARK_CAPTURE(Resize, linear_to_working_size, InterpolationMode::Linear)->Apply(OneAndFourThreads);
 BENCHMARK_CAPTURE(Encode, jpeg_working_size, ImageFormat::Jpeg, Defaults)->Apply(OneThread);
@@ -265,4 +280,4 @@ BENCHMARK_CAPTURE(Encode, png_working_size, ImageFormat::Png, Defaults)->Apply(O
 BENCHMARK_CAPTURE(Encode, png_working_size_level_1, ImageFormat::Png, FastPng)->Apply(OneAndFourThreads);
 BENCHMARK(JpegThumbnail)->Apply(OneThread);
 BENCHMARK(PngSave)->Apply(OneAndFourThreads);
-BENCHMARK(RawLibpngDefaultSave)->Apply(OneThread);
+BENCHMARK(RawLibpngDefaultSave)->Apply(OneThreadSteady);
