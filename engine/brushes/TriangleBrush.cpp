@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
+#include "engine/brushes/OutlineArea.h"
 #include "engine/core/DrawingContext.h"
 #include "engine/core/SobelEffect.h"
 #include "engine/core/detail/ColorOf.h"
@@ -252,15 +254,11 @@ void TriangleBrush::Select(const std::shared_ptr<DrawingContext>& context) {
   if (touches.empty()) return;
   EffectBrushInfo::State& state = info_->Internal();
   const bool circle = info_->IsCircleMode();
-  auto outlinePath = PathGeometry::Create();
-  {
-    auto sink = outlinePath->Open();
-    sink->BeginFigure(touches.front()->Point(), circle ? FigureBegin::Filled : FigureBegin::Hollow);
-    for (std::size_t i = 0; i + 2 < touches.size(); i += 2)
-      sink->AddBezier({touches[i]->Point(), touches[i + 1]->Point(), touches[i + 2]->Point()});
-    sink->EndFigure(FigureEnd::Open);
-    sink->Close();
-  }
+  const auto outlinePath = OutlineArea::Outline(touches, circle);
+  // Most triangles lie clearly inside or outside a filled outline: only those its edge passes
+  // near need the platform's polygon clipping.
+  std::optional<OutlineArea> area;
+  if (circle) area.emplace(touches);
   // A hollow outline has no area: it hits what its flattened line crosses or touches.
   const std::vector<PointF> line = Flattened(touches);
   RectF reach{line.front().x, line.front().y, line.front().x, line.front().y};
@@ -272,7 +270,11 @@ void TriangleBrush::Select(const std::shared_ptr<DrawingContext>& context) {
   }
   const auto hits = [&](const TriangleCacheEntry& entry) {
     if (!Overlaps(entry.bounds, reach)) return false;
-    if (circle) return entry.geometry->CompareWithGeometry(*outlinePath) != GeometryRelation::Disjoint;
+    if (circle) {
+      const OutlineArea::Verdict verdict = area->Classify(entry.corners);
+      if (verdict != OutlineArea::Verdict::Unsure) return verdict == OutlineArea::Verdict::Meets;
+      return entry.geometry->CompareWithGeometry(*outlinePath) != GeometryRelation::Disjoint;
+    }
     return LineMeetsTriangle(line, entry.corners);
   };
 
