@@ -135,9 +135,23 @@ std::shared_ptr<StrokeStyle> TriangleBrush::OutlineStyle() {
 bool TriangleBrush::PreparePictures(const std::shared_ptr<DrawingContext>& context) {
   const std::shared_ptr<Bitmap> source = picture_.Get(info_->SourceImage(), context, *this);
   if (!source) return false;
-  const SizeU size = source->PixelSize();
-  auto copy = Bitmap::Create(size, {PixelFormat::Bgra8Premultiplied, source->DpiX(), source->DpiY(), BitmapOptions::Target});
-  copy->CopyFromBitmap({0, 0}, *source);
+  source_ = source;
+  width_ = static_cast<std::int32_t>(source->PixelSize().width);
+  height_ = static_cast<std::int32_t>(source->PixelSize().height);
+  // The component keeps the pictures of the record's first brush and never takes others: a later
+  // brush would copy and filter its picture for nothing.
+  if (info_->Internal().session)
+    ReleasePixels();
+  else
+    MakePixels(*context);
+  prepared_ = true;
+  return true;
+}
+
+void TriangleBrush::MakePixels(DrawingContext& context) {
+  const SizeU size = source_->PixelSize();
+  auto copy = Bitmap::Create(size, {PixelFormat::Bgra8Premultiplied, source_->DpiX(), source_->DpiY(), BitmapOptions::Target});
+  copy->CopyFromBitmap({0, 0}, *source_);
   auto grey = GrayscaleEffect::Create();
   grey->SetInput(0, copy);
   std::shared_ptr<Effect> edges;
@@ -150,17 +164,20 @@ bool TriangleBrush::PreparePictures(const std::shared_ptr<DrawingContext>& conte
     edges = CustomEffect::Create(SobelEffect::Definition());
   }
   edges->SetInput(0, grey);
-  const std::shared_ptr<Bitmap> edgeMap = context->CopyImageToNewBitmap(*edges, size);
+  const std::shared_ptr<Bitmap> edgeMap = context.CopyImageToNewBitmap(*edges, size);
   sourcePixels_ = ReadBack(*copy, sourcePitch_);
   edgePixels_ = ReadBack(*edgeMap, edgePitch_);
-  width_ = static_cast<std::int32_t>(size.width);
-  height_ = static_cast<std::int32_t>(size.height);
-  return true;
+}
+
+void TriangleBrush::ReleasePixels() {
+  std::vector<std::uint8_t>().swap(sourcePixels_);
+  std::vector<std::uint8_t>().swap(edgePixels_);
 }
 
 void TriangleBrush::ReleasePictures() {
-  std::vector<std::uint8_t>().swap(sourcePixels_);
-  std::vector<std::uint8_t>().swap(edgePixels_);
+  ReleasePixels();
+  source_.reset();
+  prepared_ = false;
 }
 
 void TriangleBrush::EnsureComponent() {
@@ -182,6 +199,7 @@ void TriangleBrush::Recompute(const std::shared_ptr<DrawingContext>& context) {
   const auto parameters = info_->ParametersList();
   if (parameters.empty() || !parameters.front())
     throw ArgumentOutOfRangeException("ParametersList", "The parameter list is empty.");
+  if (!info_->Internal().session && sourcePixels_.empty()) MakePixels(*context);
   EnsureComponent();
   EffectBrushInfo::State& state = info_->Internal();
   state.session->SetKernel(parameters.front()->nodeName(),
