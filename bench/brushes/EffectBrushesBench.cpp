@@ -210,18 +210,18 @@ void LutThumbnails(benchmark::State& state) {
 }
 
 const bool registered = [] {
-  benchmark::RegisterBenchmark("LowPoly/SelectionSample/circle", [](benchmark::State& s) { SelectionSample(s, true); })
+  benchmark::RegisterBenchmark(OnOneCore("LowPoly/SelectionSample/circle").c_str(), [](benchmark::State& s) { SelectionSample(s, true); })
       ->ArgName("start0_middle1_end2")->DenseRange(0, 2)->Iterations(Window)->Unit(benchmark::kMillisecond)->UseRealTime();
-  benchmark::RegisterBenchmark("LowPoly/SelectionSample/line", [](benchmark::State& s) { SelectionSample(s, false); })
+  benchmark::RegisterBenchmark(OnOneCore("LowPoly/SelectionSample/line").c_str(), [](benchmark::State& s) { SelectionSample(s, false); })
       ->ArgName("start0_middle1_end2")->DenseRange(0, 2)->Iterations(Window)->Unit(benchmark::kMillisecond)->UseRealTime();
-  benchmark::RegisterBenchmark("LowPoly/PaintStep", PaintStep)->Unit(benchmark::kMillisecond)->UseRealTime();
-  benchmark::RegisterBenchmark("LowPoly/DensityChange", DensityChange)
+  benchmark::RegisterBenchmark(OnOneCore("LowPoly/PaintStep").c_str(), PaintStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark(OnOneCore("LowPoly/DensityChange").c_str(), DensityChange)
       ->Args({1024, 768})->Args({2048, 2048})->Unit(benchmark::kMillisecond)->UseRealTime();
-  benchmark::RegisterBenchmark("EffectBrush/Grayscale", EffectBrushGrayscale)->Unit(benchmark::kMillisecond)->UseRealTime();
-  benchmark::RegisterBenchmark("LutBrush/Filter", LutFilter)->Unit(benchmark::kMillisecond)->UseRealTime();
-  benchmark::RegisterBenchmark("LutBrush/EffectAlone", LutEffectAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
-  benchmark::RegisterBenchmark("LutBrush/FrameCopy", FrameCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
-  benchmark::RegisterBenchmark("LutBrush/Thumbnails30", LutThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark(OnOneCore("EffectBrush/Grayscale").c_str(), EffectBrushGrayscale)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark(OnOneCore("LutBrush/Filter").c_str(), LutFilter)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark(OnOneCore("LutBrush/EffectAlone").c_str(), LutEffectAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark(OnOneCore("LutBrush/FrameCopy").c_str(), FrameCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark(OnOneCore("LutBrush/Thumbnails30").c_str(), LutThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime();
   return true;
 }();
 

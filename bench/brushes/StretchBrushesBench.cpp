@@ -155,7 +155,7 @@ const bool registered = [] {
     return std::make_shared<Inkora::ShapeMaskBrush>(info);
   });
 
-  benchmark::RegisterBenchmark("MergeLayerBrush/EightPictures", [](benchmark::State& state) {
+  benchmark::RegisterBenchmark(BrushBench::OnOneCore("MergeLayerBrush/EightPictures").c_str(), [](benchmark::State& state) {
     BrushBench::OneCore oneCore;
     OneLayerDocument document;
     std::vector<std::shared_ptr<Inkora::XUImage>> pictures;

@@ -39,6 +39,9 @@ struct OneCore {
   OneCore& operator=(const OneCore&) = delete;
 };
 
+// A benchmark's name with the number of render threads it runs on, as every figure is stated.
+inline std::string OnOneCore(const std::string& name) { return name + "/threads:1"; }
+
 // A picture of `width` × `height` premultiplied BGRA pixels given by `pixel`(x, y).
 inline std::shared_ptr<Inkora::XUImage> Picture(const std::shared_ptr<Inkora::DrawingContext>& context,
                                                 std::uint32_t width, std::uint32_t height,
@@ -167,7 +170,7 @@ inline void TimeLayerDraw(benchmark::State& state) {
 
 // Registers `name` timed at the start, middle and end of a stroke, Window samples each.
 inline void RegisterStroke(const std::string& name, BrushFactory make) {
-  benchmark::RegisterBenchmark(name.c_str(), [make](benchmark::State& state) { TimeStrokeSample(state, make); })
+  benchmark::RegisterBenchmark(OnOneCore(name).c_str(), [make](benchmark::State& state) { TimeStrokeSample(state, make); })
       ->ArgName("start0_middle1_end2")
       ->DenseRange(0, 2)
       ->Iterations(Window)
@@ -182,7 +185,7 @@ inline void RegisterStroke(const std::string& name, BrushFactory make) {
 // the brush's own cost without the layer's bake.
 using RedrawStep = std::function<void(OneLayerDocument&, Inkora::Brush&, std::int64_t frame)>;
 inline void RegisterRedraw(const std::string& name, BrushFactory make, RedrawStep step = {}, bool kept = false) {
-  benchmark::RegisterBenchmark(name.c_str(), [make, step, kept](benchmark::State& state) {
+  benchmark::RegisterBenchmark(OnOneCore(name).c_str(), [make, step, kept](benchmark::State& state) {
     OneCore oneCore;
     OneLayerDocument document;
     auto brush = make(document);
@@ -199,7 +202,7 @@ inline void RegisterRedraw(const std::string& name, BrushFactory make, RedrawSte
 }
 
 inline void RegisterLayerDraw(const std::string& name) {
-  benchmark::RegisterBenchmark(name.c_str(), TimeLayerDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark(OnOneCore(name).c_str(), TimeLayerDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 }  // namespace BrushBench

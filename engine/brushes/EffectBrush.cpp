@@ -37,31 +37,42 @@ bool EffectBrush::CreateBitmap(const std::shared_ptr<DrawingContext>& context) {
   if (!source) return false;
   const SizeU size = source->PixelSize();
   const float dpiX = source->DpiX(), dpiY = source->DpiY();
-  copy_ = Bitmap::Create(size, {PixelFormat::Bgra8Premultiplied, dpiX, dpiY, BitmapOptions::Target});
-  copy_->CopyFromBitmap({0, 0}, *source);
   width_ = static_cast<float>(size.width);
   height_ = static_cast<float>(size.height);
   output_ = Bitmap::Create(size, {PixelFormat::Bgra8Premultiplied, dpiX, dpiY, BitmapOptions::Target});
-  Raising("Bitmap creation failed", [&] {
-    readback_ = Bitmap::Create(size, {PixelFormat::Bgra8Premultiplied, dpiX, dpiY,
-                                      BitmapOptions::CpuRead | BitmapOptions::CannotDraw});
-  });
-  Raising("Could not copy from memory", [&] { readback_->CopyFromBitmap({0, 0}, *copy_); });
+  // The picture is read back only for the session's first run: later runs reprocess that one.
+  readback_.reset();
+  if (!info_->Internal().session) {
+    Raising("Bitmap creation failed", [&] {
+      readback_ = Bitmap::Create(size, {PixelFormat::Bgra8Premultiplied, dpiX, dpiY,
+                                        BitmapOptions::CpuRead | BitmapOptions::CannotDraw});
+    });
+    Raising("Could not copy from memory", [&] { readback_->CopyFromBitmap({0, 0}, *source); });
+  }
+  created_ = true;
   return true;
 }
 
 void EffectBrush::SetEffect() {
   ThrowIfDisposed();
-  if (!readback_) return;
+  if (!created_) return;
   const auto width = static_cast<std::int32_t>(width_), height = static_cast<std::int32_t>(height_);
-  MappedRect mapped;
-  Raising("Bitmap mapping failed", [&] { mapped = readback_->Map(); });
-  std::vector<std::uint8_t> pixels(mapped.bits, mapped.bits + std::size_t(mapped.pitch) * std::size_t(height));
-  Raising("Bitmap unmapping failed", [&] { readback_->Unmap(); });
-
   EffectBrushInfo::State& state = info_->Internal();
   if (!state.session) {
-    auto image = std::make_shared<Corvane::ImageWrapperARGB>(width, height, static_cast<std::int32_t>(mapped.pitch), pixels);
+    if (!readback_) return;
+    MappedRect mapped;
+    Raising("Bitmap mapping failed", [&] { mapped = readback_->Map(); });
+    // The wrapper keeps its own copy of the rows, taken while they are mapped.
+    std::shared_ptr<Corvane::ImageWrapperARGB> image;
+    try {
+      image = std::make_shared<Corvane::ImageWrapperARGB>(
+          width, height, static_cast<std::int32_t>(mapped.pitch),
+          std::span<const std::uint8_t>(mapped.bits, std::size_t(mapped.pitch) * std::size_t(height)));
+    } catch (...) {
+      readback_->Unmap();
+      throw;
+    }
+    Raising("Bitmap unmapping failed", [&] { readback_->Unmap(); });
     auto session = std::make_shared<Corvane::SessionWrapper>();
     const std::string graph = state.graphText.value_or(std::string());
     session->LoadGraph(graph, Corvane::SessionWrapper::Utf16Length(graph));
@@ -99,9 +110,9 @@ void EffectBrush::Draw(const std::shared_ptr<DrawingContext>& context, std::func
 }
 
 void EffectBrush::DXDispose() {
-  copy_.reset();
   output_.reset();
   readback_.reset();
+  created_ = false;
 }
 
 void EffectBrush::Teardown() {

@@ -17,7 +17,8 @@ class EffectBrush final : public Brush {
  public:
   explicit EffectBrush(std::shared_ptr<EffectBrushInfo> info);
 
-  // Loads SourceImage and makes the copy, output and readback bitmaps; false while it loads.
+  // Loads SourceImage and makes the output bitmap, and the readback of the picture while the
+  // record has no session to hand it to; false while it loads.
   bool CreateBitmap(const std::shared_ptr<DrawingContext>& context);
   // Reads the picture back, runs the graph and copies its answer into the output bitmap. An
   // answer that is not width × height × 4 bytes is refused and nothing is copied.
@@ -32,8 +33,9 @@ class EffectBrush final : public Brush {
  private:
   std::shared_ptr<EffectBrushInfo> info_;
   PendingPicture picture_;
-  std::shared_ptr<Platform::Graphics::Bitmap> copy_, output_, readback_;
+  std::shared_ptr<Platform::Graphics::Bitmap> output_, readback_;
   float width_ = 0, height_ = 0;
+  bool created_ = false;
 };
 
 }  // namespace Inkora

@@ -22,27 +22,23 @@ bool LutBrush::CreateBitmap(const std::shared_ptr<DrawingContext>& context) {
   if (!device_) device_ = context->CreateDeviceContext();
   const SizeU size = source->PixelSize();
   const BitmapProperties properties{PixelFormat::Bgra8Premultiplied, source->DpiX(), source->DpiY(), BitmapOptions::Target};
-  if (!effectInput_ || effectInput_->PixelSize() != size || effectInput_->DpiX() != source->DpiX() ||
-      effectInput_->DpiY() != source->DpiY()) {
-    effectInput_ = Bitmap::Create(size, properties);
+  if (!result_ || result_->PixelSize() != size || result_->DpiX() != source->DpiX() || result_->DpiY() != source->DpiY()) {
     result_ = Bitmap::Create(size, properties);
-    inputSource_ = nullptr;
-    resultInputVersion_ = 0;
+    resultInput_ = nullptr;
   }
   if (!lutTexture_) {
     lutTexture_ = Bitmap::Create({64, 4096}, BitmapProperties{PixelFormat::Bgra8Premultiplied, 96, 96, BitmapOptions::Target});
     loadedTable_.clear();
     resultTableVersion_ = 0;
   }
-  if (inputSource_ != source.get() || inputVersion_ != source->ContentVersion()) {
-    effectInput_->CopyFromBitmap({0, 0}, *source);
-    inputSource_ = source.get();
-    inputVersion_ = source->ContentVersion();
-  }
   if (!effect_) {
     effect_ = CustomEffect::Create(LutEffect::Definition());
-    effect_->SetInput(0, effectInput_);
     effect_->SetInput(1, lutTexture_);
+  }
+  // The effect reads the picture itself: a copy would hold the same pixels.
+  if (input_ != source) {
+    effect_->SetInput(0, source);
+    input_ = source;
   }
   return true;
 }
@@ -55,13 +51,16 @@ void LutBrush::LoadTable(std::span<const std::uint8_t> table) {
 
 // The effect's output into the result bitmap, unless it already holds it.
 void LutBrush::RenderResult() {
-  if (resultInputVersion_ == effectInput_->ContentVersion() && resultTableVersion_ == lutTexture_->ContentVersion()) return;
+  if (resultInput_ == input_.get() && resultInputVersion_ == input_->ContentVersion() &&
+      resultTableVersion_ == lutTexture_->ContentVersion())
+    return;
   device_->Target(result_);
   device_->BeginDraw();
   device_->Clear(ColorF{0, 0, 0, 0});
   device_->DrawImage(*effect_);
   device_->EndDraw();
-  resultInputVersion_ = effectInput_->ContentVersion();
+  resultInput_ = input_.get();
+  resultInputVersion_ = input_->ContentVersion();
   resultTableVersion_ = lutTexture_->ContentVersion();
 }
 
@@ -112,11 +111,11 @@ void LutBrush::Draw(const std::shared_ptr<DrawingContext>& context, std::functio
 void LutBrush::DXDispose() {
   if (device_) device_->Target(nullptr);
   device_.reset();
-  effectInput_.reset();
+  input_.reset();
   lutTexture_.reset();
   result_.reset();
   effect_.reset();
-  inputSource_ = nullptr;
+  resultInput_ = nullptr;
   loadedTable_.clear();
   resultInputVersion_ = resultTableVersion_ = 0;
 }

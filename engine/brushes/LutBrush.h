@@ -46,12 +46,12 @@ class LutBrush final : public Brush {
   std::shared_ptr<EffectBrushInfo> info_;
   PendingPicture picture_;
   std::shared_ptr<Platform::Graphics::DeviceContext> device_;
-  std::shared_ptr<Platform::Graphics::Bitmap> effectInput_, lutTexture_, result_;
+  std::shared_ptr<Platform::Graphics::Bitmap> input_, lutTexture_, result_;
   std::shared_ptr<Platform::Graphics::CustomEffect> effect_;
-  // What the working bitmaps hold, so that unchanged inputs are not copied or rendered again.
-  const Platform::Graphics::Bitmap* inputSource_ = nullptr;
-  std::uint64_t inputVersion_ = 0;
+  // What the result and the table texture hold, so that unchanged inputs are not loaded or
+  // rendered again.
   std::vector<std::uint8_t> loadedTable_;
+  const Platform::Graphics::Bitmap* resultInput_ = nullptr;
   std::uint64_t resultInputVersion_ = 0, resultTableVersion_ = 0;
 };
 

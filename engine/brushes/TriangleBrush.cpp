@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
+#include "engine/brushes/OutlineArea.h"
 #include "engine/core/DrawingContext.h"
 #include "engine/core/SobelEffect.h"
 #include "engine/core/detail/ColorOf.h"
@@ -133,9 +135,23 @@ std::shared_ptr<StrokeStyle> TriangleBrush::OutlineStyle() {
 bool TriangleBrush::PreparePictures(const std::shared_ptr<DrawingContext>& context) {
   const std::shared_ptr<Bitmap> source = picture_.Get(info_->SourceImage(), context, *this);
   if (!source) return false;
-  const SizeU size = source->PixelSize();
-  auto copy = Bitmap::Create(size, {PixelFormat::Bgra8Premultiplied, source->DpiX(), source->DpiY(), BitmapOptions::Target});
-  copy->CopyFromBitmap({0, 0}, *source);
+  source_ = source;
+  width_ = static_cast<std::int32_t>(source->PixelSize().width);
+  height_ = static_cast<std::int32_t>(source->PixelSize().height);
+  // The component keeps the pictures of the record's first brush and never takes others: a later
+  // brush would copy and filter its picture for nothing.
+  if (info_->Internal().session)
+    ReleasePixels();
+  else
+    MakePixels(*context);
+  prepared_ = true;
+  return true;
+}
+
+void TriangleBrush::MakePixels(DrawingContext& context) {
+  const SizeU size = source_->PixelSize();
+  auto copy = Bitmap::Create(size, {PixelFormat::Bgra8Premultiplied, source_->DpiX(), source_->DpiY(), BitmapOptions::Target});
+  copy->CopyFromBitmap({0, 0}, *source_);
   auto grey = GrayscaleEffect::Create();
   grey->SetInput(0, copy);
   std::shared_ptr<Effect> edges;
@@ -148,17 +164,20 @@ bool TriangleBrush::PreparePictures(const std::shared_ptr<DrawingContext>& conte
     edges = CustomEffect::Create(SobelEffect::Definition());
   }
   edges->SetInput(0, grey);
-  const std::shared_ptr<Bitmap> edgeMap = context->CopyImageToNewBitmap(*edges, size);
+  const std::shared_ptr<Bitmap> edgeMap = context.CopyImageToNewBitmap(*edges, size);
   sourcePixels_ = ReadBack(*copy, sourcePitch_);
   edgePixels_ = ReadBack(*edgeMap, edgePitch_);
-  width_ = static_cast<std::int32_t>(size.width);
-  height_ = static_cast<std::int32_t>(size.height);
-  return true;
+}
+
+void TriangleBrush::ReleasePixels() {
+  std::vector<std::uint8_t>().swap(sourcePixels_);
+  std::vector<std::uint8_t>().swap(edgePixels_);
 }
 
 void TriangleBrush::ReleasePictures() {
-  std::vector<std::uint8_t>().swap(sourcePixels_);
-  std::vector<std::uint8_t>().swap(edgePixels_);
+  ReleasePixels();
+  source_.reset();
+  prepared_ = false;
 }
 
 void TriangleBrush::EnsureComponent() {
@@ -180,6 +199,7 @@ void TriangleBrush::Recompute(const std::shared_ptr<DrawingContext>& context) {
   const auto parameters = info_->ParametersList();
   if (parameters.empty() || !parameters.front())
     throw ArgumentOutOfRangeException("ParametersList", "The parameter list is empty.");
+  if (!info_->Internal().session && sourcePixels_.empty()) MakePixels(*context);
   EnsureComponent();
   EffectBrushInfo::State& state = info_->Internal();
   state.session->SetKernel(parameters.front()->nodeName(),
@@ -252,15 +272,11 @@ void TriangleBrush::Select(const std::shared_ptr<DrawingContext>& context) {
   if (touches.empty()) return;
   EffectBrushInfo::State& state = info_->Internal();
   const bool circle = info_->IsCircleMode();
-  auto outlinePath = PathGeometry::Create();
-  {
-    auto sink = outlinePath->Open();
-    sink->BeginFigure(touches.front()->Point(), circle ? FigureBegin::Filled : FigureBegin::Hollow);
-    for (std::size_t i = 0; i + 2 < touches.size(); i += 2)
-      sink->AddBezier({touches[i]->Point(), touches[i + 1]->Point(), touches[i + 2]->Point()});
-    sink->EndFigure(FigureEnd::Open);
-    sink->Close();
-  }
+  const auto outlinePath = OutlineArea::Outline(touches, circle);
+  // Most triangles lie clearly inside or outside a filled outline: only those its edge passes
+  // near need the platform's polygon clipping.
+  std::optional<OutlineArea> area;
+  if (circle) area.emplace(touches);
   // A hollow outline has no area: it hits what its flattened line crosses or touches.
   const std::vector<PointF> line = Flattened(touches);
   RectF reach{line.front().x, line.front().y, line.front().x, line.front().y};
@@ -272,7 +288,11 @@ void TriangleBrush::Select(const std::shared_ptr<DrawingContext>& context) {
   }
   const auto hits = [&](const TriangleCacheEntry& entry) {
     if (!Overlaps(entry.bounds, reach)) return false;
-    if (circle) return entry.geometry->CompareWithGeometry(*outlinePath) != GeometryRelation::Disjoint;
+    if (circle) {
+      const OutlineArea::Verdict verdict = area->Classify(entry.corners);
+      if (verdict != OutlineArea::Verdict::Unsure) return verdict == OutlineArea::Verdict::Meets;
+      return entry.geometry->CompareWithGeometry(*outlinePath) != GeometryRelation::Disjoint;
+    }
     return LineMeetsTriangle(line, entry.corners);
   };
 

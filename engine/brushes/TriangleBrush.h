@@ -32,7 +32,7 @@ class TriangleBrush : public Brush {
 
   // Makes the picture copies and edge map; false while the picture loads.
   bool PreparePictures(const std::shared_ptr<DrawingContext>& context);
-  bool HasPictures() const { return !sourcePixels_.empty(); }
+  bool HasPictures() const { return prepared_; }
   void ReleasePictures();
   virtual bool Prepare(const std::shared_ptr<DrawingContext>& context) = 0;
   const std::shared_ptr<EffectBrushInfo>& Info() const { return info_; }
@@ -43,6 +43,9 @@ class TriangleBrush : public Brush {
   void Redraw(const std::shared_ptr<DrawingContext>& context);
   void Select(const std::shared_ptr<DrawingContext>& context);
   void Paint(const std::shared_ptr<DrawingContext>& context);
+  // The picture's pixels and edge map as the component takes them.
+  void MakePixels(DrawingContext& context);
+  void ReleasePixels();
   void EnsureComponent();
   // The record's outline and fill settings as drawn now.
   struct Look {
@@ -62,6 +65,8 @@ class TriangleBrush : public Brush {
   bool isSelecting_ = false;
   PendingPicture picture_;
   std::int32_t width_ = 0, height_ = 0;
+  bool prepared_ = false;
+  std::shared_ptr<Platform::Graphics::Bitmap> source_;
   std::vector<std::uint8_t> sourcePixels_, edgePixels_;
   std::uint32_t sourcePitch_ = 0, edgePitch_ = 0;
   std::shared_ptr<Platform::Graphics::StrokeStyle> outlineStyle_;
