@@ -104,8 +104,9 @@ void BindingExpression::Deactivate() {
 }
 
 void BindingExpression::OnSourceRootChanged() {
-  if (!active_ || binding_->Mode() == BindingMode::OneTime) return;
-  Evaluate(0, Follow::Yes);
+  if (!active_) return;
+  // A one-time binding reads again when its source itself is replaced, never on its changes.
+  Evaluate(0, binding_->Mode() == BindingMode::OneTime ? Follow::No : Follow::Yes);
   PushToTarget();
 }
 

@@ -15,6 +15,10 @@
 #include "platform/ui/DataTemplateSelector.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/ItemsControl.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/ItemsPresenter.h"
+#include "platform/ui/XamlValueConverters.h"
+#include "platform/ui/TypeRegistration.h"
 #include "platform/ui/ResourceDictionary.h"
 #include "platform/ui/StackPanel.h"
 #include "platform/ui/TappedRoutedEventArgs.h"
@@ -50,6 +54,8 @@ class Person : public Platform::Runtime::Object, public Platform::Runtime::INoti
     friend_ = std::move(value);
     Raise("Friend");
   }
+  // Changes the friend without telling anyone.
+  void SetFriendQuietly(std::shared_ptr<Person> value) { friend_ = std::move(value); }
   PropertyChangedEvent& PropertyChanged() override { return changed_; }
   void Raise(const std::string& name) { changed_(shared_from_this(), Platform::Runtime::PropertyChangedEventArgs(name)); }
 
@@ -343,9 +349,6 @@ TEST_F(MarkupTest, ADiscardedViewBoundToALivingModelIsFreed) {
   auto model = std::make_shared<Person>();
   std::weak_ptr<Border> weak;
   {
-    auto border = std::make_shared<Border>();
-    auto binding = std::make_shared<Binding>("Size");
-    binding->Source(model);
     auto element = std::make_shared<Border>();
     element->DataContext(model);
     element->SetBinding(FrameworkElement::WidthProperty(), std::make_shared<Binding>("Size"));
@@ -425,6 +428,273 @@ TEST_F(MarkupTest, SelectorsAreAskedInOrderAndNeverSetTheContainersTemplate) {
   EXPECT_FALSE(text->ContentRoot());  // the text template was never set
   EXPECT_EQ(dog->ContentTemplate(), nullptr);
   EXPECT_EQ(selector->asked, (std::vector<std::string>{"item and container", "item and container", "item"}));
+}
+
+}  // namespace
+
+namespace MarkupSamples {
+
+// An element with a text entry property whose two-way bindings wait for focus loss.
+class Entry : public Platform::UI::Control {
+ public:
+  Entry() { IsTabStop(true); }
+  std::string Text() const { return GetValue<std::string>(TextProperty()); }
+  void Text(std::string value) { SetValue(TextProperty(), std::move(value)); }
+  static const Platform::UI::DependencyProperty& TextProperty() {
+    static const auto& property = Platform::UI::DependencyProperty::Register<std::string>(
+        "Text", typeid(Entry),
+        Platform::UI::PropertyMetadata(std::string(), Platform::UI::PropertyOptions::UpdatesSourceOnLostFocus));
+    return property;
+  }
+};
+
+class CountingSelector : public Platform::UI::DataTemplateSelector {
+ public:
+  int asked = 0;
+  std::shared_ptr<Platform::UI::DataTemplate> chosen;
+
+ protected:
+  std::shared_ptr<Platform::UI::DataTemplate> SelectTemplateCore(const Platform::Runtime::Value&) override {
+    ++asked;
+    return chosen;
+  }
+};
+
+}  // namespace MarkupSamples
+
+PLATFORM_TYPE(MarkupSamples::Entry) {
+  type.Base<Platform::UI::Control>();
+  Platform::UI::RegisterProperty(type, MarkupSamples::Entry::TextProperty(), &MarkupSamples::Entry::Text,
+                                 &MarkupSamples::Entry::Text);
+}
+
+namespace {
+
+TEST(XamlValueConvertersTest, AttributeTextsBecomeValuesOfThePropertysType) {
+  struct Case {
+    std::string text;
+    std::type_index type;
+    Value expected;
+  };
+  const Case cases[] = {
+      {"1.5", typeid(double), 1.5},
+      {" -2 ", typeid(int), -2},
+      {"TRUE", typeid(bool), true},
+      {"4", typeid(Thickness), Thickness(4)},
+      {"4,8", typeid(Thickness), Thickness(4, 8)},
+      {"1 2 3 4", typeid(Thickness), Thickness(1, 2, 3, 4)},
+      {"1,2,3,4", typeid(CornerRadius), CornerRadius(1, 2, 3, 4)},
+      {"Auto", typeid(GridLength), GridLength::Auto()},
+      {"*", typeid(GridLength), GridLength::Star()},
+      {"2*", typeid(GridLength), GridLength::Star(2)},
+      {"120", typeid(GridLength), GridLength::Pixels(120)},
+      {"#80102030", typeid(Color), Color::FromArgb(0x80102030)},
+      {"#102030", typeid(Color), Color::FromArgb(0xFF102030)},
+      {"Red", typeid(Color), Colors::Red()},
+      {"1.5,-2", typeid(Point), Point{1.5, -2}},
+      {"3,4", typeid(Size), Size{3, 4}},
+      {"1,2,3,4", typeid(Rect), Rect(1, 2, 3, 4)},
+      {"Center", typeid(HorizontalAlignment), HorizontalAlignment::Center},
+      {"Platform::UI::Border", typeid(Platform::Runtime::Type), Platform::Runtime::Type::Of<Border>()},
+  };
+  for (const auto& row : cases) {
+    auto value = XamlValueConverters::FromText(row.text, row.type);
+    ASSERT_TRUE(value) << row.text;
+    EXPECT_EQ(*value, row.expected) << row.text;
+  }
+  auto brush = XamlValueConverters::FromText("#FF00FF00", typeid(std::shared_ptr<Brush>))->As<std::shared_ptr<Brush>>();
+  EXPECT_EQ(std::dynamic_pointer_cast<SolidColorBrush>(brush)->Color(), Color::FromArgb(0xFF00FF00));
+  const std::pair<std::string, std::type_index> bad[] = {
+      {"1,5", typeid(double)}, {"1.5", typeid(int)}, {"yes", typeid(bool)}, {"1,2,3", typeid(Thickness)},
+      {"-1*", typeid(GridLength)}, {"#12345", typeid(Color)}, {"Middle", typeid(HorizontalAlignment)}, {"1", typeid(Point)},
+      {"-1,2", typeid(Size)}};
+  for (const auto& [text, type] : bad) EXPECT_THROW(XamlValueConverters::FromText(text, type), Platform::Runtime::FormatException) << text;
+}
+
+TEST_F(MarkupTest, ResourcesComeFromAncestorsMergedFilesTheApplicationAndTheTheme) {
+  Write("Themes/Extra.xaml", std::string("<ResourceDictionary ") + kHead + R"(><x:String x:Key="Merged">merged</x:String></ResourceDictionary>)");
+  auto grid = Load<Grid>("Views/Resources.xaml", std::string("<Grid ") + kHead + R"(>
+  <Grid.Resources>
+    <ResourceDictionary>
+      <ResourceDictionary.MergedDictionaries><ResourceDictionary Source="ms-appx:///Themes/Extra.xaml"/></ResourceDictionary.MergedDictionaries>
+      <x:Double x:Key="Gap">6</x:Double>
+    </ResourceDictionary>
+  </Grid.Resources>
+  <StackPanel><Border x:Name="Deep" Width="{StaticResource Gap}" Tag="{StaticResource Merged}" Background="{StaticResource AppBrush}"
+    IsHitTestVisible="{StaticResource ItemsControlIsTabStop}" DataContext="{x:Null}"/></StackPanel>
+</Grid>)");
+  auto deep = XamlReader::GetPart<Border>(*grid, "Deep");
+  EXPECT_EQ(deep->Width(), 6);
+  EXPECT_EQ(deep->Tag(), Value(std::string("merged")));
+  EXPECT_TRUE(deep->Background());
+  EXPECT_FALSE(deep->IsHitTestVisible());
+  EXPECT_EQ(deep->TryFindResource("Gap"), Value(6.0));
+  EXPECT_EQ(deep->TryFindResource("ItemsControlIsTabStop"), Value(false));
+  EXPECT_FALSE(deep->TryFindResource("Nothing"));
+}
+
+TEST_F(MarkupTest, AnApplicationStyleReplacesTheThemesTemplate) {
+  auto themed = std::make_shared<ItemsControl>();
+  themed->ApplyTemplate();
+  EXPECT_FALSE(themed->IsTabStop());
+  ASSERT_TRUE(themed->ItemsPanelRoot());
+  EXPECT_TRUE(std::dynamic_pointer_cast<ItemsPresenter>(themed->ItemsPanelRoot()->VisualParent()));
+
+  Write("App.xaml", std::string("<ResourceDictionary ") + kHead + R"(>
+  <Style TargetType="ItemsControl"><Setter Property="Template"><Setter.Value>
+    <ControlTemplate TargetType="ItemsControl"><Border x:Name="Chrome"><ItemsPresenter/></Border></ControlTemplate>
+  </Setter.Value></Setter></Style></ResourceDictionary>)");
+  ApplicationResources::SetCurrent(nullptr);
+  auto styled = std::make_shared<ItemsControl>();
+  styled->Items().Add(std::string("x"));
+  Show(styled);
+  auto chrome = std::dynamic_pointer_cast<Border>(styled->VisualChild(0));
+  ASSERT_TRUE(chrome);
+  EXPECT_EQ(chrome->TemplatedParent(), styled);
+  EXPECT_EQ(styled->ItemsPanelRoot()->VisualParent()->VisualParent(), chrome);
+  EXPECT_EQ(styled->ItemsPanelRoot()->Children().Size(), 1u);
+}
+
+TEST_F(MarkupTest, BindingSourcesIndexersAndTriggers) {
+  auto panel = Load<StackPanel>("Views/Sources.xaml", std::string("<StackPanel ") + kHead + R"(>
+  <local:TemplatedBox x:Name="Box" Tag="outer">
+    <local:TemplatedBox.Template><ControlTemplate>
+      <Border x:Name="Part" Tag="{Binding Tag, RelativeSource={RelativeSource TemplatedParent}}"/>
+    </ControlTemplate></local:TemplatedBox.Template>
+  </local:TemplatedBox>
+  <local:Entry x:Name="Entry" Text="{Binding Name, Mode=TwoWay}"/>
+  <local:Entry x:Name="Immediate" Text="{Binding Name, Mode=TwoWay, UpdateSourceTrigger=PropertyChanged}"/>
+  <Border x:Name="Self" Width="7" Height="{Binding Width, RelativeSource={RelativeSource Self}}"/>
+</StackPanel>)");
+  auto model = std::make_shared<Person>();
+  model->Name("first");
+  panel->DataContext(model);
+  Show(panel);
+  auto box = XamlReader::GetPart<TemplatedBox>(*panel, "Box");
+  EXPECT_EQ(std::dynamic_pointer_cast<Border>(box->part)->Tag(), Value(std::string("outer")));
+  EXPECT_EQ(XamlReader::GetPart<Border>(*panel, "Self")->Height(), 7);
+
+  auto entry = XamlReader::GetPart<Entry>(*panel, "Entry");
+  EXPECT_EQ(entry->Text(), "first");
+  ASSERT_TRUE(entry->Focus(FocusState::Programmatic));
+  entry->Text("typed");
+  EXPECT_EQ(model->Name(), "first");
+  ASSERT_TRUE(XamlReader::GetPart<Entry>(*panel, "Immediate")->Focus(FocusState::Programmatic));
+  EXPECT_EQ(model->Name(), "typed");
+  entry->Text("again");
+  entry->GetBindingExpression(Entry::TextProperty())->UpdateSource();
+  EXPECT_EQ(model->Name(), "again");
+  XamlReader::GetPart<Entry>(*panel, "Immediate")->Text("now");
+  EXPECT_EQ(model->Name(), "now");
+  EXPECT_EQ(entry->Text(), "now");
+
+  auto list = std::make_shared<Platform::Runtime::ObservableCollection<Value>>();
+  list->Add(std::string("zero"));
+  list->Add(std::string("one"));
+  auto indexed = std::make_shared<Border>();
+  auto binding = std::make_shared<Binding>("[1]");
+  binding->Source(list);
+  indexed->SetBinding(FrameworkElement::TagProperty(), binding);
+  EXPECT_EQ(indexed->Tag(), Value(std::string("one")));
+  list->Insert(0, std::string("new"));
+  EXPECT_EQ(indexed->Tag(), Value(std::string("zero")));
+}
+
+TEST_F(MarkupTest, AnEmptyNameRefreshesEveryStep) {
+  auto model = std::make_shared<Person>();
+  auto first = std::make_shared<Person>();
+  first->Name("a");
+  model->Friend(first);
+  auto target = std::make_shared<Border>();
+  target->DataContext(model);
+  target->SetBinding(FrameworkElement::TagProperty(), std::make_shared<Binding>("Friend.Name"));
+  EXPECT_EQ(target->Tag(), Value(std::string("a")));
+  // Changed without notice, then announced with an empty name on the root.
+  auto second = std::make_shared<Person>();
+  second->Name("b");
+  model->SetFriendQuietly(second);
+  EXPECT_EQ(target->Tag(), Value(std::string("a")));
+  model->Raise("");
+  EXPECT_EQ(target->Tag(), Value(std::string("b")));
+  second->Name("c");
+  EXPECT_EQ(target->Tag(), Value(std::string("c")));
+  first->Name("z");
+  EXPECT_EQ(target->Tag(), Value(std::string("c")));
+}
+
+TEST_F(MarkupTest, LoadContentMakesAFreshTreeAndContentControlsChooseAgainOnlyOnRealChanges) {
+  auto panel = Load<StackPanel>("Views/Data.xaml", std::string("<StackPanel ") + kHead + R"(>
+  <StackPanel.Resources><DataTemplate x:Key="Item"><Border x:Name="Root"><Border x:Name="Leaf" Tag="{Binding Name}"/></Border></DataTemplate></StackPanel.Resources>
+</StackPanel>)");
+  auto item = panel->TryFindResource("Item")->As<std::shared_ptr<DataTemplate>>();
+  auto one = std::dynamic_pointer_cast<Border>(item->LoadContent());
+  auto two = std::dynamic_pointer_cast<Border>(item->LoadContent());
+  ASSERT_TRUE(one && two);
+  EXPECT_NE(one, two);
+  EXPECT_EQ(one->Parent(), nullptr);
+  EXPECT_EQ(std::dynamic_pointer_cast<Border>(one->Child())->Parent(), nullptr);
+  EXPECT_EQ(one->BaseUri(), "ms-appx:///Views/Data.xaml");
+
+  auto selector = std::make_shared<CountingSelector>();
+  selector->chosen = item;
+  auto control = std::make_shared<ContentControl>();
+  control->ContentTemplateSelector(selector);
+  auto model = std::make_shared<Person>();
+  model->Name("shown");
+  control->Content(model);
+  control->Content(model);
+  EXPECT_EQ(selector->asked, 1);
+  auto shown = std::dynamic_pointer_cast<Border>(control->VisualChild(0));
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->DataContext(), Value(model));
+  EXPECT_EQ(std::dynamic_pointer_cast<Border>(shown->Child())->Tag(), Value(std::string("shown")));
+  control->Content(Value());
+  control->Content(model);
+  EXPECT_EQ(selector->asked, 2);
+}
+
+TEST_F(MarkupTest, MarkupIsReadFromThePackageOnlyAndWithinItsLimits) {
+  EXPECT_THROW(XamlReader::Load("ms-appdata:///local/View.xaml"), XamlParseException);
+  EXPECT_THROW(XamlReader::Load("ms-appx:///../outside.xaml"), XamlParseException);
+  EXPECT_THROW(XamlReader::Load("ms-appx:///Views/Missing.xaml"), XamlParseException);
+  std::string deep = std::string("<Grid ") + kHead + ">";
+  for (int i = 0; i < 300; ++i) deep += "<Border>";
+  for (int i = 0; i < 300; ++i) deep += "</Border>";
+  deep += "</Grid>";
+  EXPECT_NE(LoadError(deep).find("256 levels"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MarkupTest, AttachedStepsOneTimeBindingsAndARootShownAgainUpdatesItsBindings) {
+  auto panel = Load<StackPanel>("Views/Again.xaml", std::string("<StackPanel ") + kHead + R"(>
+  <Border x:Name="Cell" Grid.Row="3"/>
+  <Border x:Name="Row" Height="{Binding (Grid.Row), ElementName=Cell}"/>
+  <Border x:Name="Once" Width="{Binding Size, Mode=OneTime}"/>
+  <Border x:Name="Follows" Width="{Binding Size}"/>
+</StackPanel>)");
+  auto model = std::make_shared<Person>();
+  model->Size(2);
+  panel->DataContext(model);
+  auto cell = XamlReader::GetPart<Border>(*panel, "Cell");
+  auto row = XamlReader::GetPart<Border>(*panel, "Row");
+  EXPECT_EQ(row->Height(), 3);
+  Grid::SetRow(*cell, 5);
+  EXPECT_EQ(row->Height(), 5);
+  model->Size(4);
+  EXPECT_EQ(XamlReader::GetPart<Border>(*panel, "Once")->Width(), 2);
+  auto follows = XamlReader::GetPart<Border>(*panel, "Follows");
+  EXPECT_EQ(follows->Width(), 4);
+
+  Show(panel);
+  panel->Bindings().StopTracking();
+  model->Size(6);
+  EXPECT_EQ(follows->Width(), 4);
+  Show(std::make_shared<Border>());
+  Show(panel);
+  EXPECT_EQ(follows->Width(), 6);
 }
 
 }  // namespace
