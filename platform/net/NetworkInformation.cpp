@@ -2,6 +2,7 @@
 
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <net/if_arp.h>
 
 #include <atomic>
 #include <fstream>
@@ -27,6 +28,33 @@ bool HasUsableInterface() {
     found = (entry->ifa_flags & IFF_UP) && (entry->ifa_flags & IFF_RUNNING) &&
             !(entry->ifa_flags & IFF_LOOPBACK) && (family == AF_INET || family == AF_INET6);
   }
+  freeifaddrs(list);
+  return found;
+}
+
+// Tunnels carry traffic only once another interface does; tun devices report no hardware type.
+bool IsTunnel(const char* name) {
+  std::ifstream typeFile(std::string("/sys/class/net/") + name + "/type");
+  int type = -1;
+  if (!(typeFile >> type)) return false;
+  switch (type) {
+    case ARPHRD_TUNNEL:
+    case ARPHRD_TUNNEL6:
+    case ARPHRD_SIT:
+    case ARPHRD_IPGRE:
+    case ARPHRD_NONE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool HasInterfaceUp() {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return false;
+  bool found = false;
+  for (auto* entry = list; entry && !found; entry = entry->ifa_next)
+    found = (entry->ifa_flags & IFF_UP) && !(entry->ifa_flags & IFF_LOOPBACK) && !IsTunnel(entry->ifa_name);
   freeifaddrs(list);
   return found;
 }
@@ -59,6 +87,11 @@ NetworkConnectivityLevel NetworkInformation::GetConnectivityLevel() {
   if (auto level = g_override.Get()) return *level;
   if (!HasUsableInterface()) return NetworkConnectivityLevel::None;
   return HasDefaultRoute() ? NetworkConnectivityLevel::InternetAccess : NetworkConnectivityLevel::LocalAccess;
+}
+
+bool NetworkInformation::IsNetworkAvailable() {
+  if (auto level = g_override.Get()) return *level != NetworkConnectivityLevel::None;
+  return HasInterfaceUp();
 }
 
 void NetworkInformation::SetOverride(std::optional<NetworkConnectivityLevel> level) {

@@ -12,7 +12,10 @@ class NetworkInformation {
   // route exists; LocalAccess without the route; None otherwise.
   static NetworkConnectivityLevel GetConnectivityLevel();
   static bool IsInternetAvailable() { return GetConnectivityLevel() == NetworkConnectivityLevel::InternetAccess; }
-  // Replaces the reading of the machine (tests on a machine with only loopback say "online").
+  // An interface that is up and is neither loopback nor a tunnel exists. Under an override, any
+  // level but None counts as such an interface.
+  static bool IsNetworkAvailable();
+  // Replaces the machine's reading for both questions (tests on a machine with only loopback say "online").
   static void SetOverride(std::optional<NetworkConnectivityLevel> level);
 };
 

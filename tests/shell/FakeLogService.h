@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,7 +34,10 @@ class FakeLogService : public Platform::Runtime::Object,
     return store;
   }
 
+  // Read them once the writes have settled; writes may come from any thread.
   std::vector<std::string> records;
+  // Each event's name and parameters, as given.
+  std::vector<std::pair<std::string, EventParameters>> events;
   std::optional<Platform::Threading::TaskCompletionSource<int>> gate;
   std::exception_ptr failure;
   bool throwAtOnce = false;
@@ -53,6 +57,10 @@ class FakeLogService : public Platform::Runtime::Object,
     if (data) {
       for (const auto& [key, value] : *data) line += key + ";";
     }
+    {
+      std::lock_guard lock(mutex_);
+      events.emplace_back(eventName, data.value_or(EventParameters{}));
+    }
     return Write(line + ")");
   }
   Task<int> RemoveAsync(std::shared_ptr<Event>) override { return Task<>::FromResult(0); }
@@ -61,16 +69,20 @@ class FakeLogService : public Platform::Runtime::Object,
   Task<int> RemoveAsync(std::vector<std::shared_ptr<Crash>>) override { return Task<>::FromResult(0); }
 
  private:
+  std::mutex mutex_;
+
   Task<int> Write(std::string line) {
     if (throwAtOnce) throw Platform::Runtime::IOException("the store is gone");
     if (failure) return Task<>::FromException<int>(failure);
     if (gate) return WriteAfter(gate->GetTask(), this, std::move(line));
+    std::lock_guard lock(mutex_);
     records.push_back(std::move(line));
     return Task<>::FromResult(1);
   }
 
   static Task<int> WriteAfter(Task<int> gate, FakeLogService* self, std::string line) {
     int written = co_await gate;
+    std::lock_guard lock(self->mutex_);
     self->records.push_back(std::move(line));
     co_return written;
   }

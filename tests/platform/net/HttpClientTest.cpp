@@ -462,10 +462,17 @@ TEST_F(HttpClientTest, AnUnreachableServerFails) {
 
 TEST(NetworkInformationTest, TheReadingCanBeOverriddenAndGivenBack) {
   const auto machine = NetworkInformation::GetConnectivityLevel();
+  const bool machineInterface = NetworkInformation::IsNetworkAvailable();
   NetworkInformation::SetOverride(NetworkConnectivityLevel::InternetAccess);
   EXPECT_TRUE(NetworkInformation::IsInternetAvailable());
+  EXPECT_TRUE(NetworkInformation::IsNetworkAvailable());
+  NetworkInformation::SetOverride(NetworkConnectivityLevel::LocalAccess);
+  EXPECT_FALSE(NetworkInformation::IsInternetAvailable());
+  EXPECT_TRUE(NetworkInformation::IsNetworkAvailable()) << "local access still has an interface";
   NetworkInformation::SetOverride(NetworkConnectivityLevel::None);
   EXPECT_FALSE(NetworkInformation::IsInternetAvailable());
+  EXPECT_FALSE(NetworkInformation::IsNetworkAvailable());
   NetworkInformation::SetOverride(std::nullopt);
   EXPECT_EQ(NetworkInformation::GetConnectivityLevel(), machine);
+  EXPECT_EQ(NetworkInformation::IsNetworkAvailable(), machineInterface);
 }

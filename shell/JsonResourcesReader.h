@@ -1,0 +1,51 @@
+#pragma once
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "platform/json/Json.h"
+#include "platform/threading/Task.h"
+
+namespace LumivaPro::Common {
+
+// Reads and writes the application's own JSON files in the local folder with the member-name
+// mapping. Files written here hold a user's data: each is replaced atomically with mode 0600 in a
+// folder of mode 0700, whatever the umask or the old file's mode.
+class JsonResourcesReader final {
+ public:
+  JsonResourcesReader() = delete;
+
+  // Writes `obj` to `path` (relative to the local folder); `options` leaves out members kept
+  // elsewhere (a secret). Failures reach the caller, and the old file is then left whole.
+  template <class T>
+  static Platform::Threading::Task<void> Serialize(T obj, std::string path, Platform::Json::WriteOptions options = {}) {
+    WriteLocalText(path, Platform::Json::Serialize(obj, options));
+    co_return;
+  }
+
+  // The record in `path`, or T's empty default for an empty, missing (then created empty) or
+  // unreadable file; failures are logged, never raised.
+  template <class T>
+  static Platform::Threading::Task<T> Deserialize(std::string path) {
+    try {
+      auto read = Platform::Json::Deserialize<T>(ReadLocalText(path));
+      if (read) co_return std::move(*read);
+    } catch (const Platform::Json::JsonException& error) {
+      LogUnreadable(path, error);
+    } catch (...) {
+      LogFailure(std::current_exception());
+    }
+    co_return T{};
+  }
+
+ private:
+  static void WriteLocalText(std::string_view path, const std::string& text);
+  // The file's text; a missing file is created empty first.
+  static std::string ReadLocalText(std::string_view path);
+  static void LogFailure(std::exception_ptr failure);
+  // Names the file and where in it, never a value: the file may hold what a user typed.
+  static void LogUnreadable(std::string_view path, const Platform::Json::JsonException& error);
+};
+
+}  // namespace LumivaPro::Common
