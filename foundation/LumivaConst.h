@@ -82,6 +82,7 @@ class LumivaConst {
   static constexpr const char* GeneralKey = "Bearer ";
   static constexpr const char* MagicToken = "MagicToken";
   static constexpr const char* MattingToken = "MattingToken";
+  static constexpr const char* SketchToken = "SketchToken";
   static constexpr const char* PlusBoundingKey = "PlusBoundingKey";
   static constexpr const char* ChoosePicArrowBoundingKey = "ChoosePicToolTipKey";
   static constexpr const char* StickerViewSaveToolTipKey = "StickerViewSaveToolTipKey";

@@ -26,7 +26,9 @@ struct Layer::Pass {
   bool keepGraph = true;
   std::vector<std::shared_ptr<Brush>> brushes;
   std::vector<Step> steps;
-  std::shared_ptr<For> loop;
+  // Weak: the loop's steps hold the pass, and a strong link back would keep both forever. The
+  // loop runs every step before For::Run returns, so it is alive whenever a step advances it.
+  std::weak_ptr<For> loop;
   bool baked = false;
   std::int32_t bakeCount = -1;
 };
@@ -382,13 +384,13 @@ void Layer::DrawBrush(const std::shared_ptr<Pass>& pass, std::int32_t index) {
     pass->steps[index] = Pass::Step::Failed;
     RestoreWorkingState();
     Report(pass->failed, pass->brushes[index], std::current_exception());
-    pass->loop->Advance();
+    if (auto loop = pass->loop.lock()) loop->Advance();
     return;
   }
   if (pass->steps[index] == Pass::Step::Waiting) {
     // The brush drew nothing and will not say so: go on without baking or dropping it.
     pass->steps[index] = Pass::Step::Skipped;
-    pass->loop->Advance();
+    if (auto loop = pass->loop.lock()) loop->Advance();
   }
 }
 
@@ -421,7 +423,7 @@ void Layer::BrushDrawn(const std::shared_ptr<Pass>& pass, std::int32_t index) {
       call();
     }
   }
-  pass->loop->Advance();
+  if (auto loop = pass->loop.lock()) loop->Advance();
 }
 
 void Layer::FinishPass(const std::shared_ptr<Pass>& pass) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 
 #include "platform/graphics/GraphicsException.h"
 #include "platform/graphics/detail/Cairo.h"
@@ -140,6 +141,35 @@ void SetNativeStroke(cairo_t* cr, double width, const StrokeStyle* style, double
   const std::vector<double> dashes = detail::DashesInUserUnits(*style, width, pathLength);
   cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()),
                  dashes.empty() ? 0 : style->DashOffset() * width);
+}
+
+bool HasDashStarts(const detail::PathData& path) {
+  return std::any_of(path.figures.begin(), path.figures.end(),
+                     [](const detail::PathFigure& f) { return f.dashStart != 0; });
+}
+
+// Strokes with what SetNativeStroke set. cairo starts the dash pattern afresh at every figure, so
+// figures cut out of longer ones are stroked one by one, each with the offset its cut left.
+void StrokeNatively(cairo_t* cr, const detail::PathData& path) {
+  const int count = cairo_get_dash_count(cr);
+  if (count == 0 || !HasDashStarts(path)) {
+    detail::AppendPath(cr, path, false);
+    cairo_stroke(cr);
+    return;
+  }
+  std::vector<double> dashes(static_cast<std::size_t>(count));
+  double offset = 0;
+  cairo_get_dash(cr, dashes.data(), &offset);
+  const double period = std::accumulate(dashes.begin(), dashes.end(), 0.0) * (count % 2 == 1 ? 2 : 1);
+  detail::PathData one;
+  one.fillMode = path.fillMode;
+  for (const detail::PathFigure& figure : path.figures) {
+    one.figures.assign(1, figure);
+    // Reduced to one period: cairo walks a large offset dash by dash.
+    cairo_set_dash(cr, dashes.data(), count, std::fmod(offset + figure.dashStart, period));
+    detail::AppendPath(cr, one, false);
+    cairo_stroke(cr);
+  }
 }
 
 }  // namespace
@@ -360,8 +390,10 @@ void DeviceContext::StrokePath(const detail::PathData& path, const Brush& brush,
     const Paint paint = detail::PaintOf(brush, target_.get());
     if (!paint.pattern) return;
     const double scale = DeviceScale(cr);
+    const bool dashed = style && !style->Dashes().empty();
     const auto clipped = detail::ClipStrokeToDevice(path, DeviceMatrix(cr), target_->PixelSize().width,
-                                                    target_->PixelSize().height, StrokeMargin(width, style) * scale);
+                                                    target_->PixelSize().height, StrokeMargin(width, style) * scale,
+                                                    dashed);
     const detail::PathData& drawn = clipped ? *clipped : path;
     if (style && detail::DotsMergeIntoALine(*style, width, scale)) {
       static const std::shared_ptr<StrokeStyle> round = StrokeStyle::Create(
@@ -377,14 +409,12 @@ void DeviceContext::StrokePath(const detail::PathData& path, const Brush& brush,
 void DeviceContext::Stroke(const detail::PathData& path, const Paint& paint, float width,
                            const StrokeStyle* style) {
   const bool native = detail::CairoStrokes(style);
-  if (native) {
+  // Figures stroked one by one must not paint their overlaps twice: they go through coverage.
+  if (native && paint.alpha >= 1 && !HasDashStarts(path)) {
     SetNativeStroke(cr_, width, style, PathLengthBound(path));
-    detail::AppendPath(cr_, path, false);
-    if (paint.alpha >= 1) {
-      cairo_set_source(cr_, paint.pattern.get());
-      cairo_stroke(cr_);
-      return;
-    }
+    cairo_set_source(cr_, paint.pattern.get());
+    StrokeNatively(cr_, path);
+    return;
   }
   // Cover the stroke first, then paint through the coverage, so overlapping parts of the
   // stroke are painted once.
@@ -393,16 +423,14 @@ void DeviceContext::Stroke(const detail::PathData& path, const Paint& paint, flo
   if (!found) return;
   const double margin = StrokeMargin(width, style);
   cairo_save(cr_);
-  cairo_path_t* nativePath = native ? cairo_copy_path(cr_) : nullptr;
   cairo_new_path(cr_);
   ClipToUserBox(box.left - margin, box.top - margin, box.right + margin, box.bottom + margin);
   cairo_push_group_with_content(cr_, CAIRO_CONTENT_ALPHA);
   cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
   cairo_set_source_rgba(cr_, 0, 0, 0, 1);
   if (native) {
-    cairo_append_path(cr_, nativePath);
-    cairo_path_destroy(nativePath);
-    cairo_stroke(cr_);
+    SetNativeStroke(cr_, width, style, PathLengthBound(path));
+    StrokeNatively(cr_, path);
   } else {
     detail::StrokeWithOwnCaps(cr_, path, width, *style, kDeviceTolerance / DeviceScale(cr_));
   }

@@ -31,6 +31,8 @@ Box RoomAround(double width, double height, double margin) {
 struct Edge {
   bool cubic = false;
   Point c1, c2, to;
+  // The user-space length of the curve a chord stands for; negative: the edge's own length.
+  double length = -1;
 };
 
 struct DeviceFigure {
@@ -38,6 +40,37 @@ struct DeviceFigure {
   std::vector<Edge> edges;
   bool filled = true;
   bool closed = false;
+  // How far along its whole figure, in user units, a run of a stroke starts.
+  double dashStart = 0;
+};
+
+// Lengths in user space of edges given in device space: dashes are laid out in user units.
+class UserLengths {
+ public:
+  explicit UserLengths(const cairo_matrix_t& toDevice) : toUser_(toDevice) { cairo_matrix_invert(&toUser_); }
+
+  double Of(Point from, const Edge& edge) const {
+    if (edge.length >= 0) return edge.length;
+    if (!edge.cubic) return Distance(from, edge.to);
+    return Curve({from, edge.c1, edge.c2, edge.to}, 0);
+  }
+  double Curve(const std::array<Point, 4>& p, int depth) const {
+    const double chord = Distance(p[0], p[3]);
+    const double polygon = Distance(p[0], p[1]) + Distance(p[1], p[2]) + Distance(p[2], p[3]);
+    if (polygon - chord <= 1e-9 * polygon || depth >= 30) return (2 * chord + polygon) / 3;
+    const Point ab = Mid(p[0], p[1]), bc = Mid(p[1], p[2]), cd = Mid(p[2], p[3]);
+    const Point abc = Mid(ab, bc), bcd = Mid(bc, cd), middle = Mid(abc, bcd);
+    return Curve({p[0], ab, abc, middle}, depth + 1) + Curve({middle, bcd, cd, p[3]}, depth + 1);
+  }
+
+ private:
+  static Point Mid(Point a, Point b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+  double Distance(Point a, Point b) const {
+    double dx = b.x - a.x, dy = b.y - a.y;
+    cairo_matrix_transform_distance(&toUser_, &dx, &dy);
+    return std::hypot(dx, dy);
+  }
+  cairo_matrix_t toUser_;
 };
 
 Point ToDevice(const cairo_matrix_t& m, PointF p) {
@@ -91,28 +124,30 @@ Point Mid(Point a, Point b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
 // A cubic from `from` as edges that are either cubics inside the box or lines: a part beyond one
 // side is replaced by its chord, which lies beyond that side too; a part across the edge of the
 // box is halved until it is one or the other.
-void SplitCubic(Point from, const Edge& edge, const Box& box, int depth, std::vector<Edge>& out) {
+// The chord keeps the length of the curve it replaces, so that dashes after it stay in phase.
+void SplitCubic(Point from, const Edge& edge, const Box& box, const UserLengths& lengths, int depth,
+                std::vector<Edge>& out) {
   const std::array<Point, 4> p{from, edge.c1, edge.c2, edge.to};
   if (std::all_of(p.begin(), p.end(), [&](Point q) { return box.Contains(q); })) {
     out.push_back(edge);
     return;
   }
   if (depth >= kMaxSplits || BeyondOneSide(p, box)) {
-    out.push_back({false, {}, {}, edge.to});
+    out.push_back({false, {}, {}, edge.to, lengths.Curve(p, 0)});
     return;
   }
   const Point ab = Mid(p[0], p[1]), bc = Mid(p[1], p[2]), cd = Mid(p[2], p[3]);
   const Point abc = Mid(ab, bc), bcd = Mid(bc, cd), middle = Mid(abc, bcd);
-  SplitCubic(from, {true, ab, abc, middle}, box, depth + 1, out);
-  SplitCubic(middle, {true, bcd, cd, edge.to}, box, depth + 1, out);
+  SplitCubic(from, {true, ab, abc, middle}, box, lengths, depth + 1, out);
+  SplitCubic(middle, {true, bcd, cd, edge.to}, box, lengths, depth + 1, out);
 }
 
-void SplitCurves(DeviceFigure& figure, const Box& box) {
+void SplitCurves(DeviceFigure& figure, const Box& box, const UserLengths& lengths) {
   std::vector<Edge> edges;
   Point at = figure.start;
   for (const Edge& e : figure.edges) {
     if (e.cubic)
-      SplitCubic(at, e, box, 0, edges);
+      SplitCubic(at, e, box, lengths, 0, edges);
     else
       edges.push_back(e);
     at = e.to;
@@ -197,7 +232,17 @@ bool ClipLine(Point a, Point b, const Box& box, Point& in, Point& out, bool& ent
   return true;
 }
 
-std::vector<DeviceFigure> StrokeRuns(const DeviceFigure& figure, const Box& box) {
+// Where `p` lies on a→b, as a fraction of it.
+double Fraction(Point a, Point b, Point p) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  if (dx == 0 && dy == 0) return 0;
+  return std::abs(dx) >= std::abs(dy) ? (p.x - a.x) / dx : (p.y - a.y) / dy;
+}
+
+// Each run knows how far along the figure it starts, so that a dash pattern goes on across a
+// cut instead of starting afresh there.
+std::vector<DeviceFigure> StrokeRuns(const DeviceFigure& figure, const Box& box, const UserLengths& lengths,
+                                     bool rejoin) {
   std::vector<DeviceFigure> runs;
   if (figure.edges.empty()) {
     if (box.Contains(figure.start)) runs.push_back(figure);  // a dot its caps may show
@@ -208,16 +253,18 @@ std::vector<DeviceFigure> StrokeRuns(const DeviceFigure& figure, const Box& box)
   bool open = false;  // whether the last run goes on from `from`
   bool cut = false;
   Point from = figure.start;
+  double distance = 0;  // along the figure to `from`, in user units
   for (const Edge& e : edges) {
     Point in, out;
     bool entered = false, left = false;
+    const double length = lengths.Of(from, e);
     if (e.cubic) {
       // A curve that reaches outside was split already: this one is inside.
-      if (!open) runs.push_back({from, {}, false, false});
+      if (!open) runs.push_back({from, {}, false, false, distance});
       runs.back().edges.push_back(e);
       open = true;
     } else if (ClipLine(from, e.to, box, in, out, entered, left)) {
-      if (entered || !open) runs.push_back({in, {}, false, false});
+      if (entered || !open) runs.push_back({in, {}, false, false, distance + length * Fraction(from, e.to, in)});
       runs.back().edges.push_back({false, {}, {}, out});
       cut = cut || entered || left;
       open = !left;
@@ -225,12 +272,14 @@ std::vector<DeviceFigure> StrokeRuns(const DeviceFigure& figure, const Box& box)
       cut = true;
       open = false;
     }
+    distance += length;
     from = e.to;
   }
   if (!cut) return {figure};  // whole: a closed one keeps its closing join
   // A closed figure cut somewhere else: the run that comes back to its start goes on into the
-  // first, so the join there stays a join.
-  if (figure.closed && runs.size() > 1 && open && runs.front().start.x == figure.start.x &&
+  // first, so the join there stays a join. Not for dashes: the pattern starts afresh there, which
+  // one run cannot do.
+  if (rejoin && figure.closed && runs.size() > 1 && open && runs.front().start.x == figure.start.x &&
       runs.front().start.y == figure.start.y) {
     DeviceFigure& last = runs.back();
     last.edges.insert(last.edges.end(), runs.front().edges.begin(), runs.front().edges.end());
@@ -253,6 +302,7 @@ PathData ToUser(const std::vector<DeviceFigure>& figures, const cairo_matrix_t& 
     PathFigure& f = path.figures.emplace_back();
     f.filled = d.filled;
     f.closed = d.closed;
+    f.dashStart = d.dashStart;
     f.points.push_back(user(d.start));
     for (const Edge& e : d.edges) {
       if (e.cubic) {
@@ -273,13 +323,14 @@ PathData ToUser(const std::vector<DeviceFigure>& figures, const cairo_matrix_t& 
 std::optional<PathData> ClipFillToDevice(const PathData& path, const cairo_matrix_t& toDevice, double width,
                                          double height) {
   const Box box = RoomAround(width, height, 0);
+  const UserLengths lengths(toDevice);
   std::vector<DeviceFigure> figures = ToDevice(path, toDevice);
   if (AllInside(figures, box)) return std::nullopt;
   const Side sides[4] = {{1, 0, box.left}, {-1, 0, -box.right}, {0, 1, box.top}, {0, -1, -box.bottom}};
   std::vector<DeviceFigure> clipped;
   for (DeviceFigure& figure : figures) {
     if (!figure.filled) continue;
-    SplitCurves(figure, box);
+    SplitCurves(figure, box, lengths);
     // A fill closes every figure: the closing edge is the last one.
     std::vector<Edge> edges = figure.edges;
     edges.push_back({false, {}, {}, figure.start});
@@ -294,14 +345,15 @@ std::optional<PathData> ClipFillToDevice(const PathData& path, const cairo_matri
 }
 
 std::optional<PathData> ClipStrokeToDevice(const PathData& path, const cairo_matrix_t& toDevice, double width,
-                                           double height, double margin) {
+                                           double height, double margin, bool dashed) {
   const Box box = RoomAround(width, height, margin);
+  const UserLengths lengths(toDevice);
   std::vector<DeviceFigure> figures = ToDevice(path, toDevice);
   if (AllInside(figures, box)) return std::nullopt;
   std::vector<DeviceFigure> runs;
   for (DeviceFigure& figure : figures) {
-    SplitCurves(figure, box);
-    for (DeviceFigure& run : StrokeRuns(figure, box)) {
+    SplitCurves(figure, box, lengths);
+    for (DeviceFigure& run : StrokeRuns(figure, box, lengths, !dashed)) {
       run.filled = figure.filled;
       runs.push_back(std::move(run));
     }

@@ -19,9 +19,10 @@ namespace Platform::Graphics::detail {
 std::optional<PathData> ClipFillToDevice(const PathData& path, const cairo_matrix_t& toDevice, double width,
                                          double height);
 // For a stroke reaching `margin` device pixels beyond its path: the parts outside the box grown
-// by the margin are left out, figures split where they leave it and closed ones rejoined where
-// they began.
+// by the margin are left out, figures split where they leave it and, unless `dashed`, closed ones
+// rejoined where they began. Each figure's dashStart says how far along the figure it was cut
+// from it starts, so that dashes keep their phase across the cut.
 std::optional<PathData> ClipStrokeToDevice(const PathData& path, const cairo_matrix_t& toDevice, double width,
-                                           double height, double margin);
+                                           double height, double margin, bool dashed);
 
 }  // namespace Platform::Graphics::detail

@@ -17,6 +17,9 @@ struct PathFigure {
   std::vector<SegmentKind> segments;  // a line takes one further point, a cubic three
   bool filled = true;
   bool closed = false;
+  // Where a dash pattern stands at the start, in user units: a figure cut out of a longer one
+  // goes on with the pattern where the cut left it.
+  double dashStart = 0;
 };
 
 // The one form every geometry takes: figures of lines and cubic Béziers (quadratics are raised

@@ -33,15 +33,19 @@ struct Piece {
 struct Polyline {
   std::vector<Vec> points;
   bool closed = false;
+  double dashStart = 0;  // the figure's PathFigure::dashStart
 };
 
 std::vector<Polyline> Flatten(const PathData& path, double tolerance) {
   const PathMeasure measure(path, static_cast<float>(tolerance), false);
   std::vector<Polyline> lines;
-  for (const PathMeasure::Figure& f : measure.Figures()) {
+  // The measure holds one figure per figure of the path, in order.
+  for (std::size_t i = 0; i < measure.Figures().size(); ++i) {
+    const PathMeasure::Figure& f = measure.Figures()[i];
     if (f.segments.empty()) continue;
     Polyline& line = lines.emplace_back();
     line.closed = f.closed;
+    line.dashStart = path.figures[i].dashStart;
     for (const PathMeasure::Vertex& v : f.vertices) line.points.push_back({v.point.x, v.point.y});
   }
   return lines;
@@ -283,11 +287,10 @@ PathData DotRunAsLine(const PathData& path, const StrokeStyle& style, double wid
     dots.push_back(period);
     period += dashes[i] + dashes[i + 1];
   }
-  double phase = std::fmod(style.DashOffset() * width, period);
-  if (phase < 0) phase += period;
-
   PathData line;
   for (const Polyline& figure : Flatten(path, tolerance)) {
+    double phase = std::fmod(style.DashOffset() * width + figure.dashStart, period);
+    if (phase < 0) phase += period;
     PathFigure& out = line.figures.emplace_back();
     out.closed = figure.closed;
     if (PolylineLength({figure}) / period * static_cast<double>(dots.size()) > kMaximumDashes) {
@@ -350,7 +353,7 @@ void StrokeWithOwnCaps(cairo_t* cr, const PathData& path, double width, const St
     if (dashes.empty()) {
       pieces.push_back(WholeLine(line, style));
     } else {
-      Dasher(dashes, style.DashOffset() * width, style.DashCap()).Run(line, pieces);
+      Dasher(dashes, style.DashOffset() * width + line.dashStart, style.DashCap()).Run(line, pieces);
     }
     PlaceFigureEnds(line, style, pieces, first);
   }

@@ -104,3 +104,43 @@ TEST(FarGeometryTest, AnSvgRectangleFarWiderThanItsDocumentFillsIt) {
   for (std::uint32_t y = 0; y < 100; ++y)
     for (std::uint32_t x = 0; x < 100; ++x) ASSERT_EQ(PixelAt(*picture, x, y), (Bgra{0, 0, 255, 255})) << x << "," << y;
 }
+
+// A dashed outline cut far away goes on with its pattern where the cut left it: what shows is
+// what the same outline starting a whole number of periods nearer shows.
+TEST(FarGeometryTest, DashesKeepTheirPhaseAcrossAFarCut) {
+  const auto opaque = SolidColorBrush::Create({0.1f, 0.5f, 0.2f, 1.0f});
+  const auto translucent = SolidColorBrush::Create({0.1f, 0.5f, 0.2f, 0.6f});
+  const float dashes[] = {2.5f, 1.5f};  // 10 on, 6 off at width 4: a period of 16 pixels
+  const auto flat = StrokeStyle::Create({.dashStyle = DashStyle::Custom}, dashes);
+  const auto shifted = StrokeStyle::Create({.dashStyle = DashStyle::Custom, .dashOffset = 0.75f}, dashes);
+  const auto ownCaps = StrokeStyle::Create({.dashCap = CapStyle::Triangle, .dashStyle = DashStyle::Custom}, dashes);
+  // 4 000 003 = 3 + 250 000 periods, and far past what the backend holds.
+  constexpr float kFar = 4000003, kNear = 35;
+  struct Case {
+    const char* name;
+    std::function<void(DeviceContext&, float start)> draw;
+  };
+  const Case cases[] = {
+      {"a line", [&](DeviceContext& dc, float start) { dc.DrawLine({-start, 30}, {100, 30}, *opaque, 4, flat.get()); }},
+      {"a line with an offset",
+       [&](DeviceContext& dc, float start) { dc.DrawLine({-start, 30}, {100, 30}, *opaque, 4, shifted.get()); }},
+      {"a translucent outline",
+       [&](DeviceContext& dc, float start) { dc.DrawRectangle({-start, 10, 50, 60}, *translucent, 4, flat.get()); }},
+      {"an outline with caps of its own",
+       [&](DeviceContext& dc, float start) { dc.DrawRectangle({-start, 10, 50, 60}, *opaque, 4, ownCaps.get()); }},
+      {"zoomed in", [&](DeviceContext& dc, float start) {
+         dc.Transform(Matrix3x2::Scale(8, 8));
+         dc.DrawLine({-start / 8, 30.f / 8}, {100.f / 8, 30.f / 8}, *opaque, 0.5f, flat.get());
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto nearBy = Drawn(kTarget, [&](DeviceContext& dc) { c.draw(dc, kNear); });
+    const auto farAway = Drawn(kTarget, [&](DeviceContext& dc) { c.draw(dc, kFar); });
+    EXPECT_TRUE(SamePixels(*farAway, *nearBy));
+  }
+  // The pattern itself, pixel for pixel: dashes start at -3 + 16k and last 10 pixels.
+  const auto line = Drawn(kTarget, [&](DeviceContext& dc) { dc.DrawLine({-kFar, 30}, {100, 30}, *opaque, 4, flat.get()); });
+  for (std::uint32_t x = 0; x < kTarget.width; ++x)
+    EXPECT_EQ(PixelAt(*line, x, 30).a, (x + 3) % 16 < 10 ? 255 : 0) << x;
+}
