@@ -256,6 +256,12 @@ IImageConverter::Bitmap DXDrawingService::CreateIcon(const IImageConverter::Imag
   return DrawingExtension::CreateIcon(image, CheckedContext());
 }
 
+Task<IImageConverter::File> DXDrawingService::ConvertSvgToPng(IImageConverter::File svgFile) {
+  CheckedEngine();
+  if (!svgFile) throw NullReferenceException("SvgFile   is null");
+  return DrawingExtension::ConvertSvgToPng(std::move(svgFile), engine_);
+}
+
 Task<IImageConverter::Bitmap> DXDrawingService::CreateIcon(IImageConverter::File file) {
   auto thumbnail = co_await file->GetIcon(DrawingExtension::IconSize);
   if (!thumbnail) throw Platform::Runtime::InvalidOperationException("The file has no thumbnail");

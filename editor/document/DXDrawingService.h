@@ -69,6 +69,8 @@ class DXDrawingService : public Platform::Runtime::Object, public IDrawingServic
   Platform::Threading::Task<IImageConverter::Image> CreateUImage(Bitmap source) override;
   Platform::Threading::Task<Bitmap> CreateIcon(IImageConverter::File file) override;
   Bitmap CreateIcon(const IImageConverter::Image& image) override;
+  // "Engine is null" without an engine, then "SvgFile   is null" without a file.
+  Platform::Threading::Task<IImageConverter::File> ConvertSvgToPng(IImageConverter::File svgFile) override;
   void CropImage(const std::shared_ptr<Inkora::Layer>& layer, float left, float top, float right,
                  float bottom) override;
 

@@ -5,8 +5,15 @@
 #include <cstdint>
 
 #include "editor/document/UImage.h"
+#include "editor/document/UiThread.h"
+#include "engine/brushes/ConvertSvgBrush.h"
+#include "engine/core/BitmapInfo.h"
+#include "engine/core/DrawEngine.h"
+#include "engine/core/Layer.h"
 #include "engine/core/XUImage.h"
+#include "foundation/io/VFile.h"
 #include "platform/imaging/WriteableBitmap.h"
+#include "platform/runtime/Exceptions.h"
 
 namespace LumivaPro::Editor {
 
@@ -35,6 +42,56 @@ std::shared_ptr<Platform::Imaging::WriteableBitmap> DrawingExtension::CreateIcon
   } catch (...) {
     return std::make_shared<Platform::Imaging::WriteableBitmap>(1, 1);
   }
+}
+
+Platform::Threading::Task<std::shared_ptr<Lumiva::IO::VFile>> DrawingExtension::ConvertSvgToPng(
+    std::shared_ptr<Lumiva::IO::VFile> svgFile, std::shared_ptr<Inkora::DrawEngine> engine) {
+  AssertUiThread();
+  if (!svgFile) throw Platform::Runtime::ArgumentNullException("svgFile");
+  if (!engine) throw Platform::Runtime::ArgumentNullException("engine");
+  // Packaged stickers are read-only, and a missing file must not be created.
+  const auto stream = co_await svgFile->OpenExistingForReadAsync();
+  std::shared_ptr<Inkora::ConvertSvgBrush> brush;
+  std::shared_ptr<Inkora::Layer> layer;
+  std::shared_ptr<Inkor::UImage> image;
+  bool added = false;
+  std::shared_ptr<Lumiva::IO::VFile> png;
+  std::exception_ptr failure;
+  try {
+    const auto context = engine->DrawContext();
+    auto info = std::make_shared<Inkora::ConvertSvgBrushInfo>();
+    info->stream(stream);
+    brush = std::make_shared<Inkora::ConvertSvgBrush>(info);
+    layer = std::make_shared<Inkora::Layer>();
+    brush->SetUpBrush(context);
+    image = Inkor::UImage::CreateUImage(std::make_shared<Inkora::BitmapInfo>(info->img_Width(), info->img_Height()),
+                                        context);
+    layer->SetTexture(image->InnerUImage());
+    layer->AddBrush(brush);
+    layer->Alpha(0);
+    engine->AddLayer(layer);
+    added = true;
+    engine->Draw();
+    png = co_await image->SaveAsFileAsync(context, Inkor::ImageType::Png);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // A layer left behind would stay in the editor's picture for good.
+  if (added) {
+    try {
+      engine->RemoveLayer(layer);
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  stream->Close();
+  if (layer) {
+    if (const auto texture = layer->GetTexture()) texture->Unload();
+  }
+  if (brush) brush->Dispose();
+  if (image) image->Dispose();
+  if (failure) std::rethrow_exception(failure);
+  co_return png;
 }
 
 }  // namespace LumivaPro::Editor

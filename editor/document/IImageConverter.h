@@ -35,6 +35,8 @@ class IImageConverter {
   // The file's 120-pixel thumbnail as an icon.
   virtual Platform::Threading::Task<Bitmap> CreateIcon(File file) = 0;
   virtual Bitmap CreateIcon(const Image& image) = 0;
+  // The SVG file as a new PNG file, converted on the document's engine.
+  virtual Platform::Threading::Task<File> ConvertSvgToPng(File svgFile) = 0;
   // In texture pixels: the layer keeps the rectangle and its texture its size.
   virtual void CropImage(const std::shared_ptr<Inkora::Layer>& layer, float left, float top, float right,
                          float bottom) = 0;

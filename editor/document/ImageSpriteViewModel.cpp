@@ -90,7 +90,11 @@ ImageSpriteViewModel::Task ImageSpriteViewModel::CreateLayerItemModelAsync(Resou
 
 Platform::Threading::Task<ImageSpriteViewModel::Image> ImageSpriteViewModel::GenerateTexture(Resource resource) {
   if (!resource || !resource->ItemVFile) throw Platform::Runtime::ArgumentNullException({}, "VFile is null");
-  if (resource->IsSvg) throw Platform::Runtime::NotSupportedException("SVG stickers cannot be placed yet");
+  if (resource->IsSvg) {
+    // Converted once: a later set-up from this resource (a reset, a duplicate) loads the PNG.
+    resource->ItemVFile = co_await ImageConverter().ConvertSvgToPng(resource->ItemVFile);
+    resource->IsSvg = false;
+  }
   co_return co_await ImageConverter().CreateUImage(resource->ItemVFile);
 }
 

@@ -8,6 +8,7 @@
 
 #include "SpriteTestKind.h"
 #include "editor/document/CanvasValues.h"
+#include "engine/core/EngineException.h"
 #include "engine/core/Layer.h"
 #include "engine/core/XUImage.h"
 #include "platform/globalization/ApplicationLanguages.h"
@@ -186,7 +187,7 @@ TEST_F(ImageSpriteTest, ResourcesWithoutAPictureFailAndAPackageStickerSetsUp) {
   EXPECT_EQ(MessageOf([&] { Create(noFile); }), "VFile is null");
   auto svg = Photo({}, false);
   svg->IsSvg = true;
-  EXPECT_THROW(Create(svg), Platform::Runtime::NotSupportedException);
+  EXPECT_THROW(Create(svg), Inkora::EngineException);  // a PNG read as SVG is refused
   EXPECT_EQ(service->GetDXLayersCount(), layers);
 
   auto sticker = Photo({}, false);
