@@ -56,15 +56,29 @@ void ExpectBox(const SpriteViewModelBase& sprite, Box box) {
 
 }  // namespace
 
-TEST_F(SpritesGroupTest, CheckingShowsTheBorderAndTheRadianFollowsTheRotation) {
-  SpritesGroup group;
-  EXPECT_FLOAT_EQ(group.MinSpriteSize(), 10.0F);
-  group.IsChecked(true);
-  EXPECT_EQ(group.BorderThickness(), Platform::UI::Thickness(1));
-  group.IsChecked(false);
-  EXPECT_EQ(group.BorderThickness(), Platform::UI::Thickness(0));
-  group.Rotation(90);
-  EXPECT_DOUBLE_EQ(group.Radian(), 90 * 0.017453292519943295);
+TEST_F(SpritesGroupTest, CheckingShowsTheBorderAndEveryBoundMemberNotifiesByName) {
+  auto group = std::make_shared<SpritesGroup>();
+  std::vector<std::string> names;
+  group->PropertyChanged().add([&](const auto&, const auto& args) { names.push_back(args.PropertyName()); });
+  EXPECT_FLOAT_EQ(group->MinSpriteSize(), 10.0F);
+  group->IsChecked(true);
+  EXPECT_EQ(group->BorderThickness(), Platform::UI::Thickness(1));
+  group->IsChecked(false);
+  EXPECT_EQ(group->BorderThickness(), Platform::UI::Thickness(0));
+  group->Rotation(90);
+  EXPECT_DOUBLE_EQ(group->Radian(), 90 * 0.017453292519943295);
+  group->GroupTitle("Group");
+  group->LayerTitle("Layer");
+  group->IsAvailable(true);
+  group->CanvasLeft(1);
+  group->CanvasTop(2);
+  group->CanvasRight(3);
+  group->CanvasBottom(4);
+  group->Width(5);
+  group->Height(6);
+  EXPECT_EQ(names, (std::vector<std::string>{"BorderThickness", "BorderThickness", "Rotation", "GroupTitle",
+                                             "LayerTitle", "IsAvailable", "CanvasLeft", "CanvasTop", "CanvasRight",
+                                             "CanvasBottom", "Width", "Height"}));
 }
 
 TEST_F(SpritesGroupTest, TheFrameEnclosesTheTurnedCornersOfEverySprite) {

@@ -222,7 +222,11 @@ TEST_F(SpritesModelTest, ACollageFramesGroupNeverEntersGroupView) {
 }
 
 TEST_F(SpritesModelTest, ItemsWithDistinctIdsMakeAGroupEachTheLastOnTopAndCurrent) {
+  std::vector<std::pair<NotifyCollectionChangedAction, int>> changes;
+  model->SpritesGroups()->CollectionChanged().add(
+      [&](const auto&, const auto& args) { changes.emplace_back(args.Action(), args.NewStartingIndex()); });
   const auto made = Generate({Photo(), Photo(), Photo()}, "Photos");
+  EXPECT_EQ(changes, (std::vector<std::pair<NotifyCollectionChangedAction, int>>(3, {NotifyCollectionChangedAction::Add, 0})));
   EXPECT_EQ(model->Sprites()->Items(), made);
   EXPECT_EQ(Rows(), (std::vector<std::vector<Sprite>>{{made[2]}, {made[1]}, {made[0]}}));
   EXPECT_EQ(model->CurrentSprite(), made[2]);
