@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -131,19 +132,28 @@ struct Session {
 
   // Pumps the user-interface thread as the desktop host does, sleeping while the pool works, until
   // the task ends; returns the longest stretch of work and adds every stretch to `total`.
-  double Run(const Platform::Threading::Task<>& task, double* total = nullptr) {
+  // The longest stretch is also taken in the thread's own processor time (`longestCpu`), which
+  // a busy machine's preemption does not lengthen.
+  double Run(const Platform::Threading::Task<>& task, double* total = nullptr, double* longestCpu = nullptr) {
     double longest = 0;
     while (!task.IsCompleted()) {
       dispatcher->WaitForWork(std::chrono::steady_clock::now() + std::chrono::milliseconds(2));
       const auto start = std::chrono::steady_clock::now();
+      const double cpuStart = ThreadCpuMs();
       const auto ran = dispatcher->RunUntilIdle();
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       if (ran == 0) continue;
       longest = std::max(longest, ms);
       if (total) *total += ms;
+      if (longestCpu) *longestCpu = std::max(*longestCpu, ThreadCpuMs() - cpuStart);
     }
     task.Wait();
     return longest;
+  }
+  static double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
   }
   void NewDocumentWithCanvas() {
     if (model) model->Dispose();
@@ -193,14 +203,16 @@ BENCHMARK(BM_DecodeAlone_50Photos)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 void BM_GenerateSprite_50Photos(benchmark::State& state) {
   Session editor;
-  double longestUi = 0, totalUi = 0;
+  double longestUi = 0, totalUi = 0, longestUiCpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
     editor.NewDocumentWithCanvas();
     state.ResumeTiming();
-    longestUi = std::max(longestUi, editor.Run(editor.model->GenerateSprite(FiftyPhotos()), &totalUi));
+    longestUi =
+        std::max(longestUi, editor.Run(editor.model->GenerateSprite(FiftyPhotos()), &totalUi, &longestUiCpu));
   }
   state.counters["ui_ms"] = longestUi;
+  state.counters["ui_cpu_ms"] = longestUiCpu;
   // The user-interface thread's share of one call.
   state.counters["ui_total_ms"] = totalUi / static_cast<double>(state.iterations());
 }
