@@ -71,6 +71,7 @@ void LoggerDbContext::Close() {
   const bool moved = connection_->FileHasMoved();
   // SQLite leaves the log of a moved file where it was; left there it would be read back into
   // whatever file takes the path next.
+  insertEvent_.reset();
   connection_.reset();
   if (!moved) return;
   std::error_code ignored;
@@ -91,6 +92,7 @@ auto LoggerDbContext::Recovering(Work work) -> decltype(work()) {
 
 void LoggerDbContext::Replace(const SqliteException& damage) {
   // Closed first: an open connection would keep writing to the file that is moved away.
+  insertEvent_.reset();
   connection_.reset();
   static constexpr std::string_view companions[] = {"-wal", "-shm"};
   auto keptAs = Platform::Storage::SetAsideDamagedFile(file_, companions);
@@ -111,8 +113,11 @@ void LoggerDbContext::Replace(const SqliteException& damage) {
 void LoggerDbContext::AddEvent(Event& item) {
   return Recovering([&] {
     SqliteConnection& connection = Connection();
-    connection.Prepare(R"(INSERT INTO "Events" ("EventJson", "IsInstantEvent", "SessionId", "Timestamp") VALUES (?1, ?2, ?3, ?4))")
-        .Bind(1, item.EventJson())
+    if (!insertEvent_)
+      insertEvent_ = std::make_unique<SqliteStatement>(connection.Prepare(
+          R"(INSERT INTO "Events" ("EventJson", "IsInstantEvent", "SessionId", "Timestamp") VALUES (?1, ?2, ?3, ?4))"));
+    insertEvent_->Reset();
+    insertEvent_->Bind(1, item.EventJson())
         .Bind(2, std::int64_t{item.IsInstantEvent() ? 1 : 0})
         .Bind(3, item.SessionId())
         .Bind(4, item.Timestamp())

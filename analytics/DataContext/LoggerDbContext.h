@@ -80,6 +80,9 @@ class LoggerDbContext {
 
   std::filesystem::path file_;
   std::unique_ptr<SqliteConnection> connection_;
+  // Prepared once per connection: an event is written far more often than anything else. Goes
+  // before the connection does.
+  std::unique_ptr<SqliteStatement> insertEvent_;
   std::optional<FileId> wal_;
   std::optional<FileId> shm_;
 };
