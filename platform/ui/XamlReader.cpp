@@ -279,6 +279,8 @@ class Loader {
 
   std::shared_ptr<Object> LoadRoot(Object* self) {
     pugi::xml_node root = document_->xml.document_element();
+    auto [line, column] = document_->Position(root.offset_debug() - 1);
+    names_->RootPosition({line, column});
     auto result = BuildElement(root, self, 0);
     Finish(result);
     return result;
@@ -576,7 +578,8 @@ class Loader {
           Fail(*document_, offset, "The attribute '" + std::string(name) + "' is unknown.");
         if (local == "Name") {
           try {
-            names_->Register(attribute.value(), object);
+            auto [line, column] = document_->Position(node.offset_debug() - 1);
+            names_->Register(attribute.value(), object, {line, column});
           } catch (const std::exception& error) {
             Fail(*document_, offset, error.what());
           }
@@ -984,7 +987,8 @@ void XamlReader::ThrowBadPart(const FrameworkElement& root, std::string_view nam
   auto found = root.NameScope() ? root.NameScope()->Find(name) : nullptr;
   std::string message = found ? "The part '" + std::string(name) + "' is not a " + Type::NameOf(type) + "."
                               : "The part '" + std::string(name) + "' is missing.";
-  throw XamlParseException(root.BaseUri(), 1, 1, message);
+  auto where = root.NameScope() ? root.NameScope()->PositionOf(name) : NameScope::Position{};
+  throw XamlParseException(root.BaseUri(), where.Line, where.Column, message);
 }
 
 }  // namespace Platform::UI
