@@ -338,11 +338,16 @@ void FrameworkElement::OnPropertyChanged(const DependencyPropertyChangedEventArg
     RefreshStyleValues();
   }
   if (!bindings_.empty()) {
-    auto bindings = bindings_;
     bool dataContext = &args.Property() == &DataContextProperty();
-    for (const auto& binding : bindings) {
-      if (&binding->TargetProperty() == &args.Property()) binding->OnTargetPropertyChanged();
-      else if (dataContext && binding->UsesDataContext()) binding->OnSourceRootChanged();
+    // By index, holding each expression: a binding's work may add or remove bindings here.
+    for (std::size_t i = 0; i < bindings_.size(); ++i) {
+      if (&bindings_[i]->TargetProperty() == &args.Property()) {
+        auto binding = bindings_[i];
+        binding->OnTargetPropertyChanged();
+      } else if (dataContext && bindings_[i]->UsesDataContext()) {
+        auto binding = bindings_[i];
+        binding->OnSourceRootChanged();
+      }
     }
   }
   if (&args.Property() == &DataContextProperty())
