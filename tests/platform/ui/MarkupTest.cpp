@@ -725,3 +725,31 @@ TEST_F(MarkupTest, ATemplatesPresenterShowsTheControlsContentWhichKeepsItsLogica
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MarkupTest, ChildrenThatOutliveTheirLogicalParentForgetIt) {
+  auto kept = std::make_shared<Border>();
+  auto content = std::make_shared<Border>();
+  auto item = std::make_shared<Border>();
+  {
+    auto panel = std::make_shared<StackPanel>();
+    panel->Children().Append(kept);
+    EXPECT_EQ(kept->Parent(), panel);
+    auto control = std::make_shared<ContentControl>();
+    auto chrome = std::make_shared<ControlTemplate>();
+    chrome->SetFactory([] { return std::make_shared<Border>(); });
+    control->Template(chrome);
+    control->ApplyTemplate();
+    control->Content(content);
+    EXPECT_EQ(content->Parent(), control);
+    auto list = std::make_shared<ItemsControl>();
+    list->Items().Add(item);
+    EXPECT_EQ(item->Parent(), list);
+  }
+  EXPECT_EQ(kept->Parent(), nullptr);
+  EXPECT_EQ(content->Parent(), nullptr);
+  EXPECT_EQ(item->Parent(), nullptr);
+}
+
+}  // namespace
