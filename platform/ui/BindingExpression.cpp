@@ -112,25 +112,32 @@ void BindingExpression::OnSourceRootChanged() {
 
 void BindingExpression::OnStepChanged(std::size_t index) {
   if (!active_ || writingSource_) return;
-  Evaluate(index, Follow::Yes);
+  // The object that announced the change is still the one at this step: read on from it.
+  Evaluate(index, Follow::Yes, steps_[index].object.lock());
   PushToTarget();
 }
 
-void BindingExpression::Evaluate(std::size_t from, Follow follow) {
+void BindingExpression::Evaluate(std::size_t from, Follow follow, std::shared_ptr<Object> known) {
   failure_.clear();
   resolved_ = false;
-  Value current = from == 0 ? SourceRoot() : steps_[from - 1].value;
+  Value root;
+  const Value* current = &root;
+  if (!known) {
+    if (from == 0) root = SourceRoot();
+    else current = &steps_[from - 1].value;
+  }
   for (std::size_t i = from; i < steps_.size(); ++i) {
     Step& step = steps_[i];
-    auto object = ObjectOf(current);
-    if (follow == Follow::Yes && (step.object.lock() != object || step.hasObject != (object != nullptr))) {
+    bool announced = i == from && known;
+    auto object = announced ? std::move(known) : ObjectOf(*current);
+    if (follow == Follow::Yes && !announced && (step.object.lock() != object || step.hasObject != (object != nullptr))) {
       Unsubscribe(i);
       step.object = object;
       step.hasObject = object != nullptr;
     }
     if (!object) {
       // A null on the way is no failure: the target shows the fallback quietly.
-      if (!current.IsEmpty()) failure_ = "step '" + path_[i].name + "' has no object to read from";
+      if (!current->IsEmpty()) failure_ = "step '" + path_[i].name + "' has no object to read from";
       for (std::size_t j = i; j < steps_.size(); ++j) {
         if (follow == Follow::Yes) Unsubscribe(j);
         steps_[j].object.reset();
@@ -189,7 +196,7 @@ void BindingExpression::Evaluate(std::size_t from, Follow follow) {
       if (!found) {
         failure_ = "'" + part.name + "' was not found on " + Runtime::Type::NameOf(typeid(*object));
       }
-      step.value = read;
+      step.value = std::move(read);
     } catch (const std::exception& error) {
       failure_ = "reading '" + part.name + "' failed: " + error.what();
       step.value = Value();
@@ -205,9 +212,9 @@ void BindingExpression::Evaluate(std::size_t from, Follow follow) {
       leaf_ = Value();
       return;
     }
-    current = step.value;
+    current = &step.value;
   }
-  leaf_ = current;
+  leaf_ = *current;
   resolved_ = true;
 }
 
@@ -281,10 +288,10 @@ void BindingExpression::PushToTarget() {
     if (leaf_.IsEmpty() && binding_->TargetNullValue()) {
       shown = *binding_->TargetNullValue();
     } else {
-      shown = leaf_;
+      shown = std::move(leaf_);
       if (const auto& converter = binding_->Converter()) {
         try {
-          shown = converter->Convert(leaf_, property_.PropertyType(), binding_->ConverterParameter(),
+          shown = converter->Convert(shown, property_.PropertyType(), binding_->ConverterParameter(),
                                      binding_->ConverterLanguage());
         } catch (const std::exception& error) {
           failed = true;

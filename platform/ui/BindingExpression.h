@@ -55,7 +55,7 @@ class BindingExpression : public std::enable_shared_from_this<BindingExpression>
   Runtime::Value SourceRoot() const;
   // Resolves the path from step `from` on, following what it reads when asked; false when a
   // step failed (a missing member) rather than ending at null.
-  void Evaluate(std::size_t from, Follow follow);
+  void Evaluate(std::size_t from, Follow follow, std::shared_ptr<Runtime::Object> known = nullptr);
   void Subscribe(std::size_t index);
   void Unsubscribe(std::size_t index);
   void OnStepChanged(std::size_t index);

@@ -37,11 +37,12 @@ void ContentControl::OnPropertyChanged(const DependencyPropertyChangedEventArgs&
   OnContentChanged(args.OldValue(), args.NewValue());
 }
 
-void ContentControl::ShowContent() {
-  if (TemplateRoot()) return;
+void ContentControl::ShowContent(bool templateGoing) {
+  if (TemplateRoot() && !templateGoing) return;
   auto content = Content();
   if (content.Is<std::shared_ptr<UIElement>>()) {
     shown_ = content.As<std::shared_ptr<UIElement>>();
+    if (shown_ && !shown_->VisualParent()) InsertVisualChild(0, shown_);
     return;
   }
   if (shown_ && shown_->VisualParent().get() == this) RemoveVisualChild(*shown_);
@@ -62,14 +63,16 @@ void ContentControl::OnTemplateRootChanging(bool hasNewRoot) {
   if (hasNewRoot) {
     if (shown_ && shown_->VisualParent().get() == this) RemoveVisualChild(*shown_);
     shown_.reset();
-  } else if (TemplateRoot()) {
-    // The template goes: the content is shown directly again, once the old root is gone.
-    auto content = Content();
-    if (auto element = content.Is<std::shared_ptr<UIElement>>() ? content.As<std::shared_ptr<UIElement>>() : nullptr)
-      if (auto presenter = element->VisualParent()) {
-        if (auto owner = std::dynamic_pointer_cast<ContentPresenter>(presenter)) owner->Content(Runtime::Value());
-      }
+    return;
   }
+  if (!TemplateRoot()) return;
+  // The template goes: the content is shown directly again.
+  auto content = Content();
+  if (auto element = content.Is<std::shared_ptr<UIElement>>() ? content.As<std::shared_ptr<UIElement>>() : nullptr) {
+    if (auto presenter = std::dynamic_pointer_cast<ContentPresenter>(element->VisualParent()))
+      presenter->Content(Runtime::Value());
+  }
+  ShowContent(true);
 }
 
 }  // namespace Platform::UI

@@ -38,8 +38,8 @@ class ContentControl : public Control {
   void OnTemplateRootChanging(bool hasNewRoot) override;
 
  private:
-  // Without a template of its own: what shows the content as the control's child.
-  void ShowContent();
+  // Without a template of its own (or when it goes): what shows the content as the control's child.
+  void ShowContent(bool templateGoing = false);
   std::shared_ptr<UIElement> shown_;
 };
 

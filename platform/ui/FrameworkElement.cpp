@@ -2,17 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/ui/ApplicationResources.h"
 #include "platform/ui/BindingExpression.h"
 #include "platform/ui/ComponentBindings.h"
+#include "platform/ui/ContentControl.h"
 #include "platform/ui/NameScope.h"
 #include "platform/ui/PropertyAccessors.h"
 #include "platform/ui/ResourceDictionary.h"
 #include "platform/ui/RoutedEventArgs.h"
 #include "platform/ui/Style.h"
+#include "platform/ui/UserControl.h"
 #include "platform/ui/SizeChangedEventArgs.h"
 #include "platform/ui/TypeRegistration.h"
 
@@ -71,7 +74,28 @@ PLATFORM_UI_PROPERTY(FrameworkElement, UI::VerticalAlignment, VerticalAlignment,
                      PropertyMetadata(UI::VerticalAlignment::Stretch, PropertyOptions::AffectsArrange))
 
 FrameworkElement::FrameworkElement() = default;
-FrameworkElement::~FrameworkElement() = default;
+FrameworkElement::~FrameworkElement() {
+  // Elements this one holds may outlive it: they forget it as their logical parent. They sit
+  // among the visual descendants, below any template-made elements in between.
+  std::function<void(const UIElement&)> forget = [&](const UIElement& element) {
+    for (std::size_t i = 0; i < element.VisualChildrenCount(); ++i) {
+      const auto& child = element.VisualChild(i);
+      auto* framework = dynamic_cast<FrameworkElement*>(child.get());
+      if (framework && framework->logicalParent_ == this) framework->logicalParent_ = nullptr;
+      else forget(*child);
+    }
+  };
+  forget(*this);
+  // Content that a template has not shown yet is no visual descendant.
+  if (HasThreadAccess()) {
+    for (const auto* property : {&ContentControl::ContentProperty(), &UserControl::ContentProperty()}) {
+      auto content = ReadLocalValue(*property);
+      if (!content || !content->Is<std::shared_ptr<FrameworkElement>>()) continue;
+      auto element = content->As<std::shared_ptr<FrameworkElement>>();
+      if (element->logicalParent_ == this) element->logicalParent_ = nullptr;
+    }
+  }
+}
 
 std::shared_ptr<FrameworkElement> FrameworkElement::Parent() const {
   if (!logicalParent_) return nullptr;
@@ -338,11 +362,16 @@ void FrameworkElement::OnPropertyChanged(const DependencyPropertyChangedEventArg
     RefreshStyleValues();
   }
   if (!bindings_.empty()) {
-    auto bindings = bindings_;
     bool dataContext = &args.Property() == &DataContextProperty();
-    for (const auto& binding : bindings) {
-      if (&binding->TargetProperty() == &args.Property()) binding->OnTargetPropertyChanged();
-      else if (dataContext && binding->UsesDataContext()) binding->OnSourceRootChanged();
+    // By index, holding each expression: a binding's work may add or remove bindings here.
+    for (std::size_t i = 0; i < bindings_.size(); ++i) {
+      if (&bindings_[i]->TargetProperty() == &args.Property()) {
+        auto binding = bindings_[i];
+        binding->OnTargetPropertyChanged();
+      } else if (dataContext && bindings_[i]->UsesDataContext()) {
+        auto binding = bindings_[i];
+        binding->OnSourceRootChanged();
+      }
     }
   }
   if (&args.Property() == &DataContextProperty())

@@ -43,6 +43,8 @@ ItemsControl::ItemsControl() : items_(std::make_shared<Runtime::ObservableCollec
 }
 
 ItemsControl::~ItemsControl() {
+  for (const auto& entry : entries_)
+    if (entry.container && entry.item.Is<std::shared_ptr<UIElement>>()) RemoveLogicalChild(*entry.container);
   if (auto observed = observed_.lock())
     if (auto notifying = dynamic_cast<Runtime::INotifyCollectionChanged*>(observed.get()))
       notifying->CollectionChanged().remove(observedToken_);

@@ -13,13 +13,30 @@ namespace Platform::UI {
 // tree owns them, and a root may carry its own scope.
 class NameScope {
  public:
-  // A name used twice in one scope fails with an argument error.
-  void Register(const std::string& name, const std::shared_ptr<Runtime::Object>& element);
+  struct Position {
+    int Line = 0;
+    int Column = 0;
+  };
+
+  // A name used twice in one scope fails with an argument error. `where` is the element's place in
+  // its markup file, for messages about it.
+  void Register(const std::string& name, const std::shared_ptr<Runtime::Object>& element, Position where);
+  void Register(const std::string& name, const std::shared_ptr<Runtime::Object>& element) {
+    Register(name, element, Position{0, 0});
+  }
   std::shared_ptr<Runtime::Object> Find(std::string_view name) const;
   bool Empty() const noexcept { return names_.empty(); }
+  // Where the named element stands in its file; the scope's root when the name is unknown.
+  Position PositionOf(std::string_view name) const;
+  void RootPosition(Position where) { root_ = where; }
 
  private:
-  std::unordered_map<std::string, std::weak_ptr<Runtime::Object>> names_;
+  struct Entry {
+    std::weak_ptr<Runtime::Object> element;
+    Position where;
+  };
+  std::unordered_map<std::string, Entry> names_;
+  Position root_;
 };
 
 }  // namespace Platform::UI

@@ -40,7 +40,8 @@ void ResourceDictionary::InsertImplicit(const Runtime::Type& type, Runtime::Valu
 
 std::optional<Runtime::Value> ResourceDictionary::TryLookupImplicit(const Runtime::Type& type) const {
   if (!type) return std::nullopt;
-  if (auto found = implicit_.find(type.Id()); found != implicit_.end()) return found->second;
+  if (!implicit_.empty())
+    if (auto found = implicit_.find(type.Id()); found != implicit_.end()) return found->second;
   for (auto merged = merged_.rbegin(); merged != merged_.rend(); ++merged)
     if (*merged)
       if (auto value = (*merged)->TryLookupImplicit(type)) return value;

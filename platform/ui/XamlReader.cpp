@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -42,6 +43,11 @@ constexpr std::size_t kMaxFileSize = 4 * 1024 * 1024;
 constexpr int kMaxDepth = 256;
 constexpr std::string_view kXamlLanguage = "http://schemas.microsoft.com/winfx/2006/xaml";
 
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>()(text); }
+};
+
 // One parsed file, shared by the loads of it and by the templates it declares.
 struct MarkupDocument {
   std::string address;
@@ -49,6 +55,10 @@ struct MarkupDocument {
   pugi::xml_document xml;
   std::vector<std::size_t> lineStarts;
   XamlReader::Scope scope = XamlReader::Scope::Application;
+  // With prefixes declared on the root only, a qualified name means one type in the whole file.
+  bool nestedNamespaces = false;
+  mutable std::mutex typesMutex;
+  mutable std::unordered_map<std::string, Type, NameHash, std::equal_to<>> types;
 
   std::pair<int, int> Position(std::ptrdiff_t offset) const {
     if (offset < 0) return {0, 0};
@@ -119,6 +129,16 @@ std::shared_ptr<MarkupDocument> Parse(std::string text, std::string_view address
   for (auto node : document->xml.children())
     if (node.type() == pugi::node_doctype) Fail(*document, node.offset_debug(), "A document-type declaration is not allowed.");
   if (!document->xml.document_element()) Fail(*document, 0, "The markup has no root element.");
+  struct FindDeclarations : pugi::xml_tree_walker {
+    bool found = false;
+    bool for_each(pugi::xml_node& node) override {
+      for (auto attribute : node.attributes())
+        if (std::string_view(attribute.name()).rfind("xmlns", 0) == 0) found = true;
+      return !found;
+    }
+  } walker;
+  document->xml.document_element().traverse(walker);
+  document->nestedNamespaces = walker.found;
   return document;
 }
 
@@ -174,12 +194,13 @@ struct MemberTarget {
 };
 
 MemberTarget ResolveMember(const Type& type, std::string_view name) {
+  using Members = std::unordered_map<std::string, MemberTarget, NameHash, std::equal_to<>>;
   static std::mutex mutex;
-  static auto* cache = new std::unordered_map<std::string, MemberTarget>();
-  std::string key = type.Name() + "|" + std::string(name);
+  static auto* cache = new std::unordered_map<Type, Members>();
   {
     std::lock_guard lock(mutex);
-    if (auto found = cache->find(key); found != cache->end()) return found->second;
+    if (auto members = cache->find(type); members != cache->end())
+      if (auto found = members->second.find(name); found != members->second.end()) return found->second;
   }
   MemberTarget target;
   target.collection = XamlMembers::FindCollection(type, name);
@@ -195,14 +216,41 @@ MemberTarget ResolveMember(const Type& type, std::string_view name) {
   }
   target.found = target.collection || target.property || target.info || target.event;
   std::lock_guard lock(mutex);
-  cache->emplace(std::move(key), target);
+  (*cache)[type].emplace(std::string(name), target);
   return target;
 }
 
-std::string ContentPropertyOf(const Type& type) {
-  auto* attribute = type.GetCustomAttribute<ContentPropertyAttribute>();
-  return attribute ? attribute->Name() : std::string();
+// What the loader needs to know of a type, worked out once per process.
+struct TypeTraits {
+  bool isTemplate = false;
+  bool isStyle = false;
+  bool isSetter = false;
+  bool isDictionary = false;
+  bool isElement = false;
+  bool isControl = false;
+  std::string contentProperty;
+};
+
+const TypeTraits& TraitsOf(const Type& type) {
+  static std::mutex mutex;
+  static auto* cache = new std::unordered_map<Type, TypeTraits>();
+  {
+    std::lock_guard lock(mutex);
+    if (auto found = cache->find(type); found != cache->end()) return found->second;
+  }
+  TypeTraits traits;
+  traits.isTemplate = Type::Of<FrameworkTemplate>().IsAssignableFrom(type);
+  traits.isStyle = Type::Of<Style>().IsAssignableFrom(type);
+  traits.isSetter = Type::Of<Setter>().IsAssignableFrom(type);
+  traits.isDictionary = Type::Of<ResourceDictionary>().IsAssignableFrom(type);
+  traits.isElement = Type::Of<FrameworkElement>().IsAssignableFrom(type);
+  traits.isControl = Type::Of<Control>().IsAssignableFrom(type);
+  if (auto* attribute = type.GetCustomAttribute<ContentPropertyAttribute>()) traits.contentProperty = attribute->Name();
+  std::lock_guard lock(mutex);
+  return cache->emplace(type, std::move(traits)).first->second;
 }
+
+std::string ContentPropertyOf(const Type& type) { return TraitsOf(type).contentProperty; }
 
 // A markup extension: "{Name positional, Key=Value, Key={Nested}}".
 struct Extension {
@@ -279,6 +327,8 @@ class Loader {
 
   std::shared_ptr<Object> LoadRoot(Object* self) {
     pugi::xml_node root = document_->xml.document_element();
+    auto [line, column] = document_->Position(root.offset_debug() - 1);
+    names_->RootPosition({line, column});
     auto result = BuildElement(root, self, 0);
     Finish(result);
     return result;
@@ -313,6 +363,22 @@ class Loader {
 
   // "local:Foo" or "Foo" (Platform::UI) as a registered type; no type when unknown.
   Type ResolveType(pugi::xml_node node, std::string_view qualified) const {
+    if (!document_->nestedNamespaces) {
+      {
+        std::lock_guard lock(document_->typesMutex);
+        if (auto found = document_->types.find(qualified); found != document_->types.end()) return found->second;
+      }
+      Type type = ResolveTypeAt(node, qualified);
+      if (type) {
+        std::lock_guard lock(document_->typesMutex);
+        document_->types.emplace(std::string(qualified), type);
+      }
+      return type;
+    }
+    return ResolveTypeAt(node, qualified);
+  }
+
+  Type ResolveTypeAt(pugi::xml_node node, std::string_view qualified) const {
     std::string_view prefix, local = qualified;
     if (auto colon = qualified.find(':'); colon != std::string_view::npos) {
       prefix = qualified.substr(0, colon);
@@ -351,6 +417,11 @@ class Loader {
   std::ptrdiff_t AttributeOffset(pugi::xml_node node, pugi::xml_attribute attribute) const {
     std::ptrdiff_t start = node.offset_debug();
     if (start < 0) return start;
+    // Names stay where the parser found them, so the distance between two is the one in the text.
+    std::ptrdiff_t distance = attribute.name() - node.name();
+    if (distance > 0 && static_cast<std::size_t>(start + distance) < document_->text.size() &&
+        document_->text.compare(static_cast<std::size_t>(start + distance), std::strlen(attribute.name()), attribute.name()) == 0)
+      return start + distance;
     auto at = document_->text.find(attribute.name(), static_cast<std::size_t>(start));
     return at == std::string::npos ? start : static_cast<std::ptrdiff_t>(at);
   }
@@ -538,32 +609,33 @@ class Loader {
       object = self->shared_from_this();
       root_ = object;
     } else {
-      if (node.attribute("x:Class") && depth == 0 && !inTemplate_)
+      if (depth == 0 && !inTemplate_ && node.attribute("x:Class"))
         Fail(*document_, node.offset_debug(), "A file with x:Class is loaded through LoadComponent.");
       object = Create(node, type);
       if (root_.expired()) root_ = object;
     }
 
-    auto* element = dynamic_cast<FrameworkElement*>(object.get());
+    const TypeTraits& traits = TraitsOf(type);
+    auto* element = traits.isElement ? static_cast<FrameworkElement*>(object.get()) : nullptr;
     if (element) {
       element->SetMarkupOrigin(document_->address);
       if (inTemplate_ && depth == 0) element->SetTemplatedParent(templatedParent_.lock());
       else if (inTemplate_) element->SetTemplatedParent(templatedParent_.lock());
     }
 
-    if (Type::Of<FrameworkTemplate>().IsAssignableFrom(type)) {
+    if (traits.isTemplate) {
       BuildTemplate(node, *object, type);
       return object;
     }
-    if (auto style = std::dynamic_pointer_cast<Style>(object)) {
-      BuildStyle(node, *style);
+    if (traits.isStyle) {
+      BuildStyle(node, static_cast<Style&>(*object));
       return object;
     }
-    if (auto setter = std::dynamic_pointer_cast<Setter>(object)) {
-      BuildSetter(node, *setter);
+    if (traits.isSetter) {
+      BuildSetter(node, static_cast<Setter&>(*object));
       return object;
     }
-    auto dictionary = std::dynamic_pointer_cast<ResourceDictionary>(object);
+    auto dictionary = traits.isDictionary ? std::static_pointer_cast<ResourceDictionary>(object) : nullptr;
 
     // Attributes.
     for (auto attribute : node.attributes()) {
@@ -576,7 +648,8 @@ class Loader {
           Fail(*document_, offset, "The attribute '" + std::string(name) + "' is unknown.");
         if (local == "Name") {
           try {
-            names_->Register(attribute.value(), object);
+            auto [line, column] = document_->Position(node.offset_debug() - 1);
+            names_->Register(attribute.value(), object, {line, column});
           } catch (const std::exception& error) {
             Fail(*document_, offset, error.what());
           }
@@ -641,7 +714,7 @@ class Loader {
     }
     for (; pushed > 0; --pushed) resources_.pop_back();
 
-    if (element && document_->scope == XamlReader::Scope::Application) LookUpStyles(*element);
+    if (element && document_->scope == XamlReader::Scope::Application) LookUpStyles(*element, type, traits);
     return object;
   }
 
@@ -897,18 +970,20 @@ class Loader {
       if (child.type() == pugi::node_element) ValidateTree(child, depth + 1);
   }
 
-  void LookUpStyles(FrameworkElement& element) {
-    bool explicitStyle = element.ReadLocalValue(FrameworkElement::StyleProperty()).has_value();
-    Type type = Type::Of(element);
-    if (!explicitStyle && type) {
-      for (auto scope = resources_.rbegin(); scope != resources_.rend(); ++scope) {
-        if (auto value = (*scope)->TryLookupImplicit(type); value && value->Is<std::shared_ptr<Style>>()) {
-          element.Style(value->As<std::shared_ptr<Style>>());
-          break;
-        }
+  // The implicit style from the file's scopes, then the application's; the default style (for
+  // controls) from the theme.
+  void LookUpStyles(FrameworkElement& element, const Type& type, const TypeTraits& traits) {
+    if (!element.ReadLocalValue(FrameworkElement::StyleProperty())) {
+      std::optional<Value> found;
+      for (auto scope = resources_.rbegin(); scope != resources_.rend() && !found; ++scope)
+        found = (*scope)->TryLookupImplicit(type);
+      if (!found && !ApplicationResources::IsLoadingCurrent()) {
+        if (!application_) application_ = ApplicationResources::Current();
+        found = application_->TryLookupImplicit(type);
       }
+      if (found && found->Is<std::shared_ptr<Style>>()) element.Style(found->As<std::shared_ptr<Style>>());
     }
-    element.EnsureStyles();
+    if (traits.isControl) element.EnsureStyles();
   }
 
   void Finish(const std::shared_ptr<Object>& root) {
@@ -932,6 +1007,7 @@ class Loader {
   std::vector<std::shared_ptr<ResourceDictionary>> resources_;
   std::vector<Style*> styles_;
   std::vector<std::shared_ptr<BindingExpression>> pending_;
+  std::shared_ptr<ResourceDictionary> application_;
 };
 
 }  // namespace
@@ -984,7 +1060,8 @@ void XamlReader::ThrowBadPart(const FrameworkElement& root, std::string_view nam
   auto found = root.NameScope() ? root.NameScope()->Find(name) : nullptr;
   std::string message = found ? "The part '" + std::string(name) + "' is not a " + Type::NameOf(type) + "."
                               : "The part '" + std::string(name) + "' is missing.";
-  throw XamlParseException(root.BaseUri(), 1, 1, message);
+  auto where = root.NameScope() ? root.NameScope()->PositionOf(name) : NameScope::Position{};
+  throw XamlParseException(root.BaseUri(), where.Line, where.Column, message);
 }
 
 }  // namespace Platform::UI

@@ -295,13 +295,18 @@ TEST_F(MarkupTest, CodeBehindGetsItsPartsAndHandlers) {
   auto bounds = Bounds(*target);
   Tap({bounds.X + 10, bounds.Y + 10});
   EXPECT_EQ(view->taps, 1);
-  EXPECT_THROW(XamlReader::GetPart<Border>(*view, "Missing"), XamlParseException);
-  try {
-    XamlReader::GetPart<Grid>(*view, "Target");
-    FAIL();
-  } catch (const XamlParseException& error) {
-    EXPECT_NE(std::string(error.what()).find("Sample.xaml"), std::string::npos);
-    EXPECT_NE(std::string(error.what()).find("'Target'"), std::string::npos);
+  const std::pair<std::string, std::string> faults[] = {
+      {"Missing", "ms-appx:///Views/Sample.xaml(1,1): The part 'Missing' is missing."},
+      {"Target", "ms-appx:///Views/Sample.xaml(1,"},
+  };
+  for (const auto& [part, expected] : faults) {
+    try {
+      XamlReader::GetPart<Grid>(*view, part);
+      ADD_FAILURE() << part;
+    } catch (const XamlParseException& error) {
+      EXPECT_EQ(std::string(error.what()).rfind(expected, 0), 0u) << error.what();
+      EXPECT_NE(std::string(error.what()).find("'" + part + "'"), std::string::npos);
+    }
   }
 }
 
@@ -695,6 +700,56 @@ TEST_F(MarkupTest, AttachedStepsOneTimeBindingsAndARootShownAgainUpdatesItsBindi
   Show(std::make_shared<Border>());
   Show(panel);
   EXPECT_EQ(follows->Width(), 6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MarkupTest, ATemplatesPresenterShowsTheControlsContentWhichKeepsItsLogicalParent) {
+  auto panel = Load<StackPanel>("Views/Presenter.xaml", std::string("<StackPanel ") + kHead + R"(>
+  <ContentControl x:Name="Host">
+    <ContentControl.Template><ControlTemplate><Border x:Name="Chrome"><ContentPresenter/></Border></ControlTemplate></ContentControl.Template>
+    <Border x:Name="Shown" Width="5" Height="5"/>
+  </ContentControl>
+</StackPanel>)");
+  Show(panel);
+  auto host = XamlReader::GetPart<ContentControl>(*panel, "Host");
+  auto shown = XamlReader::GetPart<Border>(*panel, "Shown");
+  EXPECT_TRUE(std::dynamic_pointer_cast<ContentPresenter>(shown->VisualParent()));
+  EXPECT_EQ(shown->Parent(), host);
+  host->Template(nullptr);
+  host->UpdateLayout();
+  EXPECT_EQ(shown->VisualParent(), host);
+  EXPECT_EQ(host->VisualChildrenCount(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MarkupTest, ChildrenThatOutliveTheirLogicalParentForgetIt) {
+  auto kept = std::make_shared<Border>();
+  auto content = std::make_shared<Border>();
+  auto item = std::make_shared<Border>();
+  {
+    auto panel = std::make_shared<StackPanel>();
+    panel->Children().Append(kept);
+    EXPECT_EQ(kept->Parent(), panel);
+    auto control = std::make_shared<ContentControl>();
+    auto chrome = std::make_shared<ControlTemplate>();
+    chrome->SetFactory([] { return std::make_shared<Border>(); });
+    control->Template(chrome);
+    control->ApplyTemplate();
+    control->Content(content);
+    EXPECT_EQ(content->Parent(), control);
+    auto list = std::make_shared<ItemsControl>();
+    list->Items().Add(item);
+    EXPECT_EQ(item->Parent(), list);
+  }
+  EXPECT_EQ(kept->Parent(), nullptr);
+  EXPECT_EQ(content->Parent(), nullptr);
+  EXPECT_EQ(item->Parent(), nullptr);
 }
 
 }  // namespace
