@@ -39,10 +39,13 @@ bool Crosses(const OutlineArea::Segment& s, double left, double top, double righ
   return true;
 }
 
+// std::hypot guards against overflow these lengths never reach, at many times the cost.
+double Length(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+
 double PointToSegment(double px, double py, double ax, double ay, double bx, double by) {
   const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
   const double t = length2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / length2, 0.0, 1.0) : 0.0;
-  return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+  return Length(px - (ax + t * dx), py - (ay + t * dy));
 }
 
 double Cross(double ox, double oy, double ax, double ay, double bx, double by) {
@@ -96,8 +99,8 @@ OutlineArea::OutlineArea(const std::vector<std::shared_ptr<Touch>>& touches) {
   std::vector<P> points{at(0)};
   for (std::size_t i = 0; i + 2 < touches.size(); i += 2) {
     const P p0 = points.back(), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
-    const double reach = std::hypot(p1.x - p0.x, p1.y - p0.y) + std::hypot(p2.x - p1.x, p2.y - p1.y) +
-                         std::hypot(p3.x - p2.x, p3.y - p2.y);
+    const double reach = Length(p1.x - p0.x, p1.y - p0.y) + Length(p2.x - p1.x, p2.y - p1.y) +
+                         Length(p3.x - p2.x, p3.y - p2.y);
     if (!std::isfinite(reach)) return;
     // A cubic's second derivative is at most 6 × reach, so n steps stray at most
     // 0.75 × reach / n² from it: n² ≥ 16 × reach keeps that below 0.05.
@@ -182,7 +185,7 @@ double OutlineArea::DistanceToEdge(double x, double y, double reach) const {
     const Segment& s = segments_[k];
     const double dx = s.bx - s.ax, dy = s.by - s.ay, length2 = dx * dx + dy * dy;
     const double t = length2 > 0 ? std::clamp(((x - s.ax) * dx + (y - s.ay) * dy) / length2, 0.0, 1.0) : 0.0;
-    nearest = std::min(nearest, std::hypot(x - (s.ax + t * dx), y - (s.ay + t * dy)));
+    nearest = std::min(nearest, Length(x - (s.ax + t * dx), y - (s.ay + t * dy)));
   }
   return nearest;
 }
@@ -208,14 +211,14 @@ OutlineArea::Verdict OutlineArea::Classify(const std::array<PointF, 3>& corners)
   // The edge passes near: a disk of radius kMargin inside the triangle that also lies inside the
   // outline with its edge clear of it is overlap enough. Tried about the incentre, and just inside
   // each nearby edge segment where it passes closest to the incentre (a thin outline).
-  const double a = std::hypot(x[2] - x[1], y[2] - y[1]), b = std::hypot(x[0] - x[2], y[0] - y[2]),
-               c = std::hypot(x[1] - x[0], y[1] - y[0]), perimeter = a + b + c;
+  const double a = Length(x[2] - x[1], y[2] - y[1]), b = Length(x[0] - x[2], y[0] - y[2]),
+               c = Length(x[1] - x[0], y[1] - y[0]), perimeter = a + b + c;
   if (!(perimeter > 0) || 2 * area / perimeter < kMargin) return Verdict::Unsure;
   const double cx = (a * x[0] + b * x[1] + c * x[2]) / perimeter, cy = (a * y[0] + b * y[1] + c * y[2]) / perimeter;
   const auto deepInTriangle = [&](double px, double py) {
     for (int i = 0; i < 3; ++i) {
       const int j = (i + 1) % 3, k = (i + 2) % 3;
-      const double ex = x[j] - x[i], ey = y[j] - y[i], length = std::hypot(ex, ey);
+      const double ex = x[j] - x[i], ey = y[j] - y[i], length = Length(ex, ey);
       // Signed distance from edge i→j, positive on the side of the third corner.
       const double side = ((px - x[i]) * ey - (py - y[i]) * ex) / length;
       const double third = (x[k] - x[i]) * ey - (y[k] - y[i]) * ex;
@@ -232,7 +235,7 @@ OutlineArea::Verdict OutlineArea::Classify(const std::array<PointF, 3>& corners)
     for (std::int32_t col = Column(left), c1 = Column(right); col <= c1; ++col) {
       for (const std::uint32_t k : cells_[std::size_t(r) * std::size_t(columns_) + std::size_t(col)]) {
         const Segment& s = segments_[k];
-        const double dx = s.bx - s.ax, dy = s.by - s.ay, length = std::hypot(dx, dy);
+        const double dx = s.bx - s.ax, dy = s.by - s.ay, length = Length(dx, dy);
         if (!(length > 0)) continue;
         const double t = std::clamp(((cx - s.ax) * dx + (cy - s.ay) * dy) / (length * length), 0.0, 1.0);
         const double px = s.ax + t * dx, py = s.ay + t * dy, nx = -dy / length * offset, ny = dx / length * offset;
