@@ -1,10 +1,17 @@
-// One frame of an 8-layer document at full HD and 4K: the first frame, a frame where nothing
-// changed, and a frame where the stroke in progress on a middle layer grew by one touch. The
-// goal is 60 frames per second (16.7 ms) for the last two at 1920 × 1080 on one core.
+// One frame of an 8-layer document at full HD and 4K: the first frame (its buffers new to the
+// process, and again with the pool of a document closed before), a frame where nothing changed,
+// a frame where the stroke in progress on a middle layer grew by one touch, one where a layer
+// under four others moved by a few pixels, and one where every layer changed. The thread count
+// is in each name; times are real time. Targets on one core: first frame 50 ms at 1920 × 1080 and
+// 250 ms at 3840 × 2160; every layer changed 60 ms at 1920 × 1080; grown stroke 5 ms at
+// 1920 × 1080 and 16.7 ms at 3840 × 2160; moved layer 8 ms at 1920 × 1080. The peak memory of a
+// 12-megapixel document of 10 layers, its first frame drawn, is to stay under 1 GiB.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/brushes/SimpleBrush.h"
@@ -14,6 +21,7 @@
 #include "engine/core/Touch.h"
 #include "engine/core/XUImage.h"
 #include "platform/graphics/RenderThreads.h"
+#include "platform/runtime/PixelMemory.h"
 
 using namespace Inkora;
 using Platform::Graphics::RenderThreads;
@@ -22,6 +30,7 @@ namespace {
 
 constexpr int LayerCount = 8;
 constexpr int StrokeLayer = 4;  // half the layers lie above it and blend again when it changes
+constexpr int MovedLayer = 3;   // a photo with four layers above it
 constexpr std::size_t TouchesPerStroke = 64;
 
 std::shared_ptr<XUImage> Picture(const std::shared_ptr<DrawingContext>& context, std::uint32_t w, std::uint32_t h,
@@ -52,14 +61,14 @@ std::shared_ptr<Touch> TouchAt(float x, float y) {
 // A canvas, then photos and sticker layers in turn: some placed off the origin, one blended with
 // multiply, one with a shadow, one adjusted.
 struct Document {
-  Document(std::uint32_t width, std::uint32_t height)
+  Document(std::uint32_t width, std::uint32_t height, int layerCount = LayerCount)
       : engine(std::make_shared<DrawEngine>(
             std::make_shared<SwapChainPresenter>(panel, Platform::Graphics::Size{double(width), double(height)}))),
         width(width),
         height(height) {
     auto context = engine->DrawContext();
     engine->SetScreenBackgroundColor(Platform::Graphics::Color::FromArgb(255, 30, 30, 30));
-    for (int i = 0; i < LayerCount; ++i) {
+    for (int i = 0; i < layerCount; ++i) {
       const bool photo = i % 2 == 1;
       const std::uint32_t w = photo ? width * 3 / 5 : width, h = photo ? height * 3 / 5 : height;
       auto layer = std::make_shared<Layer>(Picture(context, w, h, i, i == 0 || photo), false);
@@ -96,18 +105,46 @@ struct Document {
 
 void Threads(benchmark::State& state) { RenderThreads::Count(static_cast<unsigned>(state.range(2))); }
 
+std::unique_ptr<Document> Open(const benchmark::State& state) {
+  return std::make_unique<Document>(static_cast<std::uint32_t>(state.range(0)),
+                                    static_cast<std::uint32_t>(state.range(1)));
+}
+
+// Every buffer new to the process: the engine of the document before was disposed, which gives
+// its pooled buffers back.
 void BM_FirstFrame(benchmark::State& state) {
   Threads(state);
   for (auto _ : state) {
     state.PauseTiming();
-    auto document = std::make_unique<Document>(static_cast<std::uint32_t>(state.range(0)),
-                                               static_cast<std::uint32_t>(state.range(1)));
+    Platform::Runtime::PixelMemory::Trim();
+    auto document = Open(state);
+    state.ResumeTiming();
+    document->engine->Draw();
+    state.PauseTiming();
+    document->engine->Dispose();
+    document.reset();
+    state.ResumeTiming();
+  }
+  RenderThreads::Count(0);
+}
+
+// A document opened after another was closed without disposing its engine: the buffers come
+// from the pool. One document is opened and drawn first to fill it.
+void BM_FirstFramePooled(benchmark::State& state) {
+  Threads(state);
+  Platform::Runtime::PixelMemory::Trim();
+  Open(state)->engine->Draw();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto document = Open(state);
     state.ResumeTiming();
     document->engine->Draw();
     state.PauseTiming();
     document.reset();
     state.ResumeTiming();
   }
+  state.counters["pooled_MiB"] = static_cast<double>(Platform::Runtime::PixelMemory::PooledBytes()) / (1 << 20);
+  Platform::Runtime::PixelMemory::Trim();
   RenderThreads::Count(0);
 }
 
@@ -120,7 +157,8 @@ void BM_UnchangedFrame(benchmark::State& state) {
   RenderThreads::Count(0);
 }
 
-// The reference: every layer's graph built anew and evaluated whole on every frame.
+// Every layer changed: each layer's graph built anew and evaluated whole on every frame (also
+// the reference the kept graphs must match). One frame is drawn before timing starts.
 void BM_RebuiltFrame(benchmark::State& state) {
   Threads(state);
   Document document(static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)));
@@ -142,6 +180,55 @@ void BM_StrokeGrown(benchmark::State& state) {
   RenderThreads::Count(0);
 }
 
+// The layer under four others moves right and back by 3 pixels.
+void BM_LayerMoved(benchmark::State& state) {
+  Threads(state);
+  Document document(static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)));
+  document.stroke->End();
+  document.engine->Draw();
+  const auto& layer = document.layers[MovedLayer];
+  const float x = layer->TranslationX();
+  bool right = false;
+  for (auto _ : state) {
+    right = !right;
+    layer->TranslationX(right ? x + 3 : x);
+    document.engine->Draw();
+  }
+  RenderThreads::Count(0);
+}
+
+// VmHWM, the peak resident memory since it was last reset.
+double PeakResidentMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+  }
+  return 0;
+}
+
+// A 12-megapixel document of 10 layers opened and its first frame drawn: the peak of the
+// process's resident memory over that, everything before it left out.
+void BM_PeakMemory12Mp(benchmark::State& state) {
+  RenderThreads::Count(static_cast<unsigned>(state.range(0)));
+  double peak = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Platform::Runtime::PixelMemory::Trim();
+    std::ofstream("/proc/self/clear_refs") << "5";
+    state.ResumeTiming();
+    auto document = std::make_unique<Document>(4000, 3000, 10);
+    document->engine->Draw();
+    peak = std::max(peak, PeakResidentMiB());
+    state.PauseTiming();
+    document->engine->Dispose();
+    document.reset();
+    state.ResumeTiming();
+  }
+  state.counters["peak_MiB"] = peak;
+  RenderThreads::Count(0);
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   for (auto [w, h] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
     for (int threads : {1, 4}) b->Args({w, h, threads});
@@ -152,6 +239,9 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_FirstFrame)->Apply(Sizes);
+BENCHMARK(BM_FirstFramePooled)->Apply(Sizes);
 BENCHMARK(BM_UnchangedFrame)->Apply(Sizes);
 BENCHMARK(BM_StrokeGrown)->Apply(Sizes);
+BENCHMARK(BM_LayerMoved)->Apply(Sizes);
 BENCHMARK(BM_RebuiltFrame)->Apply(Sizes);
+BENCHMARK(BM_PeakMemory12Mp)->Args({1})->ArgNames({"threads"})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/detail/SameBits.h"
 #include "platform/runtime/Object.h"
 
 namespace Inkora {
@@ -10,8 +11,8 @@ namespace Inkora {
 class XUImage;
 
 // The thirteen colour adjustments of a layer, all 0 (no change) at first, plus an image carried
-// along. Values are neither clamped nor validated. Every setter bumps Version() so that a layer
-// never reuses output built from older values.
+// along. Values are neither clamped nor validated. Every setter that changes a value bumps
+// Version() so that a layer never reuses output built from older values; an equal one does not.
 class AdjustInfo final : public Platform::Runtime::Object {
  public:
   AdjustInfo() = default;
@@ -24,6 +25,7 @@ class AdjustInfo final : public Platform::Runtime::Object {
 #define INKORA_ADJUST_VALUE(Name, field) \
   float Name() const { return field; }   \
   void Name(float value) {               \
+    if (SameBits(field, value)) return; \
     field = value;                       \
     ++version_;                          \
   }
@@ -44,6 +46,7 @@ class AdjustInfo final : public Platform::Runtime::Object {
 
   const std::shared_ptr<XUImage>& SourceImage() const { return sourceImage_; }
   void SourceImage(std::shared_ptr<XUImage> value) {
+    if (sourceImage_ == value) return;
     sourceImage_ = std::move(value);
     ++version_;
   }

@@ -12,6 +12,7 @@
 #include "platform/graphics/GraphicsException.h"
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/PixelMemory.h"
 
 namespace Inkora {
 
@@ -60,6 +61,9 @@ DrawEngine::~DrawEngine() = default;
 void DrawEngine::Teardown() {
   layers_.clear();
   context_.reset();
+  *shown_ = {};
+  // The document's frames are gone: the buffers kept for them go back to the system.
+  Platform::Runtime::PixelMemory::Trim();
 }
 
 std::int32_t DrawEngine::GetLayerIndex(const std::shared_ptr<Layer>& layer) const {
@@ -174,7 +178,10 @@ DrawingContext& DrawEngine::Context() const {
 // top one's output to `final`, now or once a waiting layer has its picture.
 void DrawEngine::RenderLayers(Final final) {
   auto context = context_;
-  auto layers = std::make_shared<std::vector<std::shared_ptr<Layer>>>(layers_);
+  // The list of the frame before is reused unless a render still waiting holds it.
+  if (!snapshot_ || snapshot_.use_count() > 1) snapshot_ = std::make_shared<std::vector<std::shared_ptr<Layer>>>();
+  snapshot_->assign(layers_.begin(), layers_.end());
+  auto layers = snapshot_;
   auto picture = std::make_shared<std::shared_ptr<Image>>();
   const bool keep = caches_;
   RenderFailed failed = [event = failed_](const RenderFailure& failure) {
@@ -194,6 +201,8 @@ void DrawEngine::RenderLayers(Final final) {
                       keep, failed);
       },
       [picture, final = std::move(final)](const std::shared_ptr<For>&) { final(*picture); });
+  // Done with it: the layers it names are not kept alive until the next frame.
+  if (layers.use_count() == 2) snapshot_->clear();
 }
 
 void DrawEngine::Draw() {
@@ -203,9 +212,20 @@ void DrawEngine::Draw() {
   Context();
   auto context = context_;
   const ColorF background = background_;
-  RenderLayers([context, background](std::shared_ptr<Image> picture) {
-    Compose(context->Device(), background, picture);
-    if (const auto& presenter = context->Presenter()) presenter->Present(*context);
+  RenderLayers([context, background, shown = shown_](std::shared_ptr<Image> picture) {
+    auto& device = context->Device();
+    const Shown now{context, context->Presenter(), picture, picture ? picture->ContentVersion() : 0, background, {}};
+    // Nothing changed since the frame on screen: there is nothing new to present.
+    if (shown->presented && now.context == shown->context && now.presenter == shown->presenter &&
+        now.picture == shown->picture && now.version == shown->version && now.background == shown->background &&
+        device.Target() == shown->target.lock()) {
+      return;
+    }
+    Compose(device, background, picture);
+    if (now.presenter) now.presenter->Present(*context);
+    *shown = now;
+    shown->presented = true;
+    shown->target = device.Target();
   });
   done_ = true;
 }
@@ -273,6 +293,8 @@ void DrawEngine::DXDispose() {
   }
   layers_.clear();
   context_.reset();
+  *shown_ = {};
+  Platform::Runtime::PixelMemory::Trim();
 }
 
 }  // namespace Inkora

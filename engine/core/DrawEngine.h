@@ -81,8 +81,21 @@ class DrawEngine final : public Closable {
   void Insert(std::size_t position, std::shared_ptr<Layer> layer);
   std::size_t PositionOf(const std::shared_ptr<Layer>& layer, const char* name) const;
 
+  // What the frame on screen was made of.
+  struct Shown {
+    std::shared_ptr<DrawingContext> context;
+    std::shared_ptr<ContextSourcePresenter> presenter;
+    std::shared_ptr<Platform::Graphics::Image> picture;
+    std::uint64_t version = 0;
+    Platform::Graphics::ColorF background;
+    std::weak_ptr<Platform::Graphics::Bitmap> target;
+    bool presented = false;
+  };
+
   std::shared_ptr<DrawingContext> context_;
   std::vector<std::shared_ptr<Layer>> layers_;
+  std::shared_ptr<Shown> shown_ = std::make_shared<Shown>();
+  std::shared_ptr<std::vector<std::shared_ptr<Layer>>> snapshot_;
   Platform::Graphics::ColorF background_;
   bool done_ = false;
   bool caches_ = true;

@@ -128,8 +128,17 @@ std::shared_ptr<Bitmap> DrawingContext::CreateBitmapOfSize(float width, float he
 
 std::shared_ptr<Bitmap> DrawingContext::CreateBitmapCopy(const Bitmap& source) const {
   const SizeF size = source.Size();
-  auto copy = CreateBitmapOfSize(size.width, size.height);
-  copy->CopyFromBitmapClipped({0, 0}, source);
+  const SizeU pixels = Bitmap::WholePixels(size);
+  if (pixels != source.PixelSize()) {
+    auto copy = CreateBitmapOfSize(size.width, size.height);
+    copy->CopyFromBitmapClipped({0, 0}, source);
+    return copy;
+  }
+  // The copy writes every pixel: no zero-fill first.
+  const auto& device = Device();
+  auto copy = Bitmap::CreateForOverwrite(
+      pixels, {PixelFormat::Bgra8Premultiplied, device.DpiX(), device.DpiY(), BitmapOptions::Target});
+  copy->CopyFromBitmap({0, 0}, source);
   return copy;
 }
 

@@ -110,11 +110,12 @@ void Matrix::SetMatrix(float m11, float m12, float m14, float m21, float m22, fl
 
 void Matrix::SetOriginalSize(float width, float height) {
   ThrowIfDisposed();
+  const bool same = SameBits(sourceWidth_, width) && SameBits(sourceHeight_, height) && !(width_ < 0) && !(height_ < 0);
   sourceWidth_ = width;
   sourceHeight_ = height;
   if (width_ < 0) width_ = width;
   if (height_ < 0) height_ = height;
-  Touched();
+  if (!same) Touched();
 }
 
 Matrix4x4 Matrix::ComputeTransform() const {

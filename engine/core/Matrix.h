@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Closable.h"
+#include "engine/core/detail/SameBits.h"
 #include "platform/graphics/Matrix4x4.h"
 #include "platform/graphics/Types.h"
 
@@ -10,7 +11,8 @@ namespace Inkora {
 
 // The placement of a layer: size, position, rotations, skews, flips, perspective and opacity,
 // and the 4×4 transform (row vectors) built from them. Setters do not schedule a redraw; every
-// change bumps Version() so that cached output built from the old placement is never reused.
+// change bumps Version() so that cached output built from the old placement is never reused,
+// and a value equal to the one held (bit for bit) changes nothing, so an idle editor costs nothing.
 class Matrix : public Closable {
  public:
   Matrix() = default;
@@ -76,6 +78,7 @@ class Matrix : public Closable {
   template <class T>
   void Set(T& field, T value) {
     ThrowIfDisposed();
+    if (SameBits(field, value)) return;
     field = value;
     Touched();
     NeedToRender();

@@ -280,8 +280,18 @@ void XUImage::CreateBitmapFor(const Context& context, const Bitmap& source) {
   const SizeF dips = source.Size();
   const SizeU size = Bitmap::WholePixels(dips);
   const BitmapProperties properties = TargetAt(*context);
+  const SizeU from = source.PixelSize();
+  const bool covers = size.width <= from.width && size.height <= from.height;
+  // Nobody else sees the bitmap held now: it takes the new pixels in place of a new one.
+  if (covers && bitmap_ && bitmap_.use_count() == 1 && bitmap_.get() != &source && bitmap_->PixelSize() == size &&
+      bitmap_->DpiX() == properties.dpiX && bitmap_->DpiY() == properties.dpiY &&
+      bitmap_->Format() == properties.format && bitmap_->Options() == properties.options) {
+    bitmap_->CopyFromBitmap({0, 0}, source, RectU{0, 0, size.width, size.height});
+    loaded_();
+    return;
+  }
   bitmap_.reset();
-  auto copy = Bitmap::Create(size, properties);
+  auto copy = covers ? Bitmap::CreateForOverwrite(size, properties) : Bitmap::Create(size, properties);
   copy->CopyFromBitmapClipped({0, 0}, source, RectU{0, 0, size.width, size.height});
   bitmap_ = std::move(copy);
   loaded_();

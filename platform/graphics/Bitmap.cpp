@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/graphics/GraphicsException.h"
+#include "platform/runtime/PixelMemory.h"
 
 namespace Platform::Graphics {
 namespace {
@@ -68,7 +69,11 @@ std::uint64_t Image::NewVersion() {
 }
 
 std::shared_ptr<Bitmap> Bitmap::Create(SizeU pixelSize, const BitmapProperties& properties) {
-  return std::shared_ptr<Bitmap>(new Bitmap(pixelSize, properties));
+  return std::shared_ptr<Bitmap>(new Bitmap(pixelSize, properties, true));
+}
+
+std::shared_ptr<Bitmap> Bitmap::CreateForOverwrite(SizeU pixelSize, const BitmapProperties& properties) {
+  return std::shared_ptr<Bitmap>(new Bitmap(pixelSize, properties, false));
 }
 
 SizeU Bitmap::WholePixels(SizeF size) {
@@ -84,12 +89,12 @@ SizeU Bitmap::WholePixels(SizeF size) {
 
 std::shared_ptr<Bitmap> Bitmap::Create(SizeU pixelSize, std::span<const std::uint8_t> data,
                                        std::uint32_t pitch, const BitmapProperties& properties) {
-  auto bitmap = Create(pixelSize, properties);
+  auto bitmap = CreateForOverwrite(pixelSize, properties);
   bitmap->CopyFromMemory(std::nullopt, data, pitch);
   return bitmap;
 }
 
-Bitmap::Bitmap(SizeU size, const BitmapProperties& properties)
+Bitmap::Bitmap(SizeU size, const BitmapProperties& properties, bool zeroed)
     : size_(size),
       format_(properties.format),
       options_(properties.options),
@@ -106,25 +111,27 @@ Bitmap::Bitmap(SizeU size, const BitmapProperties& properties)
   stride_ = static_cast<std::uint32_t>(
       cairo_format_stride_for_width(cairoFormat, static_cast<int>(size.width)));
   const std::size_t bytes = std::size_t{stride_} * size.height;
-  if (bytes > 0) {
-    // 64-byte rows starts keep vector loads aligned; aligned_alloc wants a multiple of 64.
-    bits_ = static_cast<std::uint8_t*>(std::aligned_alloc(64, (bytes + 63) / 64 * 64));
-    if (!bits_) throw GraphicsException(ErrorCode::OutOfMemory, "Bitmap creation failed");
-    std::memset(bits_, 0, bytes);
+  // Padding at the end of rows is never written by a copy: such bitmaps start zeroed.
+  if (stride_ != size.width * BytesPerPixel()) zeroed = true;
+  try {
+    bits_ = Runtime::PixelMemory::Allocate(bytes, zeroed ? Runtime::PixelMemory::Contents::Zeroed
+                                                         : Runtime::PixelMemory::Contents::Undefined);
+  } catch (const std::bad_alloc&) {
+    throw GraphicsException(ErrorCode::OutOfMemory, "Bitmap creation failed");
   }
   surface_ = cairo_image_surface_create_for_data(bits_, cairoFormat, static_cast<int>(size.width),
                                                  static_cast<int>(size.height),
                                                  static_cast<int>(stride_));
   if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface_);
-    std::free(bits_);
+    Runtime::PixelMemory::Free(bits_, bytes);
     throw GraphicsException(ErrorCode::OutOfMemory, "Bitmap creation failed");
   }
 }
 
 Bitmap::~Bitmap() {
   cairo_surface_destroy(surface_);
-  std::free(bits_);
+  Runtime::PixelMemory::Free(bits_, std::size_t{stride_} * size_.height);
 }
 
 SizeF Bitmap::Size() const {

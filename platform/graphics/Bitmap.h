@@ -62,6 +62,9 @@ class Bitmap final : public Image {
   static constexpr std::uint32_t MaximumSize = 16384;
 
   static std::shared_ptr<Bitmap> Create(SizeU pixelSize, const BitmapProperties& properties = {});
+  // The same with contents left undefined, for a caller that writes every pixel before anything
+  // reads one (a copy, a decode, a kernel's whole output): new memory then costs no zero-fill.
+  static std::shared_ptr<Bitmap> CreateForOverwrite(SizeU pixelSize, const BitmapProperties& properties = {});
   // A size given in DIPs used as a pixel size: each side truncated to whole pixels. Negative,
   // infinite or not-a-number sides fail with InvalidArgument.
   static SizeU WholePixels(SizeF size);
@@ -111,7 +114,7 @@ class Bitmap final : public Image {
   ImagePixels Realize(const RectF& area, float dpiX, float dpiY) const override;
 
  private:
-  Bitmap(SizeU size, const BitmapProperties& properties);
+  Bitmap(SizeU size, const BitmapProperties& properties, bool zeroed);
   void CheckCompatibleSource(const Bitmap& source) const;
   void CopyRows(PointU destination, const Bitmap& source, const RectU& sourceRect);
 

@@ -20,13 +20,17 @@ std::shared_ptr<BrightnessEffect> BrightnessEffect::Create() {
 }
 
 void BrightnessEffect::WhitePoint(PointF value) {
-  Update(white_, PointF{std::clamp(detail::Finite(value.x, "The white point"), 0.0f, 1.0f),
-                        detail::Finite(value.y, "The white point")});
+  const PointF point{std::clamp(detail::Finite(value.x, "The white point"), 0.0f, 1.0f),
+                     detail::Finite(value.y, "The white point")};
+  if (!(point == white_)) table_.reset();
+  Update(white_, point);
 }
 
 void BrightnessEffect::BlackPoint(PointF value) {
-  Update(black_, PointF{std::clamp(detail::Finite(value.x, "The black point"), 0.0f, 1.0f),
-                        detail::Finite(value.y, "The black point")});
+  const PointF point{std::clamp(detail::Finite(value.x, "The black point"), 0.0f, 1.0f),
+                     detail::Finite(value.y, "The black point")};
+  if (!(point == black_)) table_.reset();
+  Update(black_, point);
 }
 
 bool BrightnessEffect::IsNeutral() const { return white_.x == white_.y && black_.x == black_.y; }
@@ -34,15 +38,18 @@ bool BrightnessEffect::IsNeutral() const { return white_.x == white_.y && black_
 void BrightnessEffect::Render(std::span<const PixelRegion> inputs, Bitmap& output, const RectI& rect,
                               const EffectScale&) const {
   // With control x values in 0…1, x(t) only grows, so bisection finds the t of each input.
-  const auto curve = [this](double x) {
-    double low = 0, high = 1;
-    for (int i = 0; i < 40; ++i) {
-      const double mid = (low + high) / 2;
-      (Bezier(black_.x, white_.x, mid) < x ? low : high) = mid;
-    }
-    return Bezier(black_.y, white_.y, (low + high) / 2);
-  };
-  const auto table = detail::CurveTable(curve);
+  if (!table_) {
+    const auto curve = [this](double x) {
+      double low = 0, high = 1;
+      for (int i = 0; i < 40; ++i) {
+        const double mid = (low + high) / 2;
+        (Bezier(black_.x, white_.x, mid) < x ? low : high) = mid;
+      }
+      return Bezier(black_.y, white_.y, (low + high) / 2);
+    };
+    table_ = detail::CurveTable(curve);
+  }
+  const auto& table = *table_;
   detail::ToneCurvePixels(inputs[0], output, rect, {table, table, table});
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/graphics/Effect.h"
 
@@ -29,6 +32,8 @@ class BrightnessEffect final : public Effect {
   BrightnessEffect() : Effect(1) {}
   PointF white_{1, 1};
   PointF black_{0, 0};
+  // The curve depends on the two points alone: made at the first render after they change.
+  mutable std::optional<std::array<std::uint8_t, 256>> table_;
 };
 
 }  // namespace Platform::Graphics

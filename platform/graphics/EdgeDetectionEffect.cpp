@@ -24,10 +24,10 @@ void EdgeDetectionEffect::Render(std::span<const PixelRegion> inputs, Bitmap& ou
   const PixelRegion& in = inputs[0];
   const int side = mode_ == EdgeDetectionMode::Sobel ? 2 : 1;
   const double scale = 2.0 * strength_ / ((side + 2) * 255.0);
-  detail::WindowRows(in, output, rect, [&](const detail::Window3x3& window, std::int32_t x, std::uint8_t* out) {
-    const int alpha = window.At(x, 0, 0, 3);
+  detail::WindowRows(in, output, rect, [&](const detail::Window3x3::Cells& window, std::uint8_t* out) {
+    const int alpha = window.At(0, 0, 3);
     for (int c = 0; c < 3; ++c) {
-      const auto at = [&](int dx, int dy) { return window.At(x, dx, dy, c); };
+      const auto at = [&](int dx, int dy) { return window.At(dx, dy, c); };
       const int gx = at(1, -1) + side * at(1, 0) + at(1, 1) - at(-1, -1) - side * at(-1, 0) - at(-1, 1);
       const int gy = at(-1, 1) + side * at(0, 1) + at(1, 1) - at(-1, -1) - side * at(0, -1) - at(1, -1);
       const double edge = std::min(1.0, std::sqrt(double(gx) * gx + double(gy) * gy) * scale);

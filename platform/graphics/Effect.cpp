@@ -23,7 +23,7 @@ EffectScale ScaleOf(float dpiX, float dpiY) {
 }
 
 std::shared_ptr<Bitmap> NewOutput(const RectI& rect, const EffectScale& scale) {
-  return Bitmap::Create({static_cast<std::uint32_t>(rect.Width()), static_cast<std::uint32_t>(rect.Height())},
+  return Bitmap::CreateForOverwrite({static_cast<std::uint32_t>(rect.Width()), static_cast<std::uint32_t>(rect.Height())},
                         {PixelFormat::Bgra8Premultiplied, scale.x * 96, scale.y * 96, BitmapOptions::Target});
 }
 
@@ -51,7 +51,7 @@ PixelRegion PlacedBitmap(const std::shared_ptr<const Bitmap>& bitmap, PointF ori
   // Another DPI, or between pixels: resample into the drawing's pixels. Like a bitmap drawn, the
   // picture keeps hard edges: its edge pixels are repeated one pixel out before sampling, and
   // the result is cut to where the picture lies.
-  const auto padded = Bitmap::Create({size.width + 2, size.height + 2},
+  const auto padded = Bitmap::CreateForOverwrite({size.width + 2, size.height + 2},
                                      {PixelFormat::Bgra8Premultiplied, bitmap->DpiX(), bitmap->DpiY(),
                                       BitmapOptions::Target});
   for (std::uint32_t y = 0; y < size.height + 2; ++y) {
@@ -170,13 +170,25 @@ PixelRegion Effect::PixelsOf(const Image* image, const RectI& rect, const Effect
   return PlacedBitmap(pixels.bitmap, pixels.origin, rect, scale);
 }
 
-RectI Effect::OutputBounds(const EffectScale& scale) const {
-  std::vector<RectI> bounds(inputs_.size());
-  for (std::size_t i = 0; i < inputs_.size(); ++i) bounds[i] = BoundsOf(inputs_[i].get(), scale);
-  if (IsNeutral()) return bounds.empty() ? RectI{} : bounds[0];
-  const RectI r = OutputRect(bounds, scale);
-  return r.IsEmpty() ? RectI{} : r;
+// Kept until the content changes: each effect of a chain asks for the bounds below it, which
+// would otherwise be worked out again at every level.
+const Effect::Bounded& Effect::Measure(const EffectScale& scale) const {
+  const std::uint64_t version = ContentVersion();
+  if (bounds_.version == version && bounds_.scale == scale) return bounds_;
+  bounds_.inputs.resize(inputs_.size());
+  for (std::size_t i = 0; i < inputs_.size(); ++i) bounds_.inputs[i] = BoundsOf(inputs_[i].get(), scale);
+  if (IsNeutral()) {
+    bounds_.output = bounds_.inputs.empty() ? RectI{} : bounds_.inputs[0];
+  } else {
+    const RectI r = OutputRect(bounds_.inputs, scale);
+    bounds_.output = r.IsEmpty() ? RectI{} : r;
+  }
+  bounds_.version = version;
+  bounds_.scale = scale;
+  return bounds_;
 }
+
+RectI Effect::OutputBounds(const EffectScale& scale) const { return Measure(scale).output; }
 
 PixelRegion Effect::Evaluate(const RectI& asked, const EffectScale& scale) const {
   const RectI rect = Intersect(asked, OutputBounds(scale));
@@ -204,10 +216,10 @@ PixelRegion Effect::Evaluate(const RectI& asked, const EffectScale& scale) const
 
 PixelRegion Effect::Compute(const RectI& rect, const EffectScale& scale) const {
   if (const auto matrix = AsColorMatrix()) return ComputeFusedMatrix(*matrix, rect, scale);
+  const std::vector<RectI> bounds = Measure(scale).inputs;
   std::vector<PixelRegion> inputs(inputs_.size());
   for (std::size_t i = 0; i < inputs_.size(); ++i) {
-    const RectI bounds = BoundsOf(inputs_[i].get(), scale);
-    inputs[i] = PixelsOf(inputs_[i].get(), Intersect(InputRect(i, rect, bounds, scale), bounds), scale);
+    inputs[i] = PixelsOf(inputs_[i].get(), Intersect(InputRect(i, rect, bounds[i], scale), bounds[i]), scale);
   }
   auto output = OutputBitmap(rect, scale);
   Render(inputs, *output, rect, scale);

@@ -90,6 +90,14 @@ class Effect : public Image {
     EffectScale scale;
   };
 
+  struct Bounded {
+    std::uint64_t version = 0;
+    EffectScale scale;
+    std::vector<RectI> inputs;
+    RectI output;
+  };
+
+  const Bounded& Measure(const EffectScale& scale) const;
   bool DependsOn(const Effect& other) const;
   PixelRegion Compute(const RectI& rect, const EffectScale& scale) const;
   PixelRegion ComputeFusedMatrix(const ColorMatrix& matrix, const RectI& rect,
@@ -100,6 +108,7 @@ class Effect : public Image {
   std::uint64_t version_;
   bool caches_ = true;
   mutable Cache cache_;
+  mutable Bounded bounds_;
 };
 
 }  // namespace Platform::Graphics

@@ -22,6 +22,7 @@ void ShadowEffect::BlurStandardDeviation(float value) {
 
 void ShadowEffect::Color(const ColorF& value) {
   detail::FiniteColor(value, "A shadow colour channel");
+  if (!(value == color_)) shade_.reset();
   Update(color_, value);
 }
 
@@ -37,16 +38,20 @@ RectI ShadowEffect::InputRect(std::size_t, const RectI& output, const RectI&, co
 
 void ShadowEffect::Render(std::span<const PixelRegion> inputs, Bitmap& output, const RectI& rect,
                           const EffectScale& scale) const {
-  // The colour at every alpha, premultiplied.
-  std::array<std::uint32_t, 256> shade{};
-  const auto unit = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
-  const double a = unit(color_.a);
-  for (int alpha = 0; alpha < 256; ++alpha) {
-    const double k = a * alpha;
-    const auto channel = [&](float c) { return static_cast<std::uint32_t>(std::lround(unit(c) * k)); };
-    shade[alpha] = channel(color_.b) | channel(color_.g) << 8 | channel(color_.r) << 16 |
-                   static_cast<std::uint32_t>(std::lround(k)) << 24;
+  if (!shade_) {
+    // The colour at every alpha, premultiplied.
+    std::array<std::uint32_t, 256> shade{};
+    const auto unit = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
+    const double a = unit(color_.a);
+    for (int alpha = 0; alpha < 256; ++alpha) {
+      const double k = a * alpha;
+      const auto channel = [&](float c) { return static_cast<std::uint32_t>(std::lround(unit(c) * k)); };
+      shade[alpha] = channel(color_.b) | channel(color_.g) << 8 | channel(color_.r) << 16 |
+                     static_cast<std::uint32_t>(std::lround(k)) << 24;
+    }
+    shade_ = shade;
   }
+  const auto& shade = *shade_;
   const PixelRegion& in = inputs[0];
   const RectI source = detail::Intersect(in.rect, InputRect(0, rect, {}, scale));
   std::vector<std::uint8_t> alpha(std::size_t(source.Width()) * source.Height());

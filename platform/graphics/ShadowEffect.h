@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/graphics/Effect.h"
 
@@ -29,6 +32,8 @@ class ShadowEffect final : public Effect {
   ShadowEffect() : Effect(1) {}
   float sigma_ = 3;
   ColorF color_{0, 0, 0, 1};
+  // The colour at every alpha, premultiplied: depends on the colour alone.
+  mutable std::optional<std::array<std::uint32_t, 256>> shade_;
 };
 
 }  // namespace Platform::Graphics

@@ -23,15 +23,15 @@ void SharpenEffect::Render(std::span<const PixelRegion> inputs, Bitmap& output, 
                            const EffectScale&) const {
   const PixelRegion& in = inputs[0];
   const float amount = sharpness_ / 4, threshold = threshold_ * 255 * 16;
-  detail::WindowRows(in, output, rect, [&](const detail::Window3x3& window, std::int32_t x, std::uint8_t* out) {
-    const int alpha = window.At(x, 0, 0, 3);
+  detail::WindowRows(in, output, rect, [&](const detail::Window3x3::Cells& window, std::uint8_t* out) {
+    const int alpha = window.At(0, 0, 3);
     for (int c = 0; c < 3; ++c) {
       int blur = 0;
       for (int dy = -1; dy <= 1; ++dy) {
         const int wy = dy == 0 ? 2 : 1;
-        blur += wy * (window.At(x, -1, dy, c) + 2 * window.At(x, 0, dy, c) + window.At(x, 1, dy, c));
+        blur += wy * (window.At(-1, dy, c) + 2 * window.At(0, dy, c) + window.At(1, dy, c));
       }
-      const int centre = window.At(x, 0, 0, c);
+      const int centre = window.At(0, 0, c);
       const int difference = 16 * centre - blur;  // in sixteenths
       const float v = std::abs(difference) > threshold ? centre + amount * difference / 16 : float(centre);
       out[c] = static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, long{alpha}));

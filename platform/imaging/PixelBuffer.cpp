@@ -1,41 +1,29 @@
 #include "platform/imaging/PixelBuffer.h"
 
-#include <sys/mman.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <utility>
 
 #include "platform/imaging/ImageLimits.h"
+#include "platform/runtime/PixelMemory.h"
 
 namespace Platform::Imaging {
 
 PixelBuffer::PixelBuffer(std::uint32_t width, std::uint32_t height)
-    : PixelBuffer(Uninitialized(width, height)) {
-  if (!Empty()) std::memset(bytes_.get(), 0, Size());
+    : width_(width), height_(height) {
+  ImageLimits::Check(width, height);
+  const std::size_t size = std::size_t{width} * height * 4;
+  if (size > 0) bytes_ = Storage(Runtime::PixelMemory::Allocate(size, Runtime::PixelMemory::Contents::Zeroed), Release{size});
 }
 
-namespace {
-constexpr std::size_t HugePage = std::size_t{2} << 20;
-}  // namespace
+void PixelBuffer::Release::operator()(std::uint8_t* bytes) const noexcept { Runtime::PixelMemory::Free(bytes, size); }
 
-void PixelBuffer::Release::operator()(std::uint8_t* bytes) const noexcept { std::free(bytes); }
-
-// A photo's buffer spans thousands of 4 KiB pages, and touching each for the first time costs a
-// page fault; on 2 MiB pages the same buffer takes a few dozen. The kernel may decline the hint.
+// Photos' buffers come from the shared pixel memory: huge pages and a pool of freed buffers
+// instead of fresh pages faulted in one by one.
 PixelBuffer::Storage PixelBuffer::Allocate(std::size_t size) {
   if (size == 0) return nullptr;
-  void* bytes = nullptr;
-  if (size >= HugePage) {
-    std::size_t rounded = (size + HugePage - 1) / HugePage * HugePage;
-    bytes = std::aligned_alloc(HugePage, rounded);
-    if (bytes) ::madvise(bytes, rounded, MADV_HUGEPAGE);
-  } else {
-    bytes = std::malloc(size);
-  }
-  if (!bytes) throw std::bad_alloc();
-  return Storage(static_cast<std::uint8_t*>(bytes));
+  return Storage(Runtime::PixelMemory::Allocate(size, Runtime::PixelMemory::Contents::Undefined), Release{size});
 }
 
 PixelBuffer::PixelBuffer(std::uint32_t width, std::uint32_t height, Storage bytes)

@@ -73,6 +73,9 @@ class PixelBuffer {
 
  private:
   struct Release {
+    Release() noexcept {}
+    explicit Release(std::size_t bytes) noexcept : size(bytes) {}
+    std::size_t size = 0;
     void operator()(std::uint8_t* bytes) const noexcept;
   };
   using Storage = std::unique_ptr<std::uint8_t[], Release>;

@@ -237,7 +237,8 @@ TEST_F(DrawEngineTest, ARequestThatRaisesIsItsLayersOutcomeReportedOnce) {
 
   for (int frame = 1; frame <= 3; ++frame) {
     ASSERT_NO_THROW(engine->Draw());
-    EXPECT_EQ(panel->PresentCount(), static_cast<std::size_t>(frame));
+    // Later frames change nothing and present nothing new.
+    EXPECT_EQ(panel->PresentCount(), 1u);
   }
   EXPECT_EQ(PixelAt(*panel->FrontBuffer(), 3, 3), (Bgra{255, 0, 0, 255}));
   EXPECT_EQ(requests, 1);
@@ -257,6 +258,51 @@ TEST_F(DrawEngineTest, ARequestThatRaisesIsItsLayersOutcomeReportedOnce) {
   layer->SetTexture(fixed);
   engine->Draw();
   EXPECT_EQ(PixelAt(*panel->FrontBuffer(), 3, 3), (Bgra{0, 255, 0, 255}));
+}
+
+TEST_F(DrawEngineTest, AnIdleEditorPresentsNothingNewUntilSomethingChanges) {
+  auto bottom = Solid({255, 0, 0, 255});
+  auto top = std::make_shared<Layer>(ImageOf(context, 1, {{0, 255, 0, 255}}), false);
+  engine->AddLayer(bottom);
+  engine->AddLayer(top);
+  engine->Draw();
+  ASSERT_EQ(panel->PresentCount(), 1u);
+  const auto adjustments = top->GetAdjustInfo()->Version();
+  const auto placement = top->Version();
+
+  // The same values again, and frames where nothing changed.
+  top->TranslationX(top->TranslationX());
+  top->Alpha(top->Alpha());
+  top->BlendMode(top->BlendMode());
+  top->GetAdjustInfo()->ContrastValue(top->GetAdjustInfo()->ContrastValue());
+  top->SetShadowParams(top->ShadowBlur(), top->ShadowTranslationX(), top->ShadowTranslationY(), top->HasShadow());
+  for (int frame = 0; frame < 3; ++frame) engine->Draw();
+  EXPECT_TRUE(engine->IsDone());
+  EXPECT_EQ(top->GetAdjustInfo()->Version(), adjustments);
+  EXPECT_EQ(top->Version(), placement);
+  EXPECT_EQ(panel->PresentCount(), 1u);
+
+  struct Change {
+    const char* name;
+    std::function<void()> make;
+    bool blueAtOrigin;
+  };
+  const Change changes[] = {
+      {"a move", [&] { top->TranslationX(2); }, true},
+      {"the background", [&] { engine->SetScreenBackgroundColor(Platform::Graphics::Color::FromArgb(255, 1, 2, 3)); },
+       true},
+      {"an adjustment", [&] { bottom->GetAdjustInfo()->GrayValue(1); }, false},
+  };
+  std::uint64_t presented = 1;
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    engine->Draw();
+    EXPECT_EQ(panel->PresentCount(), ++presented);
+    EXPECT_EQ(PixelAt(*panel->FrontBuffer(), 0, 0) == (Bgra{255, 0, 0, 255}), c.blueAtOrigin);
+    engine->Draw();
+    EXPECT_EQ(panel->PresentCount(), presented);
+  }
 }
 
 TEST_F(DrawEngineTest, ABrushThatRaisesIsTakenOutAndTheOthersDrawOn) {

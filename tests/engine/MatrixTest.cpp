@@ -176,6 +176,15 @@ TEST(MatrixTest, EverySetterBumpsTheVersionAndDisposeRefuses) {
     EXPECT_GT(m.Version(), last);
     last = m.Version();
   }
+  // The value held already changes nothing: an idle editor rebuilds nothing.
+  const std::vector<std::function<void()>> same = {
+      [&] { m.Alpha(0.5f); }, [&] { m.Rotation(1); }, [&] { m.SetRotationPoint({1, 2}); },
+      [&] { m.SetMatrix(1, 0, 0, 0, 1, 0, 3, 0); }, [&] { m.SetOriginalSize(5, 5); }, [&] { m.TranslationX(0); },
+  };
+  for (const auto& set : same) {
+    set();
+    EXPECT_EQ(m.Version(), last);
+  }
   m.Dispose();
   m.Dispose();
   EXPECT_THROW(m.Alpha(), Platform::Runtime::ObjectDisposedException);

@@ -34,6 +34,16 @@ TEST(RecordsTest, AdjustInfoStartsEmptyAndCopiesIntoItself) {
   EXPECT_EQ(target.SourceImage(), source.SourceImage());
   EXPECT_GT(target.Version(), before);
 
+  // Copying the same values again, or setting one it holds, changes nothing.
+  const auto copied = target.Version();
+  target.Copy(source);
+  target.GrayValue(13);
+  target.SourceImage(source.SourceImage());
+  EXPECT_EQ(target.Version(), copied);
+  target.GrayValue(-0.0f);
+  target.BlurValue(-0.0f);
+  EXPECT_GT(target.Version(), copied);
+
   const AdjustInfo constructed(source);
   EXPECT_EQ(constructed.GrayValue(), 13);
   EXPECT_EQ(constructed.SourceImage(), source.SourceImage());

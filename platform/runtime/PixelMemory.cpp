@@ -1,0 +1,128 @@
+#include "platform/runtime/PixelMemory.h"
+
+#include <sys/mman.h>
+#include <sys/sysinfo.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <vector>
+
+namespace Platform::Runtime {
+namespace {
+
+constexpr std::size_t HugePage = PixelMemory::LargeSize;
+// Below this much free memory a freed buffer goes back to the system at once.
+constexpr std::size_t LowMemory = std::size_t{512} << 20;
+
+std::size_t Rounded(std::size_t bytes) { return (bytes + HugePage - 1) / HugePage * HugePage; }
+
+struct Pool {
+  struct Entry {
+    std::uint8_t* memory;
+    std::size_t size;  // rounded
+  };
+  std::mutex lock;
+  std::vector<Entry> entries;
+  std::size_t bytes = 0;
+};
+
+Pool& ThePool() {
+  static Pool* pool = new Pool();  // outlives every static bitmap freed at exit
+  return *pool;
+}
+
+// Fresh anonymous memory, huge-page aligned: the kernel hands it out zeroed.
+std::uint8_t* Map(std::size_t size) {
+  void* raw = ::mmap(nullptr, size + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) throw std::bad_alloc();
+  const auto start = reinterpret_cast<std::uintptr_t>(raw);
+  const std::uintptr_t aligned = (start + HugePage - 1) / HugePage * HugePage;
+  if (aligned > start) ::munmap(raw, aligned - start);
+  const std::uintptr_t end = start + size + HugePage;
+  if (end > aligned + size) ::munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
+  auto* memory = reinterpret_cast<std::uint8_t*>(aligned);
+  ::madvise(memory, size, MADV_HUGEPAGE);  // a hint the kernel may decline
+  return memory;
+}
+
+bool MemoryIsShort() {
+  struct sysinfo info {};
+  if (::sysinfo(&info) != 0) return false;
+  const unsigned long long unit = info.mem_unit ? info.mem_unit : 1;
+  return (static_cast<unsigned long long>(info.freeram) + info.bufferram) * unit < LowMemory;
+}
+
+}  // namespace
+
+std::uint8_t* PixelMemory::Allocate(std::size_t bytes, Contents contents) {
+  if (bytes == 0) return nullptr;
+  if (bytes < LargeSize) {
+    // 64-byte row starts keep vector loads aligned; aligned_alloc wants a multiple of 64.
+    auto* memory = static_cast<std::uint8_t*>(std::aligned_alloc(64, (bytes + 63) / 64 * 64));
+    if (!memory) throw std::bad_alloc();
+    if (contents == Contents::Zeroed) std::memset(memory, 0, bytes);
+    return memory;
+  }
+  const std::size_t size = Rounded(bytes);
+  if (size < bytes) throw std::bad_alloc();
+  {
+    Pool& pool = ThePool();
+    std::lock_guard guard(pool.lock);
+    for (auto it = pool.entries.rbegin(); it != pool.entries.rend(); ++it) {
+      if (it->size != size) continue;
+      std::uint8_t* memory = it->memory;
+      pool.bytes -= size;
+      pool.entries.erase(std::next(it).base());
+      if (contents == Contents::Zeroed) std::memset(memory, 0, bytes);
+      return memory;
+    }
+  }
+  return Map(size);
+}
+
+void PixelMemory::Free(std::uint8_t* memory, std::size_t bytes) noexcept {
+  if (!memory) return;
+  if (bytes < LargeSize) {
+    std::free(memory);
+    return;
+  }
+  const std::size_t size = Rounded(bytes);
+  if (size <= PoolBytes && !MemoryIsShort()) {
+    Pool& pool = ThePool();
+    std::lock_guard guard(pool.lock);
+    // The oldest go first to make room.
+    while (!pool.entries.empty() && (pool.entries.size() >= PoolBuffers || pool.bytes + size > PoolBytes)) {
+      ::munmap(pool.entries.front().memory, pool.entries.front().size);
+      pool.bytes -= pool.entries.front().size;
+      pool.entries.erase(pool.entries.begin());
+    }
+    try {
+      pool.entries.push_back({memory, size});
+      pool.bytes += size;
+      return;
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  ::munmap(memory, size);
+}
+
+std::size_t PixelMemory::PooledBytes() noexcept {
+  Pool& pool = ThePool();
+  std::lock_guard guard(pool.lock);
+  return pool.bytes;
+}
+
+void PixelMemory::Trim() noexcept {
+  Pool& pool = ThePool();
+  std::vector<Pool::Entry> entries;
+  {
+    std::lock_guard guard(pool.lock);
+    entries.swap(pool.entries);
+    pool.bytes = 0;
+  }
+  for (const auto& entry : entries) ::munmap(entry.memory, entry.size);
+}
+
+}  // namespace Platform::Runtime

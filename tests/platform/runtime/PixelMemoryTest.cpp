@@ -1,0 +1,70 @@
+// Pixel buffers: huge-page sized ones come back from a bounded pool, zeroed when asked.
+#include "platform/runtime/PixelMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+using Platform::Runtime::PixelMemory;
+
+namespace {
+
+class PixelMemoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { PixelMemory::Trim(); }
+  void TearDown() override { PixelMemory::Trim(); }
+};
+
+bool AllZero(const std::uint8_t* bytes, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) {
+    if (bytes[i] != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST_F(PixelMemoryTest, AFreedFrameIsReusedAndZeroedWhenAsked) {
+  constexpr std::size_t frame = 1920 * 1080 * 4;
+  for (const std::size_t size : {std::size_t{100}, frame}) {
+    SCOPED_TRACE(size);
+    std::uint8_t* first = PixelMemory::Allocate(size, PixelMemory::Contents::Zeroed);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % 64, 0u);
+    EXPECT_TRUE(AllZero(first, size));
+    std::memset(first, 0xAB, size);
+    PixelMemory::Free(first, size);
+    std::uint8_t* again = PixelMemory::Allocate(size, PixelMemory::Contents::Zeroed);
+    EXPECT_TRUE(AllZero(again, size));
+    if (size >= PixelMemory::LargeSize) {
+      // The same pages, on a huge-page boundary.
+      EXPECT_EQ(again, first);
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(again) % PixelMemory::LargeSize, 0u);
+    }
+    PixelMemory::Free(again, size);
+  }
+  EXPECT_EQ(PixelMemory::Allocate(0, PixelMemory::Contents::Zeroed), nullptr);
+  PixelMemory::Free(nullptr, 0);
+}
+
+TEST_F(PixelMemoryTest, ThePoolIsBoundedAndTrimEmptiesIt) {
+  constexpr std::size_t size = PixelMemory::LargeSize * 3;
+  std::vector<std::uint8_t*> buffers;
+  for (std::size_t i = 0; i < PixelMemory::PoolBuffers + 4; ++i) {
+    buffers.push_back(PixelMemory::Allocate(size, PixelMemory::Contents::Undefined));
+    buffers.back()[size - 1] = 1;
+  }
+  for (auto* buffer : buffers) PixelMemory::Free(buffer, size);
+  EXPECT_EQ(PixelMemory::PooledBytes(), PixelMemory::PoolBuffers * size);
+  EXPECT_LE(PixelMemory::PooledBytes(), PixelMemory::PoolBytes);
+
+  // Another size does not take a pooled buffer.
+  std::uint8_t* other = PixelMemory::Allocate(size + PixelMemory::LargeSize, PixelMemory::Contents::Zeroed);
+  EXPECT_TRUE(AllZero(other, size + PixelMemory::LargeSize));
+  EXPECT_EQ(PixelMemory::PooledBytes(), PixelMemory::PoolBuffers * size);
+  PixelMemory::Free(other, size + PixelMemory::LargeSize);
+
+  PixelMemory::Trim();
+  EXPECT_EQ(PixelMemory::PooledBytes(), 0u);
+}
