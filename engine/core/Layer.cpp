@@ -427,9 +427,6 @@ void Layer::BrushDrawn(const std::shared_ptr<Pass>& pass, std::int32_t index) {
 }
 
 void Layer::FinishPass(const std::shared_ptr<Pass>& pass) {
-  // The loop holds the pass through its steps: without this the two would keep each other, and
-  // with them the frame's completion and every layer it names.
-  pass->loop.reset();
   for (std::size_t j = 0; j < pass->brushes.size(); ++j) {
     const bool baked = static_cast<std::int32_t>(j) < pass->bakeCount && pass->steps[j] == Pass::Step::Drawn;
     if (!baked && pass->steps[j] != Pass::Step::Failed) continue;
