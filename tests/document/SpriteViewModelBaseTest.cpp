@@ -73,11 +73,9 @@ TEST_F(SpriteViewModelBaseTest, AdjustmentSettersWriteTheirEngineMembersEveryTim
     c.set();
     EXPECT_FLOAT_EQ(c.engine(), c.expected) << c.name;
     const auto version = adjust.Version();
-    c.set();  // the same value again: the engine is written, nobody is told
+    c.set();  // the same value again: nobody is told and the engine has nothing to redraw
     EXPECT_EQ(notices.Count(c.name), 1) << c.name;
-    if (c.name != "Opacity") {
-      EXPECT_GT(adjust.Version(), version) << c.name;
-    }
+    EXPECT_EQ(adjust.Version(), version) << c.name;
   }
   sprite->Bw(false);
   EXPECT_EQ(adjust.GrayValue(), 0.0F);
