@@ -37,11 +37,9 @@ Task<void> StoreOnPool(std::function<void(const std::shared_ptr<User>&)> store, 
 }  // namespace
 
 std::shared_ptr<Tandem> Tandem::Instance() {
-  static const std::shared_ptr<Tandem> instance = [] {
-    auto created = std::make_shared<Tandem>();
-    IAccountState::Current(created);
-    return created;
-  }();
+  static const std::shared_ptr<Tandem> instance = std::make_shared<Tandem>();
+  // Registered again whenever nothing is registered (a test put the registration back).
+  if (!IAccountState::Current()) IAccountState::Current(instance);
   return instance;
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/io/VFile.h"
 #include "network/IAccountState.h"
 #include "network/LoginStateEventArgs.h"
+#include "network/NetworkData.h"
 #include "network/NetworkType.h"
 #include "network/RequestPropertyMap.h"
 #include "platform/net/HttpResponseMessage.h"
@@ -105,6 +106,24 @@ class Tandem : public Lumiva::BindableBase, public IAccountState {
   Platform::Threading::Task<Result> SignUpAsync(std::string name, std::string email, std::string username,
                                                 std::string password, Text uri);
 
+  // Creates the backend account from a provider's profile: `data` must be the provider's own
+  // kind (FacebookUser, GoogleInfo, LiveUser); anything else gives no result and sends nothing.
+  Platform::Threading::Task<Result> SignUpSocialsAsync(NetworkType provider, std::shared_ptr<NetworkData> data,
+                                                       std::string accessToken, std::string userName);
+  // The provider forms: provider fields as given (absent ones empty), "name" and "email" trimmed,
+  // "password" last and only when not blank. A missing name fails before any request.
+  Platform::Threading::Task<Result> SignUpFbAsync(NetworkType provider, Text fb_id, Text fburl, Text fb_email,
+                                                  Text fb_token, Text name, Text email, Text username,
+                                                  Text password = std::nullopt);
+  // A missing e-mail fails too.
+  Platform::Threading::Task<Result> SignUpGoogleAsync(NetworkType provider, Text gg_id, Text gg_email, Text gg_name,
+                                                      Text gg_url, Text gg_token, Text gg_data, Text name, Text email,
+                                                      Text username, Text password = std::nullopt);
+  // A missing e-mail fails too; the picture address is not sent.
+  Platform::Threading::Task<Result> SignUpMsAsync(NetworkType provider, Text ms_id, Text ms_email, Text ms_name,
+                                                  Text ms_url, Text ms_token, Text ms_data, Text name, Text email,
+                                                  Text username, Text password = std::nullopt);
+
  private:
   // The social sign-up differs from the e-mail one: no network test, the "platform" header, and
   // the provider in every result.
@@ -116,6 +135,9 @@ class Tandem : public Lumiva::BindableBase, public IAccountState {
   Platform::Threading::Task<Result> SignUpAsync(std::shared_ptr<RequestPropertyMap> parameters,
                                                 std::shared_ptr<Lumiva::IO::VFile> file, SignUpKind kind,
                                                 NetworkType provider);
+  Platform::Threading::Task<Result> SignUpSocialFormAsync(NetworkType provider,
+                                                          std::shared_ptr<RequestPropertyMap> form, const Text& name,
+                                                          const Text& email, bool emailRequired, const Text& password);
   static std::shared_ptr<RequestPropertyMap> EmailForm(const std::string& name, const std::string& email,
                                                        const std::string& username, const std::string& password);
   // The user file, then the key into the credential store.

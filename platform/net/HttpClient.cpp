@@ -273,7 +273,7 @@ class Engine {
     Post([this, transfer] {
       if (transfer->answered) return;
       End(transfer, std::make_exception_ptr(
-                        Runtime::TimeoutException("The request to " + transfer->uri.ToString() + " timed out.")));
+                        Runtime::TimeoutException("The request to " + transfer->uri.Origin() + " timed out.")));
     });
   }
 
@@ -331,7 +331,7 @@ class Engine {
 
   static std::exception_ptr Failure(const std::shared_ptr<Transfer>& transfer, const std::string& detail) {
     return std::make_exception_ptr(Runtime::HttpRequestException(
-        "An error occurred while sending the request to " + transfer->uri.ToString() + ": " + detail,
+        "An error occurred while sending the request to " + transfer->uri.Origin() + ": " + detail,
         transfer->status));
   }
 
