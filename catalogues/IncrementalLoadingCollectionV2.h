@@ -1,5 +1,6 @@
 #pragma once
 
+#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -73,12 +74,23 @@ class IncrementalLoadingCollectionV2 : public Platform::Runtime::ObservableColle
     return std::static_pointer_cast<IncrementalLoadingCollectionV2>(this->shared_from_this());
   }
 
+  // Resumes on the completing thread once `task` has completed, however it did; the outcome is
+  // read from the task afterwards, so that no await sits inside a try block.
+  struct Settled {
+    Platform::Threading::Task<Page> task;
+    bool await_ready() const { return task.IsCompleted(); }
+    void await_suspend(std::coroutine_handle<> handle) const { task.OnCompleted([handle] { handle.resume(); }); }
+    void await_resume() const noexcept {}
+  };
+
   static Platform::Threading::Task<LoadMoreItemsResult> LoadAsync(
       std::shared_ptr<IncrementalLoadingCollectionV2> self, std::shared_ptr<Platform::Threading::Dispatcher> dispatcher) {
+    auto fetch = Platform::Threading::TaskFactory::Run([self] { return PageOnPool(self); });
+    co_await Settled{fetch};
     Page page;
     std::exception_ptr failure;
     try {
-      page = co_await Platform::Threading::TaskFactory::Run([self] { return PageOnPool(self); }).ConfigureAwait(false);
+      page = fetch.Result();
     } catch (...) {
       failure = std::current_exception();
     }
