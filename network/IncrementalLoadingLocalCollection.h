@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "network/PageAppending.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/ObservableCollection.h"
 #include "platform/threading/Dispatcher.h"
@@ -39,11 +40,11 @@ class IncrementalLoadingLocalCollection : public Platform::Runtime::ObservableCo
   // items) once a page comes back empty.
   Platform::Threading::Task<LoadMoreItemsResult> LoadMoreItemsAsync(std::uint32_t count) override {
     (void)count;
-    auto dispatcher = Platform::Threading::Dispatcher::ForCurrentThread();
-    if (!dispatcher) dispatcher = Platform::Threading::Dispatcher::Main();
-    if (!dispatcher) {
-      return Platform::Threading::TaskFactory::FromException<LoadMoreItemsResult>(std::make_exception_ptr(
-          Platform::Runtime::InvalidOperationException("No dispatcher to add the page on.")));
+    std::shared_ptr<Platform::Threading::Dispatcher> dispatcher;
+    try {
+      dispatcher = PageAppending::ListDispatcher();
+    } catch (...) {
+      return Platform::Threading::TaskFactory::FromException<LoadMoreItemsResult>(std::current_exception());
     }
     // Cutting a page by position costs only the page, so it is done here rather than on the pool,
     // where it would read a source that its owner may be changing.
@@ -54,8 +55,7 @@ class IncrementalLoadingLocalCollection : public Platform::Runtime::ObservableCo
     }
     auto added = static_cast<std::uint32_t>(page.size());
     auto self = std::static_pointer_cast<IncrementalLoadingLocalCollection>(this->shared_from_this());
-    return Counted(dispatcher->RunAsync(Platform::Threading::DispatcherPriority::Normal, Append(self, std::move(page))),
-                   added);
+    return Counted(PageAppending::AppendAsync(dispatcher, std::move(self), std::move(page)), added);
   }
 
   // Page `pageIndex` of `pageSize` items: the source's items from pageSize × pageIndex on, at
@@ -77,7 +77,6 @@ class IncrementalLoadingLocalCollection : public Platform::Runtime::ObservableCo
   }
 
  private:
-  using Self = IncrementalLoadingLocalCollection;
 
   static Platform::Threading::Task<LoadMoreItemsResult> Counted(Platform::Threading::Task<> appended,
                                                                  std::uint32_t count) {
@@ -85,12 +84,6 @@ class IncrementalLoadingLocalCollection : public Platform::Runtime::ObservableCo
     LoadMoreItemsResult result;
     result.Count = count;
     co_return result;
-  }
-
-  static std::function<void()> Append(std::shared_ptr<Self> self, std::vector<T> page) {
-    return [self, page = std::move(page)] {
-      for (const auto& item : page) self->Add(item);
-    };
   }
 
   Source collection_;

@@ -10,6 +10,7 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/FileErrors.h"
 #include "platform/storage/PathResolver.h"
+#include "platform/storage/StorageFile.h"
 #include "shell/LogManager.h"
 
 namespace LumivaPro::Common {
@@ -66,6 +67,34 @@ std::string JsonResourcesReader::ReadLocalText(std::string_view path) {
   }
   ::close(descriptor);
   return text;
+}
+
+std::string JsonResourcesReader::ReadApplicationText(std::string_view uri) {
+  auto file = Platform::Storage::StorageFile::GetFileFromApplicationUriAsync(std::string(uri)).Result();
+  auto stream = file->OpenReadAsync().Result();
+  return stream->ReadToEndAsText();
+}
+
+Platform::Threading::Task<std::optional<std::string>> JsonResourcesReader::LoadEffectFromJsonAsync(std::string filename) {
+  return DeserializeFileAsync("ms-appx:///Assets/jsons/EffectJsons/" + filename);
+}
+
+Platform::Threading::Task<std::optional<std::string>> JsonResourcesReader::DeserializeFileAsync(std::string fileName) {
+  try {
+    co_return ReadApplicationText(fileName);
+  } catch (...) {
+    LogFailure(std::current_exception());
+  }
+  co_return std::nullopt;
+}
+
+Platform::Threading::Task<void> JsonResourcesReader::ReadFromFileStringAsync(std::string path) {
+  try {
+    auto file = co_await Platform::Storage::StorageFile::GetFileFromApplicationUriAsync(path);
+    (void)co_await file->OpenReadAsync();
+  } catch (...) {
+    LogFailure(std::current_exception());
+  }
 }
 
 void JsonResourcesReader::LogUnreadable(std::string_view path, const Platform::Json::JsonException& error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,8 @@
 
 namespace LumivaPro::Common {
 
-// Reads and writes the application's own JSON files in the local folder with the member-name
+// Reads the JSON catalogues of the application package by their records' declared member names,
+// and reads and writes the application's own JSON files in the local folder with the member-name
 // mapping. Files written here hold a user's data: each is replaced atomically with mode 0600 in a
 // folder of mode 0700, whatever the umask or the old file's mode.
 class JsonResourcesReader final {
@@ -39,7 +41,32 @@ class JsonResourcesReader final {
     co_return T{};
   }
 
+  // The record in the package file that the application URI `path` names, or T's empty default
+  // when the file is missing or unreadable or the path leaves the package; logged once, never
+  // raised.
+  template <class T>
+  static Platform::Threading::Task<T> ReadFromFileAsync(std::string path) {
+    try {
+      auto read = Platform::Json::Deserialize<T>(ReadApplicationText(path));
+      if (read) co_return std::move(*read);
+    } catch (const Platform::Json::JsonException& error) {
+      LogUnreadable(path, error);
+    } catch (...) {
+      LogFailure(std::current_exception());
+    }
+    co_return T{};
+  }
+
+  // The text of the packaged effect file `filename`; none, logged, when it cannot be read.
+  static Platform::Threading::Task<std::optional<std::string>> LoadEffectFromJsonAsync(std::string filename);
+  // The text of the file that an application URI names; none, logged, when it cannot be read.
+  static Platform::Threading::Task<std::optional<std::string>> DeserializeFileAsync(std::string fileName);
+  // Opens and closes the file only; failures are logged.
+  static Platform::Threading::Task<void> ReadFromFileStringAsync(std::string path);
+
  private:
+  // The text of the file an application URI names; a path that leaves its root is refused.
+  static std::string ReadApplicationText(std::string_view uri);
   static void WriteLocalText(std::string_view path, const std::string& text);
   // The file's text; a missing file is created empty first.
   static std::string ReadLocalText(std::string_view path);

@@ -1,0 +1,149 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "network/PageAppending.h"
+#include "network/PagingRequestController.h"
+#include "network/ReplyReading.h"
+#include "network/ResponseArray.h"
+#include "network/ResponseHandler.h"
+#include "network/Tandem.h"
+#include "platform/net/NetworkInformation.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/ObservableCollection.h"
+#include "platform/threading/ISupportIncrementalLoading.h"
+#include "platform/threading/Task.h"
+
+namespace LumivaPro::Catalogues {
+
+// The list behind a paged backend list: each load the view asks for fetches one page on the pool
+// (the first by offset, every later one from the previous reply's next-page link) and appends it
+// on the user-interface thread. Create it with std::make_shared.
+template <class T>
+class IncrementalLoadingCollectionV2 : public Platform::Runtime::ObservableCollection<Network::ItemOf<T>>,
+                                       public Platform::Threading::ISupportIncrementalLoading {
+ public:
+  using Item = Network::ItemOf<T>;
+  using LoadMoreItemsResult = Platform::Threading::LoadMoreItemsResult;
+
+  explicit IncrementalLoadingCollectionV2(std::shared_ptr<Network::PagingRequestController> controller,
+                                          std::int32_t pageSize = 30)
+      : controller_(std::move(controller)), pageSize_(pageSize) {
+    if (!controller_) throw Platform::Runtime::ArgumentNullException("controller");
+  }
+
+  // For a busy indicator; both run on the user-interface thread, EndLoading after every load
+  // that StartLoading began, whatever its outcome.
+  std::function<void()> StartLoading;
+  std::function<void()> EndLoading;
+
+  bool HasMoreItems() const override {
+    std::lock_guard lock(mutex_);
+    return !replied_ || hasNextPage_;
+  }
+
+  // One page, whatever `count` asks for; the number of items appended.
+  Platform::Threading::Task<LoadMoreItemsResult> LoadMoreItemsAsync(std::uint32_t count) override {
+    (void)count;
+    std::shared_ptr<Platform::Threading::Dispatcher> dispatcher;
+    try {
+      dispatcher = Network::PageAppending::ListDispatcher();
+    } catch (...) {
+      return Platform::Threading::TaskFactory::FromException<LoadMoreItemsResult>(std::current_exception());
+    }
+    if (StartLoading) StartLoading();
+    return LoadAsync(Self(), std::move(dispatcher));
+  }
+
+  // Fetches the next page without appending it; none offline or for an unreadable reply. It
+  // advances the same page counter as the loads.
+  Platform::Threading::Task<std::optional<std::vector<Item>>> GetPagedItems() { return FetchAsync(Self()); }
+
+ private:
+  using Page = std::optional<std::vector<Item>>;
+
+  std::shared_ptr<IncrementalLoadingCollectionV2> Self() {
+    return std::static_pointer_cast<IncrementalLoadingCollectionV2>(this->shared_from_this());
+  }
+
+  // Resumes on the completing thread once `task` has completed, however it did; the outcome is
+  // read from the task afterwards, so that no await sits inside a try block.
+  struct Settled {
+    Platform::Threading::Task<Page> task;
+    bool await_ready() const { return task.IsCompleted(); }
+    void await_suspend(std::coroutine_handle<> handle) const { task.OnCompleted([handle] { handle.resume(); }); }
+    void await_resume() const noexcept {}
+  };
+
+  static Platform::Threading::Task<LoadMoreItemsResult> LoadAsync(
+      std::shared_ptr<IncrementalLoadingCollectionV2> self, std::shared_ptr<Platform::Threading::Dispatcher> dispatcher) {
+    auto fetch = Platform::Threading::TaskFactory::Run([self] { return PageOnPool(self); });
+    co_await Settled{fetch};
+    Page page;
+    std::exception_ptr failure;
+    try {
+      page = fetch.Result();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    std::vector<Item> items = page ? std::move(*page) : std::vector<Item>{};
+    LoadMoreItemsResult result;
+    result.Count = static_cast<std::uint32_t>(items.size());
+    std::function<void()> end = [self] {
+      if (self->EndLoading) self->EndLoading();
+    };
+    co_await Network::PageAppending::AppendAsync(dispatcher, self, std::move(items), std::move(end))
+        .ConfigureAwait(false);
+    if (failure) std::rethrow_exception(failure);
+    co_return result;
+  }
+
+  static Platform::Threading::Task<Page> PageOnPool(std::shared_ptr<IncrementalLoadingCollectionV2> self) {
+    // Without any interface there is nothing to ask; the list may ask again once there is.
+    if (!Platform::Net::NetworkInformation::IsNetworkAvailable()) return Platform::Threading::TaskFactory::FromResult(Page{});
+    return FetchAsync(std::move(self));
+  }
+
+  static Platform::Threading::Task<Page> FetchAsync(std::shared_ptr<IncrementalLoadingCollectionV2> self) {
+    if (!co_await Network::Tandem::IsInternet().ConfigureAwait(false)) co_return std::nullopt;
+    auto& controller = *self->controller_;
+    std::int32_t page;
+    {
+      std::lock_guard lock(self->mutex_);
+      page = self->currentPage_++;
+    }
+    controller.PageSize(self->pageSize_);
+    controller.OffsetValue(page * self->pageSize_);
+    Platform::Threading::CancellationToken none;
+    auto response = co_await controller.DoRequestAsync(none).ConfigureAwait(false);
+    auto stream = co_await Network::ReplyReading::BodyAsync(response).ConfigureAwait(false);
+    Network::ResponseHandlerArray<T> handler(*response, stream);
+    auto next = Network::ReplyReading::NextPageLink(handler.NextPageUrl());
+    {
+      std::lock_guard lock(self->mutex_);
+      self->replied_ = true;
+      self->hasNextPage_ = next.has_value();
+    }
+    if (next) controller.OnGoingUrl(std::move(next));
+    auto list = handler.Response();
+    if (!list) co_return std::nullopt;
+    co_return std::vector<Item>(list->begin(), list->end());
+  }
+
+  const std::shared_ptr<Network::PagingRequestController> controller_;
+  const std::int32_t pageSize_;
+  mutable std::mutex mutex_;
+  std::int32_t currentPage_ = 0;
+  bool replied_ = false;
+  bool hasNextPage_ = false;
+};
+
+}  // namespace LumivaPro::Catalogues

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace LumivaPro::Explorers {
+
+// A plain explorer item.
+class Item {
+ public:
+  std::string Name;
+  float Height = 0;
+  float Width = 0;
+  std::string Title;
+
+  // Shown to a person, so in the user's culture: "1080x1920px", "1,5x2px" under a decimal comma.
+  std::string Dimension() const;
+};
+
+}  // namespace LumivaPro::Explorers
