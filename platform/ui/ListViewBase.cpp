@@ -6,6 +6,7 @@
 #include "platform/ui/DataTemplateSelector.h"
 #include "platform/ui/InputManager.h"
 #include "platform/ui/PropertyAccessors.h"
+#include "platform/ui/ScrollViewer.h"
 #include "platform/ui/TappedRoutedEventArgs.h"
 #include "platform/ui/TypeRegistration.h"
 #include "platform/ui/Window.h"
@@ -36,6 +37,13 @@ ListViewItem::ListViewItem() { MinHeight(40); }
 
 std::shared_ptr<UIElement> ListView::GetContainerForItemOverride() { return std::make_shared<ListViewItem>(); }
 std::shared_ptr<UIElement> GridView::GetContainerForItemOverride() { return std::make_shared<GridViewItem>(); }
+Runtime::Type ListView::DefaultStyleKey() const { return Runtime::Type::Of<ListView>(); }
+Runtime::Type GridView::DefaultStyleKey() const { return Runtime::Type::Of<GridView>(); }
+
+void ListViewBase::OnApplyTemplate() {
+  ItemsControl::OnApplyTemplate();
+  scrollHost_ = std::dynamic_pointer_cast<UI::ScrollViewer>(GetTemplateChild("ScrollViewer"));
+}
 
 bool ListViewBase::IsItemItsOwnContainerOverride(const Value& item) {
   return item.Is<std::shared_ptr<UIElement>>() &&

@@ -11,6 +11,8 @@
 
 namespace Platform::UI {
 
+class ScrollViewer;
+
 enum class ListViewSelectionMode { None, Single, Multiple, Extended };
 
 class SelectionChangedEventArgs : public RoutedEventArgs {
@@ -93,11 +95,15 @@ class ListViewBase : public ItemsControl {
   // For the containers: a tap on `container`.
   void OnContainerTapped(UIElement& container);
 
+  // The template's part "ScrollViewer"; null without one.
+  std::shared_ptr<UI::ScrollViewer> ScrollHost() const { return scrollHost_.lock(); }
+
  protected:
   bool IsItemItsOwnContainerOverride(const Runtime::Value& item) override;
   void PrepareContainerForItemOverride(const std::shared_ptr<DependencyObject>& element, const Runtime::Value& item) override;
   void OnItemsChanged(const Runtime::NotifyCollectionChangedEventArgs& args) override;
   void OnPropertyChanged(const DependencyPropertyChangedEventArgs& args) override;
+  void OnApplyTemplate() override;
 
  private:
   void Select(std::vector<Runtime::Value> items);
@@ -105,16 +111,19 @@ class ListViewBase : public ItemsControl {
 
   std::vector<Runtime::Value> selected_;
   std::optional<std::size_t> anchor_;
+  std::weak_ptr<UI::ScrollViewer> scrollHost_;
 };
 
 class ListView : public ListViewBase {
  protected:
   std::shared_ptr<UIElement> GetContainerForItemOverride() override;
+  Runtime::Type DefaultStyleKey() const override;
 };
 
 class GridView : public ListViewBase {
  protected:
   std::shared_ptr<UIElement> GetContainerForItemOverride() override;
+  Runtime::Type DefaultStyleKey() const override;
 };
 
 }  // namespace Platform::UI

@@ -6,6 +6,7 @@
 #include "platform/runtime/ObservableCollection.h"
 #include "platform/ui/InputThresholds.h"
 #include "platform/ui/ListViewBase.h"
+#include "platform/ui/ScrollViewer.h"
 #include "platform/ui/VirtualKey.h"
 #include "tests/platform/ui/UiTest.h"
 
@@ -136,6 +137,21 @@ TEST_F(ListViewTest, SelectedIndexAndItemSelectOnlyThatItem) {
   list->SelectedItem(Value(std::string("zzz")));
   list->SelectedIndex(7);
   EXPECT_EQ(log, (std::vector<std::string>{"changed + -c index -1"}));
+}
+
+TEST_F(ListViewTest, TheTemplatesScrollViewerRaisesViewChanged) {
+  for (int i = 0; i < 20; ++i) source->Add(Value("more " + std::to_string(i)));
+  dispatcher->RunUntilIdle();
+  auto host = list->ScrollHost();
+  ASSERT_TRUE(host);
+  EXPECT_EQ(host->ExtentHeight(), 25 * 40);
+  int changes = 0;
+  host->ViewChanged.add([&](const auto&, const auto&) { ++changes; });
+  Input().PointerWheelChanged({1, PointerDeviceType::Mouse, {10, 10}, PointerButton::None}, -120);
+  EXPECT_EQ(host->VerticalOffset(), 48);
+  EXPECT_EQ(changes, 1);
+  dispatcher->RunUntilIdle();
+  EXPECT_EQ(Bounds(*list->ContainerFromIndex(0)).Y, -48);
 }
 
 }  // namespace
