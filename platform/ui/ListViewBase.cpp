@@ -1,10 +1,16 @@
 #include "platform/ui/ListViewBase.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/runtime/DiagnosticTrace.h"
+#include "platform/threading/Dispatcher.h"
+#include "platform/threading/ISupportIncrementalLoading.h"
 
 #include "platform/ui/DataTemplate.h"
 #include "platform/ui/DataTemplateSelector.h"
 #include "platform/ui/InputManager.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/PropertyAccessors.h"
 #include "platform/ui/ScrollViewer.h"
 #include "platform/ui/TappedRoutedEventArgs.h"
@@ -42,7 +48,88 @@ Runtime::Type GridView::DefaultStyleKey() const { return Runtime::Type::Of<GridV
 
 void ListViewBase::OnApplyTemplate() {
   ItemsControl::OnApplyTemplate();
-  scrollHost_ = std::dynamic_pointer_cast<UI::ScrollViewer>(GetTemplateChild("ScrollViewer"));
+  if (auto previous = scrollHost_.lock()) previous->ViewChanged.remove(viewChangedToken_);
+  auto host = std::dynamic_pointer_cast<UI::ScrollViewer>(GetTemplateChild("ScrollViewer"));
+  scrollHost_ = host;
+  if (!host) return;
+  std::weak_ptr<ListViewBase> weak = std::static_pointer_cast<ListViewBase>(shared_from_this());
+  viewChangedToken_ = host->ViewChanged.add([weak](const auto&, const ScrollViewerViewChangedEventArgs&) {
+    if (auto self = weak.lock()) {
+      self->waitingForScroll_ = false;
+      self->LoadMoreIfShort();
+    }
+  });
+}
+
+void ListViewBase::OnLayoutUpdated() {
+  ItemsControl::OnLayoutUpdated();
+  LoadMoreIfShort();
+}
+
+void ListViewBase::OnLoadedStateChanged(bool loaded) {
+  ItemsControl::OnLoadedStateChanged(loaded);
+  if (loaded) LoadMoreIfShort();
+}
+
+void ListViewBase::LoadMoreIfShort() {
+  if (loading_ || waitingForScroll_ || !IsLoaded()) return;
+  Value source = ItemsSource();
+  if (!source.Is<std::shared_ptr<Runtime::Object>>()) return;
+  auto owner = source.As<std::shared_ptr<Runtime::Object>>();
+  auto incremental = dynamic_cast<Threading::ISupportIncrementalLoading*>(owner.get());
+  if (!incremental || !incremental->HasMoreItems()) return;
+  double viewport = ActualHeight(), below = 0;
+  if (auto host = ScrollHost()) {
+    viewport = host->ViewportHeight();
+    below = host->ExtentHeight() - host->VerticalOffset() - viewport;
+  } else if (const auto& panel = ItemsPanelRoot()) {
+    below = panel->DesiredSize().Height - viewport;
+  }
+  if (below >= viewport) return;
+  // About a view's worth of items, judged by the items shown so far.
+  std::uint32_t count = 1;
+  if (auto host = ScrollHost(); host && ItemCount() > 0 && host->ExtentHeight() > 0)
+    count = static_cast<std::uint32_t>(std::max(1.0, std::ceil(viewport / (host->ExtentHeight() / ItemCount()))));
+  loading_ = true;
+  std::weak_ptr<ListViewBase> weak = std::static_pointer_cast<ListViewBase>(shared_from_this());
+  Threading::Task<Threading::LoadMoreItemsResult> task;
+  try {
+    task = incremental->LoadMoreItemsAsync(count);
+  } catch (const std::exception& error) {
+    OnLoadDone(true, error.what());
+    return;
+  }
+  auto dispatcher = Dispatcher();
+  task.OnCompleted([weak, task, dispatcher]() {
+    auto finish = [weak, task]() {
+      auto self = weak.lock();
+      if (!self) return;
+      std::string error;
+      if (!task.IsCompletedSuccessfully()) {
+        error = task.IsCanceled() ? "cancelled" : "failed";
+        try {
+          if (auto exception = task.Exception()) std::rethrow_exception(exception);
+        } catch (const std::exception& thrown) {
+          error = thrown.what();
+        } catch (...) {
+        }
+      }
+      self->OnLoadDone(!task.IsCompletedSuccessfully(), error);
+    };
+    if (dispatcher && !dispatcher->HasThreadAccess()) dispatcher->RunAsync(Threading::DispatcherPriority::Normal, finish);
+    else finish();
+  });
+}
+
+void ListViewBase::OnLoadDone(bool failed, const std::string& error) {
+  loading_ = false;
+  if (failed) {
+    Runtime::DiagnosticTrace::Write("A list could not load more items: " + error);
+    waitingForScroll_ = true;
+    return;
+  }
+  // The new items change the layout; its pass looks again.
+  InvalidateMeasure();
 }
 
 bool ListViewBase::IsItemItsOwnContainerOverride(const Value& item) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/runtime/Event.h"
@@ -68,6 +69,10 @@ class GridViewItem : public SelectorItem {
 // IsItemClickEnabled, ItemClick comes first and the selection is applied after it, so a handler
 // that needs the clicked item reads ClickedItem, not SelectedIndex. Items leaving the source leave
 // the selection; a reset clears it.
+//
+// An ItemsSource that loads incrementally is asked for more, one request at a time, while the
+// content below the view is shorter than the view. A failed request is noted in the diagnostic
+// trace and asked again at the next scroll.
 class ListViewBase : public ItemsControl {
  public:
   ListViewSelectionMode SelectionMode() const;
@@ -104,14 +109,23 @@ class ListViewBase : public ItemsControl {
   void OnItemsChanged(const Runtime::NotifyCollectionChangedEventArgs& args) override;
   void OnPropertyChanged(const DependencyPropertyChangedEventArgs& args) override;
   void OnApplyTemplate() override;
+  void OnLayoutUpdated() override;
+  void OnLoadedStateChanged(bool loaded) override;
 
  private:
+  void LoadMoreIfShort();
+  void OnLoadDone(bool failed, const std::string& error);
+
   void Select(std::vector<Runtime::Value> items);
   bool Contains(const Runtime::Value& item) const;
 
   std::vector<Runtime::Value> selected_;
   std::optional<std::size_t> anchor_;
   std::weak_ptr<UI::ScrollViewer> scrollHost_;
+  Runtime::EventToken viewChangedToken_;
+  bool loading_ = false;
+  // A load failed: wait for the user to scroll before asking again.
+  bool waitingForScroll_ = false;
 };
 
 class ListView : public ListViewBase {
