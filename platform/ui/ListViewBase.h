@@ -98,7 +98,7 @@ class ListViewBase : public ItemsControl {
   Runtime::Event<const std::shared_ptr<Runtime::Object>&, const ItemClickEventArgs&> ItemClick;
 
   // For the containers: a tap on `container`.
-  void OnContainerTapped(UIElement& container);
+  virtual void OnContainerTapped(UIElement& container);
 
   // The template's part "ScrollViewer"; null without one.
   std::shared_ptr<UI::ScrollViewer> ScrollHost() const { return scrollHost_.lock(); }
