@@ -20,6 +20,8 @@ struct InputThresholds {
   static constexpr double MouseDoubleTapDistance = 4;
   static constexpr double ContactDoubleTapDistance = 20;
   static constexpr std::chrono::milliseconds HoldTime{800};
+  // How far one wheel notch (a delta of 120) scrolls a scroll viewer.
+  static constexpr double WheelNotchPixels = 48;
 
   static constexpr double TapSlop(PointerDeviceType device) {
     return device == PointerDeviceType::Mouse ? MouseTapSlop : ContactTapSlop;

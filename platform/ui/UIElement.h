@@ -121,6 +121,8 @@ class UIElement : public DependencyObject {
   Point PointFromRoot(Point rootPoint) const;
   // Whether the element itself draws something that takes a hit at `local` (its coordinates).
   bool HitTest(Point local) const { return HitTestCore(local); }
+  // Whether the children show, and take hits, only within the element's own bounds.
+  virtual bool ClipsChildren() const { return false; }
 
   // Focus and pointer capture; both need the element to be shown.
   bool Focus(UI::FocusState state);

@@ -36,17 +36,20 @@ struct HitWalk {
     if (!includeAll && !element.IsHitTestVisible()) return false;
     Matrix toRoot = element.TransformToParent() * parentToRoot;
     bool below = false;
-    auto children = element.ChildrenInZOrder();
-    for (auto child = children.rbegin(); child != children.rend() && !stopped; ++child)
-      below |= Walk(**child, toRoot);
-    if (stopped) return true;
-    bool self = false;
-    if (auto fromRoot = toRoot.Inverse()) {
-      Point local = fromRoot->Transform(point);
+    bool inside = false;
+    auto fromRoot = toRoot.Inverse();
+    Point local;
+    if (fromRoot) {
+      local = fromRoot->Transform(point);
       Size size = element.RenderSize();
-      bool inside = Rect(0, 0, size.Width, size.Height).Contains(local);
-      self = inside && (includeAll || element.HitTest(local));
+      inside = Rect(0, 0, size.Width, size.Height).Contains(local);
     }
+    auto children = element.ChildrenInZOrder();
+    if (inside || !element.ClipsChildren())
+      for (auto child = children.rbegin(); child != children.rend() && !stopped; ++child)
+        below |= Walk(**child, toRoot);
+    if (stopped) return true;
+    bool self = inside && (includeAll || element.HitTest(local));
     if (!self && !below) return false;
     if (!visit(element)) stopped = true;
     return true;
