@@ -6,6 +6,7 @@
 
 #include "platform/globalization/DecimalFormatter.h"
 #include "platform/ui/NumberBox.h"
+#include "platform/ui/PasswordBox.h"
 #include "platform/ui/TextBox.h"
 #include "tests/platform/ui/UiTest.h"
 
@@ -147,6 +148,20 @@ TEST_F(TextBoxTest, NumberBoxCommitsOnEnterAndFocusLossAndRestoresBadText) {
   ASSERT_EQ(changes.size(), 3u);
   EXPECT_EQ(changes[1], std::make_pair(300.7, 5000.0));
   EXPECT_TRUE(std::isnan(changes[2].second));
+}
+
+TEST_F(TextBoxTest, APasswordBoxShowsOnlyMaskCharacters) {
+  auto box = Focused<PasswordBox>();
+  int changed = 0;
+  box->PasswordChanged.add([&](const auto&, auto&) { ++changed; });
+  Input().CharacterReceived("pä55");
+  EXPECT_EQ(box->Password(), "pä55");
+  EXPECT_EQ(box->DisplayText(), "\xE2\x97\x8F\xE2\x97\x8F\xE2\x97\x8F\xE2\x97\x8F");
+  EXPECT_EQ(box->ToString(), "PasswordBox");
+  box->PasswordChar("*");
+  Key(VirtualKey::Back);
+  EXPECT_EQ(box->DisplayText(), "***");
+  EXPECT_EQ(changed, 2);
 }
 
 }  // namespace
