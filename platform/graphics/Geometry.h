@@ -48,6 +48,13 @@ class Geometry : public Runtime::Object {
                                        float flatteningTolerance = DefaultFlatteningTolerance) const;
 
   // The figures; a path geometry that is still open fails with WrongState.
+  // Whether `point` lies in the filled area under the geometry's fill mode (hollow figures fill
+  // nothing; open filled figures fill as if closed).
+  bool FillContainsPoint(PointF point, const Matrix3x2& worldTransform = Matrix3x2::Identity(),
+                         float flatteningTolerance = DefaultFlatteningTolerance) const;
+  // Writes the fill mode and every figure into an open sink, without closing it.
+  void Stream(GeometrySink& sink) const;
+
   virtual const detail::PathData& Path() const;
 
   ~Geometry() override;

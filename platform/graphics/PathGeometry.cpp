@@ -111,24 +111,6 @@ const detail::PathData& PathGeometry::Path() const {
   return *path_;
 }
 
-void PathGeometry::Stream(GeometrySink& sink) const {
-  const detail::PathData& path = Path();
-  sink.SetFillMode(path.fillMode);
-  for (const detail::PathFigure& f : path.figures) {
-    sink.BeginFigure(f.points[0], f.filled ? FigureBegin::Filled : FigureBegin::Hollow);
-    std::size_t i = 1;
-    for (detail::SegmentKind kind : f.segments) {
-      if (kind == detail::SegmentKind::Line) {
-        sink.AddLine(f.points[i++]);
-      } else {
-        sink.AddBezier({f.points[i], f.points[i + 1], f.points[i + 2]});
-        i += 3;
-      }
-    }
-    sink.EndFigure(f.closed ? FigureEnd::Closed : FigureEnd::Open);
-  }
-}
-
 std::uint32_t PathGeometry::FigureCount() const {
   return static_cast<std::uint32_t>(Path().figures.size());
 }

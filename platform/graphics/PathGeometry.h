@@ -14,8 +14,6 @@ class PathGeometry final : public Geometry {
 
   // The sink that fills this geometry; a second Open fails with WrongState.
   std::shared_ptr<GeometrySink> Open();
-  // Writes the finished figures into another sink (without closing it).
-  void Stream(GeometrySink& sink) const;
   std::uint32_t FigureCount() const;
   std::uint32_t SegmentCount() const;
 

@@ -104,6 +104,8 @@ class Parser {
  public:
   explicit Parser(std::string_view text) : s_(text) {}
 
+  std::size_t Position() const { return s_.Position(); }
+
   // Reads until the end or the first error; false on an error.
   bool Run(std::vector<Command>& commands, std::vector<float>& values) {
     commands_ = &commands;
@@ -261,7 +263,9 @@ class Parser {
 
 SvgPathData SvgPathData::Parse(std::string_view text) {
   SvgPathData data;
-  data.complete_ = Parser(text).Run(data.commands_, data.values_);
+  Parser parser(text);
+  data.complete_ = parser.Run(data.commands_, data.values_);
+  data.errorOffset_ = data.complete_ ? text.size() : parser.Position();
   return data;
 }
 

@@ -26,6 +26,8 @@ class SvgPathData {
   bool IsEmpty() const { return commands_.empty(); }
   // False when reading stopped at an error.
   bool IsComplete() const { return complete_; }
+  // Where reading stopped at an error (a byte offset into the text); the text's length otherwise.
+  std::size_t ErrorOffset() const { return errorOffset_; }
   const std::vector<Command>& Commands() const { return commands_; }
 
   // Absolute commands in SVG's syntax, numbers exact.
@@ -42,6 +44,7 @@ class SvgPathData {
   // 7 for an arc (radii, rotation in degrees, large-arc and sweep flags as 0 or 1, end point).
   std::vector<float> values_;
   bool complete_ = true;
+  std::size_t errorOffset_ = 0;
 };
 
 }  // namespace Platform::Graphics

@@ -1,5 +1,6 @@
 #include "platform/ui/InputManager.h"
 
+#include "platform/ui/TextInputReceiver.h"
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -9,7 +10,9 @@
 #include "platform/ui/LosingFocusEventArgs.h"
 #include "platform/ui/PointerRoutedEventArgs.h"
 #include "platform/ui/TappedRoutedEventArgs.h"
+#include "platform/ui/TextInputReceiver.h"
 #include "platform/ui/UIElement.h"
+#include "platform/ui/GeneralTransform.h"
 #include "platform/ui/VisualTreeHelper.h"
 #include "platform/ui/Window.h"
 
@@ -623,4 +626,34 @@ void InputManager::OnSubtreeDetached() {
     if (!IsShown(manipulation->container.lock())) manipulation->done = true;
 }
 
+namespace {
+TextInputReceiver* FocusedReceiver(const std::shared_ptr<UIElement>& focused) {
+  return dynamic_cast<TextInputReceiver*>(focused.get());
+}
+}  // namespace
+
+void InputManager::CharacterReceived(std::string_view text) {
+  if (auto receiver = FocusedReceiver(FocusedElement())) receiver->OnTextInput(text);
+}
+
+void InputManager::CompositionStarted() {}
+
+void InputManager::CompositionChanged(std::string_view composed, int cursor) {
+  if (auto receiver = FocusedReceiver(FocusedElement())) receiver->OnCompositionChanged(composed, cursor);
+}
+
+void InputManager::CompositionEnded() {
+  if (auto receiver = FocusedReceiver(FocusedElement())) receiver->OnCompositionEnded();
+}
+
+Rect InputManager::FocusedCaretRect() const {
+  auto focused = FocusedElement();
+  auto receiver = FocusedReceiver(focused);
+  if (!receiver) return {};
+  Rect caret = receiver->CaretRect();
+  Point origin = focused->TransformToVisual(nullptr)->TransformPoint({caret.X, caret.Y});
+  return {origin.X, origin.Y, caret.Width, caret.Height};
+}
+
 }  // namespace Platform::UI
+

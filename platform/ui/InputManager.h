@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <set>
 #include <vector>
 
 #include "platform/threading/Clock.h"
 #include "platform/ui/FocusState.h"
+#include "platform/ui/Rect.h"
 #include "platform/ui/ManipulationEventArgs.h"
 #include "platform/ui/ManipulationModes.h"
 #include "platform/ui/Pointer.h"
@@ -51,6 +53,15 @@ class InputManager {
   void KeyUp(VirtualKey key);
   VirtualKeyModifiers Modifiers() const;
   CoreVirtualKeyStates GetKeyState(VirtualKey key) const;
+
+  // Committed text and an input method's composition, for the focused text control; ignored
+  // when the focus is elsewhere.
+  void CharacterReceived(std::string_view text);
+  void CompositionStarted();
+  void CompositionChanged(std::string_view composed, int cursor);
+  void CompositionEnded();
+  // The focused text control's caret in window coordinates; empty when none has the focus.
+  Rect FocusedCaretRect() const;
 
   std::shared_ptr<UIElement> FocusedElement() const;
   // Moves the focus to `element` (null: nowhere). False when the element cannot take it or a

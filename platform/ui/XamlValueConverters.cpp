@@ -13,6 +13,7 @@
 #include "platform/runtime/Ascii.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/ui/Brush.h"
+#include "platform/ui/Geometry.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/CornerRadius.h"
 #include "platform/ui/GridLength.h"
@@ -116,6 +117,7 @@ void RegisterBuiltIns(std::unordered_map<std::type_index, XamlValueConverters::C
   map[typeid(std::shared_ptr<SolidColorBrush>)] = [](std::string_view t, const auto&) {
     return Value(std::make_shared<SolidColorBrush>(Color::Parse(Runtime::Ascii::Trim(t))));
   };
+  map[typeid(std::shared_ptr<Geometry>)] = [](std::string_view t, const auto&) { return Value(Geometry::Parse(t)); };
   map[typeid(Point)] = [](std::string_view t, const auto&) {
     auto n = Numbers(t, "a point");
     if (n.size() != 2) ThrowBad(t, "a point");

@@ -1,0 +1,18 @@
+#include "platform/ui/GradientStop.h"
+
+#include "platform/ui/PropertyAccessors.h"
+#include "platform/ui/TypeRegistration.h"
+
+namespace Platform::UI {
+
+PLATFORM_UI_PROPERTY(GradientStop, UI::Color, Color, PropertyMetadata(UI::Color()))
+PLATFORM_UI_PROPERTY(GradientStop, double, Offset, PropertyMetadata(0.0))
+
+}  // namespace Platform::UI
+
+PLATFORM_TYPE(Platform::UI::GradientStop) {
+  using namespace Platform::UI;
+  type.Base<DependencyObject>();
+  RegisterProperty(type, GradientStop::ColorProperty(), &GradientStop::Color, &GradientStop::Color);
+  RegisterProperty(type, GradientStop::OffsetProperty(), &GradientStop::Offset, &GradientStop::Offset);
+}

@@ -1,0 +1,28 @@
+#include "platform/ui/HyperlinkButton.h"
+
+#include "platform/ui/Launcher.h"
+#include "platform/ui/PropertyAccessors.h"
+#include "platform/ui/TypeRegistration.h"
+
+namespace Platform::UI {
+
+PLATFORM_UI_PROPERTY(HyperlinkButton, std::string, NavigateUri, PropertyMetadata(std::string()))
+
+HyperlinkButton::HyperlinkButton() = default;
+
+void HyperlinkButton::OnClick() {
+  ButtonBase::OnClick();
+  auto address = NavigateUri();
+  if (address.empty()) return;
+  // The outcome is the launcher's concern; a refusal is already in the trace.
+  [[maybe_unused]] auto launched = Launcher::LaunchUriAsync(address);
+}
+
+}  // namespace Platform::UI
+
+PLATFORM_TYPE(Platform::UI::HyperlinkButton) {
+  using namespace Platform::UI;
+  using H = HyperlinkButton;
+  type.Base<ButtonBase>();
+  RegisterProperty(type, H::NavigateUriProperty(), &H::NavigateUri, &H::NavigateUri);
+}
