@@ -74,19 +74,15 @@ class IncrementalLoadingCollectionV2 : public Platform::Runtime::ObservableColle
     return std::static_pointer_cast<IncrementalLoadingCollectionV2>(this->shared_from_this());
   }
 
-  // Resumes on the completing thread once `task` has completed, however it did; the outcome is
-  // read from the task afterwards, so that no await sits inside a try block.
-  struct Settled {
-    Platform::Threading::Task<Page> task;
-    bool await_ready() const { return task.IsCompleted(); }
-    void await_suspend(std::coroutine_handle<> handle) const { task.OnCompleted([handle] { handle.resume(); }); }
-    void await_resume() const noexcept {}
-  };
-
   static Platform::Threading::Task<LoadMoreItemsResult> LoadAsync(
       std::shared_ptr<IncrementalLoadingCollectionV2> self, std::shared_ptr<Platform::Threading::Dispatcher> dispatcher) {
     auto fetch = Platform::Threading::TaskFactory::Run([self] { return PageOnPool(self); });
-    co_await Settled{fetch};
+    // Waiting through WhenAny never throws, so the outcome is read below with no await inside a
+    // try block.
+    std::vector<Platform::Threading::Task<Page>> pending;
+    pending.push_back(fetch);
+    auto settled = Platform::Threading::TaskFactory::WhenAny(std::move(pending));
+    co_await settled.ConfigureAwait(false);
     Page page;
     std::exception_ptr failure;
     try {
