@@ -51,22 +51,8 @@ const std::vector<GlyphOutlineCache::Step>& GlyphOutlineCache::Outline(const Fon
 void GlyphOutlineCache::WriteRun(const FontFace& face, float emSize, std::span<const std::uint16_t> glyphs,
                                  std::span<const float> advances, std::span<const GlyphOffset> offsets,
                                  bool isRightToLeft, GeometrySink& sink, PointF baselineOrigin) {
-  const float scale = emSize / static_cast<float>(face.Metrics().designUnitsPerEm);
   sink.SetFillMode(FillMode::Winding);
-  float pen = 0;
-  for (std::size_t i = 0; i < glyphs.size(); ++i) {
-    const float advance = i < advances.size() ? advances[i]
-                                              : static_cast<float>(face.DesignGlyphAdvance(glyphs[i])) * scale;
-    const GlyphOffset offset = i < offsets.size() ? offsets[i] : GlyphOffset{};
-    float x;
-    if (isRightToLeft) {
-      pen -= advance;
-      x = pen - offset.advanceOffset;
-    } else {
-      x = pen + offset.advanceOffset;
-      pen += advance;
-    }
-    const PointF at{baselineOrigin.x + x, baselineOrigin.y - offset.ascenderOffset};
+  face.WalkGlyphRun(emSize, glyphs, advances, offsets, isRightToLeft, baselineOrigin, [&](std::size_t i, PointF at) {
     const auto move = [at](PointF p) { return PointF{p.x + at.x, p.y + at.y}; };
     for (const Step& step : Outline(face, emSize, glyphs[i])) {
       switch (step.kind) {
@@ -79,7 +65,7 @@ void GlyphOutlineCache::WriteRun(const FontFace& face, float emSize, std::span<c
         case Step::End: sink.EndFigure(static_cast<FigureEnd>(step.flag)); break;
       }
     }
-  }
+  });
 }
 
 }  // namespace Inkora

@@ -105,22 +105,10 @@ void FontFace::GetGlyphRunOutline(float emSize, std::span<const std::uint16_t> g
   const bool bold = HasSimulation(simulations_, FontSimulations::Bold);
   const float shear = HasSimulation(simulations_, FontSimulations::Oblique) ? ObliqueShear : 0;
   sink.SetFillMode(Graphics::FillMode::Winding);
-  float pen = 0;
-  for (std::size_t i = 0; i < glyphs.size(); ++i) {
-    const float advance =
-        advances.empty() ? static_cast<float>(DesignGlyphAdvance(glyphs[i])) * scale : advances[i];
-    const GlyphOffset offset = offsets.empty() ? GlyphOffset{} : offsets[i];
-    float x;
-    if (isRightToLeft) {
-      pen -= advance;
-      x = pen - offset.advanceOffset;
-    } else {
-      x = pen + offset.advanceOffset;
-      pen += advance;
-    }
-    const PointF origin{baselineOrigin.x + x, baselineOrigin.y - offset.ascenderOffset};
-    WriteOutline(*data_->Outline(glyphs[i], bold), scale, shear, origin, sink);
-  }
+  WalkGlyphRun(emSize, glyphs, advances, offsets, isRightToLeft, baselineOrigin,
+               [&](std::size_t i, PointF origin) {
+                 WriteOutline(*data_->Outline(glyphs[i], bold), scale, shear, origin, sink);
+               });
 }
 
 }  // namespace Platform::Text

@@ -68,6 +68,31 @@ class FontFace final : public Runtime::Object {
                           bool isRightToLeft, Graphics::GeometrySink& sink,
                           Graphics::PointF baselineOrigin = {}) const;
 
+  // Calls place(i, origin) with glyph i's baseline origin, laid out as GetGlyphRunOutline lays
+  // it out; advances or offsets missing for a glyph are its design advance and no offset.
+  template <class Place>
+  void WalkGlyphRun(float emSize, std::span<const std::uint16_t> glyphs,
+                    std::span<const float> advances, std::span<const GlyphOffset> offsets,
+                    bool isRightToLeft, Graphics::PointF baselineOrigin, Place&& place) const {
+    const float scale = emSize / static_cast<float>(Metrics().designUnitsPerEm);
+    float pen = 0;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+      const float advance = i < advances.size()
+                                ? advances[i]
+                                : static_cast<float>(DesignGlyphAdvance(glyphs[i])) * scale;
+      const GlyphOffset offset = i < offsets.size() ? offsets[i] : GlyphOffset{};
+      float x;
+      if (isRightToLeft) {
+        pen -= advance;
+        x = pen - offset.advanceOffset;
+      } else {
+        x = pen + offset.advanceOffset;
+        pen += advance;
+      }
+      place(i, Graphics::PointF{baselineOrigin.x + x, baselineOrigin.y - offset.ascenderOffset});
+    }
+  }
+
   const std::shared_ptr<detail::FontData>& Data() const { return data_; }
 
  private:
