@@ -1,7 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <mutex>
+
+#include "platform/threading/Task.h"
 
 namespace Platform::UI {
 
@@ -18,6 +21,26 @@ class Deferral {
  private:
   std::mutex mutex_;
   std::function<void()> onCompleted_;
+};
+
+// Counts the deferrals an event's handlers take. WhenCompleted, called once after the handlers
+// returned, completes when every deferral taken is completed (at once when none was).
+class DeferralCollector {
+ public:
+  DeferralCollector();
+
+  std::shared_ptr<Deferral> GetDeferral();
+  Threading::Task<void> WhenCompleted();
+
+ private:
+  struct State {
+    std::mutex mutex;
+    int pending = 1;  // the raise itself, released by WhenCompleted
+    Threading::TaskCompletionSource<void> done;
+  };
+  static void Release(const std::shared_ptr<State>& state);
+
+  std::shared_ptr<State> state_;
 };
 
 }  // namespace Platform::UI

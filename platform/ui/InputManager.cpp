@@ -5,10 +5,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/ui/FlyoutBase.h"
 #include "platform/ui/InputThresholds.h"
 #include "platform/ui/KeyRoutedEventArgs.h"
 #include "platform/ui/LosingFocusEventArgs.h"
 #include "platform/ui/PointerRoutedEventArgs.h"
+#include "platform/ui/PopupRoot.h"
 #include "platform/ui/TappedRoutedEventArgs.h"
 #include "platform/ui/TextInputReceiver.h"
 #include "platform/ui/UIElement.h"
@@ -87,6 +89,7 @@ void SetButton(PointerPointProperties& properties, PointerButton button, bool pr
       properties.PointerUpdateKind = pressed ? PointerUpdateKind::MiddleButtonPressed : PointerUpdateKind::MiddleButtonReleased;
       break;
     case PointerButton::None:
+    case PointerButton::XButton1:
       properties.PointerUpdateKind = PointerUpdateKind::Other;
       break;
   }
@@ -94,6 +97,13 @@ void SetButton(PointerPointProperties& properties, PointerButton button, bool pr
 
 bool AnyButton(const PointerPointProperties& properties) {
   return properties.IsLeftButtonPressed || properties.IsRightButtonPressed || properties.IsMiddleButtonPressed;
+}
+
+bool IsWithin(const std::shared_ptr<UIElement>& element, const std::shared_ptr<UIElement>& ancestor) {
+  if (!ancestor) return false;
+  for (auto at = element; at; at = at->VisualParent())
+    if (at == ancestor) return true;
+  return false;
 }
 
 bool IsToggleKey(VirtualKey key) {
@@ -140,11 +150,74 @@ PointerPoint InputManager::PointOf(const PointerState& state) const {
           state.pointer.IsInContact, Now(), state.buttons};
 }
 
-std::shared_ptr<UIElement> InputManager::HitTarget(Point position) const {
-  auto roots = window_.VisualRoots();
-  for (auto root = roots.rbegin(); root != roots.rend(); ++root)
-    if (auto hit = VisualTreeHelper::HitTest(position, *root)) return hit;
-  return nullptr;
+std::shared_ptr<UIElement> InputManager::HitTarget(Point position) const { return HitFrom(0, position); }
+
+std::shared_ptr<UIElement> InputManager::HitFrom(std::size_t index, Point position) const {
+  auto layers = window_.Popups().Layers();
+  for (std::size_t i = index; i < layers.size(); ++i) {
+    const auto& layer = layers[i];
+    if (auto hit = VisualTreeHelper::HitTest(position, layer.element)) return hit;
+    if (layer.kind == PopupLayerKind::Modal) return nullptr;
+    if (layer.kind == PopupLayerKind::LightDismiss) {
+      auto through = layer.passThrough.lock();
+      if (!IsShown(through)) return nullptr;
+      auto below = HitFrom(i + 1, position);
+      return IsWithin(below, through) ? below : nullptr;
+    }
+  }
+  auto content = window_.Content();
+  return content ? VisualTreeHelper::HitTest(position, content) : nullptr;
+}
+
+bool InputManager::LightDismiss(Point position) {
+  bool dismissed = false;
+  for (;;) {
+    auto layers = window_.Popups().Layers();
+    if (layers.empty() || layers.front().kind != PopupLayerKind::LightDismiss) return dismissed;
+    const auto& top = layers.front();
+    if (VisualTreeHelper::HitTest(position, top.element)) return false;
+    auto through = top.passThrough.lock();
+    bool passes = IsShown(through) && IsWithin(HitFrom(1, position), through);
+    if (top.dismiss) top.dismiss();
+    if (window_.Popups().IsOpen(*top.element)) return true;
+    if (passes) return false;
+    dismissed = true;
+  }
+}
+
+bool InputManager::DismissTopLayer() {
+  for (const auto& layer : window_.Popups().Layers()) {
+    if (layer.kind == PopupLayerKind::Plain) continue;
+    if (layer.dismiss) layer.dismiss();
+    return true;
+  }
+  return false;
+}
+
+std::shared_ptr<UIElement> InputManager::KeyTarget() const {
+  auto focused = FocusedElement();
+  for (const auto& layer : window_.Popups().Layers()) {
+    if (IsWithin(focused, layer.element)) return focused;
+    if (layer.kind == PopupLayerKind::Modal) return layer.element;
+  }
+  if (focused) return focused;
+  return window_.Content();
+}
+
+void InputManager::RaiseBackRequested() {
+  BackRequestedEventArgs args;
+  window_.BackRequested(window_.shared_from_this(), args);
+}
+
+bool InputManager::OpenContextFlyout(const std::vector<std::shared_ptr<UIElement>>& route, const Point* position) {
+  for (const auto& element : route) {
+    auto flyout = element->ContextFlyout();
+    if (!flyout) continue;
+    if (position) flyout->ShowAt(element, element->PointFromRoot(*position));
+    else flyout->ShowAt(element);
+    return true;
+  }
+  return false;
 }
 
 std::shared_ptr<UIElement> InputManager::EventTarget(const PointerState& state,
@@ -216,10 +289,19 @@ void InputManager::FocusFrom(const std::shared_ptr<UIElement>& hit) {
 
 void InputManager::PointerPressed(const PointerInput& input) {
   window_.UpdateLayout();
+  if (input.Button == PointerButton::XButton1) {
+    // Nothing below an open dialog goes back.
+    if (!window_.Popups().HasModal()) RaiseBackRequested();
+    return;
+  }
   auto& state = StateOf(input);
   bool firstContact = !state.pointer.IsInContact;
   SetButton(state.buttons, input.Button, true);
   state.pointer.IsInContact = true;
+  if (state.swallowed || LightDismiss(input.Position)) {
+    state.swallowed = true;
+    return;
+  }
   auto hit = HitTarget(input.Position);
   UpdateHover(state, hit);
   RaisePointer(state, EventTarget(state, hit), PointerEventKind::Pressed);
@@ -239,6 +321,7 @@ void InputManager::PointerPressed(const PointerInput& input) {
 void InputManager::PointerMoved(const PointerInput& input) {
   window_.UpdateLayout();
   auto& state = StateOf(input);
+  if (state.swallowed) return;
   state.buttons.PointerUpdateKind = PointerUpdateKind::Other;
   auto hit = HitTarget(input.Position);
   UpdateHover(state, hit);
@@ -252,9 +335,17 @@ void InputManager::PointerMoved(const PointerInput& input) {
 
 void InputManager::PointerReleased(const PointerInput& input) {
   window_.UpdateLayout();
+  if (input.Button == PointerButton::XButton1) return;
   auto& state = StateOf(input);
   SetButton(state.buttons, input.Button, false);
   state.pointer.IsInContact = input.DeviceType == PointerDeviceType::Mouse && AnyButton(state.buttons);
+  if (state.swallowed) {
+    if (state.pointer.IsInContact) return;
+    state.swallowed = false;
+    state.pressed = false;
+    if (input.DeviceType != PointerDeviceType::Mouse) pointers_.erase(input.PointerId);
+    return;
+  }
   auto hit = HitTarget(input.Position);
   UpdateHover(state, hit);
   RaisePointer(state, EventTarget(state, hit), PointerEventKind::Released);
@@ -319,6 +410,7 @@ void InputManager::RecognizeTap(PointerState& state) {
     RightTappedRoutedEventArgs args(state.position, device);
     args.OriginalSource(target);
     Raise(route, args, &UIElement::RightTapped, &UIElement::OnRightTapped, &UIElement::IsRightTapEnabled);
+    if (!args.Handled()) OpenContextFlyout(route, &state.position);
     return;
   }
   if (state.pressButton != PointerButton::Left) return;
@@ -553,20 +645,26 @@ void InputManager::RaiseKey(VirtualKey key, bool down, bool wasDown, VirtualKeyM
   status.WasKeyDown = down ? wasDown : true;
   status.IsKeyReleased = !down;
   status.IsMenuKeyDown = HasFlag(modifiers, VirtualKeyModifiers::Menu);
-  auto target = FocusedElement();
-  if (!target) {
-    auto roots = window_.VisualRoots();
-    if (!roots.empty()) target = roots.front();
-  }
+  if (down && key == VirtualKey::Escape && DismissTopLayer()) return;
+  auto target = KeyTarget();
+  bool handled = false;
   if (target) {
     KeyRoutedEventArgs args(key, status, modifiers);
     args.OriginalSource(target);
     if (down) Raise(RouteFrom(target), args, &UIElement::KeyDown, &UIElement::OnKeyDown);
     else Raise(RouteFrom(target), args, &UIElement::KeyUp, &UIElement::OnKeyUp);
+    handled = args.Handled();
   }
   KeyEventArgs windowArgs(key, status);
   if (down) window_.KeyDown(window_.shared_from_this(), windowArgs);
   else window_.KeyUp(window_.shared_from_this(), windowArgs);
+  if (!down || handled || windowArgs.Handled()) return;
+  if (key == VirtualKey::Escape) {
+    RaiseBackRequested();
+  } else if ((key == VirtualKey::Application || (key == VirtualKey::F10 && HasFlag(modifiers, VirtualKeyModifiers::Shift))) &&
+             target) {
+    OpenContextFlyout(RouteFrom(target), nullptr);
+  }
 }
 
 std::shared_ptr<UIElement> InputManager::FocusedElement() const {

@@ -90,6 +90,8 @@ class InputManager {
     Point pressPosition;
     Threading::Milliseconds pressTime{0};
     PointerButton pressButton = PointerButton::None;
+    // The press closed light-dismissed layers: it goes no further, nor does its release.
+    bool swallowed = false;
   };
 
   struct Manipulation {
@@ -112,6 +114,17 @@ class InputManager {
   PointerState& StateOf(const PointerInput& input);
   PointerPoint PointOf(const PointerState& state) const;
   std::shared_ptr<UIElement> HitTarget(Point position) const;
+  // The hit from the popup layer's `layer`-th layer from the top down, then the content.
+  std::shared_ptr<UIElement> HitFrom(std::size_t layer, Point position) const;
+  // Closes the light-dismissed layers a press at `position` misses; true when the press goes no
+  // further.
+  bool LightDismiss(Point position);
+  // Escape for the open dialog, flyout or light-dismiss popup on top; true when one took it.
+  bool DismissTopLayer();
+  // Where keys go: the focused element, or the open dialog when the focus is outside it.
+  std::shared_ptr<UIElement> KeyTarget() const;
+  void RaiseBackRequested();
+  static bool OpenContextFlyout(const std::vector<std::shared_ptr<UIElement>>& route, const Point* position);
   std::shared_ptr<UIElement> EventTarget(const PointerState& state, const std::shared_ptr<UIElement>& hit) const;
   void RaisePointer(const PointerState& state, const std::shared_ptr<UIElement>& source, PointerEventKind kind);
   void UpdateHover(PointerState& state, const std::shared_ptr<UIElement>& hit);

@@ -7,7 +7,8 @@
 
 namespace Platform::UI {
 
-enum class PointerButton { None = 0, Left = 1, Right = 2, Middle = 3 };
+// XButton1 is the back button.
+enum class PointerButton { None = 0, Left = 1, Right = 2, Middle = 3, XButton1 = 4 };
 
 // One pointer report from the host (or a test), in window coordinates.
 struct PointerInput {

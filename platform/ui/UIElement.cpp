@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/ui/FlyoutBase.h"
 #include "platform/ui/InputManager.h"
 #include "platform/ui/MatrixTransform.h"
 #include "platform/ui/PropertyAccessors.h"
@@ -27,6 +28,7 @@ PLATFORM_UI_PROPERTY(UIElement, UI::ManipulationModes, ManipulationMode, Propert
 PLATFORM_UI_PROPERTY(UIElement, bool, IsTapEnabled, PropertyMetadata(true))
 PLATFORM_UI_PROPERTY(UIElement, bool, IsDoubleTapEnabled, PropertyMetadata(true))
 PLATFORM_UI_PROPERTY(UIElement, bool, IsRightTapEnabled, PropertyMetadata(true))
+PLATFORM_UI_PROPERTY(UIElement, std::shared_ptr<FlyoutBase>, ContextFlyout, PropertyMetadata())
 
 UIElement::UIElement() = default;
 
@@ -331,4 +333,5 @@ PLATFORM_TYPE(Platform::UI::UIElement) {
   RegisterProperty(type, E::IsTapEnabledProperty(), &E::IsTapEnabled, &E::IsTapEnabled);
   RegisterProperty(type, E::IsDoubleTapEnabledProperty(), &E::IsDoubleTapEnabled, &E::IsDoubleTapEnabled);
   RegisterProperty(type, E::IsRightTapEnabledProperty(), &E::IsRightTapEnabled, &E::IsRightTapEnabled);
+  RegisterProperty(type, E::ContextFlyoutProperty(), &E::ContextFlyout, &E::ContextFlyout);
 }

@@ -17,6 +17,7 @@
 namespace Platform::UI {
 
 class DoubleTappedRoutedEventArgs;
+class FlyoutBase;
 class GeneralTransform;
 class InputManager;
 class KeyRoutedEventArgs;
@@ -71,6 +72,9 @@ class UIElement : public DependencyObject {
   void IsDoubleTapEnabled(bool value);
   bool IsRightTapEnabled() const;
   void IsRightTapEnabled(bool value);
+  // Shown on a right tap that no handler took, and on the menu key while the element has the focus.
+  std::shared_ptr<FlyoutBase> ContextFlyout() const;
+  void ContextFlyout(std::shared_ptr<FlyoutBase> value);
 
   static const DependencyProperty& VisibilityProperty();
   static const DependencyProperty& OpacityProperty();
@@ -81,6 +85,7 @@ class UIElement : public DependencyObject {
   static const DependencyProperty& IsTapEnabledProperty();
   static const DependencyProperty& IsDoubleTapEnabledProperty();
   static const DependencyProperty& IsRightTapEnabledProperty();
+  static const DependencyProperty& ContextFlyoutProperty();
 
   // The visual tree.
   std::shared_ptr<UIElement> VisualParent() const;

@@ -39,6 +39,8 @@ enum class VirtualKey : std::int32_t {
   A = 65, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   LeftWindows = 91,
   RightWindows = 92,
+  // The menu key, which asks for a context menu.
+  Application = 93,
   NumberPad0 = 96, NumberPad1, NumberPad2, NumberPad3, NumberPad4, NumberPad5, NumberPad6,
   NumberPad7, NumberPad8, NumberPad9,
   Multiply = 106,

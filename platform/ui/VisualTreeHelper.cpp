@@ -3,7 +3,9 @@
 #include <functional>
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/ui/PopupRoot.h"
 #include "platform/ui/UIElement.h"
+#include "platform/ui/Window.h"
 
 namespace Platform::UI {
 
@@ -85,6 +87,11 @@ std::vector<std::shared_ptr<UIElement>> VisualTreeHelper::FindElementsInHostCoor
     found.push_back(Share(element));
     return true;
   };
+  // Open popups, flyouts and dialogs lie above a window's content.
+  if (auto* window = subtree->OwnerWindow(); window && window->Content() == subtree) {
+    for (const auto& layer : window->Popups().Layers())
+      HitWalk{point, includeAllElements, visit}.Walk(*layer.element, ParentToRoot(*layer.element));
+  }
   HitWalk{point, includeAllElements, visit}.Walk(*subtree, ParentToRoot(*subtree));
   return found;
 }

@@ -32,7 +32,8 @@ class VisualTreeHelper {
   // descendants come before it. An element counts when it draws something there (a background,
   // a border) or holds an element that does. Collapsed elements never count; elements that are
   // not hit-test visible, and everything below them, count only with `includeAllElements`,
-  // which also counts every element whose bounds hold the point, drawn or not.
+  // which also counts every element whose bounds hold the point, drawn or not. For a window's
+  // content, what its popup layer holds there comes first, top layer first.
   static std::vector<std::shared_ptr<UIElement>> FindElementsInHostCoordinates(
       Point point, const std::shared_ptr<UIElement>& subtree, bool includeAllElements = false);
   // The first element FindElementsInHostCoordinates would list: where input at `point` goes.

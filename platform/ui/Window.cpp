@@ -6,6 +6,7 @@
 #include "platform/threading/Dispatcher.h"
 #include "platform/threading/DispatcherTimer.h"
 #include "platform/ui/InputManager.h"
+#include "platform/ui/PopupRoot.h"
 #include "platform/ui/UIElement.h"
 #include "platform/ui/VisualTreeHelper.h"
 
@@ -40,6 +41,9 @@ Window::Window(Token, Size size)
   } else {
     clock_ = Threading::Clock::Current();
   }
+  // Nothing to queue yet: the layer is empty, and layout scheduling needs the finished window.
+  popups_ = std::make_shared<PopupRoot>();
+  popups_->window_ = this;
 }
 
 Window::~Window() {
@@ -50,6 +54,7 @@ Window::~Window() {
     for (const auto& child : element.children_) forget(*child);
   };
   if (content_) forget(*content_);
+  forget(*popups_);
 }
 
 std::shared_ptr<Window> Window::Current() { return t_current.lock(); }
@@ -86,6 +91,7 @@ void Window::Resize(Size size) {
   if (size == size_) return;
   size_ = size;
   if (content_) content_->InvalidateMeasure();
+  popups_->InvalidateMeasure();
   SizeChanged(shared_from_this(), WindowSizeChangedEventArgs(size));
   ScheduleLayout();
 }
@@ -114,6 +120,11 @@ void Window::Close() {
   closed_ = true;
   visible_ = false;
   UpdateFrameTimer();
+  // Owners hear of it first, so that no caller is left waiting on something that cannot close.
+  for (const auto& layer : popups_->Layers()) {
+    if (layer.end) layer.end();
+    popups_->Close(*layer.element);
+  }
   Content(nullptr);
   UpdateLayout();
   Closed(shared_from_this(), Runtime::EventArgs{});
@@ -122,8 +133,10 @@ void Window::Close() {
 CoreVirtualKeyStates Window::GetKeyState(VirtualKey key) const { return input_->GetKeyState(key); }
 
 std::vector<std::shared_ptr<UIElement>> Window::VisualRoots() const {
-  if (!content_) return {};
-  return {content_};
+  std::vector<std::shared_ptr<UIElement>> roots;
+  if (content_) roots.push_back(content_);
+  if (!popups_->Empty()) roots.push_back(popups_);
+  return roots;
 }
 
 void Window::ScheduleLayout() {
@@ -170,6 +183,11 @@ void Window::UpdateLayout() {
       content_->Arrange(Rect(Point(), size_));
       layoutUpdatedDue = true;
     }
+    if (!popups_->IsMeasureValid() || !popups_->IsArrangeValid()) {
+      popups_->Measure(size_);
+      popups_->Arrange(Rect(Point(), size_));
+      layoutUpdatedDue = true;
+    }
     if (!sizeChanges_.empty()) {
       auto changes = std::exchange(sizeChanges_, {});
       for (const auto& [element, previous] : changes)
@@ -191,9 +209,13 @@ void Window::UpdateLayout() {
 }
 
 void Window::RaiseLayoutUpdated() {
-  if (!content_) return;
-  auto elements = VisualTreeHelper::GetDescendants(*content_, TreeOrder::PreOrder);
-  elements.insert(elements.begin(), content_);
+  std::vector<std::shared_ptr<UIElement>> elements;
+  for (const auto& root : {content_, std::static_pointer_cast<UIElement>(popups_)}) {
+    if (!root) continue;
+    elements.push_back(root);
+    auto below = VisualTreeHelper::GetDescendants(*root, TreeOrder::PreOrder);
+    elements.insert(elements.end(), below.begin(), below.end());
+  }
   for (const auto& element : elements) element->OnLayoutUpdated();
 }
 

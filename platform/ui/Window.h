@@ -23,6 +23,7 @@ class DispatcherTimer;
 namespace Platform::UI {
 
 class InputManager;
+class PopupRoot;
 class UIElement;
 
 // The top of an element tree: what the desktop host shows and feeds input into, or what a test
@@ -73,8 +74,11 @@ class Window : public Runtime::Object {
   // The time on the dispatcher's clock.
   Threading::Milliseconds Now() const;
 
-  // The trees input and hit testing look at, bottom first.
+  // The trees input and hit testing look at, bottom first: the content, then the popup layer
+  // while something is open there.
   std::vector<std::shared_ptr<UIElement>> VisualRoots() const;
+  // The layer above the content that open popups, flyouts and dialogs live in.
+  PopupRoot& Popups() { return *popups_; }
 
   // An event whose handlers start and stop the frame timer.
   class RenderingEvent {
@@ -97,6 +101,9 @@ class Window : public Runtime::Object {
   // After the focused element's routed key events, whatever has the focus.
   Runtime::Event<const std::shared_ptr<Runtime::Object>&, KeyEventArgs&> KeyDown;
   Runtime::Event<const std::shared_ptr<Runtime::Object>&, KeyEventArgs&> KeyUp;
+  // An Escape that no open dialog, flyout or light-dismiss popup and no focused element took, or
+  // the pointer's back button.
+  Runtime::Event<const std::shared_ptr<Runtime::Object>&, BackRequestedEventArgs&> BackRequested;
   RenderingEvent Rendering{*this};
 
  private:
@@ -116,6 +123,7 @@ class Window : public Runtime::Object {
   std::thread::id owner_;
   Size size_;
   std::shared_ptr<UIElement> content_;
+  std::shared_ptr<PopupRoot> popups_;
   std::unique_ptr<InputManager> input_;
   bool visible_ = false;
   bool closed_ = false;

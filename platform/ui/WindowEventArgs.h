@@ -1,7 +1,7 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
-#include <mutex>
 
 #include "platform/threading/Clock.h"
 #include "platform/threading/Task.h"
@@ -62,25 +62,16 @@ class RenderingEventArgs {
 // is completed.
 class CloseRequestedEventArgs {
  public:
-  CloseRequestedEventArgs();
-
-  bool Handled() const;
-  void Handled(bool value);
-  std::shared_ptr<Deferral> GetDeferral();
+  bool Handled() const noexcept { return handled_.load(); }
+  void Handled(bool value) noexcept { handled_.store(value); }
+  std::shared_ptr<Deferral> GetDeferral() { return deferrals_.GetDeferral(); }
 
   // Completes when the handlers have returned and every deferral is completed.
-  Threading::Task<void> WhenDeferralsCompleted();
+  Threading::Task<void> WhenDeferralsCompleted() { return deferrals_.WhenCompleted(); }
 
  private:
-  struct State {
-    std::mutex mutex;
-    bool handled = false;
-    int pending = 1;  // the raise itself, released by WhenDeferralsCompleted
-    Threading::TaskCompletionSource<void> done;
-  };
-  static void Release(const std::shared_ptr<State>& state);
-
-  std::shared_ptr<State> state_;
+  std::atomic<bool> handled_{false};
+  DeferralCollector deferrals_;
 };
 
 }  // namespace Platform::UI
