@@ -52,20 +52,20 @@ void Popup::OnPropertyChanged(const DependencyPropertyChangedEventArgs& args) {
   FrameworkElement::OnPropertyChanged(args);
   const auto& property = args.Property();
   if (&property == &IsOpenProperty()) {
-    if (IsOpen()) Open();
-    else Close();
+    if (IsOpen()) Open(true);
+    else Close(true);
   } else if (&property == &ChildProperty() || &property == &IsLightDismissEnabledProperty()) {
     if (shown_) {
-      // Shown again with its new child or way of closing.
-      Close();
-      if (IsOpen()) Open();
+      // Shown again with its new child or way of closing; it never closed for its listeners.
+      Close(false);
+      Open(false);
     }
   } else if (&property == &HorizontalOffsetProperty() || &property == &VerticalOffsetProperty()) {
     if (auto window = window_.lock(); window && shown_) window->Popups().MoveTo(*shown_, Position());
   }
 }
 
-void Popup::Open() {
+void Popup::Open(bool raise) {
   auto child = Child();
   if (shown_ || !child) return;
   auto* window = TargetWindow();
@@ -81,14 +81,14 @@ void Popup::Open() {
   window->Popups().Open(std::move(layer));
   shown_ = std::move(child);
   window_ = std::static_pointer_cast<Window>(window->shared_from_this());
-  Opened(shared_from_this(), {});
+  if (raise) Opened(shared_from_this(), {});
 }
 
-void Popup::Close() {
+void Popup::Close(bool raise) {
   if (!shown_) return;
   auto shown = std::move(shown_);
   if (auto window = window_.lock()) window->Popups().Close(*shown);
-  Closed(shared_from_this(), {});
+  if (raise) Closed(shared_from_this(), {});
 }
 
 void Popup::OnLoadedStateChanged(bool loaded) {

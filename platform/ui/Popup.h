@@ -50,8 +50,8 @@ class Popup : public FrameworkElement {
  private:
   Window* TargetWindow() const;
   Point Position() const;
-  void Open();
-  void Close();
+  void Open(bool raise);
+  void Close(bool raise);
 
   // The element the popup layer holds: the child, kept there while open.
   std::shared_ptr<UIElement> shown_;
