@@ -22,6 +22,7 @@ class PasswordBox : public TextBox {
 
  protected:
   std::string ShownText() const override;
+  bool AllowsCopy() const override { return false; }
 };
 
 }  // namespace Platform::UI

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/KeyRoutedEventArgs.h"
 #include "platform/ui/PropertyAccessors.h"
 #include "platform/ui/RoutedEventArgs.h"
@@ -94,6 +95,17 @@ void TextBox::OnTextInput(std::string_view text) {
   if (!accepted.empty()) ReplaceSelection(accepted);
 }
 
+Threading::Task<void> TextBox::PasteAsync(std::weak_ptr<TextBox> box) {
+  auto content = Clipboard::GetContent();
+  if (!content->Contains(StandardDataFormats::Text)) co_return;
+  std::string text = co_await content->GetTextAsync();
+  auto self = box.lock();
+  if (!self) co_return;
+  // Pasted text goes in as typed text would, a CR LF as one line break.
+  for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+  self->OnTextInput(text);
+}
+
 void TextBox::OnCompositionChanged(std::string_view composed, int cursor) {
   if (IsReadOnly()) return;
   composing_ = true;
@@ -146,6 +158,20 @@ void TextBox::OnKeyDown(KeyRoutedEventArgs& args) {
     case VirtualKey::A:
       if (!control) return;
       SelectAll();
+      break;
+    case VirtualKey::C:
+    case VirtualKey::X: {
+      if (!control) return;
+      if (collapsed || !AllowsCopy()) break;
+      auto package = std::make_shared<DataPackage>();
+      package->SetText(SelectedText());
+      Clipboard::SetContent(package);
+      if (args.Key() == VirtualKey::X) ReplaceSelection({});
+      break;
+    }
+    case VirtualKey::V:
+      if (!control) return;
+      if (!IsReadOnly()) PasteAsync(std::static_pointer_cast<TextBox>(shared_from_this()));
       break;
     case VirtualKey::Enter:
       if (!AcceptsReturn()) return;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/threading/Task.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/TextInputReceiver.h"
 
@@ -60,8 +61,11 @@ class TextBox : public Control, public TextInputReceiver {
   // The text as shown before the composition is placed (a password box masks it).
   virtual std::string ShownText() const { return Text(); }
   virtual void OnTextEdited() {}
+  // Whether the selection may leave the box through the clipboard (a password box's may not).
+  virtual bool AllowsCopy() const { return true; }
 
  private:
+  static Threading::Task<void> PasteAsync(std::weak_ptr<TextBox> box);
   void ReplaceSelection(std::string_view inserted);
   void MoveCaret(int to, bool extend);
   int Length() const;
