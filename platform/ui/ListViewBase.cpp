@@ -315,6 +315,8 @@ PLATFORM_TYPE(Platform::UI::ListViewBase) {
   type.Base<ItemsControl>();
   RegisterProperty(type, L::SelectionModeProperty(), &L::SelectionMode, &L::SelectionMode);
   RegisterProperty(type, L::IsItemClickEnabledProperty(), &L::IsItemClickEnabled, &L::IsItemClickEnabled);
+  RegisterProperty(type, L::CanDragItemsProperty(), &L::CanDragItems, &L::CanDragItems);
+  RegisterProperty(type, L::CanReorderItemsProperty(), &L::CanReorderItems, &L::CanReorderItems);
 }
 
 PLATFORM_TYPE(Platform::UI::ListView) { type.Base<Platform::UI::ListViewBase>(); }
