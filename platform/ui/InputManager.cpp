@@ -1,5 +1,7 @@
 #include "platform/ui/InputManager.h"
 
+#include "platform/threading/UnhandledErrors.h"
+
 #include "platform/ui/TextInputReceiver.h"
 #include <algorithm>
 #include <cmath>
@@ -38,8 +40,11 @@ template <class Args>
 void Raise(const Route& route, Args& args, EventOf<Args> event, HandlerOf<Args> handler, Filter enabled = nullptr) {
   for (const auto& element : route) {
     if (enabled && !((*element).*enabled)()) continue;
-    ((*element).*handler)(args);
-    if (!args.Handled()) ((*element).*event)(element, args);
+    // A failing handler marked handled by the application ends this element's part only.
+    Threading::UnhandledErrors::Guard([&] {
+      ((*element).*handler)(args);
+      if (!args.Handled()) ((*element).*event)(element, args);
+    });
     if (args.Handled()) break;
   }
 }
