@@ -111,6 +111,7 @@ class Engine {
       return;
     }
     paragraph_.emplace(in_.text.substr(start, end - start), start, *in_.styles, fonts_, language_);
+    paragraphStart_ = start;
     const Paragraph& p = *paragraph_;
     std::vector<BreakCharacter> breaks(p.CharacterCount());
     for (std::size_t i = 0; i < breaks.size(); ++i) {
@@ -208,10 +209,14 @@ class Engine {
                 std::max(extent.lineGap, e.lineGap)};
       if (!piece.trailingWhitespace) Decorate(line, piece.segment.style, face, emSize, x, runWidth);
       const bool rightToLeft = piece.segment.level % 2 == 1;
+      std::vector<std::uint32_t> clusters = std::move(piece.glyphs.clusters);
+      for (std::uint32_t& cluster : clusters) cluster += paragraphStart_;
       line.runs.push_back({PointF{rightToLeft ? x + runWidth : x, 0},
                            GlyphRun{piece.segment.face, emSize, std::move(piece.glyphs.glyphs),
                                     std::move(piece.glyphs.advances), std::move(piece.glyphs.offsets),
-                                    piece.segment.level}});
+                                    piece.segment.level},
+                           paragraphStart_ + piece.segment.start, paragraphStart_ + piece.segment.end,
+                           std::move(clusters)});
       x += runWidth;
     }
     lines_.push_back(std::move(line));
@@ -305,6 +310,7 @@ class Engine {
   PangoLanguage* language_ = nullptr;
   hb_language_t hbLanguage_ = nullptr;
   std::optional<Paragraph> paragraph_;
+  std::uint32_t paragraphStart_ = 0;
 
   std::vector<PlacedLine> lines_;
   std::vector<LineExtent> extents_;
