@@ -131,6 +131,11 @@ void TextLayout::SetCharacterSpacing(float spacing, TextRange range) {
   Style(range, [&](detail::CharacterStyle& s) { s.characterSpacing = spacing; });
 }
 
+void TextLayout::SetBaselineOffset(float offset, TextRange range) {
+  detail::CheckFinite(offset, "The baseline offset");
+  Style(range, [&](detail::CharacterStyle& s) { s.baselineOffset = offset; });
+}
+
 const detail::LaidOutText& TextLayout::LaidOut() const {
   if (!laidOut_) {
     detail::LayoutInput input;

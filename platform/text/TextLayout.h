@@ -51,6 +51,8 @@ class TextLayout final : public Runtime::Object {
   void SetPairKerning(bool enabled, TextRange range);
   // Extra advance after each character (negative narrows, never below nothing).
   void SetCharacterSpacing(float spacing, TextRange range);
+  // Raises the text above the line's baseline (lowers it when negative); the line grows to hold it.
+  void SetBaselineOffset(float offset, TextRange range);
 
   TextMetrics Metrics() const;
   std::vector<Text::LineMetrics> LineMetrics() const;

@@ -133,6 +133,7 @@ const Text::TextLayout& RichEditBox::LayOut(double width) const {
     if (f.bold) layout->SetFontWeight(Text::FontWeight::Bold, range);
     if (f.italic) layout->SetFontStyle(Text::FontStyle::Italic, range);
     if (f.underline != UnderlineType::None && f.underline != UnderlineType::Undefined) layout->SetUnderline(true, range);
+    if (f.position != 0) layout->SetBaselineOffset(f.position, range);
     run = end;
   }
   layout_ = std::move(layout);

@@ -405,3 +405,26 @@ TEST(TextLayoutTest, CaretsInARightToLeftRunCountFromItsRight) {
   EXPECT_EQ(layout->HitTestPoint(runRight - alef / 2 + 1, 1), 1u);
   EXPECT_EQ(layout->HitTestPoint(runRight - alef / 2 - 1, 1), 3u);
 }
+
+TEST(TextLayoutTest, ABaselineOffsetMovesItsTextAndTheLineMakesRoom) {
+  const Fixture mono("DejaVuSansMono.ttf", 20.48f);
+  const float ascent = Ascent * 20.48f, descent = Descent * 20.48f;
+  for (const float offset : {5.0f, -5.0f}) {
+    SCOPED_TRACE(offset);
+    const auto layout = mono.Layout("ab", 1000);
+    layout->SetBaselineOffset(offset, {1, 1});
+    layout->SetUnderline(true, {1, 1});
+    const LineMetrics line = layout->LineMetrics().front();
+    EXPECT_NEAR(line.height, ascent + descent + std::abs(offset), 1e-3);
+    EXPECT_NEAR(line.baseline, ascent + std::max(offset, 0.0f), 1e-3);
+    const auto drawn = Drawn(*layout);
+    ASSERT_EQ(drawn.runs.size(), 2u);
+    EXPECT_NEAR(drawn.runs[0].origin.y, line.baseline, 1e-3);
+    EXPECT_NEAR(drawn.runs[1].origin.y, line.baseline - offset, 1e-3);
+    ASSERT_EQ(drawn.underlines.size(), 1u);
+    EXPECT_LT(drawn.underlines[0].top, line.baseline - offset + descent);
+    EXPECT_GT(drawn.underlines[0].top, line.baseline - offset);
+  }
+  EXPECT_THROW(mono.Layout("a", 10)->SetBaselineOffset(std::numeric_limits<float>::infinity(), {0, 1}),
+               Platform::Graphics::GraphicsException);
+}

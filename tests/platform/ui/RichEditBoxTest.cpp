@@ -145,6 +145,8 @@ TEST_F(RichEditBoxTest, TheSelectionsFormatIsReadAndSetOverItsCharacters) {
   EXPECT_EQ(format->Italic(), FormatEffect::Off);
   EXPECT_EQ(format->Underline(), UnderlineType::Single);
   EXPECT_EQ(format->Position(), 4.5f);
+  // Raised characters make their line taller.
+  EXPECT_NEAR(RangeRect(*box, 0, 1).Height, LineHeight + 4.5, 1e-3);
 
   // Over mixed characters a setting is undefined; a toggle flips each character.
   selection->SetRange(0, 3);
