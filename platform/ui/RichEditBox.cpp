@@ -9,6 +9,7 @@
 #include "platform/text/FontCollection.h"
 #include "platform/text/TextFormat.h"
 #include "platform/text/TextLayout.h"
+#include "platform/text/ValidText.h"
 #include "platform/ui/Brush.h"
 #include "platform/ui/GeneralTransform.h"
 #include "platform/ui/KeyRoutedEventArgs.h"
@@ -62,6 +63,13 @@ void RichEditBox::OnDocumentChanged(bool textChanged) {
   RoutedEventArgs event;
   event.OriginalSource(shared_from_this());
   TextChanged(shared_from_this(), event);
+}
+
+// Typed and composed text comes from the desktop's input method: made valid before it is counted.
+void RichEditBox::OnTextInput(std::string_view text) { TextEditing::OnTextInput(Text::ValidText(text)); }
+
+void RichEditBox::OnCompositionChanged(std::string_view composed, int cursor) {
+  TextEditing::OnCompositionChanged(Text::ValidText(composed), cursor);
 }
 
 void RichEditBox::OnCompositionUpdated() { Relayout(); }

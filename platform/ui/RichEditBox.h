@@ -55,6 +55,8 @@ class RichEditBox : public Control, public TextEditing, private TextDocument::Ow
   RoutedEvent<RoutedEventArgs> TextChanged;
   RoutedEvent<ContextMenuEventArgs> ContextMenuOpening;
 
+  void OnTextInput(std::string_view text) override;
+  void OnCompositionChanged(std::string_view composed, int cursor) override;
   Rect CaretRect() const override;
   // The text laid out as shown (the composition in place) at the box's width.
   std::shared_ptr<Text::TextLayout> Layout() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/text/ValidText.h"
 #include "platform/ui/TextEditing.h"
 #include "platform/ui/TextRange.h"
 
@@ -63,7 +64,8 @@ CharacterFormatValues TextDocument::InsertionFormat(int at) const {
 void TextDocument::Replace(int start, int length, std::string_view inserted) {
   start = std::clamp(start, 0, Length());
   length = std::clamp(length, 0, Length() - start);
-  const std::string added = NormalizeLineEnds(inserted);
+  // The text comes from outside and must lay out.
+  const std::string added = NormalizeLineEnds(Text::ValidText(inserted));
   const int count = Utf8Characters::Count(added);
   if (length == 0 && count == 0) return;
   const CharacterFormatValues format = InsertionFormat(start);

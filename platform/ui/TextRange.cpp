@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/text/ValidText.h"
 #include "platform/ui/TextCharacterFormat.h"
 #include "platform/ui/TextDocument.h"
 #include "platform/ui/TextEditing.h"
@@ -38,7 +39,7 @@ std::string TextRange::Text() const {
 void TextRange::Text(std::string_view value) {
   const int start = StartPosition();
   document_->Replace(start, Length(), value);
-  Place(start, start + Utf8Characters::Count(TextDocument::NormalizeLineEnds(value)));
+  Place(start, start + Utf8Characters::Count(TextDocument::NormalizeLineEnds(Text::ValidText(value))));
 }
 
 std::shared_ptr<TextCharacterFormat> TextRange::CharacterFormat() {

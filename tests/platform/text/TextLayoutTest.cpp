@@ -1,4 +1,5 @@
 #include "platform/text/TextLayout.h"
+#include "platform/text/ValidText.h"
 
 #include <gtest/gtest.h>
 
@@ -427,4 +428,23 @@ TEST(TextLayoutTest, ABaselineOffsetMovesItsTextAndTheLineMakesRoom) {
   }
   EXPECT_THROW(mono.Layout("a", 10)->SetBaselineOffset(std::numeric_limits<float>::infinity(), {0, 1}),
                Platform::Graphics::GraphicsException);
+}
+
+TEST(TextLayoutTest, OutsideTextIsMadeValidForALayout) {
+  const std::string replacement = "\xef\xbf\xbd";
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"plain \xc3\xa9", "plain \xc3\xa9"},
+      {"a\xff" "b", "a" + replacement + "b"},
+      {std::string("a\0b", 3), "a" + replacement + "b"},
+      {"\xc3", replacement},  // cut short
+      {"", ""},
+  };
+  const Fixture sans("DejaVuSans.ttf", 20);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.out);
+    EXPECT_EQ(ValidText(c.in), c.out);
+    EXPECT_NO_THROW(sans.Layout(ValidText(c.in), 100));
+  }
 }

@@ -295,3 +295,19 @@ TEST_F(RichEditBoxTest, ThePointerPlacesTheCaretAndDragsASelection) {
 }
 
 }  // namespace
+
+TEST_F(RichEditBoxTest, InvalidTextIsMadeValidBeforeItIsLaidOut) {
+  auto box = Shown();
+  const std::string replacement = "\xef\xbf\xbd";
+  box->Document()->SetText(TextSetOptions::None, std::string("a\xff\0b", 4));
+  EXPECT_EQ(Text(*box), "a" + replacement + replacement + "b");
+  box->Document()->Selection()->StartPosition(4);
+  Input().CharacterReceived("\x80" "c");
+  Input().CompositionChanged("\xc3", 1);
+  dispatcher->RunUntilIdle();
+  EXPECT_EQ(box->Layout()->Text(), "a" + replacement + replacement + "b" + replacement + "c" + replacement);
+  EXPECT_EQ(box->Document()->Selection()->StartPosition(), 6);
+  auto selection = box->Document()->Selection();
+  selection->Text(std::string("\0", 1));
+  EXPECT_EQ(selection->Length(), 1);
+}
