@@ -325,6 +325,7 @@ PLATFORM_TYPE(Platform::UI::RichEditBox) {
   RegisterProperty(type, T::FontFamilyProperty(), &T::FontFamily, &T::FontFamily);
   RegisterProperty(type, T::FontSizeProperty(), &T::FontSize, &T::FontSize);
   RegisterProperty(type, T::ForegroundProperty(), &T::Foreground, &T::Foreground);
+  RegisterProperty(type, T::TextAlignmentProperty(), &T::TextAlignment, &T::TextAlignment);
   RegisterProperty(type, T::IsReadOnlyProperty(), &T::IsReadOnly, &T::IsReadOnly);
   RegisterProperty(type, T::AcceptsReturnProperty(), &T::AcceptsReturn, &T::AcceptsReturn);
 }

@@ -11,6 +11,8 @@
 #include "platform/ui/RichEditBox.h"
 #include "platform/ui/TextCharacterFormat.h"
 #include "platform/ui/TextRange.h"
+#include "platform/ui/XamlReader.h"
+#include "platform/ui/StackPanel.h"
 #include "tests/platform/text/RecordingRenderer.h"
 #include "tests/platform/ui/UiTest.h"
 #include "tests/support/AppFolders.h"
@@ -310,4 +312,26 @@ TEST_F(RichEditBoxTest, InvalidTextIsMadeValidBeforeItIsLaidOut) {
   auto selection = box->Document()->Selection();
   selection->Text(std::string("\0", 1));
   EXPECT_EQ(selection->Length(), 1);
+}
+
+TEST_F(RichEditBoxTest, MarkupStylesTheBox) {
+  auto root = std::dynamic_pointer_cast<StackPanel>(XamlReader::LoadText(R"(
+    <StackPanel xmlns="http://schemas.microsoft.com/winfx/2006/xaml/presentation"
+                xmlns:x="http://schemas.microsoft.com/winfx/2006/xaml">
+      <StackPanel.Resources>
+        <Style x:Key="RichEditBoxStyle" TargetType="RichEditBox">
+          <Setter Property="FontSize" Value="30"/>
+          <Setter Property="TextAlignment" Value="Center"/>
+          <Setter Property="FontFamily" Value="DejaVu Sans Mono"/>
+        </Style>
+      </StackPanel.Resources>
+      <RichEditBox Style="{StaticResource RichEditBoxStyle}" AcceptsReturn="False"/>
+    </StackPanel>)", "ms-appx:///Rich.xaml", XamlReader::Scope::Application));
+  ASSERT_TRUE(root);
+  auto box = std::dynamic_pointer_cast<RichEditBox>(root->Children().GetAt(0));
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->FontSize(), 30);
+  EXPECT_EQ(box->TextAlignment(), TextAlignment::Center);
+  EXPECT_EQ(box->FontFamily(), "DejaVu Sans Mono");
+  EXPECT_FALSE(box->AcceptsReturn());
 }
