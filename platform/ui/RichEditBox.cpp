@@ -53,13 +53,26 @@ RichEditBox::RichEditBox() : document_(std::make_shared<TextDocument>(static_cas
 RichEditBox::~RichEditBox() { document_->Detach(); }
 
 void RichEditBox::ReplaceText(int start, int length, const std::string& inserted) {
+  editing_ = true;
   document_->Replace(start, length, inserted);
+  editing_ = false;
+}
+
+void RichEditBox::OnTextEdited() {
+  if (!editChanged_) return;
+  editChanged_ = false;
+  RaiseTextChanged();
 }
 
 void RichEditBox::OnDocumentChanged(bool textChanged) {
   ClampSelection();
   Relayout();
   if (!textChanged) return;
+  if (editing_) editChanged_ = true;
+  else RaiseTextChanged();
+}
+
+void RichEditBox::RaiseTextChanged() {
   RoutedEventArgs event;
   event.OriginalSource(shared_from_this());
   TextChanged(shared_from_this(), event);

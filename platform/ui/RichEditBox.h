@@ -78,6 +78,7 @@ class RichEditBox : public Control, public TextEditing, private TextDocument::Ow
   bool EditAcceptsReturn() const override { return AcceptsReturn(); }
   std::shared_ptr<Runtime::Object> EditOwner() override { return shared_from_this(); }
   void OnCompositionUpdated() override;
+  void OnTextEdited() override;
   int LineEdge(int caret, bool end) const override;
   std::optional<int> LineMove(int caret, int lines) const override;
 
@@ -98,6 +99,7 @@ class RichEditBox : public Control, public TextEditing, private TextDocument::Ow
   // The position under a point in the box's coordinates.
   int PositionAt(Point local) const;
   bool RaiseContextMenu(double left, double top);
+  void RaiseTextChanged();
   std::shared_ptr<Text::FontCollection> Fonts() const;
 
   std::shared_ptr<TextDocument> document_;
@@ -107,6 +109,9 @@ class RichEditBox : public Control, public TextEditing, private TextDocument::Ow
   mutable std::shared_ptr<Text::FontCollection> fonts_;
   mutable std::string family_;
   bool selecting_ = false;
+  // An edit from the keyboard reports its change once the caret has followed it.
+  bool editing_ = false;
+  bool editChanged_ = false;
 };
 
 }  // namespace Platform::UI

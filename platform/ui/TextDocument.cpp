@@ -68,7 +68,10 @@ void TextDocument::Replace(int start, int length, std::string_view inserted) {
   const std::string added = NormalizeLineEnds(Text::ValidText(inserted));
   const int count = Utf8Characters::Count(added);
   if (length == 0 && count == 0) return;
-  const CharacterFormatValues format = InsertionFormat(start);
+  // Text typed over a selection keeps the format of what it replaces.
+  const bool pendingHere = pending_ && pending_->first == start;
+  const CharacterFormatValues format =
+      length > 0 && !pendingHere ? formats_[static_cast<std::size_t>(start)] : InsertionFormat(start);
   const auto from = Utf8Characters::ByteOffset(text_, start);
   text_.replace(from, Utf8Characters::ByteOffset(text_, start + length) - from, added);
   const auto at = formats_.begin() + start;

@@ -28,7 +28,8 @@ struct CharacterFormatValues {
 
 // The text of a rich text box: characters, each with its format. Positions count characters
 // (code points); a paragraph break is the one character "\n" inside, whatever form it was given
-// in. Text typed at a caret takes the format set there, else that of the character before it.
+// in. Text typed at a caret takes the format set there, else that of the character before it;
+// text typed over a selection takes that of the selection's first character.
 class TextDocument final : public Runtime::Object {
  public:
   // What the document's box does for it.

@@ -181,6 +181,12 @@ TEST_F(RichEditBoxTest, TheSelectionsFormatIsReadAndSetOverItsCharacters) {
   EXPECT_EQ(drawn.runs[0].run.fontFace->Simulations(), FontSimulations::Bold);
   EXPECT_EQ(drawn.runs[1].run.fontFace->Simulations(), FontSimulations::None);
   EXPECT_EQ(drawn.runs[3].run.fontFace->Simulations(), FontSimulations::Oblique);
+
+  // Typed over a selection, text keeps the format of what it replaces.
+  selection->SetRange(0, 2);
+  Input().CharacterReceived("Z");
+  EXPECT_EQ(Text(*box), "Zcdefgh");
+  EXPECT_EQ(box->Document()->GetRange(0, 1)->CharacterFormat()->Bold(), FormatEffect::On);
 }
 
 TEST_F(RichEditBoxTest, ARangeMeasuresTheBoxAroundItsLines) {
@@ -226,8 +232,10 @@ TEST_F(RichEditBoxTest, AFileFamilyUsesThatFilesFaceOnly) {
 TEST_F(RichEditBoxTest, TextChangedIsRaisedForEachTextChangeOnly) {
   auto box = Shown();
   int changes = 0;
+  int caret = -1;
   box->TextChanged.add([&](const auto& sender, auto&) {
     EXPECT_EQ(sender, box);
+    caret = box->Document()->Selection()->EndPosition();
     ++changes;
   });
   const struct {
@@ -236,7 +244,10 @@ TEST_F(RichEditBoxTest, TextChangedIsRaisedForEachTextChangeOnly) {
     int changes;
   } steps[] = {
       {"set", [&] { box->Document()->SetText(TextSetOptions::None, "abc"); }, 1},
-      {"typed", [&] { Input().CharacterReceived("d"); }, 2},
+      {"typed", [&] {
+         Input().CharacterReceived("d");
+         EXPECT_EQ(caret, 1);  // the caret has followed the typed text
+       }, 2},
       {"selection text", [&] { box->Document()->Selection()->Text("xy"); }, 3},
       {"format", [&] { box->Document()->GetRange(0, 2)->CharacterFormat()->Bold(FormatEffect::On); }, 3},
       {"caret", [&] { Key(VirtualKey::Home); }, 3},
