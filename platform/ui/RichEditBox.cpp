@@ -29,6 +29,16 @@ bool IsShift(VirtualKeyModifiers modifiers) {
   return (modifiers & VirtualKeyModifiers::Shift) != VirtualKeyModifiers::None;
 }
 
+// Where the text stands inside the box.
+Thickness Insets(const Control& box) { return box.BorderThickness() + box.Padding(); }
+
+// The width text is laid out in outside a layout pass: the box's own, else the one it was last
+// given, else as wide as the text.
+double TextWidth(const FrameworkElement& box, const Thickness& inset) {
+  double width = std::isfinite(box.Width()) && box.Width() > 0 ? box.Width() : box.RenderSize().Width;
+  return width > 0 ? width - inset.Left - inset.Right : Unbounded;
+}
+
 Text::TextAlignment LayoutAlignment(UI::TextAlignment alignment) {
   switch (alignment) {
     case UI::TextAlignment::Center: return Text::TextAlignment::Center;
@@ -162,6 +172,8 @@ const Text::TextLayout& RichEditBox::LayOut(double width) const {
   return *layout_;
 }
 
+const Text::TextLayout& RichEditBox::CurrentLayout() const { return LayOut(TextWidth(*this, Insets(*this))); }
+
 std::uint32_t RichEditBox::ByteOf(int position) const {
   if (IsComposing() && position > SelectionStart()) {
     const int composed = Utf8Characters::Count(layout_->Text()) - (document_->Length() - SelectionLength());
@@ -177,11 +189,6 @@ int RichEditBox::PositionOf(std::uint32_t byte) const {
   const int composed = Utf8Characters::Count(layout_->Text()) - (document_->Length() - SelectionLength());
   return shown < SelectionStart() + composed ? SelectionStart() : shown - composed + SelectionLength();
 }
-
-namespace {
-// Where the text starts inside the box, and how wide it may be.
-Thickness Insets(const Control& box) { return box.BorderThickness() + box.Padding(); }
-}  // namespace
 
 Size RichEditBox::MeasureOverride(Size availableSize) {
   Size frame = Control::MeasureOverride(availableSize);
@@ -200,20 +207,13 @@ Size RichEditBox::ArrangeOverride(Size finalSize) {
 
 bool RichEditBox::HitTestCore(Point) const { return true; }
 
-// The width text is laid out in now: the box's own, else the one it was last given.
-static double TextWidth(const RichEditBox& box) {
-  const Thickness inset = Insets(box);
-  double width = std::isfinite(box.Width()) && box.Width() > 0 ? box.Width() : box.RenderSize().Width;
-  return width > 0 ? width - inset.Left - inset.Right : Unbounded;
-}
-
 std::shared_ptr<Text::TextLayout> RichEditBox::Layout() const {
-  LayOut(TextWidth(*this));
+  CurrentLayout();
   return layout_;
 }
 
 std::optional<Rect> RichEditBox::MeasureRange(int start, int end) {
-  const auto& layout = LayOut(TextWidth(*this));
+  const auto& layout = CurrentLayout();
   const std::uint32_t from = ByteOf(start);
   const auto boxes = layout.HitTestTextRange(from, ByteOf(end) - from);
   if (boxes.empty()) return std::nullopt;
@@ -237,7 +237,7 @@ std::pair<int, int> RichEditBox::SelectionBounds() const {
 void RichEditBox::SelectRange(int start, int end) { Select(start, end - start); }
 
 Rect RichEditBox::CaretRect() const {
-  const auto& layout = LayOut(TextWidth(*this));
+  const auto& layout = CurrentLayout();
   const std::uint32_t byte = IsComposing() ? static_cast<std::uint32_t>(Utf8Characters::ByteOffset(
                                                  layout.Text(), SelectionStart() + CompositionCursor()))
                                            : ByteOf(Caret());
@@ -247,13 +247,13 @@ Rect RichEditBox::CaretRect() const {
 }
 
 int RichEditBox::PositionAt(Point local) const {
-  const auto& layout = LayOut(TextWidth(*this));
+  const auto& layout = CurrentLayout();
   const Thickness inset = Insets(*this);
   return PositionOf(layout.HitTestPoint(static_cast<float>(local.X - inset.Left), static_cast<float>(local.Y - inset.Top)));
 }
 
 int RichEditBox::LineEdge(int caret, bool end) const {
-  const auto& layout = LayOut(TextWidth(*this));
+  const auto& layout = CurrentLayout();
   const std::uint32_t byte = ByteOf(caret);
   std::uint32_t start = 0;
   const auto lines = layout.LineMetrics();
@@ -266,7 +266,7 @@ int RichEditBox::LineEdge(int caret, bool end) const {
 }
 
 std::optional<int> RichEditBox::LineMove(int caret, int lines) const {
-  const auto& layout = LayOut(TextWidth(*this));
+  const auto& layout = CurrentLayout();
   const auto at = layout.HitTestTextPosition(ByteOf(caret));
   const auto metrics = layout.LineMetrics();
   std::size_t line = 0;

@@ -91,6 +91,8 @@ class RichEditBox : public Control, public TextEditing, private TextDocument::Ow
 
   // Lays the shown text out `width` wide (unbounded: as wide as its longest line).
   const Text::TextLayout& LayOut(double width) const;
+  // Laid out outside a layout pass, at the width the box has or is given.
+  const Text::TextLayout& CurrentLayout() const;
   void Relayout();
   // Between the box's character positions and the layout's byte offsets, the composition
   // counted in.
