@@ -19,8 +19,8 @@ enum class FormatEffect { Off = 0, On = 1, Toggle = 2, Undefined = 3 };
 
 enum class UnderlineType { Undefined = 0, None = 1, Single = 2, Words = 3, Double = 4, Dotted = 5 };
 
-// Where a range's rectangle is measured from: Start takes only the range's start line;
-// ClientCoordinates answers in the box's coordinates rather than its text area's.
+// How a range's rectangle is answered: in the box's coordinates with ClientCoordinates, else in
+// the window's. Start is taken and changes nothing: the rectangle always holds the whole range.
 enum class PointOptions : std::uint32_t { None = 0, Start = 32, ClientCoordinates = 256 };
 template <>
 struct IsFlagEnum<PointOptions> : std::true_type {};
