@@ -40,6 +40,8 @@ void SelectorItem::OnTapped(TappedRoutedEventArgs& args) {
 }
 
 ListViewItem::ListViewItem() { MinHeight(40); }
+Runtime::Type ListViewItem::DefaultStyleKey() const { return Runtime::Type::Of<ListViewItem>(); }
+Runtime::Type GridViewItem::DefaultStyleKey() const { return Runtime::Type::Of<GridViewItem>(); }
 
 std::shared_ptr<UIElement> ListView::GetContainerForItemOverride() { return std::make_shared<ListViewItem>(); }
 std::shared_ptr<UIElement> GridView::GetContainerForItemOverride() { return std::make_shared<GridViewItem>(); }

@@ -54,11 +54,17 @@ class SelectorItem : public ContentControl {
 class ListViewItem : public SelectorItem {
  public:
   ListViewItem();
+
+ protected:
+  Runtime::Type DefaultStyleKey() const override;
 };
 
 class GridViewItem : public SelectorItem {
  public:
   GridViewItem() = default;
+
+ protected:
+  Runtime::Type DefaultStyleKey() const override;
 };
 
 // A list whose items the user picks from with taps.
@@ -111,6 +117,7 @@ class ListViewBase : public ItemsControl {
   void OnApplyTemplate() override;
   void OnLayoutUpdated() override;
   void OnLoadedStateChanged(bool loaded) override;
+  bool ContainersWaitForPanel() const override { return true; }
 
  private:
   void LoadMoreIfShort();
