@@ -35,12 +35,25 @@ Size ItemsStackPanel::MeasureItems(Size availableSize, View view, std::size_t co
     itemHeight_ = average;
     if (settled) break;
   }
-  double unrealised = static_cast<double>(count - (Last() - First()));
-  return {width, realisedHeight + unrealised * std::max(0.0, itemHeight_)};
+  double pitch = std::max(0.0, itemHeight_);
+  double top = static_cast<double>(First()) * pitch;
+  double extent = top + realisedHeight + static_cast<double>(count - Last()) * pitch;
+  // A view at the end of the same items stays at the end: the rows above absorb what the
+  // estimate got wrong, so the extent does not move under a view that was scrolled to it.
+  bool atEnd = count == extentCount_ && Last() == count && First() > 0 &&
+               view.start + view.length >= extent_ - 0.5 && extent_ >= realisedHeight;
+  if (atEnd) {
+    top = extent_ - realisedHeight;
+    extent = extent_;
+  }
+  top_ = top;
+  extent_ = extent;
+  extentCount_ = count;
+  return {width, extent};
 }
 
 Size ItemsStackPanel::ArrangeOverride(Size finalSize) {
-  double top = static_cast<double>(First()) * std::max(0.0, itemHeight_);
+  double top = top_;
   for (std::size_t i = First(); i < Last(); ++i) {
     auto container = ContainerAt(i);
     if (!container) continue;

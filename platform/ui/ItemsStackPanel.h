@@ -19,6 +19,10 @@ class ItemsStackPanel : public VirtualizingPanel {
  private:
   // The height taken for items without a container; negative until one was measured.
   double itemHeight_ = -1;
+  // Where the first realised row starts, and the height of all rows, as last measured.
+  double top_ = 0;
+  double extent_ = 0;
+  std::size_t extentCount_ = 0;
 };
 
 }  // namespace Platform::UI

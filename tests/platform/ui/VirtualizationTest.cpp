@@ -22,11 +22,13 @@ using Platform::Runtime::Value;
 
 namespace {
 
-// Cells of a fixed size, so the counts below are exact; it notes every container it prepares.
+// Cells of a fixed size, so the counts below are exact (odd numbers may get another height); it
+// notes every container it prepares.
 template <class Base>
 class Sized : public Base {
  public:
-  Sized(double width, double height) : width_(width), height_(height) {}
+  Sized(double width, double height, double oddHeight = -1)
+      : width_(width), height_(height), oddHeight_(oddHeight < 0 ? height : oddHeight) {}
   std::set<const UIElement*> prepared;
 
  protected:
@@ -34,13 +36,13 @@ class Sized : public Base {
     Base::PrepareContainerForItemOverride(element, item);
     auto container = std::dynamic_pointer_cast<FrameworkElement>(element);
     if (width_ >= 0) container->Width(width_);
-    container->Height(height_);
+    container->Height(item.Is<int>() && item.As<int>() % 2 ? oddHeight_ : height_);
     container->MinHeight(0);
     prepared.insert(container.get());
   }
 
  private:
-  double width_, height_;
+  double width_, height_, oddHeight_;
 };
 
 struct Kind {
@@ -163,6 +165,28 @@ TEST_F(VirtualizationTest, TheWheelScrollsAVirtualizedListToTheFarItems) {
   EXPECT_EQ(Bounds(*shown).Y, 0);
 }
 
+TEST_F(VirtualizationTest, RowsOfDifferentHeightsStackWithoutGapsDownToTheLast) {
+  auto list = std::make_shared<Sized<ListView>>(-1, 20, 60);
+  list->ItemsSource(SourceOf(Numbers(1000)));
+  Show(list);
+  auto host = Host(*list);
+  for (double offset : {0.0, 12345.0, 1e9}) {
+    SCOPED_TRACE(offset);
+    ScrollTo(*list, offset);
+    EXPECT_LE(Realised(*list), 3 * 300 / 20 + 2u);
+    std::size_t first = 0;
+    while (!list->ContainerFromIndex(first)) ++first;
+    for (std::size_t i = first; list->ContainerFromIndex(i + 1); ++i) {
+      Rect above = Bounds(*list->ContainerFromIndex(i)), below = Bounds(*list->ContainerFromIndex(i + 1));
+      EXPECT_EQ(above.Height, i % 2 ? 60 : 20);
+      EXPECT_EQ(below.Y, above.Y + above.Height) << "index " << i;
+    }
+  }
+  EXPECT_EQ(host->VerticalOffset(), host->ScrollableHeight());
+  Rect last = Bounds(*list->ContainerFromIndex(999));
+  EXPECT_EQ(last.Y + last.Height, 300) << "the last row ends where the view does";
+}
+
 TEST_F(VirtualizationTest, SelectionSurvivesRecycling) {
   auto grid = std::make_shared<Sized<GridView>>(50, 50);
   grid->SelectionMode(ListViewSelectionMode::Multiple);
@@ -234,19 +258,25 @@ TEST_F(VirtualizationTest, CollectionChangesWhileScrolledKeepContainersOnTheirIt
 TEST_F(VirtualizationTest, EmptyAndZeroSizedListsRealiseBoundedSpans) {
   struct Case {
     const char* name;
+    bool grid;
     double width, height, cell;
     int items;
     std::size_t most;
   };
   const Case cases[] = {
-      {"no items", 400, 300, 50, 0, 0},
-      {"no room", 0, 0, 50, 1000, 2},
-      {"cells of no size", 400, 300, 0, 1000, 3 * 300 + 1},
-      {"no width", 0, 300, 50, 1000, 3 * 6 + 2},
+      {"grid without items", true, 400, 300, 50, 0, 0},
+      {"list without items", false, 400, 300, 50, 0, 0},
+      {"grid without room", true, 0, 0, 50, 1000, 2},
+      {"list without room", false, 0, 0, 50, 1000, 2},
+      {"cells of no size", true, 400, 300, 0, 1000, 3 * 300 + 1},
+      {"rows of no height", false, 400, 300, 0, 1000, 3 * 300 + 1},
+      {"grid without width", true, 0, 300, 50, 1000, 3 * 6 + 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto grid = std::make_shared<Sized<GridView>>(c.cell, c.cell);
+    std::shared_ptr<ListViewBase> grid;
+    if (c.grid) grid = std::make_shared<Sized<GridView>>(c.cell, c.cell);
+    else grid = std::make_shared<Sized<ListView>>(c.cell, c.cell);
     grid->Width(c.width);
     grid->Height(c.height);
     grid->HorizontalAlignment(HorizontalAlignment::Left);
