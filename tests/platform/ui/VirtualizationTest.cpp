@@ -8,11 +8,16 @@
 #include <vector>
 
 #include "platform/runtime/ObservableCollection.h"
+#include "platform/ui/Border.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/ContentPresenter.h"
 #include "platform/ui/ItemsStackPanel.h"
 #include "platform/ui/ItemsWrapGrid.h"
 #include "platform/ui/ListViewBase.h"
 #include "platform/ui/ScrollViewer.h"
+#include "platform/ui/SolidColorBrush.h"
 #include "platform/ui/StackPanel.h"
+#include "platform/ui/TreeView.h"
 #include "platform/ui/XamlReader.h"
 #include "tests/platform/ui/UiTest.h"
 
@@ -112,6 +117,39 @@ TEST_F(VirtualizationTest, TheDefaultPanelsVirtualize) {
   grid->ApplyTemplate();
   EXPECT_TRUE(std::dynamic_pointer_cast<ItemsStackPanel>(list->ItemsPanelRoot()));
   EXPECT_TRUE(std::dynamic_pointer_cast<ItemsWrapGrid>(grid->ItemsPanelRoot()));
+}
+
+TEST_F(VirtualizationTest, TheThemeDressesEveryKindOfContainer) {
+  auto node = std::make_shared<TreeViewNode>();
+  node->Content(Value(std::string("node")));
+  auto tree = std::make_shared<TreeView>();
+  tree->RootNodes() = {node};
+  auto list = std::make_shared<ListView>();
+  list->Items().Add(Value(std::string("row")));
+  auto grid = std::make_shared<GridView>();
+  grid->Items().Add(Value(std::string("cell")));
+  auto panel = std::make_shared<StackPanel>();
+  for (auto control : std::initializer_list<std::shared_ptr<ListViewBase>>{tree, list, grid}) {
+    control->Height(90);
+    panel->Children().Append(control);
+  }
+  Show(panel);
+  for (auto control : std::initializer_list<std::shared_ptr<ListViewBase>>{tree, list, grid}) {
+    auto container = std::dynamic_pointer_cast<SelectorItem>(control->ContainerFromIndex(0));
+    ASSERT_TRUE(container);
+    SCOPED_TRACE(Platform::Runtime::Type::Of(*container).Name());
+    ASSERT_EQ(container->VisualChildrenCount(), 1u);
+    auto chrome = std::dynamic_pointer_cast<Border>(container->VisualChild(0));
+    ASSERT_TRUE(chrome);
+    ASSERT_EQ(chrome->VisualChildrenCount(), 1u);
+    auto presenter = std::dynamic_pointer_cast<ContentPresenter>(chrome->VisualChild(0));
+    ASSERT_TRUE(presenter);
+    EXPECT_EQ(presenter->Content(), container->Content());
+    auto brush = std::make_shared<SolidColorBrush>(Colors::Gray());
+    container->Background(brush);
+    EXPECT_EQ(chrome->Background(), brush);
+  }
+  EXPECT_EQ(list->ContainerFromIndex(0)->DesiredSize().Height, 40);
 }
 
 TEST_F(VirtualizationTest, TenThousandItemsRealiseOnlyNearTheViewAndRecycleWhileScrolling) {
