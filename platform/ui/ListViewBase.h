@@ -135,12 +135,14 @@ class ListViewBase : public ItemsControl {
   bool waitingForScroll_ = false;
 };
 
+// Its items panel is an ItemsStackPanel unless ItemsPanel says otherwise.
 class ListView : public ListViewBase {
  protected:
   std::shared_ptr<UIElement> GetContainerForItemOverride() override;
   Runtime::Type DefaultStyleKey() const override;
 };
 
+// Its items panel is an ItemsWrapGrid unless ItemsPanel says otherwise.
 class GridView : public ListViewBase {
  protected:
   std::shared_ptr<UIElement> GetContainerForItemOverride() override;

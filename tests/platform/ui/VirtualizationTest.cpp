@@ -241,6 +241,11 @@ TEST_F(VirtualizationTest, SelectionSurvivesRecycling) {
   EXPECT_FALSE(grid->ContainerFromIndex(5));
   for (std::size_t i = 0; i < grid->ItemCount(); ++i)
     EXPECT_FALSE(selected(i)) << "a reused container forgets the item it showed, index " << i;
+  // A reused container takes taps for its new item.
+  Tap({10, 10});
+  dispatcher->RunUntilIdle();
+  EXPECT_EQ(grid->SelectedItems(), (std::vector<Value>{Value(5), Value(800)}));
+  EXPECT_TRUE(selected(800));
   // Picked while it has no container: it shows picked once scrolled to.
   grid->SelectedItem(Value(9000));
   EXPECT_EQ(grid->SelectedItems(), std::vector<Value>{Value(9000)});
