@@ -256,6 +256,14 @@ TEST_F(VirtualizationTest, SelectionSurvivesRecycling) {
   ScrollTo(*grid, 0);
   EXPECT_FALSE(selected(5)) << "picking 9000 alone dropped 5";
   EXPECT_EQ(grid->SelectedIndex(), 9000);
+
+  // Changes of every item reach every realised container.
+  grid->SelectAll();
+  ASSERT_EQ(grid->SelectedItems().size(), 10000u);
+  ASSERT_TRUE(grid->ContainerFromIndex(95));
+  for (std::size_t i = 0; grid->ContainerFromIndex(i); ++i) EXPECT_TRUE(selected(i)) << "index " << i;
+  grid->SelectedIndex(-1);
+  for (std::size_t i = 0; i < 200; ++i) EXPECT_FALSE(selected(i)) << "index " << i;
 }
 
 TEST_F(VirtualizationTest, CollectionChangesWhileScrolledKeepContainersOnTheirItems) {
