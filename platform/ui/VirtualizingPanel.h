@@ -44,7 +44,8 @@ class VirtualizingPanel : public Panel {
   void MeasureAgainIfViewMoved();
 
   // The first item and one past the last inside [start, end) of items laid out `pitch` apart
-  // from 0, within [0, count); the items at `start` are inside even when start == end.
+  // from 0, within [0, count); the items at `start` are inside even when start == end. A pitch
+  // under one pixel counts as one, so items of no size still give a bounded span.
   static void Span(double start, double end, double pitch, std::size_t count, std::size_t& first, std::size_t& last);
 
  private:
