@@ -55,11 +55,17 @@ class SelectorItem : public ContentControl {
 class ListViewItem : public SelectorItem {
  public:
   ListViewItem();
+
+ protected:
+  Runtime::Type DefaultStyleKey() const override;
 };
 
 class GridViewItem : public SelectorItem {
  public:
   GridViewItem() = default;
+
+ protected:
+  Runtime::Type DefaultStyleKey() const override;
 };
 
 // A list whose items the user picks from with taps.
@@ -125,6 +131,7 @@ class ListViewBase : public ItemsControl {
   void OnApplyTemplate() override;
   void OnLayoutUpdated() override;
   void OnLoadedStateChanged(bool loaded) override;
+  bool ContainersWaitForPanel() const override { return true; }
 
   bool IsDragSourceFor(const std::shared_ptr<UIElement>& pressed) const override;
   void OnDragStarting(const std::shared_ptr<UIElement>& pressed, DragStartingEventArgs& args) override;
@@ -158,12 +165,14 @@ class ListViewBase : public ItemsControl {
   bool waitingForScroll_ = false;
 };
 
+// Its items panel is an ItemsStackPanel unless ItemsPanel says otherwise.
 class ListView : public ListViewBase {
  protected:
   std::shared_ptr<UIElement> GetContainerForItemOverride() override;
   Runtime::Type DefaultStyleKey() const override;
 };
 
+// Its items panel is an ItemsWrapGrid unless ItemsPanel says otherwise.
 class GridView : public ListViewBase {
  protected:
   std::shared_ptr<UIElement> GetContainerForItemOverride() override;

@@ -34,6 +34,8 @@ void TreeViewItem::OnPropertyChanged(const DependencyPropertyChangedEventArgs& a
     if (auto node = tree->NodeFromContainer(*this)) node->IsExpanded(IsExpanded());
 }
 
+Runtime::Type TreeViewItem::DefaultStyleKey() const { return Runtime::Type::Of<TreeViewItem>(); }
+
 TreeView::TreeView() {
   AllowDrop(true);
   CanDragItems(true);

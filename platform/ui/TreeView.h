@@ -36,6 +36,7 @@ class TreeViewItem : public ListViewItem {
 
  protected:
   void OnPropertyChanged(const DependencyPropertyChangedEventArgs& args) override;
+  Runtime::Type DefaultStyleKey() const override;
 };
 
 class TreeViewExpandingEventArgs : public Runtime::EventArgs {
