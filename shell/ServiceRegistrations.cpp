@@ -1,5 +1,7 @@
 #include "shell/ServiceRegistrations.h"
 
+#include "shell/services/IDialogService.h"
+
 #include <algorithm>
 #include <array>
 #include <mutex>
@@ -175,6 +177,12 @@ void ServiceRegistrations::AddTo(ServiceCollection& services) {
     const auto& supplied = rows[row];
     if (supplied.registrar && !services.Contains(supplied.service))
       supplied.registrar(services, kTable[row].Lifetime);
+  }
+  // The shell's own addition after the table: the pages register their dialogs on it.
+  if (!services.Contains(typeid(Lumiva::Services::IDialogService))) {
+    auto dialogs = std::make_shared<Lumiva::Services::DialogService>();
+    services.AddSingleton<Lumiva::Services::DialogService>([dialogs](Platform::Runtime::IServiceProvider&) { return dialogs; });
+    services.AddSingleton<Lumiva::Services::IDialogService>([dialogs](Platform::Runtime::IServiceProvider&) { return dialogs; });
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/storage/ApplicationData.h"
@@ -11,6 +12,8 @@
 #include "shell/LocalStorageKey.h"
 #include "shell/LocalStorageManager.h"
 #include "shell/ServiceRegistrations.h"
+#include "shell/services/IDialogService.h"
+#include "platform/threading/Task.h"
 #include "shell/ViewModelBase.h"
 #include "shell/services/ICommonServices.h"
 #include "shell/services/IMessageService.h"
@@ -180,4 +183,29 @@ TEST(AppSettingsTest, TheApplicationsSettingsLiveInItsLocalSettings) {
   auto container = AppSettings::Current().LocalSettings()->Containers().at(
       std::string(AppModel::LocalStorageKey::LumivaContainerKey));
   EXPECT_EQ(container->Values().Lookup("rememberMe").As<std::string>(), "ana");
+}
+
+TEST_F(ServiceLocatorTest, TheDialogServiceShowsRegisteredKindsOnly) {
+  using Lumiva::Services::DialogService;
+  using Lumiva::Services::IDialogService;
+  using Platform::Runtime::Value;
+  auto dialogs = locator->GetService<IDialogService>();
+  ASSERT_TRUE(dialogs);
+  EXPECT_EQ(std::static_pointer_cast<void>(locator->GetService<DialogService>()), std::static_pointer_cast<void>(dialogs));
+
+  Platform::Threading::TaskCompletionSource<Value> closed;
+  std::vector<std::string> shown;
+  locator->GetService<DialogService>()->Register("ChangePassword", [&](const Value& parameter) {
+    shown.push_back(parameter.As<std::string>());
+    return closed.GetTask();
+  });
+  auto result = dialogs->ShowAsync("ChangePassword", Value(std::string("user")));
+  EXPECT_EQ(shown, std::vector<std::string>{"user"});
+  EXPECT_FALSE(result.IsCompleted());
+  closed.TrySetResult(Value(1));
+  EXPECT_EQ(result.Result().As<int>(), 1);
+
+  auto unknown = dialogs->ShowAsync("Unknown", Value());
+  EXPECT_THROW(unknown.Result(), Platform::Runtime::InvalidOperationException);
+  EXPECT_EQ(shown.size(), 1u);
 }
