@@ -1,6 +1,7 @@
 #include "platform/ui/AnimationTicker.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/threading/Dispatcher.h"
@@ -34,13 +35,21 @@ AnimationTicker::~AnimationTicker() {
 
 Threading::Milliseconds AnimationTicker::Now() const { return clock_->Now(); }
 
-Threading::Milliseconds AnimationTicker::Entry::Due() const {
+Threading::Milliseconds AnimationTicker::Entry::GridDue() const {
   return start + Threading::Milliseconds((frame * 1000 + kFramesPerSecond - 1) / kFramesPerSecond);
+}
+
+Threading::Milliseconds AnimationTicker::Entry::Due() const {
+  auto grid = GridDue();
+  return end && *end < grid ? *end : grid;
 }
 
 void AnimationTicker::Add(const std::shared_ptr<Storyboard>& storyboard, Threading::Milliseconds start) {
   Remove(*storyboard);
-  entries_.push_back({storyboard, start, 1});
+  std::optional<Threading::Milliseconds> end;
+  if (double length = storyboard->EndTime(); std::isfinite(length))
+    end = start + Threading::Milliseconds(static_cast<std::int64_t>(std::ceil(length)));
+  entries_.push_back({storyboard, start, 1, end});
   Schedule();
 }
 
@@ -75,7 +84,7 @@ void AnimationTicker::OnFrame() {
     if (entry.Due() > now) continue;
     due.push_back(entry.storyboard);
     // Frames missed while the thread was busy are skipped, not replayed.
-    while (entry.Due() <= now) ++entry.frame;
+    while (entry.GridDue() <= now) ++entry.frame;
   }
   // A storyboard's frame may end it, or begin or stop others.
   for (const auto& storyboard : due) storyboard->OnFrame(now);

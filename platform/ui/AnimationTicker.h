@@ -17,7 +17,7 @@ class Storyboard;
 
 // Drives the running storyboards of one dispatcher thread, 60 frames a second on the dispatcher's
 // clock. Each storyboard's frames fall at whole milliseconds from its own start (frame k at
-// ⌈k × 1000 / 60⌉), so 100 ms after Begin is a frame. Frames are timed work: between them nothing
+// ⌈k × 1000 / 60⌉), so 100 ms after Begin is a frame, and one more falls where it ends. Frames are timed work: between them nothing
 // waits in the dispatcher's queue, so an endless animation never keeps the queue busy.
 class AnimationTicker : public std::enable_shared_from_this<AnimationTicker> {
  public:
@@ -37,6 +37,8 @@ class AnimationTicker : public std::enable_shared_from_this<AnimationTicker> {
     std::shared_ptr<Storyboard> storyboard;
     Threading::Milliseconds start;
     std::int64_t frame;  // the next frame's number
+    std::optional<Threading::Milliseconds> end;
+    Threading::Milliseconds GridDue() const;
     Threading::Milliseconds Due() const;
   };
 
