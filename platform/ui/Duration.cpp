@@ -28,7 +28,7 @@ std::optional<double> Number(std::string_view text) {
 
 std::chrono::milliseconds ParseTimeSpan(std::string_view text) {
   std::string_view trimmed = Runtime::Ascii::Trim(text);
-  // [hours:]minutes:seconds, or a bare number of days as in the platform's time spans.
+  // hours:minutes[:seconds], or a bare number of days, as the platform's time spans read.
   double parts[3] = {0, 0, 0};
   std::size_t count = 0;
   std::string_view rest = trimmed;
@@ -45,7 +45,6 @@ std::chrono::milliseconds ParseTimeSpan(std::string_view text) {
   if (count == 1) seconds = parts[0] * 86400;
   else if (count == 2) seconds = parts[0] * 3600 + parts[1] * 60;
   else seconds = parts[0] * 3600 + parts[1] * 60 + parts[2];
-  if (count >= 2 && (parts[count - 2] >= 60 && count == 3)) ThrowBad(text, "a time span");
   return std::chrono::milliseconds(static_cast<std::int64_t>(std::llround(seconds * 1000)));
 }
 

@@ -240,6 +240,13 @@ TEST_F(AnimationTest, StopKeepsTheValueReachedRaisesNoCompletedAndGivesWayToALat
   EXPECT_EQ(completed, 0);
   box->Opacity(0.25);
   EXPECT_EQ(box->Opacity(), 0.25);
+
+  // Clearing the local value also lets go of a held one: the default shows.
+  storyboard->Begin();
+  dispatcher->AdvanceTime(100ms);
+  storyboard->Stop();
+  box->ClearValue(UIElement::OpacityProperty());
+  EXPECT_EQ(box->Opacity(), 1.0);
 }
 
 TEST_F(AnimationTest, AHeldEndValueGivesWayToALocalValueOrANewAnimationAndFillStopRemovesIt) {

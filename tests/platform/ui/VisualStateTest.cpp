@@ -10,6 +10,7 @@
 #include "platform/ui/StateTriggerBase.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TypeRegistration.h"
+#include "platform/ui/UserControl.h"
 #include "platform/ui/VisualStateGroup.h"
 #include "platform/ui/VisualStateManager.h"
 #include "platform/ui/XamlReader.h"
@@ -132,6 +133,14 @@ TEST_F(VisualStateTest, GoToStateAppliesAndTakesBackSettersOverLocalValuesAndRun
   EXPECT_TRUE(VisualStateManager::GoToState(root, "Wide", false));
   EXPECT_EQ(body->Width(), 10.0);
   EXPECT_EQ(group->States()[1]->Storyboard()->GetCurrentState(), ClockState::Stopped);
+}
+
+TEST_F(VisualStateTest, AControlReachesTheGroupsOfItsContentRoot) {
+  auto control = std::make_shared<UserControl>();
+  control->Content(Load(kLayoutGroup));
+  EXPECT_TRUE(VisualStateManager::GoToState(control, "Wide", false));
+  EXPECT_EQ(title->Opacity(), 0.3);
+  EXPECT_FALSE(VisualStateManager::GoToState(std::make_shared<UserControl>(), "Wide", false));
 }
 
 TEST_F(VisualStateTest, BadStatesAndTargetsChangeNothing) {
