@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <cmath>
 #include <string>
 
@@ -11,7 +13,27 @@
 #include "platform/ui/ResourceDictionary.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/XamlReader.h"
+#include "platform/runtime/TypeBuilder.h"
+#include "platform/ui/UserControl.h"
 #include "tests/platform/ui/UiTest.h"
+#include "tests/support/AppFolders.h"
+#include "tests/support/TempDirectory.h"
+
+namespace AnimationSamples {
+
+// A view whose markup connects a storyboard's completion to its code.
+class BannerView : public Platform::UI::UserControl {
+ public:
+  int completions = 0;
+  void OnFaded(const std::shared_ptr<Platform::Runtime::Object>&, const Platform::Runtime::EventArgs&) { ++completions; }
+};
+
+}  // namespace AnimationSamples
+
+PLATFORM_TYPE(AnimationSamples::BannerView) {
+  type.Base<Platform::UI::UserControl>();
+  type.Method("OnFaded", &AnimationSamples::BannerView::OnFaded);
+}
 
 namespace {
 
@@ -355,6 +377,29 @@ TEST_F(AnimationTest, DurationsAndRepeatsReadFromMarkupText) {
   for (const char* bad : {"", "abc", "0:0:-1", "1:2:3:4", "0:0:0.2s"})
     EXPECT_THROW(Duration::Parse(bad), Platform::Runtime::FormatException) << bad;
   for (const char* bad : {"3", "x", "-1x"}) EXPECT_THROW(RepeatBehavior::Parse(bad), Platform::Runtime::FormatException) << bad;
+}
+
+TEST_F(AnimationTest, MarkupConnectsAStoryboardsCompletionToItsCodeBehind) {
+  Lumiva::Testing::TempDirectory package;
+  Lumiva::Testing::AppFolders folders;
+  folders.SetEnvironment("LUMIVA_PACKAGE_DIR", package.Path().string());
+  std::filesystem::create_directories(package.Path() / "Views");
+  std::ofstream(package.Path() / "Views" / "Banner.xaml") << R"xml(<UserControl x:Class="AnimationSamples.BannerView"
+    xmlns="http://schemas.microsoft.com/winfx/2006/xaml/presentation" xmlns:x="http://schemas.microsoft.com/winfx/2006/xaml">
+  <UserControl.Resources>
+    <Storyboard x:Name="Fade" Completed="OnFaded">
+      <DoubleAnimation Storyboard.TargetName="Front" Storyboard.TargetProperty="Opacity" From="1" To="0" Duration="0:0:0.3"/>
+    </Storyboard>
+  </UserControl.Resources>
+  <Border x:Name="Front"/>
+</UserControl>)xml";
+  auto view = std::make_shared<AnimationSamples::BannerView>();
+  XamlReader::LoadComponent(*view, "ms-appx:///Views/Banner.xaml");
+  auto fade = XamlReader::GetPart<Storyboard>(*view, "Fade");
+  fade->Begin();
+  dispatcher->AdvanceTime(300ms);
+  EXPECT_EQ(view->completions, 1);
+  EXPECT_EQ(XamlReader::GetPart<Border>(*view, "Front")->Opacity(), 0.0);
 }
 
 }  // namespace
