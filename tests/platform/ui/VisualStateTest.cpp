@@ -5,6 +5,7 @@
 
 #include "platform/runtime/INotifyPropertyChanged.h"
 #include "platform/ui/ApplicationView.h"
+#include "platform/ui/ContentControl.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/PropertyAccessors.h"
 #include "platform/ui/StateTriggerBase.h"
@@ -141,6 +142,37 @@ TEST_F(VisualStateTest, AControlReachesTheGroupsOfItsContentRoot) {
   EXPECT_TRUE(VisualStateManager::GoToState(control, "Wide", false));
   EXPECT_EQ(title->Opacity(), 0.3);
   EXPECT_FALSE(VisualStateManager::GoToState(std::make_shared<UserControl>(), "Wide", false));
+}
+
+TEST_F(VisualStateTest, StatesInATemplateTargetTheTemplatesOwnParts) {
+  std::string text = "<ContentControl ";
+  text.append(kHead).append(R"xml(>
+  <ContentControl.Template>
+    <ControlTemplate TargetType="ContentControl">
+      <Grid>
+        <VisualStateManager.VisualStateGroups>
+          <VisualStateGroup x:Name="CommonStates">
+            <VisualState x:Name="Pressed">
+              <VisualState.Setters><Setter Target="Part.(Grid.Row)" Value="1"/></VisualState.Setters>
+              <Storyboard><DoubleAnimation Storyboard.TargetName="Part" Storyboard.TargetProperty="Opacity" To="0.5" Duration="0"/></Storyboard>
+            </VisualState>
+          </VisualStateGroup>
+        </VisualStateManager.VisualStateGroups>
+        <Border x:Name="Part"/>
+      </Grid>
+    </ControlTemplate>
+  </ContentControl.Template>
+</ContentControl>)xml");
+  auto control = std::dynamic_pointer_cast<ContentControl>(
+      XamlReader::LoadText(text, "ms-appx:///Views/Templated.xaml", XamlReader::Scope::Application));
+  ASSERT_TRUE(control);
+  Show(control);
+  ASSERT_TRUE(VisualStateManager::GoToState(control, "Pressed", true));
+  auto root = std::dynamic_pointer_cast<FrameworkElement>(control->VisualChild(0));
+  auto part = std::dynamic_pointer_cast<Border>(root->FindName("Part"));
+  ASSERT_TRUE(part);
+  EXPECT_EQ(Grid::GetRow(*part), 1);
+  EXPECT_EQ(part->Opacity(), 0.5);
 }
 
 TEST_F(VisualStateTest, BadStatesAndTargetsChangeNothing) {
