@@ -86,12 +86,68 @@ void DependencyObject::SetValue(const DependencyProperty& property, Value value)
                                          "' cannot be stored in the property '" + property.Name() + "'.",
                                      "value");
   OnPropertyChanging(property, value);
-  ChangeSource(property, ValueSource::Local, &value);
+  ChangeSource(property, ValueSource::Local, &value, true);
 }
 
 void DependencyObject::ClearValue(const DependencyProperty& property) {
   VerifyAccess();
-  ChangeSource(property, ValueSource::Local, nullptr);
+  ChangeSource(property, ValueSource::Local, nullptr, true);
+}
+
+DependencyObject::AnimatedSlot* DependencyObject::FindAnimatedSlot(const DependencyProperty& property) const {
+  if (!animated_) return nullptr;
+  for (auto& slot : *animated_)
+    if (slot.property == &property) return &slot;
+  return nullptr;
+}
+
+void DependencyObject::SetAnimatedValue(const DependencyProperty& property, Value value, std::uint64_t owner) {
+  VerifyAccess();
+  if (!property.IsValidValue(value))
+    throw Runtime::ArgumentException("A value of type '" + value.TypeName() +
+                                         "' cannot be stored in the property '" + property.Name() + "'.",
+                                     "value");
+  if (auto* slot = FindAnimatedSlot(property)) {
+    slot->owner = owner;
+    slot->held = false;
+  } else {
+    if (!animated_) animated_ = std::make_unique<std::vector<AnimatedSlot>>();
+    animated_->push_back({&property, owner, false});
+  }
+  ChangeSource(property, ValueSource::Animation, &value);
+}
+
+void DependencyObject::HoldAnimatedValue(const DependencyProperty& property, std::uint64_t owner) {
+  VerifyAccess();
+  if (auto* slot = FindAnimatedSlot(property); slot && slot->owner == owner) slot->held = true;
+}
+
+void DependencyObject::ClearAnimatedValue(const DependencyProperty& property, std::uint64_t owner) {
+  VerifyAccess();
+  auto* slot = FindAnimatedSlot(property);
+  if (!slot || slot->owner != owner) return;
+  std::erase_if(*animated_, [&](const AnimatedSlot& s) { return s.property == &property; });
+  ChangeSource(property, ValueSource::Animation, nullptr);
+}
+
+std::uint64_t DependencyObject::AnimatedValueOwner(const DependencyProperty& property) const {
+  VerifyAccess();
+  auto* slot = FindAnimatedSlot(property);
+  return slot ? slot->owner : 0;
+}
+
+Value DependencyObject::GetAnimationBaseValue(const DependencyProperty& property) const {
+  VerifyAccess();
+  if (const auto* entry = FindEntry(property)) {
+    for (std::size_t source = 1; source < kSources; ++source)
+      if (entry->present & (1u << source)) return entry->values[source];
+  }
+  return property.DefaultValue();
+}
+
+std::uint64_t DependencyObject::NewAnimationOwner() {
+  static std::atomic<std::uint64_t> next{0};
+  return ++next;
 }
 
 std::optional<Value> DependencyObject::ReadLocalValue(const DependencyProperty& property) const {
@@ -110,7 +166,15 @@ void DependencyObject::ClearSourceValue(const DependencyProperty& property, Valu
 }
 
 void DependencyObject::ChangeSource(const DependencyProperty& property, ValueSource source,
-                                    const Value* value) {
+                                    const Value* value, bool dropHeldAnimation) {
+  // A held animated value must not hide what the application sets after it.
+  bool dropAnimation = false;
+  if (dropHeldAnimation) {
+    if (auto* slot = FindAnimatedSlot(property); slot && slot->held) {
+      std::erase_if(*animated_, [&](const AnimatedSlot& s) { return s.property == &property; });
+      dropAnimation = true;
+    }
+  }
   Entry* entry = FindEntry(property);
   if (!entry) {
     if (!value) return;
@@ -126,6 +190,11 @@ void DependencyObject::ChangeSource(const DependencyProperty& property, ValueSou
   } else {
     entry->values[slot] = Value();
     entry->present &= static_cast<std::uint8_t>(~(1u << slot));
+  }
+  if (dropAnimation) {
+    constexpr auto animation = static_cast<std::size_t>(ValueSource::Animation);
+    entry->values[animation] = Value();
+    entry->present &= static_cast<std::uint8_t>(~(1u << animation));
   }
   if (entry->present == 0) entries_.erase(entries_.begin() + (entry - entries_.data()));
   Value newValue = EffectiveValue(property);

@@ -51,6 +51,19 @@ class DependencyObject : public Runtime::Object {
   // The local value, or nothing when none is set (null is a value).
   std::optional<Runtime::Value> ReadLocalValue(const DependencyProperty& property) const;
 
+  // The animation layer, above the local value. `owner` names the animation or visual state that
+  // wrote a value, so that only it removes the value again. A held value (an animation that
+  // stopped or fills, a visual state's setter) gives way to the next local value or ClearValue.
+  void SetAnimatedValue(const DependencyProperty& property, Runtime::Value value, std::uint64_t owner);
+  void HoldAnimatedValue(const DependencyProperty& property, std::uint64_t owner);
+  // Nothing when another owner has written the value since.
+  void ClearAnimatedValue(const DependencyProperty& property, std::uint64_t owner);
+  // 0 when no animated value is set.
+  std::uint64_t AnimatedValueOwner(const DependencyProperty& property) const;
+  // The effective value without the animation layer.
+  Runtime::Value GetAnimationBaseValue(const DependencyProperty& property) const;
+  static std::uint64_t NewAnimationOwner();
+
   // `callback` runs after every real change of `property` on this object; the token removes it.
   std::int64_t RegisterPropertyChangedCallback(const DependencyProperty& property,
                                                DependencyPropertyChangedCallback callback);
@@ -61,9 +74,9 @@ class DependencyObject : public Runtime::Object {
   bool HasThreadAccess() const;
 
  protected:
-  // Sources of a value, strongest first. Later work adds animation (above Local). Style holds
-  // what the element's style setters give, over its default style's.
-  enum class ValueSource : std::uint8_t { Local = 0, Style = 1, Inherited = 2 };
+  // Sources of a value, strongest first. Style holds what the element's style setters give, over
+  // its default style's.
+  enum class ValueSource : std::uint8_t { Animation = 0, Local = 1, Style = 2, Inherited = 3 };
 
   // Fails with an invalid-operation error off the owning thread.
   void VerifyAccess() const;
@@ -87,12 +100,17 @@ class DependencyObject : public Runtime::Object {
   void RefreshInheritedValues();
 
  private:
-  static constexpr std::size_t kSources = 3;
+  static constexpr std::size_t kSources = 4;
 
   struct Entry {
     const DependencyProperty* property;
     std::array<Runtime::Value, kSources> values;
     std::uint8_t present = 0;  // one bit per ValueSource
+  };
+  struct AnimatedSlot {
+    const DependencyProperty* property;
+    std::uint64_t owner;
+    bool held;
   };
   struct Listener {
     const DependencyProperty* property;
@@ -103,12 +121,14 @@ class DependencyObject : public Runtime::Object {
   Entry* FindEntry(const DependencyProperty& property);
   const Entry* FindEntry(const DependencyProperty& property) const;
   void ChangeSource(const DependencyProperty& property, ValueSource source,
-                    const Runtime::Value* value);
+                    const Runtime::Value* value, bool dropHeldAnimation = false);
+  AnimatedSlot* FindAnimatedSlot(const DependencyProperty& property) const;
   void NotifyChanged(const DependencyProperty& property, Runtime::Value oldValue,
                      Runtime::Value newValue);
 
   std::vector<Entry> entries_;  // sorted by property index
   std::unique_ptr<std::vector<Listener>> listeners_;
+  std::unique_ptr<std::vector<AnimatedSlot>> animated_;
   std::weak_ptr<Threading::Dispatcher> dispatcher_;
   std::thread::id owner_;
 };

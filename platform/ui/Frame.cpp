@@ -14,6 +14,11 @@ bool Frame::Navigate(const Runtime::Type& sourcePageType, Runtime::Value paramet
   return NavigateTo({sourcePageType, std::move(parameter)}, NavigationMode::New);
 }
 
+bool Frame::Navigate(const Runtime::Type& sourcePageType, Runtime::Value parameter,
+                     const std::shared_ptr<NavigationTransitionInfo>&) {
+  return Navigate(sourcePageType, std::move(parameter));
+}
+
 void Frame::GoBack() {
   if (CanGoBack()) NavigateTo(backStack_.back(), NavigationMode::Back);
 }

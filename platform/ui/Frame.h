@@ -11,6 +11,7 @@
 
 namespace Platform::UI {
 
+class NavigationTransitionInfo;
 class Page;
 
 // Shows pages and keeps the way back and forward. Each navigation creates a new page of the
@@ -27,6 +28,9 @@ class Frame : public ContentControl {
   // handled that; unhandled, the failure propagates. A type that is not registered fails with an
   // argument-null error.
   bool Navigate(const Runtime::Type& sourcePageType, Runtime::Value parameter = {});
+  // The transition is not shown: the page appears at once.
+  bool Navigate(const Runtime::Type& sourcePageType, Runtime::Value parameter,
+                const std::shared_ptr<NavigationTransitionInfo>& transition);
   template <class P>
   bool Navigate(Runtime::Value parameter = {}) {
     return Navigate(Runtime::Type::Of<P>(), std::move(parameter));

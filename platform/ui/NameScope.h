@@ -39,4 +39,12 @@ class NameScope {
   Position root_;
 };
 
+// Markup objects that look names up after the load (storyboards, visual states) take the scope of
+// the file or template that declared them.
+class INameScopeUser {
+ public:
+  virtual ~INameScopeUser() = default;
+  virtual void UseNameScope(std::shared_ptr<NameScope> scope) = 0;
+};
+
 }  // namespace Platform::UI

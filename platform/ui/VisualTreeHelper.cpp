@@ -3,7 +3,12 @@
 #include <functional>
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/ui/Border.h"
+#include "platform/ui/ContentControl.h"
+#include "platform/ui/ContentPresenter.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/PopupRoot.h"
+#include "platform/ui/UserControl.h"
 #include "platform/ui/UIElement.h"
 #include "platform/ui/Window.h"
 
@@ -105,6 +110,15 @@ std::shared_ptr<UIElement> VisualTreeHelper::HitTest(Point point, const std::sha
   };
   HitWalk{point, false, visit}.Walk(*subtree, ParentToRoot(*subtree));
   return topmost;
+}
+
+void VisualTreeHelper::DisconnectChildrenRecursive(UIElement& element) {
+  for (std::size_t i = 0; i < element.VisualChildrenCount(); ++i) DisconnectChildrenRecursive(*element.VisualChild(i));
+  if (auto* panel = dynamic_cast<Panel*>(&element)) panel->Children().Clear();
+  else if (auto* border = dynamic_cast<Border*>(&element)) border->Child(nullptr);
+  else if (auto* user = dynamic_cast<UserControl*>(&element)) user->Content(nullptr);
+  else if (auto* control = dynamic_cast<ContentControl*>(&element)) control->Content(Runtime::Value());
+  else if (auto* presenter = dynamic_cast<ContentPresenter*>(&element)) presenter->Content(Runtime::Value());
 }
 
 }  // namespace Platform::UI

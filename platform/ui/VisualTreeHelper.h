@@ -36,6 +36,10 @@ class VisualTreeHelper {
   // content, what its popup layer holds there comes first, top layer first.
   static std::vector<std::shared_ptr<UIElement>> FindElementsInHostCoordinates(
       Point point, const std::shared_ptr<UIElement>& subtree, bool includeAllElements = false);
+  // Takes every element below `element` out of its parent, deepest first: panels' children,
+  // borders' children and content. `element` itself stays where it is.
+  static void DisconnectChildrenRecursive(UIElement& element);
+
   // The first element FindElementsInHostCoordinates would list: where input at `point` goes.
   static std::shared_ptr<UIElement> HitTest(Point point, const std::shared_ptr<UIElement>& subtree);
 };

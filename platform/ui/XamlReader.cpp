@@ -614,6 +614,7 @@ class Loader {
       object = Create(node, type);
       if (root_.expired()) root_ = object;
     }
+    if (auto* user = dynamic_cast<INameScopeUser*>(object.get())) user->UseNameScope(names_);
 
     const TypeTraits& traits = TraitsOf(type);
     auto* element = traits.isElement ? static_cast<FrameworkElement*>(object.get()) : nullptr;
@@ -653,7 +654,12 @@ class Loader {
           } catch (const std::exception& error) {
             Fail(*document_, offset, error.what());
           }
-          if (element) element->Name(attribute.value());
+          if (element) {
+            element->Name(attribute.value());
+          } else if (const auto* named = type.GetProperty("Name"); named && named->CanWrite() &&
+                                                                   named->ValueType() == typeid(std::string)) {
+            named->SetValue(*object, Value(std::string(attribute.value())));
+          }
         } else if (local != "Key" && local != "Class") {
           Fail(*document_, offset, "The attribute '" + std::string(name) + "' is unknown.");
         }
@@ -692,6 +698,12 @@ class Loader {
       if (dot != std::string_view::npos) {
         std::string_view owner = childName.substr(0, dot), property = childName.substr(dot + 1);
         Type ownerType = ResolveType(child, owner);
+        // An attached collection, such as VisualStateManager.VisualStateGroups.
+        if (ownerType && !ownerType.IsAssignableFrom(type))
+          if (const auto* attached = XamlMembers::FindCollection(ownerType, property)) {
+            AddToAttachedCollection(child, *object, *attached, depth + 1);
+            continue;
+          }
         if (!ownerType || !ownerType.IsAssignableFrom(type))
           Fail(*document_, offset, "The property element '" + std::string(childName) + "' does not belong to '" + type.FullName() + "'.");
         if (property == "Resources" && element) {
@@ -777,6 +789,20 @@ class Loader {
     }
   }
 
+  void AddToAttachedCollection(pugi::xml_node node, Object& target, const XamlMembers::Adder& adder, int depth) {
+    for (auto child : node.children()) {
+      if (child.type() != pugi::node_element) continue;
+      auto built = BuildElement(child, nullptr, depth + 1);
+      try {
+        adder(target, Unboxed(built));
+      } catch (const XamlParseException&) {
+        throw;
+      } catch (const std::exception& error) {
+        Fail(*document_, child.offset_debug(), std::string("The item cannot be added to '") + node.name() + "': " + error.what());
+      }
+    }
+  }
+
   // ---- resources, styles and templates
 
   std::shared_ptr<ResourceDictionary> ReadDictionary(const std::string& address, std::ptrdiff_t offset) {
@@ -828,6 +854,8 @@ class Loader {
       return;
     }
     auto key = child.attribute("x:Key");
+    // A named resource (a storyboard) is found by its name too.
+    if (!key) key = child.attribute("x:Name");
     auto built = BuildElement(child, nullptr, depth);
     if (key) {
       dictionary.Insert(key.value(), Unboxed(built));
@@ -880,6 +908,10 @@ class Loader {
   }
 
   void BuildSetter(pugi::xml_node node, Setter& setter) {
+    if (auto target = node.attribute("Target")) {
+      BuildStateSetter(node, setter, target.value());
+      return;
+    }
     Style* style = styles_.empty() ? nullptr : styles_.back();
     Type target = style ? style->TargetType() : Type();
     auto property = node.attribute("Property");
@@ -903,6 +935,31 @@ class Loader {
       std::ptrdiff_t offset = AttributeOffset(node, value);
       Value converted = ConvertFor(member, value.value(), node, offset, std::string(name));
       setter.Value(std::move(converted));
+    }
+    for (auto child : node.children()) {
+      if (child.type() != pugi::node_element || std::string_view(child.name()) != "Setter.Value") continue;
+      for (auto inner : child.children())
+        if (inner.type() == pugi::node_element) setter.Value(Unboxed(BuildElement(inner, nullptr, 2)));
+    }
+  }
+
+  // A visual state's setter: its target element is looked up when the state applies, and a text
+  // value is converted then, to the type of the property it reaches.
+  void BuildStateSetter(pugi::xml_node node, Setter& setter, const char* target) {
+    setter.Target(target);
+    for (auto attribute : node.attributes()) {
+      std::string_view name = attribute.name();
+      std::ptrdiff_t offset = AttributeOffset(node, attribute);
+      if (name == "Target" || name == "xmlns" || name.rfind("xmlns:", 0) == 0) continue;
+      if (name != "Value") Fail(*document_, offset, "'" + std::string(name) + "' is not a member of a Setter with a Target.");
+      std::string text = attribute.value();
+      if (IsExtension(text)) {
+        Value value = ExtensionOrText(text, node, offset);
+        if (value.Is<std::shared_ptr<Binding>>()) Fail(*document_, offset, "A setter's value cannot be a binding.");
+        setter.Value(std::move(value));
+      } else {
+        setter.ValueFromMarkupText(text.substr(0, 2) == "{}" ? text.substr(2) : text);
+      }
     }
     for (auto child : node.children()) {
       if (child.type() != pugi::node_element || std::string_view(child.name()) != "Setter.Value") continue;
