@@ -8,11 +8,13 @@
 
 namespace Platform::UI {
 
+class CoreCursor;
 class RoutedEventArgs;
 
 // One editable text. Positions and lengths count characters (code points), never bytes, so an
 // edit cannot cut a character in two. An input method's composition shows in place of the
-// selection until it ends; what it commits arrives as text input.
+// selection until it ends; what it commits arrives as text input. The pointer shows the I-beam
+// over it.
 class TextBox : public Control, public TextInputReceiver {
  public:
   TextBox();
@@ -57,6 +59,8 @@ class TextBox : public Control, public TextInputReceiver {
 
  protected:
   void OnKeyDown(KeyRoutedEventArgs& args) override;
+  void OnPointerEntered(PointerRoutedEventArgs& args) override;
+  void OnPointerExited(PointerRoutedEventArgs& args) override;
   void OnPropertyChanged(const DependencyPropertyChangedEventArgs& args) override;
   // The text as shown before the composition is placed (a password box masks it).
   virtual std::string ShownText() const { return Text(); }
@@ -75,6 +79,9 @@ class TextBox : public Control, public TextInputReceiver {
   bool composing_ = false;
   std::string composition_;
   int compositionCursor_ = 0;
+  // The window's pointer shape before the pointer came over the box, given back when it leaves.
+  std::shared_ptr<CoreCursor> cursorBefore_;
+  std::shared_ptr<CoreCursor> iBeam_;
 };
 
 }  // namespace Platform::UI

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/ui/CacheMode.h"
 #include "platform/ui/FlyoutBase.h"
 #include "platform/ui/InputManager.h"
 #include "platform/ui/MatrixTransform.h"
@@ -29,6 +30,7 @@ PLATFORM_UI_PROPERTY(UIElement, bool, IsTapEnabled, PropertyMetadata(true))
 PLATFORM_UI_PROPERTY(UIElement, bool, IsDoubleTapEnabled, PropertyMetadata(true))
 PLATFORM_UI_PROPERTY(UIElement, bool, IsRightTapEnabled, PropertyMetadata(true))
 PLATFORM_UI_PROPERTY(UIElement, std::shared_ptr<FlyoutBase>, ContextFlyout, PropertyMetadata())
+PLATFORM_UI_PROPERTY(UIElement, std::shared_ptr<UI::CacheMode>, CacheMode, PropertyMetadata())
 
 UIElement::UIElement() = default;
 
@@ -334,4 +336,5 @@ PLATFORM_TYPE(Platform::UI::UIElement) {
   RegisterProperty(type, E::IsDoubleTapEnabledProperty(), &E::IsDoubleTapEnabled, &E::IsDoubleTapEnabled);
   RegisterProperty(type, E::IsRightTapEnabledProperty(), &E::IsRightTapEnabled, &E::IsRightTapEnabled);
   RegisterProperty(type, E::ContextFlyoutProperty(), &E::ContextFlyout, &E::ContextFlyout);
+  RegisterProperty(type, E::CacheModeProperty(), &E::CacheMode, &E::CacheMode);
 }

@@ -31,6 +31,7 @@ class RightTappedRoutedEventArgs;
 class RoutedEventArgs;
 class TappedRoutedEventArgs;
 class Transform;
+class CacheMode;
 class Window;
 struct Pointer;
 
@@ -75,6 +76,9 @@ class UIElement : public DependencyObject {
   // Shown on a right tap that no handler took, and on the menu key while the element has the focus.
   std::shared_ptr<FlyoutBase> ContextFlyout() const;
   void ContextFlyout(std::shared_ptr<FlyoutBase> value);
+  // Accepted for markup; drawing does not depend on it.
+  std::shared_ptr<UI::CacheMode> CacheMode() const;
+  void CacheMode(std::shared_ptr<UI::CacheMode> value);
 
   static const DependencyProperty& VisibilityProperty();
   static const DependencyProperty& OpacityProperty();
@@ -86,6 +90,7 @@ class UIElement : public DependencyObject {
   static const DependencyProperty& IsDoubleTapEnabledProperty();
   static const DependencyProperty& IsRightTapEnabledProperty();
   static const DependencyProperty& ContextFlyoutProperty();
+  static const DependencyProperty& CacheModeProperty();
 
   // The visual tree.
   std::shared_ptr<UIElement> VisualParent() const;
