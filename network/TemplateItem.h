@@ -33,7 +33,8 @@ struct TemplateData {
   std::int64_t PhotoId = 0;
   TemplateText Type;
   float Version = 0;
-  std::vector<Network::Actions> Actions;
+  // A null element stays none: the parser tells a missing first action from an empty one.
+  std::vector<std::optional<Network::Actions>> Actions;
   static const Platform::Json::Members<TemplateData>& JsonMembers();
 };
 

@@ -1,8 +1,12 @@
-// Loading a view of about 300 elements from markup next to building the same tree in code, and
-// refreshing 10,000 one-way bindings through PropertyChanged next to setting the same properties.
+// Loading a view of about 300 elements from markup next to building the same tree in code,
+// refreshing 10,000 one-way bindings through PropertyChanged next to setting the same properties,
+// and scrolling a grid view of 10,000 items one view at a time (a frame needs a step under 4 ms).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include <filesystem>
 #include <fstream>
@@ -11,13 +15,17 @@
 #include <vector>
 
 #include "platform/runtime/INotifyPropertyChanged.h"
+#include "platform/runtime/ObservableCollection.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "platform/threading/Dispatcher.h"
 #include "platform/ui/Binding.h"
 #include "platform/ui/Border.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/ListViewBase.h"
+#include "platform/ui/ScrollViewer.h"
 #include "platform/ui/SolidColorBrush.h"
 #include "platform/ui/StackPanel.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/XamlReader.h"
 
 namespace UiBench {
@@ -165,5 +173,48 @@ void SetPropertiesDirectly(benchmark::State& state) {
   }
 }
 BENCHMARK(SetPropertiesDirectly)->Unit(benchmark::kMicrosecond);
+
+// A catalogue page: 10,000 thumbnails of 120 x 120 in a window of 1280 x 800 (10 across, six and
+// a bit rows in view). Each step scrolls one view down and runs the layout that follows.
+void ScrollGridOfTenThousandOneViewAtATime(benchmark::State& state) {
+  Setup();
+  auto window = Window::Create({1280, 800});
+  auto items = std::make_shared<Platform::Runtime::ObservableCollection<Platform::Runtime::Value>>();
+  for (int i = 0; i < 10000; ++i) items->Add(Platform::Runtime::Value(i));
+  auto grid = std::dynamic_pointer_cast<GridView>(XamlReader::LoadText(
+      R"(<GridView xmlns="http://schemas.microsoft.com/winfx/2006/xaml/presentation">
+  <GridView.ItemTemplate><DataTemplate><Border Width="120" Height="120" Background="#FF336699"/></DataTemplate></GridView.ItemTemplate>
+</GridView>)",
+      "ms-appx:///Views/BenchGrid.xaml", XamlReader::Scope::Application));
+  grid->ItemsSource(Platform::Runtime::Value(std::static_pointer_cast<Platform::Runtime::Object>(items)));
+  window->Content(grid);
+  window->UpdateLayout();
+  auto host = grid->ScrollHost();
+  if (!host || host->ScrollableHeight() <= 0) {
+    state.SkipWithError("the grid does not scroll");
+    return;
+  }
+  std::size_t alive = 0;
+  for (auto _ : state) {
+    double next = host->VerticalOffset() + host->ViewportHeight();
+    if (host->VerticalOffset() >= host->ScrollableHeight()) {
+      state.PauseTiming();
+      host->ChangeView(std::nullopt, 0.0, std::nullopt);
+      window->UpdateLayout();
+      state.ResumeTiming();
+      next = host->ViewportHeight();
+    }
+    host->ChangeView(std::nullopt, next, std::nullopt);
+    window->UpdateLayout();
+    alive = std::max(alive, grid->ContainersAlive());
+  }
+  if (!grid->ContainerFromIndex(static_cast<std::size_t>(host->VerticalOffset() / 120) * 10))
+    state.SkipWithError("the items in view have no containers");
+  double perView = 10 * host->ViewportHeight() / 120;
+  state.counters["containers_alive"] = static_cast<double>(alive);
+  state.counters["views_of_containers"] = static_cast<double>(alive) / perView;
+  state.counters["steps_to_the_end"] = std::ceil(host->ScrollableHeight() / host->ViewportHeight());
+}
+BENCHMARK(ScrollGridOfTenThousandOneViewAtATime)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -66,6 +66,11 @@ class ObservableCollection : public Object,
 
   std::size_t Size() const override { return items_.size(); }
   Value GetAt(std::size_t index) const override { return Value((*this)[index]); }
+  bool TryMove(std::size_t oldIndex, std::size_t newIndex) override {
+    if (oldIndex >= items_.size() || newIndex >= items_.size()) return false;
+    if (oldIndex != newIndex) MoveItem(oldIndex, newIndex);
+    return true;
+  }
 
  protected:
   virtual void InsertItem(std::size_t index, T item) {

@@ -6,6 +6,7 @@
 
 #include "platform/graphics/GraphicsException.h"
 #include "platform/text/detail/Checks.h"
+#include "platform/text/detail/HitTest.h"
 #include "platform/text/detail/LayoutEngine.h"
 #include "platform/text/detail/StyleRuns.h"
 
@@ -130,6 +131,11 @@ void TextLayout::SetCharacterSpacing(float spacing, TextRange range) {
   Style(range, [&](detail::CharacterStyle& s) { s.characterSpacing = spacing; });
 }
 
+void TextLayout::SetBaselineOffset(float offset, TextRange range) {
+  detail::CheckFinite(offset, "The baseline offset");
+  Style(range, [&](detail::CharacterStyle& s) { s.baselineOffset = offset; });
+}
+
 const detail::LaidOutText& TextLayout::LaidOut() const {
   if (!laidOut_) {
     detail::LayoutInput input;
@@ -155,6 +161,17 @@ std::vector<Text::LineMetrics> TextLayout::LineMetrics() const {
   std::vector<Text::LineMetrics> lines;
   for (const auto& line : LaidOut().lines) lines.push_back(line.metrics);
   return lines;
+}
+
+HitTestMetrics TextLayout::HitTestTextPosition(std::uint32_t position) const {
+  return detail::CaretAt(LaidOut(), CharacterBoundary(text_, position));
+}
+
+std::uint32_t TextLayout::HitTestPoint(float x, float y) const { return detail::PositionAt(LaidOut(), x, y); }
+
+std::vector<HitTestMetrics> TextLayout::HitTestTextRange(std::uint32_t start, std::uint32_t length) const {
+  return detail::RangeBoxes(LaidOut(), CharacterBoundary(text_, start),
+                            CharacterBoundary(text_, std::uint64_t{start} + length));
 }
 
 void TextLayout::Draw(TextRenderer& renderer, Graphics::PointF origin) const {

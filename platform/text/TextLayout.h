@@ -51,9 +51,19 @@ class TextLayout final : public Runtime::Object {
   void SetPairKerning(bool enabled, TextRange range);
   // Extra advance after each character (negative narrows, never below nothing).
   void SetCharacterSpacing(float spacing, TextRange range);
+  // Raises the text above the line's baseline (lowers it when negative); the line grows to hold it.
+  void SetBaselineOffset(float offset, TextRange range);
 
   TextMetrics Metrics() const;
   std::vector<Text::LineMetrics> LineMetrics() const;
+  // The caret before the character at `position` (the text's end past it), on the line that
+  // holds that character.
+  HitTestMetrics HitTestTextPosition(std::uint32_t position) const;
+  // The caret position nearest to a point in the layout, at a character boundary: a point above
+  // or below the text takes the first or last line, one beside a line its start or end.
+  std::uint32_t HitTestPoint(float x, float y) const;
+  // One box for each line the range touches, in line order; the range is clamped to the text.
+  std::vector<HitTestMetrics> HitTestTextRange(std::uint32_t start, std::uint32_t length) const;
   // Hands every glyph run, underline and strikethrough to `renderer`, the layout's top left at
   // `origin`.
   void Draw(TextRenderer& renderer, Graphics::PointF origin = {}) const;

@@ -125,4 +125,16 @@ struct LineMetrics {
   float width = 0;     // trailing whitespace left out
 };
 
+// Where a piece of laid-out text stands: its text, and a box as tall as its line. A caret is a
+// box of width 0 at its position's edge.
+struct HitTestMetrics {
+  std::uint32_t textPosition = 0;
+  std::uint32_t length = 0;
+  float left = 0;
+  float top = 0;
+  float width = 0;
+  float height = 0;
+  friend bool operator==(const HitTestMetrics&, const HitTestMetrics&) = default;
+};
+
 }  // namespace Platform::Text

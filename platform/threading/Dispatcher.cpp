@@ -1,4 +1,5 @@
 #include "platform/threading/Dispatcher.h"
+#include "platform/threading/UnhandledErrors.h"
 
 #include <array>
 #include <condition_variable>
@@ -118,7 +119,7 @@ bool Dispatcher::RunOne() {
     throw Runtime::InvalidOperationException("The dispatcher can only be pumped by its own thread.");
   auto work = queue_->Take();
   if (!work) return false;
-  work();
+  UnhandledErrors::Guard(work);
   return true;
 }
 

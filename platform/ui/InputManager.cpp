@@ -1,10 +1,13 @@
 #include "platform/ui/InputManager.h"
 
+#include "platform/threading/UnhandledErrors.h"
+
 #include "platform/ui/TextInputReceiver.h"
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "platform/ui/DragEventArgs.h"
 #include "platform/ui/FlyoutBase.h"
 #include "platform/ui/InputThresholds.h"
 #include "platform/ui/KeyRoutedEventArgs.h"
@@ -37,8 +40,11 @@ template <class Args>
 void Raise(const Route& route, Args& args, EventOf<Args> event, HandlerOf<Args> handler, Filter enabled = nullptr) {
   for (const auto& element : route) {
     if (enabled && !((*element).*enabled)()) continue;
-    ((*element).*handler)(args);
-    if (!args.Handled()) ((*element).*event)(element, args);
+    // A failing handler marked handled by the application ends this element's part only.
+    Threading::UnhandledErrors::Guard([&] {
+      ((*element).*handler)(args);
+      if (!args.Handled()) ((*element).*event)(element, args);
+    });
     if (args.Handled()) break;
   }
 }
@@ -313,6 +319,7 @@ void InputManager::PointerPressed(const PointerInput& input) {
     state.pressPosition = input.Position;
     state.pressTime = Now();
     state.pressButton = input.Button;
+    state.dragTried = false;
     if (input.Button == PointerButton::Left) BeginManipulation(state, hit);
   }
   PruneManipulations();
@@ -322,13 +329,18 @@ void InputManager::PointerMoved(const PointerInput& input) {
   window_.UpdateLayout();
   auto& state = StateOf(input);
   if (state.swallowed) return;
+  if (drag_ && drag_->pointerId == input.PointerId) return UpdateDrag(input.Position);
   state.buttons.PointerUpdateKind = PointerUpdateKind::Other;
   auto hit = HitTarget(input.Position);
   UpdateHover(state, hit);
   RaisePointer(state, EventTarget(state, hit), PointerEventKind::Moved);
-  if (state.pressed && !state.moved &&
-      Distance(state.pressPosition, input.Position) > InputThresholds::TapSlop(input.DeviceType))
-    state.moved = true;
+  double distance = Distance(state.pressPosition, input.Position);
+  if (state.pressed && !state.moved && distance > InputThresholds::TapSlop(input.DeviceType)) state.moved = true;
+  if (state.pressed && !state.dragTried && state.pressButton == PointerButton::Left && !drag_ &&
+      distance > InputThresholds::DragThreshold(input.DeviceType)) {
+    state.dragTried = true;
+    if (TryStartDrag(state)) return;
+  }
   if (auto* manipulation = ManipulationOf(input.PointerId)) UpdateManipulation(*manipulation);
   PruneManipulations();
 }
@@ -346,12 +358,19 @@ void InputManager::PointerReleased(const PointerInput& input) {
     if (input.DeviceType != PointerDeviceType::Mouse) pointers_.erase(input.PointerId);
     return;
   }
-  auto hit = HitTarget(input.Position);
-  UpdateHover(state, hit);
-  RaisePointer(state, EventTarget(state, hit), PointerEventKind::Released);
-  if (state.pressed && input.Button == state.pressButton) {
-    state.pressed = false;
-    if (!state.moved) RecognizeTap(state);
+  if (drag_ && drag_->pointerId == input.PointerId) {
+    if (input.Button == state.pressButton) {
+      state.pressed = false;
+      EndDrag(input.Position);
+    }
+  } else {
+    auto hit = HitTarget(input.Position);
+    UpdateHover(state, hit);
+    RaisePointer(state, EventTarget(state, hit), PointerEventKind::Released);
+    if (state.pressed && input.Button == state.pressButton) {
+      state.pressed = false;
+      if (!state.moved) RecognizeTap(state);
+    }
   }
   if (input.Button == PointerButton::Left) RemoveContact(input.PointerId);
   if (!state.pointer.IsInContact) {
@@ -381,6 +400,7 @@ void InputManager::PointerCanceled(std::uint32_t pointerId) {
   auto found = pointers_.find(pointerId);
   if (found == pointers_.end()) return;
   auto& state = found->second;
+  if (drag_ && drag_->pointerId == pointerId) CancelDrag();
   std::shared_ptr<UIElement> under = state.hover.empty() ? nullptr : state.hover.front().lock();
   state.pointer.IsInContact = false;
   state.pressed = false;
@@ -600,6 +620,154 @@ void InputManager::PruneManipulations() {
   std::erase_if(manipulations_, [](const auto& manipulation) { return manipulation->done; });
 }
 
+// ---- drag and drop
+
+namespace {
+
+// One operation out of those the target accepted and the source allows: the one the source asked
+// for when it is among them, else the least destructive.
+DataPackageOperation Resolve(DataPackageOperation accepted, DataPackageOperation allowed,
+                             DataPackageOperation requested) {
+  auto possible = accepted & allowed;
+  for (auto op : {requested, DataPackageOperation::Copy, DataPackageOperation::Move, DataPackageOperation::Link})
+    if (op != DataPackageOperation::None && (possible & op) == op) return op;
+  return DataPackageOperation::None;
+}
+
+}  // namespace
+
+std::optional<InputManager::DragView> InputManager::CurrentDrag() const {
+  if (!drag_) return std::nullopt;
+  DragView view;
+  view.position = drag_->position;
+  view.acceptedOperation = drag_->accepted;
+  if (drag_->visual) {
+    view.caption = drag_->visual->Caption();
+    view.captionVisible = drag_->visual->IsCaptionVisible();
+    view.glyphVisible = drag_->visual->IsGlyphVisible();
+    view.contentVisible = drag_->visual->IsContentVisible();
+  }
+  return view;
+}
+
+bool InputManager::TryStartDrag(PointerState& state) {
+  auto pressed = state.pressTarget.lock();
+  if (!IsShown(pressed)) return false;
+  std::shared_ptr<UIElement> source;
+  for (const auto& element : RouteFrom(pressed)) {
+    if (element->IsDragSourceFor(pressed)) {
+      source = element;
+      break;
+    }
+  }
+  if (!source) return false;
+  DragStartingEventArgs args(state.pressPosition);
+  args.OriginalSource(pressed);
+  source->OnDragStarting(pressed, args);
+  if (args.Cancel() || !IsShown(source)) return false;
+
+  auto drag = std::make_unique<Drag>();
+  drag->pointerId = state.pointer.PointerId;
+  drag->source = source;
+  drag->data = args.Data()->GetView();
+  drag->allowed = args.AllowedOperations();
+  drag->position = state.position;
+  drag_ = std::move(drag);
+  // The pointer now belongs to the drag: no tap, capture or manipulation goes on under it.
+  state.moved = true;
+  LoseCapture(state);
+  for (auto& manipulation : manipulations_) {
+    if (manipulation->done || !manipulation->start.contains(state.pointer.PointerId)) continue;
+    if (manipulation->started) CompleteManipulation(*manipulation);
+    else manipulation->done = true;
+  }
+  PruneManipulations();
+  UpdateDrag(state.position);
+  return true;
+}
+
+std::shared_ptr<UIElement> InputManager::DropTarget(const std::shared_ptr<UIElement>& hit) const {
+  for (const auto& element : RouteFrom(hit))
+    if (element->AllowDrop()) return element;
+  return nullptr;
+}
+
+void InputManager::RaiseDrag(const std::shared_ptr<UIElement>& target, DragEventArgs& args, DragEventKind kind) {
+  args.OriginalSource(target);
+  auto route = RouteFrom(target);
+  switch (kind) {
+    case DragEventKind::Enter:
+      return Raise(route, args, &UIElement::DragEnter, &UIElement::OnDragEnter, &UIElement::AllowDrop);
+    case DragEventKind::Over:
+      return Raise(route, args, &UIElement::DragOver, &UIElement::OnDragOver, &UIElement::AllowDrop);
+    case DragEventKind::Leave:
+      return Raise(route, args, &UIElement::DragLeave, &UIElement::OnDragLeave, &UIElement::AllowDrop);
+    case DragEventKind::Drop:
+      return Raise(route, args, &UIElement::Drop, &UIElement::OnDrop, &UIElement::AllowDrop);
+  }
+}
+
+void InputManager::UpdateDrag(Point position) {
+  drag_->position = position;
+  auto target = DropTarget(HitTarget(position));
+  auto current = drag_->target.lock();
+  if (current && !IsShown(current)) {
+    // A target taken out of the window hears no leave; it simply stops being one.
+    drag_->target.reset();
+    drag_->visual.reset();
+    drag_->accepted = DataPackageOperation::None;
+    current = nullptr;
+  }
+  if (target != current) {
+    LeaveTarget();
+    if (!drag_ || !target) return;
+    drag_->target = target;
+    drag_->visual = std::make_shared<DragUIOverride>();
+    DragEventArgs args(drag_->data, drag_->allowed, DataPackageOperation::None, drag_->visual, position);
+    RaiseDrag(target, args, DragEventKind::Enter);
+    if (drag_) drag_->accepted = args.AcceptedOperation() & drag_->allowed;
+    return;
+  }
+  if (!target) return;
+  DragEventArgs args(drag_->data, drag_->allowed, drag_->accepted, drag_->visual, position);
+  RaiseDrag(target, args, DragEventKind::Over);
+  if (drag_) drag_->accepted = args.AcceptedOperation() & drag_->allowed;
+}
+
+void InputManager::LeaveTarget() {
+  auto target = drag_->target.lock();
+  drag_->target.reset();
+  drag_->visual.reset();
+  drag_->accepted = DataPackageOperation::None;
+  if (!IsShown(target)) return;
+  DragEventArgs args(drag_->data, drag_->allowed, DataPackageOperation::None, nullptr, drag_->position);
+  RaiseDrag(target, args, DragEventKind::Leave);
+}
+
+void InputManager::CancelDrag() {
+  if (!drag_) return;
+  LeaveTarget();
+  auto drag = std::move(drag_);
+  if (auto source = drag->source.lock()) source->OnDragCompleted(DataPackageOperation::None);
+}
+
+void InputManager::EndDrag(Point position) {
+  if (position.X != drag_->position.X || position.Y != drag_->position.Y) UpdateDrag(position);
+  if (!drag_) return;
+  auto target = drag_->target.lock();
+  if (!IsShown(target) || drag_->accepted == DataPackageOperation::None) return CancelDrag();
+  auto drag = std::move(drag_);
+  auto args = std::make_shared<DragEventArgs>(drag->data, drag->allowed, drag->accepted, nullptr, position);
+  RaiseDrag(target, *args, DragEventKind::Drop);
+  FinishDrop(std::move(args), drag->source);
+}
+
+Threading::Task<void> InputManager::FinishDrop(std::shared_ptr<DragEventArgs> args, std::weak_ptr<UIElement> source) {
+  co_await args->WhenDeferralsCompleted();
+  auto result = Resolve(args->AcceptedOperation(), args->AllowedOperations(), args->DataView()->RequestedOperation());
+  if (auto element = source.lock()) element->OnDragCompleted(result);
+}
+
 // ---- keys and focus
 
 VirtualKeyModifiers InputManager::Modifiers() const {
@@ -645,6 +813,7 @@ void InputManager::RaiseKey(VirtualKey key, bool down, bool wasDown, VirtualKeyM
   status.WasKeyDown = down ? wasDown : true;
   status.IsKeyReleased = !down;
   status.IsMenuKeyDown = HasFlag(modifiers, VirtualKeyModifiers::Menu);
+  if (down && key == VirtualKey::Escape && drag_) return CancelDrag();
   if (down && key == VirtualKey::Escape && DismissTopLayer()) return;
   auto target = KeyTarget();
   bool handled = false;

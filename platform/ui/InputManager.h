@@ -3,11 +3,15 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <set>
 #include <vector>
 
 #include "platform/threading/Clock.h"
+#include "platform/threading/Task.h"
+#include "platform/ui/DataPackage.h"
 #include "platform/ui/FocusState.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/ManipulationEventArgs.h"
@@ -19,6 +23,8 @@
 
 namespace Platform::UI {
 
+class DragEventArgs;
+class DragUIOverride;
 class UIElement;
 class Window;
 
@@ -33,6 +39,11 @@ enum class PointerEventKind;
 // element under the contact. It starts once a contact moves beyond the tap slop; the first delta
 // then carries the whole movement since the press, so the deltas add up to the contacts' path.
 // A second contact on the same container joins in and brings scale and rotation.
+//
+// A drag starts when a left press or a contact on a drag source moves past the drag threshold; it
+// takes the pointer over (no pointer events, taps or manipulations) until the release drops or
+// Escape cancels. The target is the first element that allows drops, from the one under the
+// pointer up.
 class InputManager {
  public:
   explicit InputManager(Window& window);
@@ -68,6 +79,17 @@ class InputManager {
   // LosingFocus handler cancelled the move.
   bool SetFocusedElement(const std::shared_ptr<UIElement>& element, FocusState state);
 
+  // The drag in progress as its visual shows it; empty when none.
+  struct DragView {
+    Point position;
+    DataPackageOperation acceptedOperation = DataPackageOperation::None;
+    std::string caption;
+    bool captionVisible = true;
+    bool glyphVisible = true;
+    bool contentVisible = true;
+  };
+  std::optional<DragView> CurrentDrag() const;
+
   // Backing UIElement's capture calls.
   bool Capture(const std::shared_ptr<UIElement>& element, const Pointer& pointer);
   void ReleaseCapture(UIElement& element, std::uint32_t pointerId);
@@ -92,6 +114,21 @@ class InputManager {
     PointerButton pressButton = PointerButton::None;
     // The press closed light-dismissed layers: it goes no further, nor does its release.
     bool swallowed = false;
+    // The press has been offered as a drag once.
+    bool dragTried = false;
+  };
+
+  enum class DragEventKind { Enter, Over, Leave, Drop };
+
+  struct Drag {
+    std::uint32_t pointerId = 0;
+    std::weak_ptr<UIElement> source;
+    std::shared_ptr<DataPackageView> data;
+    DataPackageOperation allowed = DataPackageOperation::None;
+    std::weak_ptr<UIElement> target;
+    std::shared_ptr<DragUIOverride> visual;
+    DataPackageOperation accepted = DataPackageOperation::None;
+    Point position;
   };
 
   struct Manipulation {
@@ -140,6 +177,15 @@ class InputManager {
   void PruneManipulations();
   bool IsShown(const std::shared_ptr<UIElement>& element) const;
 
+  bool TryStartDrag(PointerState& state);
+  std::shared_ptr<UIElement> DropTarget(const std::shared_ptr<UIElement>& hit) const;
+  void RaiseDrag(const std::shared_ptr<UIElement>& target, DragEventArgs& args, DragEventKind kind);
+  void UpdateDrag(Point position);
+  void LeaveTarget();
+  void CancelDrag();
+  void EndDrag(Point position);
+  static Threading::Task<void> FinishDrop(std::shared_ptr<DragEventArgs> args, std::weak_ptr<UIElement> source);
+
   void RaiseKey(VirtualKey key, bool down, bool wasDown, VirtualKeyModifiers modifiers);
   void LoseCapture(PointerState& state);
   Threading::Milliseconds Now() const;
@@ -147,6 +193,7 @@ class InputManager {
   Window& window_;
   std::map<std::uint32_t, PointerState> pointers_;
   std::vector<std::unique_ptr<Manipulation>> manipulations_;
+  std::unique_ptr<Drag> drag_;
   std::weak_ptr<UIElement> focused_;
   std::set<VirtualKey> keysDown_;
   std::set<VirtualKey> keysLocked_;

@@ -13,6 +13,7 @@
 #include "platform/ui/PropertyAccessors.h"
 #include "platform/ui/StackPanel.h"
 #include "platform/ui/TypeRegistration.h"
+#include "platform/ui/VirtualizingPanel.h"
 
 namespace Platform::UI {
 
@@ -102,18 +103,39 @@ void ItemsControl::ClearContainerForItemOverride(const std::shared_ptr<Dependenc
 
 void ItemsControl::OnItemsChanged(const NotifyCollectionChangedEventArgs&) {}
 
+bool ItemsControl::Virtualizing() const noexcept { return dynamic_cast<const VirtualizingPanel*>(panel_.get()) != nullptr; }
+
+std::size_t ItemsControl::ContainersAlive() const noexcept {
+  std::size_t alive = recycled_.size();
+  for (std::size_t i = Virtualizing() ? realizedFirst_ : 0, n = Virtualizing() ? realizedLast_ : entries_.size();
+       i < n && i < entries_.size(); ++i)
+    if (entries_[i].container && !entries_[i].item.Is<std::shared_ptr<UIElement>>()) ++alive;
+  return alive;
+}
+
+std::shared_ptr<UIElement> ItemsControl::NewContainer() {
+  auto container = GetContainerForItemOverride();
+  if (auto element = std::dynamic_pointer_cast<FrameworkElement>(container)) {
+    element->SetTemplatedParent(std::static_pointer_cast<FrameworkElement>(shared_from_this()));
+    element->SetMarkupOrigin(BaseUri());
+  }
+  return container;
+}
+
+std::shared_ptr<UIElement> ItemsControl::TakeContainer() {
+  if (recycled_.empty()) return NewContainer();
+  auto container = std::move(recycled_.back());
+  recycled_.pop_back();
+  return container;
+}
+
 ItemsControl::Entry ItemsControl::MakeEntry(const Value& item) {
   Entry entry{item, nullptr};
-  auto self = std::static_pointer_cast<FrameworkElement>(shared_from_this());
   if (IsItemItsOwnContainerOverride(item)) {
     entry.container = item.As<std::shared_ptr<UIElement>>();
     if (entry.container) AddLogicalChild(*entry.container);
-  } else {
-    entry.container = GetContainerForItemOverride();
-    if (auto element = std::dynamic_pointer_cast<FrameworkElement>(entry.container)) {
-      element->SetTemplatedParent(self);
-      element->SetMarkupOrigin(BaseUri());
-    }
+  } else if (panel_ ? !Virtualizing() : !ContainersWaitForPanel()) {
+    entry.container = NewContainer();
   }
   if (entry.container) PrepareContainerForItemOverride(entry.container, item);
   return entry;
@@ -121,13 +143,19 @@ ItemsControl::Entry ItemsControl::MakeEntry(const Value& item) {
 
 void ItemsControl::ClearEntry(const Entry& entry) {
   if (!entry.container) return;
-  if (panel_) panel_->Children().Remove(entry.container);
+  bool own = entry.item.Is<std::shared_ptr<UIElement>>();
+  if (panel_ && (!Virtualizing() || entry.container->VisualParent() == panel_)) panel_->Children().Remove(entry.container);
   ClearContainerForItemOverride(entry.container, entry.item);
-  if (entry.item.Is<std::shared_ptr<UIElement>>()) RemoveLogicalChild(*entry.container);
+  if (own) RemoveLogicalChild(*entry.container);
+  else if (Virtualizing()) recycled_.push_back(entry.container);
 }
 
 void ItemsControl::InsertEntry(std::size_t index, Entry entry) {
-  if (panel_ && entry.container) {
+  if (Virtualizing()) {
+    if (index < realizedFirst_) ++realizedFirst_;
+    if (index < realizedLast_) ++realizedLast_;
+    panel_->InvalidateMeasure();
+  } else if (panel_ && entry.container) {
     // The panel holds only containers, in item order; skip items that have none.
     std::size_t at = 0;
     for (std::size_t i = 0; i < index && i < entries_.size(); ++i)
@@ -141,6 +169,61 @@ void ItemsControl::RemoveEntry(std::size_t index) {
   Entry entry = std::move(entries_[index]);
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
   ClearEntry(entry);
+  if (Virtualizing()) {
+    if (index < realizedFirst_) --realizedFirst_;
+    if (index < realizedLast_) --realizedLast_;
+    panel_->InvalidateMeasure();
+  }
+}
+
+void ItemsControl::Realize(std::size_t index) {
+  auto& entry = entries_[index];
+  if (entry.item.Is<std::shared_ptr<UIElement>>()) {
+    if (entry.container && entry.container->VisualParent() != panel_) panel_->Children().Append(entry.container);
+    return;
+  }
+  if (entry.container) return;
+  entry.container = TakeContainer();
+  if (!entry.container) return;
+  PrepareContainerForItemOverride(entry.container, entry.item);
+  panel_->Children().Append(entry.container);
+}
+
+void ItemsControl::Unrealize(std::size_t index) {
+  auto& entry = entries_[index];
+  if (!entry.container) return;
+  if (entry.item.Is<std::shared_ptr<UIElement>>()) {
+    if (entry.container->VisualParent() == panel_) panel_->Children().Remove(entry.container);
+    return;
+  }
+  panel_->Children().Remove(entry.container);
+  ClearContainerForItemOverride(entry.container, entry.item);
+  recycled_.push_back(std::move(entry.container));
+  entry.container = nullptr;
+}
+
+void ItemsControl::RealizeRange(std::size_t first, std::size_t last) {
+  if (!Virtualizing()) return;
+  last = std::min(last, entries_.size());
+  first = std::min(first, last);
+  for (std::size_t i = realizedFirst_; i < realizedLast_ && i < entries_.size(); ++i)
+    if (i < first || i >= last) Unrealize(i);
+  realizedFirst_ = first;
+  realizedLast_ = last;
+  for (std::size_t i = first; i < last; ++i) Realize(i);
+  // Keep no more spares than containers in use: a list that shrank need not hold its old size.
+  if (recycled_.size() > last - first) recycled_.resize(last - first);
+}
+
+void ItemsControl::DropContainers() {
+  for (auto& entry : entries_) {
+    if (!entry.container || entry.item.Is<std::shared_ptr<UIElement>>()) continue;
+    if (panel_ && entry.container->VisualParent() == panel_) panel_->Children().Remove(entry.container);
+    ClearContainerForItemOverride(entry.container, entry.item);
+    entry.container = nullptr;
+  }
+  recycled_.clear();
+  realizedFirst_ = realizedLast_ = 0;
 }
 
 void ItemsControl::Regenerate() {
@@ -180,6 +263,12 @@ void ItemsControl::OnCollectionChanged(const NotifyCollectionChangedEventArgs& a
       std::size_t to = index(args.NewStartingIndex(), entries_.size());
       if (from >= entries_.size() || to >= entries_.size()) {
         Regenerate();
+        break;
+      }
+      if (Virtualizing()) {
+        Value item = entries_[from].item;
+        RemoveEntry(from);
+        InsertEntry(to, MakeEntry(item));
         break;
       }
       Entry entry = std::move(entries_[from]);
@@ -229,8 +318,10 @@ void ItemsControl::OnPropertyChanged(const DependencyPropertyChangedEventArgs& a
   } else if (&property == &ItemsPanelProperty()) {
     if (panel_) {
       auto old = panel_;
+      DropContainers();
       for (const auto& entry : entries_)
-        if (entry.container) old->Children().Remove(entry.container);
+        if (entry.container && entry.container->VisualParent() == old) old->Children().Remove(entry.container);
+      if (auto virtualizing = std::dynamic_pointer_cast<VirtualizingPanel>(old)) virtualizing->owner_.reset();
       if (old->VisualParent()) {
         if (auto presenter = presenter_.lock()) presenter->Host(nullptr);
         else RemoveVisualChild(*old);
@@ -243,6 +334,12 @@ void ItemsControl::OnPropertyChanged(const DependencyPropertyChangedEventArgs& a
 }
 
 void ItemsControl::RetemplateContainers() {
+  if (Virtualizing()) {
+    // Spare containers keep the old template: make every container again.
+    DropContainers();
+    panel_->InvalidateMeasure();
+    return;
+  }
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (!std::dynamic_pointer_cast<ContentPresenter>(entries_[i].container) || entries_[i].item.Is<std::shared_ptr<UIElement>>())
       continue;
@@ -259,8 +356,18 @@ void ItemsControl::EnsurePanel() {
   panel_ = std::dynamic_pointer_cast<Panel>(made);
   if (!panel_) panel_ = std::make_shared<StackPanel>();
   panel_->SetTemplatedParent(std::static_pointer_cast<FrameworkElement>(shared_from_this()));
-  for (const auto& entry : entries_)
+  if (auto virtualizing = std::dynamic_pointer_cast<VirtualizingPanel>(panel_)) {
+    DropContainers();
+    virtualizing->owner_ = std::static_pointer_cast<ItemsControl>(shared_from_this());
+    return;
+  }
+  for (auto& entry : entries_) {
+    if (!entry.container) {
+      entry.container = NewContainer();
+      if (entry.container) PrepareContainerForItemOverride(entry.container, entry.item);
+    }
     if (entry.container) panel_->Children().Append(entry.container);
+  }
 }
 
 void ItemsControl::HostPanel() {

@@ -40,6 +40,8 @@ void SelectorItem::OnTapped(TappedRoutedEventArgs& args) {
 }
 
 ListViewItem::ListViewItem() { MinHeight(40); }
+Runtime::Type ListViewItem::DefaultStyleKey() const { return Runtime::Type::Of<ListViewItem>(); }
+Runtime::Type GridViewItem::DefaultStyleKey() const { return Runtime::Type::Of<GridViewItem>(); }
 
 std::shared_ptr<UIElement> ListView::GetContainerForItemOverride() { return std::make_shared<ListViewItem>(); }
 std::shared_ptr<UIElement> GridView::GetContainerForItemOverride() { return std::make_shared<GridViewItem>(); }
@@ -166,10 +168,19 @@ void ListViewBase::Select(std::vector<Value> items) {
     if (std::find(removed.begin(), removed.end(), item) == removed.end()) next.push_back(item);
   next.insert(next.end(), added.begin(), added.end());
   selected_ = std::move(next);
-  for (const auto& item : removed)
-    if (auto container = std::dynamic_pointer_cast<SelectorItem>(ContainerFromItem(item))) container->IsSelected(false);
-  for (const auto& item : added)
-    if (auto container = std::dynamic_pointer_cast<SelectorItem>(ContainerFromItem(item))) container->IsSelected(true);
+  // Finding each item's container searches the items; past a few, walking the containers is
+  // cheaper (a virtualised list has few, however many items change).
+  constexpr std::size_t kLookups = 16;
+  if (added.size() + removed.size() <= kLookups) {
+    for (const auto& item : removed)
+      if (auto container = std::dynamic_pointer_cast<SelectorItem>(ContainerFromItem(item))) container->IsSelected(false);
+    for (const auto& item : added)
+      if (auto container = std::dynamic_pointer_cast<SelectorItem>(ContainerFromItem(item))) container->IsSelected(true);
+  } else {
+    for (std::size_t i = 0, n = ItemCount(); i < n; ++i)
+      if (auto container = std::dynamic_pointer_cast<SelectorItem>(ContainerFromIndex(i)))
+        container->IsSelected(Contains(ItemAt(i)));
+  }
   SelectionChangedEventArgs args(std::move(added), std::move(removed));
   SelectionChanged(weak_from_this().lock(), args);
 }
@@ -315,6 +326,8 @@ PLATFORM_TYPE(Platform::UI::ListViewBase) {
   type.Base<ItemsControl>();
   RegisterProperty(type, L::SelectionModeProperty(), &L::SelectionMode, &L::SelectionMode);
   RegisterProperty(type, L::IsItemClickEnabledProperty(), &L::IsItemClickEnabled, &L::IsItemClickEnabled);
+  RegisterProperty(type, L::CanDragItemsProperty(), &L::CanDragItems, &L::CanDragItems);
+  RegisterProperty(type, L::CanReorderItemsProperty(), &L::CanReorderItems, &L::CanReorderItems);
 }
 
 PLATFORM_TYPE(Platform::UI::ListView) { type.Base<Platform::UI::ListViewBase>(); }

@@ -7,6 +7,7 @@
 
 #include "platform/runtime/Event.h"
 #include "platform/ui/ContentControl.h"
+#include "platform/ui/DragEventArgs.h"
 #include "platform/ui/ItemsControl.h"
 #include "platform/ui/RoutedEventArgs.h"
 
@@ -54,11 +55,17 @@ class SelectorItem : public ContentControl {
 class ListViewItem : public SelectorItem {
  public:
   ListViewItem();
+
+ protected:
+  Runtime::Type DefaultStyleKey() const override;
 };
 
 class GridViewItem : public SelectorItem {
  public:
   GridViewItem() = default;
+
+ protected:
+  Runtime::Type DefaultStyleKey() const override;
 };
 
 // A list whose items the user picks from with taps.
@@ -83,6 +90,17 @@ class ListViewBase : public ItemsControl {
   static const DependencyProperty& SelectionModeProperty();
   static const DependencyProperty& IsItemClickEnabledProperty();
 
+  // A press on an item that moves past the drag threshold drags the item (or, when it is
+  // selected, every selected item), after DragItemsStarting.
+  bool CanDragItems() const;
+  void CanDragItems(bool value);
+  // With AllowDrop and CanDragItems, items dragged within the list move in the items source to
+  // where they are dropped.
+  bool CanReorderItems() const;
+  void CanReorderItems(bool value);
+  static const DependencyProperty& CanDragItemsProperty();
+  static const DependencyProperty& CanReorderItemsProperty();
+
   // -1 and an empty value when nothing is selected; the first item picked otherwise. Setting
   // either selects only that item (-1, an empty value or an item not in the list clear the
   // selection).
@@ -96,6 +114,8 @@ class ListViewBase : public ItemsControl {
 
   Runtime::Event<const std::shared_ptr<Runtime::Object>&, const SelectionChangedEventArgs&> SelectionChanged;
   Runtime::Event<const std::shared_ptr<Runtime::Object>&, const ItemClickEventArgs&> ItemClick;
+  Runtime::Event<const std::shared_ptr<Runtime::Object>&, DragItemsStartingEventArgs&> DragItemsStarting;
+  Runtime::Event<const std::shared_ptr<Runtime::Object>&, DragItemsCompletedEventArgs&> DragItemsCompleted;
 
   // For the containers: a tap on `container`.
   virtual void OnContainerTapped(UIElement& container);
@@ -111,8 +131,23 @@ class ListViewBase : public ItemsControl {
   void OnApplyTemplate() override;
   void OnLayoutUpdated() override;
   void OnLoadedStateChanged(bool loaded) override;
+  bool ContainersWaitForPanel() const override { return true; }
+
+  bool IsDragSourceFor(const std::shared_ptr<UIElement>& pressed) const override;
+  void OnDragStarting(const std::shared_ptr<UIElement>& pressed, DragStartingEventArgs& args) override;
+  void OnDragCompleted(DataPackageOperation result) override;
+  void OnDragEnter(DragEventArgs& args) override;
+  void OnDragOver(DragEventArgs& args) override;
+  void OnDrop(DragEventArgs& args) override;
+  // Moves the dragged items, in list order, so that the first takes the place of the item at
+  // `index` (past the end: the last place). False when nothing could move.
+  virtual bool MoveDraggedItems(const std::vector<Runtime::Value>& items, std::size_t index);
 
  private:
+  // The item whose container holds `element`.
+  std::optional<Runtime::Value> ItemUnder(const std::shared_ptr<UIElement>& element) const;
+  bool IsReordering() const;
+
   void LoadMoreIfShort();
   void OnLoadDone(bool failed, const std::string& error);
 
@@ -120,6 +155,8 @@ class ListViewBase : public ItemsControl {
   bool Contains(const Runtime::Value& item) const;
 
   std::vector<Runtime::Value> selected_;
+  // The items of the drag this list started, while it runs.
+  std::vector<Runtime::Value> dragged_;
   std::optional<std::size_t> anchor_;
   std::weak_ptr<UI::ScrollViewer> scrollHost_;
   Runtime::EventToken viewChangedToken_;
@@ -128,12 +165,14 @@ class ListViewBase : public ItemsControl {
   bool waitingForScroll_ = false;
 };
 
+// Its items panel is an ItemsStackPanel unless ItemsPanel says otherwise.
 class ListView : public ListViewBase {
  protected:
   std::shared_ptr<UIElement> GetContainerForItemOverride() override;
   Runtime::Type DefaultStyleKey() const override;
 };
 
+// Its items panel is an ItemsWrapGrid unless ItemsPanel says otherwise.
 class GridView : public ListViewBase {
  protected:
   std::shared_ptr<UIElement> GetContainerForItemOverride() override;

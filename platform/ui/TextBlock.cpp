@@ -6,6 +6,7 @@
 #include "platform/text/FontCollection.h"
 #include "platform/text/TextFormat.h"
 #include "platform/text/TextLayout.h"
+#include "platform/text/ValidText.h"
 #include "platform/ui/Brush.h"
 #include "platform/ui/ContentPropertyAttribute.h"
 #include "platform/ui/PropertyAccessors.h"
@@ -87,7 +88,7 @@ Platform::Text::TextLayout& TextBlock::CurrentLayout() {
                                                      static_cast<float>(FontSize()), std::string());
     format->WordWrapping(WordWrappingOf(TextWrapping()));
     format->TextAlignment(AlignmentOf(TextAlignment()));
-    layout_ = Platform::Text::TextLayout::Create(Text(), format, LayoutWidth(INFINITY), 0);
+    layout_ = Platform::Text::TextLayout::Create(Platform::Text::ValidText(Text()), format, LayoutWidth(INFINITY), 0);
   }
   return *layout_;
 }
@@ -161,14 +162,6 @@ PLATFORM_TYPE(Platform::UI::TextWrapping) {
   type.Member("NoWrap", TextWrapping::NoWrap);
   type.Member("Wrap", TextWrapping::Wrap);
   type.Member("WrapWholeWords", TextWrapping::WrapWholeWords);
-}
-
-PLATFORM_TYPE(Platform::UI::TextAlignment) {
-  using Platform::UI::TextAlignment;
-  type.Member("Center", TextAlignment::Center);
-  type.Member("Left", TextAlignment::Left);
-  type.Member("Right", TextAlignment::Right);
-  type.Member("Justify", TextAlignment::Justify);
 }
 
 PLATFORM_TYPE(Platform::UI::TextBlock) {

@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "platform/threading/Task.h"
 #include "platform/ui/Control.h"
-#include "platform/ui/TextInputReceiver.h"
+#include "platform/ui/TextEditing.h"
 
 namespace Platform::UI {
 
@@ -15,7 +14,7 @@ class RoutedEventArgs;
 // edit cannot cut a character in two. An input method's composition shows in place of the
 // selection until it ends; what it commits arrives as text input. The pointer shows the I-beam
 // over it.
-class TextBox : public Control, public TextInputReceiver {
+class TextBox : public Control, public TextEditing {
  public:
   TextBox();
 
@@ -38,23 +37,16 @@ class TextBox : public Control, public TextInputReceiver {
   static const DependencyProperty& MaxLengthProperty();
   static const DependencyProperty& PlaceholderTextProperty();
 
-  int SelectionStart() const noexcept { return std::min(caret_, anchor_); }
+  using TextEditing::SelectionStart;
   void SelectionStart(int value);
-  int SelectionLength() const noexcept { return std::abs(caret_ - anchor_); }
+  using TextEditing::SelectionLength;
   void SelectionLength(int value);
-  std::string SelectedText() const;
-  void Select(int start, int length);
-  void SelectAll();
 
   // What the box shows: the text with the composition in place of the selection.
   std::string DisplayText() const;
-  bool IsComposing() const noexcept { return composing_; }
 
   RoutedEvent<RoutedEventArgs> TextChanged;
 
-  void OnTextInput(std::string_view text) override;
-  void OnCompositionChanged(std::string_view composed, int cursor) override;
-  void OnCompositionEnded() override;
   Rect CaretRect() const override;
 
  protected:
@@ -64,21 +56,16 @@ class TextBox : public Control, public TextInputReceiver {
   void OnPropertyChanged(const DependencyPropertyChangedEventArgs& args) override;
   // The text as shown before the composition is placed (a password box masks it).
   virtual std::string ShownText() const { return Text(); }
-  virtual void OnTextEdited() {}
-  // Whether the selection may leave the box through the clipboard (a password box's may not).
-  virtual bool AllowsCopy() const { return true; }
+
+  std::string EditedText() const override { return Text(); }
+  void ReplaceText(int start, int length, const std::string& inserted) override;
+  bool EditIsReadOnly() const override { return IsReadOnly(); }
+  bool EditAcceptsReturn() const override { return AcceptsReturn(); }
+  int EditMaxLength() const override { return MaxLength(); }
+  std::shared_ptr<Runtime::Object> EditOwner() override { return shared_from_this(); }
+  void OnCompositionUpdated() override { InvalidateMeasure(); }
 
  private:
-  static Threading::Task<void> PasteAsync(std::weak_ptr<TextBox> box);
-  void ReplaceSelection(std::string_view inserted);
-  void MoveCaret(int to, bool extend);
-  int Length() const;
-
-  int caret_ = 0;
-  int anchor_ = 0;
-  bool composing_ = false;
-  std::string composition_;
-  int compositionCursor_ = 0;
   // The window's pointer shape before the pointer came over the box, given back when it leaves.
   std::shared_ptr<CoreCursor> cursorBefore_;
   std::shared_ptr<CoreCursor> iBeam_;

@@ -13,9 +13,6 @@ using Runtime::Value;
 PLATFORM_UI_PROPERTY(TreeViewNode, Value, Content, PropertyMetadata())
 PLATFORM_UI_PROPERTY(TreeViewNode, bool, IsExpanded, PropertyMetadata(false))
 PLATFORM_UI_PROPERTY(TreeViewItem, bool, IsExpanded, PropertyMetadata(false))
-PLATFORM_UI_PROPERTY(TreeView, bool, AllowDrop, PropertyMetadata(false))
-PLATFORM_UI_PROPERTY(TreeView, bool, CanDrag, PropertyMetadata(false))
-PLATFORM_UI_PROPERTY(TreeView, bool, CanReorderItems, PropertyMetadata(false))
 
 namespace {
 
@@ -37,7 +34,13 @@ void TreeViewItem::OnPropertyChanged(const DependencyPropertyChangedEventArgs& a
     if (auto node = tree->NodeFromContainer(*this)) node->IsExpanded(IsExpanded());
 }
 
-TreeView::TreeView() = default;
+Runtime::Type TreeViewItem::DefaultStyleKey() const { return Runtime::Type::Of<TreeViewItem>(); }
+
+TreeView::TreeView() {
+  AllowDrop(true);
+  CanDragItems(true);
+  CanReorderItems(true);
+}
 
 TreeView::~TreeView() {
   for (auto& [raw, entry] : watched_)
@@ -122,6 +125,50 @@ Size TreeView::MeasureOverride(Size availableSize) {
   return ListViewBase::MeasureOverride(availableSize);
 }
 
+std::vector<std::shared_ptr<TreeViewNode>>* TreeView::SiblingsOf(const TreeViewNode& node) {
+  std::function<std::vector<std::shared_ptr<TreeViewNode>>*(std::vector<std::shared_ptr<TreeViewNode>>&)> find =
+      [&](std::vector<std::shared_ptr<TreeViewNode>>& list) -> std::vector<std::shared_ptr<TreeViewNode>>* {
+    for (auto& entry : list) {
+      if (entry.get() == &node) return &list;
+      if (entry)
+        if (auto* found = find(entry->Children())) return found;
+    }
+    return nullptr;
+  };
+  return find(roots_);
+}
+
+bool TreeView::MoveDraggedItems(const std::vector<Value>& items, std::size_t index) {
+  auto target = index < ItemCount() ? NodeOf(ItemAt(index)) : nullptr;
+  bool moved = false;
+  for (const auto& item : items) {
+    auto node = NodeOf(item);
+    auto* from = node ? SiblingsOf(*node) : nullptr;
+    if (!from || node == target) continue;
+    // A node cannot go below itself.
+    bool inside = false;
+    std::function<void(const TreeViewNode&)> check = [&](const TreeViewNode& at) {
+      for (const auto& child : at.Children()) {
+        if (child == target) inside = true;
+        if (child && !inside) check(*child);
+      }
+    };
+    if (target) check(*node);
+    if (inside) continue;
+    auto position = std::find(from->begin(), from->end(), node);
+    auto oldIndex = static_cast<std::size_t>(position - from->begin());
+    from->erase(position);
+    auto* to = target ? SiblingsOf(*target) : &roots_;
+    auto at = target ? static_cast<std::size_t>(std::find(to->begin(), to->end(), target) - to->begin()) : to->size();
+    // Moving down among the same siblings lands after the target, as in a flat list.
+    if (target && to == from && oldIndex <= at) ++at;
+    to->insert(to->begin() + static_cast<std::ptrdiff_t>(at), node);
+    moved = true;
+  }
+  if (moved) RefreshNodes();
+  return moved;
+}
+
 void TreeView::OnContainerTapped(UIElement& container) {
   auto item = ItemFromContainer(container);
   if (!item) return;
@@ -146,9 +193,5 @@ PLATFORM_TYPE(Platform::UI::TreeViewItem) {
 
 PLATFORM_TYPE(Platform::UI::TreeView) {
   using namespace Platform::UI;
-  using T = TreeView;
   type.Base<ListViewBase>();
-  RegisterProperty(type, T::AllowDropProperty(), &T::AllowDrop, &T::AllowDrop);
-  RegisterProperty(type, T::CanDragProperty(), &T::CanDrag, &T::CanDrag);
-  RegisterProperty(type, T::CanReorderItemsProperty(), &T::CanReorderItems, &T::CanReorderItems);
 }

@@ -36,6 +36,7 @@ class TreeViewItem : public ListViewItem {
 
  protected:
   void OnPropertyChanged(const DependencyPropertyChangedEventArgs& args) override;
+  Runtime::Type DefaultStyleKey() const override;
 };
 
 class TreeViewExpandingEventArgs : public Runtime::EventArgs {
@@ -68,24 +69,16 @@ class TreeViewItemInvokedEventArgs : public Runtime::EventArgs {
 
 // Shows RootNodes as a list, each expanded node followed by its children, one container per shown
 // node. A tap raises ItemInvoked, then selects the node (single selection). Expanding and
-// collapsing go through IsExpanded of the node or of its container. AllowDrop, CanDrag and
-// CanReorderItems are kept for dragging, which the tree does not do itself.
+// collapsing go through IsExpanded of the node or of its container. Nodes can be dragged and
+// reordered from the start (AllowDrop, CanDragItems and CanReorderItems are on): a node dropped on
+// another takes its place among that node's siblings, one dropped below the last row ends the
+// roots.
 class TreeView : public ListViewBase {
  public:
   TreeView();
   ~TreeView() override;
 
   std::vector<std::shared_ptr<TreeViewNode>>& RootNodes() noexcept { return roots_; }
-
-  bool AllowDrop() const;
-  void AllowDrop(bool value);
-  bool CanDrag() const;
-  void CanDrag(bool value);
-  bool CanReorderItems() const;
-  void CanReorderItems(bool value);
-  static const DependencyProperty& AllowDropProperty();
-  static const DependencyProperty& CanDragProperty();
-  static const DependencyProperty& CanReorderItemsProperty();
 
   // The node a container shows; null for none.
   std::shared_ptr<TreeViewNode> NodeFromContainer(const UIElement& container) const;
@@ -102,10 +95,13 @@ class TreeView : public ListViewBase {
   std::shared_ptr<UIElement> GetContainerForItemOverride() override;
   void PrepareContainerForItemOverride(const std::shared_ptr<DependencyObject>& element, const Runtime::Value& item) override;
   Size MeasureOverride(Size availableSize) override;
+  bool MoveDraggedItems(const std::vector<Runtime::Value>& items, std::size_t index) override;
 
  private:
   void Watch(const std::shared_ptr<TreeViewNode>& node);
   void OnNodeExpandedChanged(TreeViewNode& node);
+  // The list holding `node`: the roots or its parent's children; null when the tree has no such node.
+  std::vector<std::shared_ptr<TreeViewNode>>* SiblingsOf(const TreeViewNode& node);
 
   std::vector<std::shared_ptr<TreeViewNode>> roots_;
   std::map<TreeViewNode*, std::pair<std::weak_ptr<TreeViewNode>, std::int64_t>> watched_;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/ui/DragEventArgs.h"
 #include "platform/ui/CacheMode.h"
 #include "platform/ui/FlyoutBase.h"
 #include "platform/ui/InputManager.h"
@@ -30,6 +31,8 @@ PLATFORM_UI_PROPERTY(UIElement, bool, IsTapEnabled, PropertyMetadata(true))
 PLATFORM_UI_PROPERTY(UIElement, bool, IsDoubleTapEnabled, PropertyMetadata(true))
 PLATFORM_UI_PROPERTY(UIElement, bool, IsRightTapEnabled, PropertyMetadata(true))
 PLATFORM_UI_PROPERTY(UIElement, std::shared_ptr<FlyoutBase>, ContextFlyout, PropertyMetadata())
+PLATFORM_UI_PROPERTY(UIElement, bool, CanDrag, PropertyMetadata(false))
+PLATFORM_UI_PROPERTY(UIElement, bool, AllowDrop, PropertyMetadata(false))
 PLATFORM_UI_PROPERTY(UIElement, std::shared_ptr<UI::CacheMode>, CacheMode, PropertyMetadata())
 
 UIElement::UIElement() = default;
@@ -297,6 +300,22 @@ void UIElement::OnKeyUp(KeyRoutedEventArgs&) {}
 void UIElement::OnLosingFocus(LosingFocusEventArgs&) {}
 void UIElement::OnGotFocus(RoutedEventArgs&) {}
 void UIElement::OnLostFocus(RoutedEventArgs&) {}
+void UIElement::OnDragEnter(DragEventArgs&) {}
+void UIElement::OnDragOver(DragEventArgs&) {}
+void UIElement::OnDragLeave(DragEventArgs&) {}
+void UIElement::OnDrop(DragEventArgs&) {}
+
+bool UIElement::IsDragSourceFor(const std::shared_ptr<UIElement>&) const { return CanDrag(); }
+
+void UIElement::OnDragStarting(const std::shared_ptr<UIElement>&, DragStartingEventArgs& args) {
+  DragStarting(shared_from_this(), args);
+}
+
+void UIElement::OnDragCompleted(DataPackageOperation result) {
+  DropCompletedEventArgs args(result);
+  args.OriginalSource(shared_from_this());
+  DropCompleted(shared_from_this(), args);
+}
 
 }  // namespace Platform::UI
 
@@ -336,5 +355,7 @@ PLATFORM_TYPE(Platform::UI::UIElement) {
   RegisterProperty(type, E::IsDoubleTapEnabledProperty(), &E::IsDoubleTapEnabled, &E::IsDoubleTapEnabled);
   RegisterProperty(type, E::IsRightTapEnabledProperty(), &E::IsRightTapEnabled, &E::IsRightTapEnabled);
   RegisterProperty(type, E::ContextFlyoutProperty(), &E::ContextFlyout, &E::ContextFlyout);
+  RegisterProperty(type, E::CanDragProperty(), &E::CanDrag, &E::CanDrag);
+  RegisterProperty(type, E::AllowDropProperty(), &E::AllowDrop, &E::AllowDrop);
   RegisterProperty(type, E::CacheModeProperty(), &E::CacheMode, &E::CacheMode);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/runtime/Event.h"
+#include "platform/ui/DataPackage.h"
 #include "platform/ui/DependencyObject.h"
 #include "platform/ui/FocusState.h"
 #include "platform/ui/ManipulationModes.h"
@@ -17,6 +18,9 @@
 namespace Platform::UI {
 
 class DoubleTappedRoutedEventArgs;
+class DragEventArgs;
+class DragStartingEventArgs;
+class DropCompletedEventArgs;
 class FlyoutBase;
 class GeneralTransform;
 class InputManager;
@@ -76,6 +80,12 @@ class UIElement : public DependencyObject {
   // Shown on a right tap that no handler took, and on the menu key while the element has the focus.
   std::shared_ptr<FlyoutBase> ContextFlyout() const;
   void ContextFlyout(std::shared_ptr<FlyoutBase> value);
+  // A press that moves past the drag threshold drags the element (DragStarting fills the data).
+  bool CanDrag() const;
+  void CanDrag(bool value);
+  // Whether the element takes part in drags as a target: DragEnter, DragOver, DragLeave, Drop.
+  bool AllowDrop() const;
+  void AllowDrop(bool value);
   // Accepted for markup; drawing does not depend on it.
   std::shared_ptr<UI::CacheMode> CacheMode() const;
   void CacheMode(std::shared_ptr<UI::CacheMode> value);
@@ -90,6 +100,8 @@ class UIElement : public DependencyObject {
   static const DependencyProperty& IsDoubleTapEnabledProperty();
   static const DependencyProperty& IsRightTapEnabledProperty();
   static const DependencyProperty& ContextFlyoutProperty();
+  static const DependencyProperty& CanDragProperty();
+  static const DependencyProperty& AllowDropProperty();
   static const DependencyProperty& CacheModeProperty();
 
   // The visual tree.
@@ -163,6 +175,13 @@ class UIElement : public DependencyObject {
   RoutedEvent<LosingFocusEventArgs> LosingFocus;
   RoutedEvent<RoutedEventArgs> GotFocus;
   RoutedEvent<RoutedEventArgs> LostFocus;
+  // Raised on the source only.
+  RoutedEvent<DragStartingEventArgs> DragStarting;
+  RoutedEvent<DropCompletedEventArgs> DropCompleted;
+  RoutedEvent<DragEventArgs> DragEnter;
+  RoutedEvent<DragEventArgs> DragOver;
+  RoutedEvent<DragEventArgs> DragLeave;
+  RoutedEvent<DragEventArgs> Drop;
 
  protected:
   UIElement();
@@ -214,6 +233,17 @@ class UIElement : public DependencyObject {
   virtual void OnLosingFocus(LosingFocusEventArgs& args);
   virtual void OnGotFocus(RoutedEventArgs& args);
   virtual void OnLostFocus(RoutedEventArgs& args);
+  virtual void OnDragEnter(DragEventArgs& args);
+  virtual void OnDragOver(DragEventArgs& args);
+  virtual void OnDragLeave(DragEventArgs& args);
+  virtual void OnDrop(DragEventArgs& args);
+
+  // Whether a press on `pressed` (this element or one below it) drags from this element.
+  virtual bool IsDragSourceFor(const std::shared_ptr<UIElement>& pressed) const;
+  // The drag from `pressed` is starting: fill the data, or cancel. The base raises DragStarting.
+  virtual void OnDragStarting(const std::shared_ptr<UIElement>& pressed, DragStartingEventArgs& args);
+  // The drag this element started ended; the base raises DropCompleted.
+  virtual void OnDragCompleted(DataPackageOperation result);
 
   void OnPropertyChanged(const DependencyPropertyChangedEventArgs& args) override;
   DependencyObject* InheritanceParent() const override { return parent_; }

@@ -30,7 +30,8 @@ TEST(TemplateModelsTest, ADocumentReadsItsActionsCellsAndLayersInOrder) {
   const auto& data = *item.Data->TemplateData;
   EXPECT_EQ(data.PhotoId, 123);
   ASSERT_EQ(data.Actions.size(), 1u);
-  const auto& action = data.Actions[0];
+  ASSERT_TRUE(data.Actions[0].has_value());
+  const auto& action = *data.Actions[0];
   EXPECT_FLOAT_EQ(action.DestinationSize->H, 1920.0f);
 
   const auto& cell = action.Collage->CollageImages.at(0);

@@ -111,6 +111,7 @@ class Engine {
       return;
     }
     paragraph_.emplace(in_.text.substr(start, end - start), start, *in_.styles, fonts_, language_);
+    paragraphStart_ = start;
     const Paragraph& p = *paragraph_;
     std::vector<BreakCharacter> breaks(p.CharacterCount());
     for (std::size_t i = 0; i < breaks.size(); ++i) {
@@ -204,14 +205,19 @@ class Engine {
       const FontFace& face = *piece.segment.face;
       const float emSize = piece.segment.style.fontSize;
       const LineExtent e = ExtentOf(face, emSize);
-      extent = {std::max(extent.ascent, e.ascent), std::max(extent.descent, e.descent),
+      const float raise = piece.segment.style.baselineOffset;
+      extent = {std::max(extent.ascent, e.ascent + raise), std::max(extent.descent, e.descent - raise),
                 std::max(extent.lineGap, e.lineGap)};
       if (!piece.trailingWhitespace) Decorate(line, piece.segment.style, face, emSize, x, runWidth);
       const bool rightToLeft = piece.segment.level % 2 == 1;
-      line.runs.push_back({PointF{rightToLeft ? x + runWidth : x, 0},
+      std::vector<std::uint32_t> clusters = std::move(piece.glyphs.clusters);
+      for (std::uint32_t& cluster : clusters) cluster += paragraphStart_;
+      line.runs.push_back({PointF{rightToLeft ? x + runWidth : x, -raise},
                            GlyphRun{piece.segment.face, emSize, std::move(piece.glyphs.glyphs),
                                     std::move(piece.glyphs.advances), std::move(piece.glyphs.offsets),
-                                    piece.segment.level}});
+                                    piece.segment.level},
+                           paragraphStart_ + piece.segment.start, paragraphStart_ + piece.segment.end,
+                           std::move(clusters)});
       x += runWidth;
     }
     lines_.push_back(std::move(line));
@@ -243,7 +249,7 @@ class Engine {
     const FontMetrics& m = face.Metrics();
     const float scale = Scale(face, emSize);
     auto bar = [&](std::int32_t position, std::int32_t thickness) {
-      const float top = -static_cast<float>(position) * scale;
+      const float top = -static_cast<float>(position) * scale - style.baselineOffset;
       return RectF{x, top, x + width, top + static_cast<float>(thickness) * scale};
     };
     if (style.underline) line.underlines.push_back(bar(m.underlinePosition, m.underlineThickness));
@@ -278,7 +284,7 @@ class Engine {
       const float baselineY = top + line.metrics.baseline;
       float full = 0;
       for (PlacedRun& run : line.runs) {
-        run.baselineOrigin.y = baselineY;
+        run.baselineOrigin.y += baselineY;
         full += run.run.Width();
       }
       for (auto* bars : {&line.underlines, &line.strikethroughs}) {
@@ -305,6 +311,7 @@ class Engine {
   PangoLanguage* language_ = nullptr;
   hb_language_t hbLanguage_ = nullptr;
   std::optional<Paragraph> paragraph_;
+  std::uint32_t paragraphStart_ = 0;
 
   std::vector<PlacedLine> lines_;
   std::vector<LineExtent> extents_;

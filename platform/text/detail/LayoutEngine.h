@@ -14,6 +14,10 @@ namespace Platform::Text::detail {
 struct PlacedRun {
   Graphics::PointF baselineOrigin;
   GlyphRun run;
+  // The run's text and each glyph's cluster, as byte offsets into the whole text.
+  std::uint32_t textStart = 0;
+  std::uint32_t textEnd = 0;
+  std::vector<std::uint32_t> clusters;
 };
 
 struct PlacedLine {

@@ -16,6 +16,7 @@ struct CharacterStyle {
   bool strikethrough = false;
   bool pairKerning = true;
   float characterSpacing = 0;  // added after each character
+  float baselineOffset = 0;    // raises the text from the line's baseline (lowers it when negative)
   friend bool operator==(const CharacterStyle&, const CharacterStyle&) = default;
 };
 

@@ -1,4 +1,5 @@
 #include "platform/text/TextLayout.h"
+#include "platform/text/ValidText.h"
 
 #include <gtest/gtest.h>
 
@@ -318,4 +319,132 @@ TEST(TextLayoutTest, RefusesBadArguments) {
     EXPECT_EQ(CodeOf(cases[i]), GraphicsError::InvalidArgument) << "case " << i;
   }
   EXPECT_EQ(layout->Metrics().lineCount, 1u);
+}
+
+TEST(TextLayoutTest, CaretsStandAtCharacterEdgesOnTheirLines) {
+  const Fixture mono("DejaVuSansMono.ttf", 20.48f);
+  const float a = MonoAdvance * 20.48f, h = (Ascent + Descent) * 20.48f;
+  const auto layout = mono.Layout("ab cd\n\xc3\xa9" "f", 1000);  // "ab cd", then "éf"
+  const struct {
+    std::uint32_t position;
+    std::uint32_t expected;
+    float x, top;
+  } cases[] = {
+      {0, 0, 0, 0},     {2, 2, 2 * a, 0}, {5, 5, 5 * a, 0},  // before the line break
+      {6, 6, 0, h},     {7, 6, 0, h},                          // inside "é": its start
+      {8, 8, a, h},     {9, 9, 2 * a, h}, {500, 9, 2 * a, h},  // the end, and past it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.position);
+    const HitTestMetrics caret = layout->HitTestTextPosition(c.position);
+    EXPECT_EQ(caret.textPosition, c.expected);
+    EXPECT_NEAR(caret.left, c.x, 1e-3);
+    EXPECT_NEAR(caret.top, c.top, 1e-3);
+    EXPECT_EQ(caret.width, 0);
+    EXPECT_NEAR(caret.height, h, 1e-3);
+  }
+  layout->TextAlignment(TextAlignment::Center);
+  layout->MaxWidth(100);
+  EXPECT_NEAR(layout->HitTestTextPosition(1).left, (100 - 5 * a) / 2 + a, 1e-3);
+  EXPECT_EQ(mono.Layout("", 100)->HitTestTextPosition(0), (HitTestMetrics{0, 0, 0, 0, 0, h}));
+}
+
+TEST(TextLayoutTest, PointsFindTheNearestCaretPosition) {
+  const Fixture mono("DejaVuSansMono.ttf", 20.48f);
+  const float a = MonoAdvance * 20.48f, h = (Ascent + Descent) * 20.48f;
+  const auto layout = mono.Layout("ab cd\n\xc3\xa9" "f\n", 1000);
+  const struct {
+    float x, y;
+    std::uint32_t expected;
+  } cases[] = {
+      {0.4f * a, 1, 0},   {0.6f * a, 1, 1},    {-5, -5, 0},        {1000, 1, 5},  // not past the break
+      {0.6f * a, h + 1, 8}, {1000, h + 1, 9},  {1000, 2 * h + 1, 10}, {3 * a, 10000, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+    EXPECT_EQ(layout->HitTestPoint(c.x, c.y), c.expected);
+  }
+}
+
+TEST(TextLayoutTest, RangesGiveOneBoxPerLine) {
+  const Fixture mono("DejaVuSansMono.ttf", 20.48f);
+  const float a = MonoAdvance * 20.48f, h = (Ascent + Descent) * 20.48f;
+  const auto layout = mono.Layout("ab cd\n\xc3\xa9" "f", 1000);
+  const auto near = [](const HitTestMetrics& box, const HitTestMetrics& expected) {
+    EXPECT_EQ(box.textPosition, expected.textPosition);
+    EXPECT_EQ(box.length, expected.length);
+    EXPECT_NEAR(box.left, expected.left, 1e-3);
+    EXPECT_NEAR(box.top, expected.top, 1e-3);
+    EXPECT_NEAR(box.width, expected.width, 1e-3);
+    EXPECT_NEAR(box.height, expected.height, 1e-3);
+  };
+  const auto boxes = layout->HitTestTextRange(1, 7);
+  ASSERT_EQ(boxes.size(), 2u);
+  near(boxes[0], {1, 5, a, 0, 4 * a, h});  // its line break included
+  near(boxes[1], {6, 2, 0, h, a, h});
+  // An end inside "é" moves to its start: the range stops at the line break.
+  EXPECT_EQ(layout->HitTestTextRange(1, 6).size(), 1u);
+  const auto all = layout->HitTestTextRange(0, 1000);
+  ASSERT_EQ(all.size(), 2u);
+  near(all[1], {6, 3, 0, h, 2 * a, h});
+  const auto empty = layout->HitTestTextRange(2, 0);
+  ASSERT_EQ(empty.size(), 1u);
+  near(empty[0], {2, 0, 2 * a, 0, 0, h});
+}
+
+TEST(TextLayoutTest, CaretsInARightToLeftRunCountFromItsRight) {
+  const Fixture sans("DejaVuSans.ttf", 20);
+  const auto layout = sans.Layout("a\xd7\x90\xd7\x91", 1000);  // "a", then Hebrew alef and bet
+  const auto drawn = Drawn(*layout);
+  ASSERT_EQ(drawn.runs.size(), 2u);
+  const float runLeft = drawn.runs[0].run.Width(), runRight = runLeft + drawn.runs[1].run.Width();
+  const float alef = drawn.runs[1].run.glyphAdvances[0];
+  EXPECT_NEAR(layout->HitTestTextPosition(1).left, runRight, 1e-3);
+  EXPECT_NEAR(layout->HitTestTextPosition(3).left, runRight - alef, 1e-3);
+  EXPECT_EQ(layout->HitTestPoint(runRight - 1, 1), 1u);
+  // The left half of alef is its trailing side.
+  EXPECT_EQ(layout->HitTestPoint(runRight - alef / 2 + 1, 1), 1u);
+  EXPECT_EQ(layout->HitTestPoint(runRight - alef / 2 - 1, 1), 3u);
+}
+
+TEST(TextLayoutTest, ABaselineOffsetMovesItsTextAndTheLineMakesRoom) {
+  const Fixture mono("DejaVuSansMono.ttf", 20.48f);
+  const float ascent = Ascent * 20.48f, descent = Descent * 20.48f;
+  for (const float offset : {5.0f, -5.0f}) {
+    SCOPED_TRACE(offset);
+    const auto layout = mono.Layout("ab", 1000);
+    layout->SetBaselineOffset(offset, {1, 1});
+    layout->SetUnderline(true, {1, 1});
+    const LineMetrics line = layout->LineMetrics().front();
+    EXPECT_NEAR(line.height, ascent + descent + std::abs(offset), 1e-3);
+    EXPECT_NEAR(line.baseline, ascent + std::max(offset, 0.0f), 1e-3);
+    const auto drawn = Drawn(*layout);
+    ASSERT_EQ(drawn.runs.size(), 2u);
+    EXPECT_NEAR(drawn.runs[0].origin.y, line.baseline, 1e-3);
+    EXPECT_NEAR(drawn.runs[1].origin.y, line.baseline - offset, 1e-3);
+    ASSERT_EQ(drawn.underlines.size(), 1u);
+    EXPECT_LT(drawn.underlines[0].top, line.baseline - offset + descent);
+    EXPECT_GT(drawn.underlines[0].top, line.baseline - offset);
+  }
+  EXPECT_THROW(mono.Layout("a", 10)->SetBaselineOffset(std::numeric_limits<float>::infinity(), {0, 1}),
+               Platform::Graphics::GraphicsException);
+}
+
+TEST(TextLayoutTest, OutsideTextIsMadeValidForALayout) {
+  const std::string replacement = "\xef\xbf\xbd";
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"plain \xc3\xa9", "plain \xc3\xa9"},
+      {"a\xff" "b", "a" + replacement + "b"},
+      {std::string("a\0b", 3), "a" + replacement + "b"},
+      {"\xc3", replacement},  // cut short
+      {"", ""},
+  };
+  const Fixture sans("DejaVuSans.ttf", 20);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.out);
+    EXPECT_EQ(ValidText(c.in), c.out);
+    EXPECT_NO_THROW(sans.Layout(ValidText(c.in), 100));
+  }
 }

@@ -105,6 +105,13 @@ TEST_F(TextBlockTest, MeasuresWhatTheTextLayoutMeasures) {
   }
 }
 
+TEST_F(TextBlockTest, TextFromOutsideThatIsNotUtf8IsShownWithReplacementCharacters) {
+  auto block = Block(std::string("a\xFF" "b\0c", 5));
+  block->Measure({kUnbounded, kUnbounded});
+  EXPECT_EQ(block->Layout()->Text(), "a\uFFFDb\uFFFDc");
+  EXPECT_GT(block->DesiredSize().Width, 0);
+}
+
 TEST_F(TextBlockTest, WrapsToTheOfferedWidthAndAlignsInTheArrangedOne) {
   auto block = Block("the quick brown fox jumps over the lazy dog");
   block->TextWrapping(TextWrapping::Wrap);

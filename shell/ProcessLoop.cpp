@@ -1,0 +1,102 @@
+#include "shell/ProcessLoop.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/eventfd.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+
+#include "platform/runtime/DiagnosticTrace.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/threading/Dispatcher.h"
+#include "platform/ui/Application.h"
+
+namespace LumivaPro {
+
+namespace {
+
+sigset_t EndSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
+  sigaddset(&set, SIGINT);
+  return set;
+}
+
+}  // namespace
+
+void ProcessLoop::BlockEndSignals() {
+  auto set = EndSignals();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+ProcessLoop::ProcessLoop(std::shared_ptr<Platform::UI::Application> application,
+                         std::shared_ptr<Platform::Threading::Dispatcher> dispatcher,
+                         std::chrono::milliseconds suspendLimit)
+    : application_(std::move(application)), dispatcher_(std::move(dispatcher)), suspendLimit_(suspendLimit) {
+  auto set = EndSignals();
+  signals_ = ::signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
+  wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (signals_ < 0 || wake_ < 0) throw Platform::Runtime::IOException("Cannot watch the session's end.");
+  int wake = wake_;
+  dispatcher_->SetWakeup([wake] {
+    std::uint64_t one = 1;
+    [[maybe_unused]] auto written = ::write(wake, &one, sizeof one);
+  });
+  application_->ExitRequested.add([this](const auto&, const auto&) {
+    std::uint64_t one = 1;
+    [[maybe_unused]] auto written = ::write(wake_, &one, sizeof one);
+  });
+}
+
+ProcessLoop::~ProcessLoop() {
+  dispatcher_->SetWakeup(nullptr);
+  ::close(signals_);
+  ::close(wake_);
+}
+
+void ProcessLoop::Wait(std::chrono::steady_clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  // Timers of the real clock post their work, which wakes the loop; the cap only bounds a wait
+  // for work posted before the wake-up was connected.
+  int timeout = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 100));
+  std::array<pollfd, 2> entries{pollfd{signals_, POLLIN, 0}, pollfd{wake_, POLLIN, 0}};
+  if (::poll(entries.data(), entries.size(), timeout) <= 0) return;
+  if (entries[1].revents & POLLIN) {
+    std::uint64_t count = 0;
+    [[maybe_unused]] auto read = ::read(wake_, &count, sizeof count);
+  }
+  if (entries[0].revents & POLLIN) {
+    signalfd_siginfo info{};
+    while (::read(signals_, &info, sizeof info) == sizeof info) {
+      if (!ended_) Platform::Runtime::DiagnosticTrace::Write("process: the session is ending (signal " + std::to_string(info.ssi_signo) + ")");
+      ended_ = true;
+    }
+  }
+}
+
+int ProcessLoop::Run() {
+  auto forever = std::chrono::steady_clock::time_point::max();
+  while (!ended_ && !application_->IsExitRequested()) {
+    dispatcher_->RunUntilIdle();
+    if (ended_ || application_->IsExitRequested()) break;
+    Wait(forever);
+  }
+  auto suspended = application_->SuspendAsync();
+  auto deadline = std::chrono::steady_clock::now() + suspendLimit_;
+  for (;;) {
+    dispatcher_->RunUntilIdle();
+    if (suspended.IsCompleted() || std::chrono::steady_clock::now() >= deadline) break;
+    Wait(deadline);
+  }
+  if (!suspended.IsCompleted())
+    Platform::Runtime::DiagnosticTrace::Write("process: suspension did not finish in time; ending anyway");
+  return application_->IsExitRequested() ? application_->ExitStatus() : 0;
+}
+
+}  // namespace LumivaPro

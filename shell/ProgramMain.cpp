@@ -1,0 +1,115 @@
+#include "shell/ProgramMain.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+
+#include "platform/runtime/DiagnosticTrace.h"
+#include "platform/storage/ApplicationData.h"
+#include "platform/threading/Dispatcher.h"
+#include "platform/threading/Task.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+#include "shell/Activation.h"
+#include "shell/LogManager.h"
+#include "shell/ProcessLoop.h"
+#include "shell/SingleInstance.h"
+
+namespace LumivaPro {
+
+namespace {
+
+using Platform::Runtime::DiagnosticTrace;
+
+const char* KindName(ActivationKind kind) {
+  switch (kind) {
+    case ActivationKind::Launch: return "launch";
+    case ActivationKind::File: return "file";
+    case ActivationKind::Protocol: return "protocol";
+  }
+  return "?";
+}
+
+void OnActivated(const ActivationRequest& request, const std::shared_ptr<Platform::UI::Window>& window) {
+  // Outside input: only its kind reaches the trace, never the path or address.
+  DiagnosticTrace::Write(std::string("activation: ") + KindName(request.Kind));
+  window->Activate();
+}
+
+[[noreturn]] void Restart(const std::vector<std::string>& arguments) {
+  std::vector<std::string> all{"/proc/self/exe"};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (auto& argument : all) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  ::execv("/proc/self/exe", argv.data());
+  std::cerr << "LumivaPro: the program could not be started again.\n";
+  std::_Exit(1);
+}
+
+}  // namespace
+
+int Program::Main(const std::vector<std::string>& arguments) {
+  ProcessLoop::BlockEndSignals();
+  auto request = ActivationRequest::FromArguments(arguments, std::filesystem::current_path());
+  if (!request) {
+    DiagnosticTrace::Write("activation: the argument is not a file or an address; starting as a launch");
+    request = ActivationRequest{};
+  }
+  auto socket = SingleInstance::SocketPath(Platform::Storage::ApplicationData::LocalFolderPath());
+
+  auto dispatcher = Platform::Threading::Dispatcher::CreateForCurrentThread();
+  Platform::Threading::Dispatcher::SetMain(dispatcher);
+  auto window = Platform::UI::Window::Create();
+  std::weak_ptr<Platform::UI::Window> weakWindow = window;
+  auto instance = SingleInstance::Listen(socket, [dispatcher, weakWindow](ActivationRequest received) {
+    dispatcher->Post(Platform::Threading::DispatcherPriority::Normal, [weakWindow, received] {
+      if (auto shown = weakWindow.lock()) OnActivated(received, shown);
+    });
+  });
+  if (!instance) {
+    switch (SingleInstance::Send(socket, *request)) {
+      case SingleInstance::HandOver::Delivered:
+        return 0;
+      case SingleInstance::HandOver::NoInstance:
+        std::cerr << "LumivaPro: another instance holds this data folder but could not be reached.\n";
+        return 1;
+      case SingleInstance::HandOver::NoAnswer:
+        std::cerr << "LumivaPro: the running instance did not answer.\n";
+        return 1;
+    }
+  }
+
+  auto application = std::make_shared<Platform::UI::Application>();
+  application->RequestedTheme(Platform::UI::ApplicationTheme::Dark);
+  application->UnhandledException.add([](const auto&, Platform::UI::UnhandledExceptionEventArgs& args) {
+    args.Handled(true);
+    Managers::LogManager::LogError(args.Exception());
+  });
+  auto unobserved = Platform::Threading::TaskScheduler::UnobservedTaskException().add(
+      [](Platform::Threading::UnobservedTaskExceptionEventArgs& args) {
+        args.SetObserved();
+        Managers::LogManager::LogError(args.Exception);
+      });
+  std::weak_ptr<Platform::UI::Application> weakApplication = application;
+  window->Closed.add([weakApplication](const auto&, const auto&) {
+    if (auto app = weakApplication.lock()) app->Exit(0);
+  });
+
+  int status = 0;
+  {
+    ProcessLoop loop(application, dispatcher);
+    dispatcher->Post(Platform::Threading::DispatcherPriority::Normal, [window, request = *request] { OnActivated(request, window); });
+    status = loop.Run();
+  }
+  Platform::Threading::TaskScheduler::UnobservedTaskException().remove(unobserved);
+  // A new instance can start only once this one has let go of its socket.
+  instance.reset();
+  if (auto* restart = application->RestartArguments()) Restart(*restart);
+  window->Close();
+  dispatcher->RunUntilIdle();
+  return status;
+}
+
+}  // namespace LumivaPro

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/TempDirectory.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Runs the real program, headless, in folders of its own; its standard error goes to a file.
+class ProgramTest : public ::testing::Test {
+ protected:
+  struct Child {
+    pid_t pid = -1;
+    fs::path errors;
+  };
+
+  Child Start(std::vector<std::string> arguments, const std::string& name) {
+    Child child;
+    child.errors = runtime.Path() / (name + ".err");
+    std::vector<std::string> environment{"LUMIVA_DATA_DIR=" + data.Path().string(),
+                                         "XDG_RUNTIME_DIR=" + runtime.Path().string()};
+    for (char** entry = environ; *entry; ++entry) {
+      std::string text(*entry);
+      if (text.rfind("LUMIVA_DATA_DIR=", 0) != 0 && text.rfind("XDG_RUNTIME_DIR=", 0) != 0) environment.push_back(text);
+    }
+    std::string program = LUMIVA_PROGRAM;
+    std::vector<char*> argv{program.data()}, envp;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    for (auto& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, child.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    EXPECT_EQ(posix_spawn(&child.pid, LUMIVA_PROGRAM, &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    started.push_back(child.pid);
+    return child;
+  }
+
+  static std::string Errors(const Child& child) {
+    std::ifstream in(child.errors);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  // Processes take real time to start and end; these waits are bounded and end as soon as they can.
+  static bool Eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(5ms);
+    }
+    return true;
+  }
+
+  int ExitCode(Child& child) {
+    int status = -1;
+    bool ended = Eventually([&] { return ::waitpid(child.pid, &status, WNOHANG) == child.pid; });
+    if (!ended) return -1;
+    std::erase(started, child.pid);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  bool Running(const Child& child) {
+    return Eventually([&] { return Errors(child).find("activation: launch") != std::string::npos; });
+  }
+
+  void TearDown() override {
+    for (pid_t pid : started) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  }
+
+  Lumiva::Testing::TempDirectory data;
+  Lumiva::Testing::TempDirectory runtime;
+  std::vector<pid_t> started;
+};
+
+TEST_F(ProgramTest, ASecondStartHandsItsFileToTheFirstAndTheSessionsEndStopsIt) {
+  auto first = Start({"--headless"}, "first");
+  ASSERT_TRUE(Running(first)) << Errors(first);
+  auto picture = data.Path() / "picture.png";
+  std::ofstream(picture) << "png";
+  auto second = Start({"--headless", picture.string()}, "second");
+  EXPECT_EQ(ExitCode(second), 0) << Errors(second);
+  EXPECT_TRUE(Eventually([&] { return Errors(first).find("activation: file") != std::string::npos; }));
+  // The path is outside input and stays out of the trace.
+  EXPECT_EQ(Errors(first).find(picture.string()), std::string::npos);
+
+  ::kill(first.pid, SIGTERM);
+  EXPECT_EQ(ExitCode(first), 0);
+  EXPECT_NE(Errors(first).find("the session is ending"), std::string::npos);
+}
+
+TEST_F(ProgramTest, ASocketLeftByAKilledInstanceDoesNotStopTheNextStart) {
+  auto first = Start({"--headless"}, "first");
+  ASSERT_TRUE(Running(first));
+  ::kill(first.pid, SIGKILL);
+  EXPECT_EQ(ExitCode(first), 128 + SIGKILL);
+  auto next = Start({"--headless"}, "next");
+  EXPECT_TRUE(Running(next)) << Errors(next);
+  ::kill(next.pid, SIGHUP);
+  EXPECT_EQ(ExitCode(next), 0);
+}
+
+}  // namespace
