@@ -27,15 +27,14 @@ std::uint32_t TargetSide(double side) {
   return static_cast<std::uint32_t>(whole);
 }
 
-EncodedBytes Encode(ConstPixelView pixels, ImageFormat format, const EncoderOptions& options) {
+EncodedBytes Encode(ConstPixelView pixels, ImageFormat format, const EncoderOptions& options, double dpi = Transcoder::Dpi) {
   // Premultiplied is what the pixels are: PNG then stores true straight alpha, JPEG drops it.
-  BitmapFrame frame{pixels, BitmapPixelFormat::Bgra8, BitmapAlphaMode::Premultiplied, Transcoder::Dpi,
-                    Transcoder::Dpi};
+  BitmapFrame frame{pixels, BitmapPixelFormat::Bgra8, BitmapAlphaMode::Premultiplied, dpi, dpi};
   return std::make_shared<const std::vector<std::uint8_t>>(BitmapEncoder::Encode(format, frame, options));
 }
 
 EncodedBytes Transcode(const std::vector<std::uint8_t>& source, const ScaleRequest& scale, ImageFormat format,
-                       const EncoderOptions& options) {
+                       const EncoderOptions& options, double dpi) {
   BitmapDecoder decoder = BitmapDecoder::Create(std::span<const std::uint8_t>(source));
   BitmapTransform transform;
   if (static_cast<double>(decoder.PixelWidth()) * decoder.PixelHeight() > scale.AbovePixels) {
@@ -43,15 +42,15 @@ EncodedBytes Transcode(const std::vector<std::uint8_t>& source, const ScaleReque
     transform.ScaledHeight = TargetSide(scale.Height);
   }
   PixelBuffer pixels = decoder.GetPixels(transform);
-  return Encode(pixels.View(), format, options);
+  return Encode(pixels.View(), format, options, dpi);
 }
 
 }  // namespace
 
 Task<EncodedBytes> Transcoder::TranscodeAsync(EncodedBytes source, ScaleRequest scale, ImageFormat format,
-                                              EncoderOptions options) {
-  return Task<void>::Run([source = std::move(source), scale, format, options] {
-    return Transcode(*source, scale, format, options);
+                                              EncoderOptions options, double dpi) {
+  return Task<void>::Run([source = std::move(source), scale, format, options, dpi] {
+    return Transcode(*source, scale, format, options, dpi);
   });
 }
 

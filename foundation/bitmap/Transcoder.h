@@ -23,7 +23,7 @@ struct ScaleRequest {
 };
 
 // The pixel work of the bitmap operations, on the thread pool so that a large picture never holds
-// up the user-interface thread. Encoded output is premultiplied BGRA at 96 DPI.
+// up the user-interface thread. Encoded output is premultiplied BGRA at 96 DPI unless asked.
 class Transcoder {
  public:
   template <class T>
@@ -33,7 +33,7 @@ class Transcoder {
 
   // Decodes, scales as asked and encodes once.
   static Task<EncodedBytes> TranscodeAsync(EncodedBytes source, ScaleRequest scale, Platform::Imaging::ImageFormat format,
-                                           Platform::Imaging::EncoderOptions options);
+                                           Platform::Imaging::EncoderOptions options, double dpi = Dpi);
   static Task<EncodedBytes> EncodeAsync(std::shared_ptr<const Platform::Imaging::PixelBuffer> pixels,
                                         Platform::Imaging::ImageFormat format,
                                         Platform::Imaging::EncoderOptions options);

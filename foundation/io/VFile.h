@@ -193,7 +193,8 @@ class VFile : public Platform::Runtime::Object {
   TaskOf<Platform::UI::Size> GetSize();
 
   // Writes this picture into `savePicker` (a file the user chose): JPEG for ".jpg" and ".jpeg" in
-  // any letter case, else PNG. A null target writes nothing. False on any failure.
+  // any letter case, else PNG, at the current view's logical DPI. A null target writes nothing.
+  // False on any failure. Starts on the user-interface thread.
   TaskOf<bool> SaveOnDevice(std::shared_ptr<Platform::Storage::StorageFile> savePicker);
   // Asks the user for a file to save to, starting in the pictures folder with the current date and
   // time as the name; `fileTypes` are the offered choices in order (null offers "Unknown" with

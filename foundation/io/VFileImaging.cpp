@@ -12,6 +12,7 @@
 #include "platform/imaging/ImageFormat.h"
 #include "platform/storage/FilePicker.h"
 #include "platform/threading/Clock.h"
+#include "platform/ui/DisplayInformation.h"
 
 namespace Lumiva::IO {
 
@@ -143,17 +144,18 @@ VFile::TaskOf<Size> VFile::GetSize() { return EncodedFile::PixelSizeAsync(Self()
 
 VFile::TaskOf<bool> VFile::SaveOnDevice(std::shared_ptr<StorageFile> savePicker) {
   try {
+    // Read where the call starts, on the user-interface thread.
+    const double logicalDpi = Platform::UI::DisplayInformation::GetForCurrentView()->LogicalDpi();
     auto source = co_await EncodedFile::ReadAsync(Self());
     if (!savePicker) {
       // Even with nowhere to write, the picture must be one.
       co_await Transcoder::DecodeAsync(source);
       co_return true;
     }
-    // The view's logical DPI is the encoder's 96: the host has no scaled displays.
     const Bitmap::ScaleRequest unscaled;
     const auto format = Platform::Imaging::ImageFormatForFileName(savePicker->Name());
     const Platform::Imaging::EncoderOptions libraryDefaults;
-    auto encoded = co_await Transcoder::TranscodeAsync(source, unscaled, format, libraryDefaults);
+    auto encoded = co_await Transcoder::TranscodeAsync(source, unscaled, format, libraryDefaults, logicalDpi);
     co_await EncodedFile::WriteAsync(savePicker->FullPath(), encoded);
     co_return true;
   } catch (...) {

@@ -6,7 +6,9 @@
 #include "platform/ui/DataTemplate.h"
 #include "platform/ui/DataTemplateSelector.h"
 #include "platform/ui/PropertyAccessors.h"
+#include "platform/ui/TextBlock.h"
 #include "platform/ui/TypeRegistration.h"
+#include "platform/ui/XamlValueConverters.h"
 
 namespace Platform::UI {
 
@@ -14,6 +16,22 @@ namespace {
 
 std::shared_ptr<UIElement> ElementOf(const Runtime::Value& content) {
   return content.Is<std::shared_ptr<UIElement>>() ? content.As<std::shared_ptr<UIElement>>() : nullptr;
+}
+
+// Content without a template shows as its text: a number or flag as markup writes it, an object
+// as it describes itself.
+std::shared_ptr<UIElement> TextOf(const Runtime::Value& content) {
+  auto block = std::make_shared<TextBlock>();
+  if (auto text = content.TryGet<std::string>()) {
+    block->Text(*text);
+  } else if (auto object = content.Is<std::shared_ptr<Runtime::Object>>() ? content.As<std::shared_ptr<Runtime::Object>>() : nullptr) {
+    block->Text(object->ToString());
+  } else if (auto shown = XamlValueConverters::Coerce(content, typeid(std::string))) {
+    block->Text(shown->As<std::string>());
+  } else {
+    block->Text(content.TypeName());
+  }
+  return block;
 }
 
 }  // namespace
@@ -29,7 +47,7 @@ std::shared_ptr<UIElement> MakeContentElement(const Runtime::Value& content, con
   if (content.IsEmpty()) return nullptr;
   auto chosen = contentTemplate;
   if (!chosen && selector) chosen = ChooseTemplate(*selector, content, container);
-  if (!chosen) return nullptr;
+  if (!chosen) return TextOf(content);
   auto root = chosen->LoadContent();
   if (auto element = std::dynamic_pointer_cast<FrameworkElement>(root)) element->DataContext(content);
   return root;

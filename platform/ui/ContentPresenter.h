@@ -10,8 +10,9 @@ class DataTemplate;
 class DataTemplateSelector;
 
 // Shows a piece of content: an element as itself, anything else through its template (or the
-// template its selector chooses), whose new tree takes the content as its data context. Inside a
-// content control's template it shows the control's content unless told otherwise.
+// template its selector chooses), whose new tree takes the content as its data context, or
+// without a template as its text. Inside a content control's template it shows the control's
+// content unless told otherwise.
 class ContentPresenter : public FrameworkElement {
  public:
   ContentPresenter();
@@ -42,7 +43,8 @@ class ContentPresenter : public FrameworkElement {
 };
 
 // What shows `content`: the element itself, else a new tree of the template, else of the
-// selector's choice (item and container first), its root given the content as data context.
+// selector's choice (item and container first), its root given the content as data context,
+// else a text block of the content's text.
 std::shared_ptr<UIElement> MakeContentElement(const Runtime::Value& content, const std::shared_ptr<DataTemplate>& contentTemplate,
                                               const std::shared_ptr<DataTemplateSelector>& selector,
                                               const std::shared_ptr<DependencyObject>& container);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/ui/CoreCursor.h"
 #include "platform/ui/KeyRoutedEventArgs.h"
 #include "platform/ui/PropertyAccessors.h"
 #include "platform/ui/RoutedEventArgs.h"
 #include "platform/ui/TypeRegistration.h"
+#include "platform/ui/Window.h"
 
 namespace Platform::UI {
 
@@ -28,6 +30,23 @@ void TextBox::ReplaceText(int start, int length, const std::string& inserted) {
   auto from = Utf8Characters::ByteOffset(text, start);
   text.replace(from, Utf8Characters::ByteOffset(text, start + length) - from, inserted);
   Text(std::move(text));
+}
+
+void TextBox::OnPointerEntered(PointerRoutedEventArgs& args) {
+  Control::OnPointerEntered(args);
+  auto* window = OwnerWindow();
+  if (!window) return;
+  if (!iBeam_) iBeam_ = std::make_shared<CoreCursor>(CoreCursorType::IBeam, 0);
+  cursorBefore_ = window->PointerCursor();
+  window->PointerCursor(iBeam_);
+}
+
+void TextBox::OnPointerExited(PointerRoutedEventArgs& args) {
+  Control::OnPointerExited(args);
+  auto* window = OwnerWindow();
+  // Someone who changed the shape meanwhile keeps theirs.
+  if (window && iBeam_ && window->PointerCursor() == iBeam_) window->PointerCursor(cursorBefore_);
+  cursorBefore_.reset();
 }
 
 Rect TextBox::CaretRect() const {

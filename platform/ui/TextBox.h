@@ -7,11 +7,13 @@
 
 namespace Platform::UI {
 
+class CoreCursor;
 class RoutedEventArgs;
 
 // One editable text. Positions and lengths count characters (code points), never bytes, so an
 // edit cannot cut a character in two. An input method's composition shows in place of the
-// selection until it ends; what it commits arrives as text input.
+// selection until it ends; what it commits arrives as text input. The pointer shows the I-beam
+// over it.
 class TextBox : public Control, public TextEditing {
  public:
   TextBox();
@@ -49,6 +51,8 @@ class TextBox : public Control, public TextEditing {
 
  protected:
   void OnKeyDown(KeyRoutedEventArgs& args) override;
+  void OnPointerEntered(PointerRoutedEventArgs& args) override;
+  void OnPointerExited(PointerRoutedEventArgs& args) override;
   void OnPropertyChanged(const DependencyPropertyChangedEventArgs& args) override;
   // The text as shown before the composition is placed (a password box masks it).
   virtual std::string ShownText() const { return Text(); }
@@ -60,6 +64,11 @@ class TextBox : public Control, public TextEditing {
   int EditMaxLength() const override { return MaxLength(); }
   std::shared_ptr<Runtime::Object> EditOwner() override { return shared_from_this(); }
   void OnCompositionUpdated() override { InvalidateMeasure(); }
+
+ private:
+  // The window's pointer shape before the pointer came over the box, given back when it leaves.
+  std::shared_ptr<CoreCursor> cursorBefore_;
+  std::shared_ptr<CoreCursor> iBeam_;
 };
 
 }  // namespace Platform::UI

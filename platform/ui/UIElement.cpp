@@ -6,6 +6,7 @@
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/ui/DragEventArgs.h"
+#include "platform/ui/CacheMode.h"
 #include "platform/ui/FlyoutBase.h"
 #include "platform/ui/InputManager.h"
 #include "platform/ui/MatrixTransform.h"
@@ -32,6 +33,7 @@ PLATFORM_UI_PROPERTY(UIElement, bool, IsRightTapEnabled, PropertyMetadata(true))
 PLATFORM_UI_PROPERTY(UIElement, std::shared_ptr<FlyoutBase>, ContextFlyout, PropertyMetadata())
 PLATFORM_UI_PROPERTY(UIElement, bool, CanDrag, PropertyMetadata(false))
 PLATFORM_UI_PROPERTY(UIElement, bool, AllowDrop, PropertyMetadata(false))
+PLATFORM_UI_PROPERTY(UIElement, std::shared_ptr<UI::CacheMode>, CacheMode, PropertyMetadata())
 
 UIElement::UIElement() = default;
 
@@ -355,4 +357,5 @@ PLATFORM_TYPE(Platform::UI::UIElement) {
   RegisterProperty(type, E::ContextFlyoutProperty(), &E::ContextFlyout, &E::ContextFlyout);
   RegisterProperty(type, E::CanDragProperty(), &E::CanDrag, &E::CanDrag);
   RegisterProperty(type, E::AllowDropProperty(), &E::AllowDrop, &E::AllowDrop);
+  RegisterProperty(type, E::CacheModeProperty(), &E::CacheMode, &E::CacheMode);
 }

@@ -35,6 +35,7 @@ class RightTappedRoutedEventArgs;
 class RoutedEventArgs;
 class TappedRoutedEventArgs;
 class Transform;
+class CacheMode;
 class Window;
 struct Pointer;
 
@@ -85,6 +86,9 @@ class UIElement : public DependencyObject {
   // Whether the element takes part in drags as a target: DragEnter, DragOver, DragLeave, Drop.
   bool AllowDrop() const;
   void AllowDrop(bool value);
+  // Accepted for markup; drawing does not depend on it.
+  std::shared_ptr<UI::CacheMode> CacheMode() const;
+  void CacheMode(std::shared_ptr<UI::CacheMode> value);
 
   static const DependencyProperty& VisibilityProperty();
   static const DependencyProperty& OpacityProperty();
@@ -98,6 +102,7 @@ class UIElement : public DependencyObject {
   static const DependencyProperty& ContextFlyoutProperty();
   static const DependencyProperty& CanDragProperty();
   static const DependencyProperty& AllowDropProperty();
+  static const DependencyProperty& CacheModeProperty();
 
   // The visual tree.
   std::shared_ptr<UIElement> VisualParent() const;

@@ -5,6 +5,8 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/threading/Dispatcher.h"
 #include "platform/threading/DispatcherTimer.h"
+#include "platform/ui/CoreCursor.h"
+#include "platform/ui/DisplayInformation.h"
 #include "platform/ui/InputManager.h"
 #include "platform/ui/PopupRoot.h"
 #include "platform/ui/UIElement.h"
@@ -44,6 +46,8 @@ Window::Window(Token, Size size)
   // Nothing to queue yet: the layer is empty, and layout scheduling needs the finished window.
   popups_ = std::make_shared<PopupRoot>();
   popups_->window_ = this;
+  display_ = std::make_shared<DisplayInformation>();
+  pointerCursor_ = std::make_shared<CoreCursor>(CoreCursorType::Arrow, 0);
 }
 
 Window::~Window() {
@@ -58,6 +62,13 @@ Window::~Window() {
 }
 
 std::shared_ptr<Window> Window::Current() { return t_current.lock(); }
+
+void Window::PointerCursor(std::shared_ptr<CoreCursor> cursor) {
+  VerifyAccess();
+  if (cursor == pointerCursor_) return;
+  pointerCursor_ = std::move(cursor);
+  PointerCursorChanged(shared_from_this(), {});
+}
 
 void Window::VerifyAccess() const {
   if (owner_ != std::this_thread::get_id())

@@ -22,6 +22,8 @@ class DispatcherTimer;
 
 namespace Platform::UI {
 
+class CoreCursor;
+class DisplayInformation;
 class InputManager;
 class PopupRoot;
 class UIElement;
@@ -61,6 +63,11 @@ class Window : public Runtime::Object {
   bool IsClosed() const noexcept { return closed_; }
 
   InputManager& Input() { return *input_; }
+  // The scale of the display the window is shown on; the host updates it.
+  const std::shared_ptr<DisplayInformation>& Display() const noexcept { return display_; }
+  // The pointer's shape over the window, an arrow at first; null hides the pointer.
+  const std::shared_ptr<CoreCursor>& PointerCursor() const noexcept { return pointerCursor_; }
+  void PointerCursor(std::shared_ptr<CoreCursor> cursor);
   CoreVirtualKeyStates GetKeyState(VirtualKey key) const;
 
   // Runs the layout pass now: measure and arrange what is invalid, then SizeChanged, LayoutUpdated,
@@ -104,6 +111,8 @@ class Window : public Runtime::Object {
   // An Escape that no open dialog, flyout or light-dismiss popup and no focused element took, or
   // the pointer's back button.
   Runtime::Event<const std::shared_ptr<Runtime::Object>&, BackRequestedEventArgs&> BackRequested;
+  // For the host, which shows the new shape.
+  Runtime::Event<const std::shared_ptr<Runtime::Object>&, const Runtime::EventArgs&> PointerCursorChanged;
   RenderingEvent Rendering{*this};
 
  private:
@@ -125,6 +134,8 @@ class Window : public Runtime::Object {
   std::shared_ptr<UIElement> content_;
   std::shared_ptr<PopupRoot> popups_;
   std::unique_ptr<InputManager> input_;
+  std::shared_ptr<DisplayInformation> display_;
+  std::shared_ptr<CoreCursor> pointerCursor_;
   bool visible_ = false;
   bool closed_ = false;
   bool layoutScheduled_ = false;

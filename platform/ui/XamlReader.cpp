@@ -529,7 +529,8 @@ class Loader {
       pending_.push_back(element->SetBindingLater(*member.property, binding));
       return;
     }
-    if (isText) {
+    // A collection takes text content as it stands (a text block's runs).
+    if (isText && !member.collection) {
       const auto& text = value.As<std::string>();
       std::optional<Value> converted;
       try {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "foundation/io/VFile.h"
+#include "platform/imaging/BitmapDecoder.h"
 #include "platform/imaging/WriteableBitmap.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/storage/ScriptedFilePicker.h"
+#include "platform/ui/DisplayInformation.h"
+#include "platform/ui/Window.h"
 #include "tests/support/AppFolders.h"
 #include "tests/support/DispatcherTest.h"
 #include "tests/support/ExifSegment.h"
@@ -209,6 +212,28 @@ TEST_F(VFileImagingTest, SaveOnDeviceWritesTheContainerTheNameAsksForInAnyCase) 
   WriteBytes(untouched, std::vector<std::uint8_t>{1, 2, 3});
   EXPECT_FALSE(Await(text->SaveOnDevice(StorageFile::FromPath(untouched))));
   EXPECT_EQ(ReadBytes(untouched), (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+TEST_F(VFileImagingTest, SaveOnDeviceRecordsTheViewsLogicalDpi) {
+  auto source = Picture("photo.png", 6, 4);
+  auto dpiOf = [&](const char* name) {
+    const fs::path target = folders.Local() / "saved" / name;
+    WriteBytes(target, {});  // the picker made it
+    EXPECT_TRUE(Await(source->SaveOnDevice(StorageFile::FromPath(target)))) << name;
+    auto written = ReadBytes(target);
+    auto decoder = Platform::Imaging::BitmapDecoder::Create(std::span<const std::uint8_t>(written));
+    EXPECT_EQ(decoder.DpiY(), decoder.DpiX()) << name;
+    return decoder.DpiX();
+  };
+  // PNG keeps whole pixels per metre: 96 DPI is 3780 of them, which read back as 96.012.
+  EXPECT_NEAR(dpiOf("plain.png"), 96, 0.02) << "no window: the default display";
+
+  auto window = Platform::UI::Window::Create({100, 100});
+  window->Display()->Update(192, 2);
+  EXPECT_NEAR(dpiOf("scaled.png"), 192, 0.02);
+  EXPECT_EQ(dpiOf("scaled.jpg"), 192);
+  window->Display()->Update(144, 1.5);
+  EXPECT_NEAR(dpiOf("again.png"), 144, 0.02);
 }
 
 TEST_F(VFileImagingTest, TheSavePickerOffersTheChoicesInOrderFromThePicturesFolder) {

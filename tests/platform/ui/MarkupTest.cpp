@@ -22,6 +22,7 @@
 #include "platform/ui/ResourceDictionary.h"
 #include "platform/ui/StackPanel.h"
 #include "platform/ui/TappedRoutedEventArgs.h"
+#include "platform/ui/TextBlock.h"
 #include "platform/ui/Style.h"
 #include "platform/ui/UserControl.h"
 #include "platform/ui/XamlReader.h"
@@ -430,7 +431,10 @@ TEST_F(MarkupTest, SelectorsAreAskedInOrderAndNeverSetTheContainersTemplate) {
   auto dog = std::dynamic_pointer_cast<ContentPresenter>(list->ContainerFromIndex(0));
   auto text = std::dynamic_pointer_cast<ContentPresenter>(list->ContainerFromIndex(1));
   EXPECT_TRUE(dog->ContentRoot());
-  EXPECT_FALSE(text->ContentRoot());  // the text template was never set
+  // The text template was never set: the text shows as itself.
+  auto shown = std::dynamic_pointer_cast<TextBlock>(text->ContentRoot());
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->Text(), "text");
   EXPECT_EQ(dog->ContentTemplate(), nullptr);
   EXPECT_EQ(selector->asked, (std::vector<std::string>{"item and container", "item and container", "item"}));
 }
