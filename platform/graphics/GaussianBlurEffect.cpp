@@ -65,4 +65,10 @@ void BlurAlpha(const Bitmap& source, float sigma, BorderMode border, Bitmap& des
   destination.MarkDirty();
 }
 
+// The kernel reaches as far each way as it reads.
+std::optional<RectI> GaussianBlurEffect::OutputChange(std::size_t index, const RectI& changed, const RectI& inputBounds,
+                                    const EffectScale& scale) const {
+  return InputRect(index, changed, inputBounds, scale);
+}
+
 }  // namespace Platform::Graphics

@@ -73,4 +73,10 @@ void ShadowEffect::Render(std::span<const PixelRegion> inputs, Bitmap& output, c
   });
 }
 
+// The kernel reaches as far each way as it reads.
+std::optional<RectI> ShadowEffect::OutputChange(std::size_t index, const RectI& changed, const RectI& inputBounds,
+                                    const EffectScale& scale) const {
+  return InputRect(index, changed, inputBounds, scale);
+}
+
 }  // namespace Platform::Graphics
