@@ -9,7 +9,9 @@
 #include "engine/core/Layer.h"
 #include "engine/core/XUImage.h"
 #include "engine/core/detail/ColorOf.h"
+#include "platform/graphics/Effect.h"
 #include "platform/graphics/GraphicsException.h"
+#include "platform/graphics/RectangleGeometry.h"
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/PixelMemory.h"
@@ -35,12 +37,74 @@ void Compose(DeviceContext& device, const ColorF& background, const std::shared_
   }
 }
 
+// The same inside `area` (target pixels) alone, over what the target holds elsewhere.
+void ComposeWithin(DeviceContext& device, const ColorF& background, const std::shared_ptr<Image>& picture,
+                   const RectI& area) {
+  const SizeU size = device.Target()->PixelSize();
+  const RectI inside{std::max(area.left, 0), std::max(area.top, 0),
+                     std::min(area.right, static_cast<std::int32_t>(size.width)),
+                     std::min(area.bottom, static_cast<std::int32_t>(size.height))};
+  if (inside.IsEmpty()) return;
+  const RectF dips{static_cast<float>(inside.left), static_cast<float>(inside.top), static_cast<float>(inside.right),
+                   static_cast<float>(inside.bottom)};
+  const auto clip = RectangleGeometry::Create(dips);
+  device.BeginDraw();
+  try {
+    device.PushLayer(clip.get());
+    device.PrimitiveBlend(PrimitiveBlend::Copy);
+    device.Clear(background);
+    device.DrawImage(*picture, {}, dips);
+    device.PopLayer();
+  } catch (...) {
+    try {
+      device.EndDraw();
+    } catch (const GraphicsException&) {
+    }
+    throw;
+  }
+  try {
+    device.EndDraw();
+  } catch (const GraphicsException&) {
+    // Whatever went wrong closing the frame shows in the next one.
+  }
+}
+
 std::shared_ptr<Layer> Need(std::shared_ptr<Layer> layer, const char* name) {
   if (!layer) throw ArgumentNullException(name);
   return layer;
 }
 
 }  // namespace
+
+// Where the target still holds an earlier frame of this picture: the part that changed since.
+// Only at 96 DPI with no transform, where DIPs are whole target pixels.
+std::optional<RectI> DrawEngine::StalePart(const DeviceContext& device, const std::vector<Composed>& composed,
+                               const std::shared_ptr<Image>& picture, const ColorF& background) {
+  const auto& target = device.Target();
+  if (!target || !picture || device.DpiX() != 96 || device.DpiY() != 96 || !device.Transform().IsIdentity()) {
+    return std::nullopt;
+  }
+  for (const auto& frame : composed) {
+    if (frame.target.lock() != target || frame.targetVersion != target->ContentVersion() ||
+        frame.picture != picture || !(frame.background == background)) {
+      continue;
+    }
+    return Effect::ChangesOf(picture.get(), frame.pictureVersion, EffectScale{});
+  }
+  return std::nullopt;
+}
+
+void DrawEngine::Remember(std::vector<Composed>& composed, const DeviceContext& device,
+              const std::shared_ptr<Image>& picture, const ColorF& background) {
+  const auto& target = device.Target();
+  std::erase_if(composed, [&](const Composed& frame) {
+    const auto held = frame.target.lock();
+    return !held || held == target;
+  });
+  if (!target) return;
+  if (composed.size() >= 3) composed.erase(composed.begin());
+  composed.push_back({target, target->ContentVersion(), picture, picture ? picture->ContentVersion() : 0, background});
+}
 
 DrawEngine::DrawEngine() = default;
 
@@ -212,18 +276,27 @@ void DrawEngine::Draw() {
   Context();
   auto context = context_;
   const ColorF background = background_;
-  RenderLayers([context, background, shown = shown_](std::shared_ptr<Image> picture) {
+  const bool keep = caches_;
+  RenderLayers([context, background, keep, shown = shown_](std::shared_ptr<Image> picture) {
     auto& device = context->Device();
-    const Shown now{context, context->Presenter(), picture, picture ? picture->ContentVersion() : 0, background, {}};
+    const Shown now{context, context->Presenter(), picture, picture ? picture->ContentVersion() : 0, background, {}, false, {}};
     // Nothing changed since the frame on screen: there is nothing new to present.
     if (shown->presented && now.context == shown->context && now.presenter == shown->presenter &&
         now.picture == shown->picture && now.version == shown->version && now.background == shown->background &&
         device.Target() == shown->target.lock()) {
       return;
     }
-    Compose(device, background, picture);
+    const auto stale = keep ? StalePart(device, shown->composed, picture, background) : std::nullopt;
+    if (stale) {
+      ComposeWithin(device, background, picture, *stale);
+    } else {
+      Compose(device, background, picture);
+    }
+    auto composed = std::move(shown->composed);
+    Remember(composed, device, picture, background);
     if (now.presenter) now.presenter->Present(*context);
     *shown = now;
+    shown->composed = std::move(composed);
     shown->presented = true;
     shown->target = device.Target();
   });

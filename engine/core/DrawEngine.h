@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Closable.h"
 #include "engine/core/Layer.h"
 #include "platform/runtime/Event.h"
+#include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/Types.h"
 #include "platform/graphics/Color.h"
@@ -81,6 +83,23 @@ class DrawEngine final : public Closable {
   void Insert(std::size_t position, std::shared_ptr<Layer> layer);
   std::size_t PositionOf(const std::shared_ptr<Layer>& layer, const char* name) const;
 
+  // The frames the last targets hold (a swap chain draws into the frame before the last one
+  // again), so that a target is redrawn only where the picture changed since.
+  struct Composed {
+    std::weak_ptr<Platform::Graphics::Bitmap> target;
+    std::uint64_t targetVersion = 0;
+    std::shared_ptr<Platform::Graphics::Image> picture;
+    std::uint64_t pictureVersion = 0;
+    Platform::Graphics::ColorF background;
+  };
+  static std::optional<Platform::Graphics::RectI> StalePart(const Platform::Graphics::DeviceContext& device,
+                                                            const std::vector<Composed>& composed,
+                                                            const std::shared_ptr<Platform::Graphics::Image>& picture,
+                                                            const Platform::Graphics::ColorF& background);
+  static void Remember(std::vector<Composed>& composed, const Platform::Graphics::DeviceContext& device,
+                       const std::shared_ptr<Platform::Graphics::Image>& picture,
+                       const Platform::Graphics::ColorF& background);
+
   // What the frame on screen was made of.
   struct Shown {
     std::shared_ptr<DrawingContext> context;
@@ -90,6 +109,7 @@ class DrawEngine final : public Closable {
     Platform::Graphics::ColorF background;
     std::weak_ptr<Platform::Graphics::Bitmap> target;
     bool presented = false;
+    std::vector<Composed> composed;
   };
 
   std::shared_ptr<DrawingContext> context_;

@@ -316,7 +316,8 @@ void Layer::Render(const std::shared_ptr<DrawingContext>& context, std::shared_p
   }
 }
 
-void Layer::PrepareWorkingContext(const std::shared_ptr<DrawingContext>& context, const std::shared_ptr<Bitmap>& bitmap) {
+void Layer::PrepareWorkingContext(const std::shared_ptr<DrawingContext>& context, const std::shared_ptr<Bitmap>& bitmap,
+                                  bool keepGraph) {
   if (!working_ || !working_->HasDevices()) {
     working_ = DrawingContext::CloneContext(*context, context->CreateBitmapCopy(*bitmap));
     return;
@@ -334,7 +335,19 @@ void Layer::PrepareWorkingContext(const std::shared_ptr<DrawingContext>& context
     device.DrawBitmap(*bitmap);
     device.EndDraw();
   } else {
-    target->CopyFromBitmap({0, 0}, *bitmap);
+    const auto drawn = keepGraph && refreshedFrom_.lock() == bitmap && refreshedVersion_ == bitmap->ContentVersion()
+                           ? target->ChangedSince(workingVersion_)
+                           : std::nullopt;
+    if (!drawn) {
+      target->CopyFromBitmap({0, 0}, *bitmap);
+    } else if (!drawn->IsEmpty()) {
+      const RectU area{static_cast<std::uint32_t>(drawn->left), static_cast<std::uint32_t>(drawn->top),
+                       static_cast<std::uint32_t>(drawn->right), static_cast<std::uint32_t>(drawn->bottom)};
+      target->CopyFromBitmap({area.left, area.top}, *bitmap, area);
+    }
+    refreshedFrom_ = bitmap;
+    refreshedVersion_ = bitmap->ContentVersion();
+    workingVersion_ = target->ContentVersion();
   }
   // Brushes draw with source-over whatever refreshed the copy.
   device.PrimitiveBlend(PrimitiveBlend::SourceOver);
@@ -351,7 +364,7 @@ void Layer::RenderWith(const std::shared_ptr<DrawingContext>& context, std::shar
     completion(Output(std::move(bitmap), std::move(below), *context, keepGraph));
     return;
   }
-  PrepareWorkingContext(context, bitmap);
+  PrepareWorkingContext(context, bitmap, keepGraph);
   auto pass = std::make_shared<Pass>();
   pass->context = context;
   pass->below = std::move(below);

@@ -133,7 +133,7 @@ class Layer final : public Matrix {
                   std::function<void(std::shared_ptr<Platform::Graphics::Image>)> completion, bool keepGraph,
                   RenderFailed failed);
   void PrepareWorkingContext(const std::shared_ptr<DrawingContext>& context,
-                             const std::shared_ptr<Platform::Graphics::Bitmap>& bitmap);
+                             const std::shared_ptr<Platform::Graphics::Bitmap>& bitmap, bool keepGraph);
   void DrawBrush(const std::shared_ptr<Pass>& pass, std::int32_t index);
   void BrushDrawn(const std::shared_ptr<Pass>& pass, std::int32_t index);
   void FinishPass(const std::shared_ptr<Pass>& pass);
@@ -159,6 +159,11 @@ class Layer final : public Matrix {
   bool subscribed_ = false;
   bool sourceOver_ = false;
   std::shared_ptr<DrawingContext> working_;
+  // What the working bitmap was last refreshed from, and its version right after: the brushes
+  // have drawn only where it changed since, so only there does it need the texture again.
+  std::weak_ptr<Platform::Graphics::Bitmap> refreshedFrom_;
+  std::uint64_t refreshedVersion_ = 0;
+  std::uint64_t workingVersion_ = 0;
   std::shared_ptr<AdjustInfo> adjustments_ = std::make_shared<AdjustInfo>();
   float hueValue_ = 0, colorizeValue_ = 0, saturationValue_ = 0, blurValue_ = 0;
   float shadowBlur_ = 0, shadowTranslationX_ = 0, shadowTranslationY_ = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/GraphicsException.h"
 #include "platform/graphics/detail/EffectWarp.h"
+#include "platform/graphics/detail/Rects.h"
 
 namespace Platform::Graphics {
 
@@ -38,6 +39,12 @@ RectI AffineTransform2DEffect::InputRect(std::size_t, const RectI& output, const
 void AffineTransform2DEffect::Render(std::span<const PixelRegion> inputs, Bitmap& output, const RectI& rect,
                                      const EffectScale& scale) const {
   detail::WarpRegion(inputs[0], Lifted(scale), output, rect, interpolation_);
+}
+
+// Where the changed pixels land, with the interpolation's reach around them.
+std::optional<RectI> AffineTransform2DEffect::OutputChange(std::size_t, const RectI& changed, const RectI&,
+                                    const EffectScale& scale) const {
+  return detail::WarpedBounds(detail::Inflate(changed, 2, 2), Lifted(scale));
 }
 
 }  // namespace Platform::Graphics

@@ -31,4 +31,10 @@ void AlphaMaskEffect::Render(std::span<const PixelRegion> inputs, Bitmap& output
   });
 }
 
+// Each output pixel reads the inputs at that pixel only.
+std::optional<RectI> AlphaMaskEffect::OutputChange(std::size_t, const RectI& changed, const RectI&,
+                                    const EffectScale&) const {
+  return changed;
+}
+
 }  // namespace Platform::Graphics

@@ -60,7 +60,7 @@ void CheckOrdered(const RectU& r) {
 
 namespace detail {
 _cairo_surface* CairoSurface(const Bitmap& bitmap) { return bitmap.surface_; }
-void MarkDrawn(Bitmap& bitmap) { bitmap.version_ = Image::NewVersion(); }
+void MarkDrawn(Bitmap& bitmap, const std::optional<RectI>& area) { bitmap.Record(area ? &*area : nullptr); }
 }  // namespace detail
 
 std::uint64_t Image::NewVersion() {
@@ -129,9 +129,36 @@ Bitmap::Bitmap(SizeU size, const BitmapProperties& properties, bool zeroed)
   }
 }
 
+std::shared_ptr<Bitmap> Bitmap::Window(std::shared_ptr<Bitmap> parent, const RectU& area) {
+  if (!parent) throw GraphicsException(ErrorCode::InvalidArgument, "A window needs a bitmap");
+  CheckOrdered(area);
+  if (!Contains(parent->size_, area)) {
+    throw GraphicsException(ErrorCode::InvalidArgument, "Window " + RectText(area) + " reaches outside the bitmap");
+  }
+  return std::shared_ptr<Bitmap>(new Bitmap(std::move(parent), area));
+}
+
+Bitmap::Bitmap(std::shared_ptr<Bitmap> parent, const RectU& area)
+    : size_{area.Width(), area.Height()},
+      format_(parent->format_),
+      options_(parent->options_),
+      dpiX_(parent->dpiX_),
+      dpiY_(parent->dpiY_),
+      stride_(parent->stride_),
+      bits_(parent->bits_ + std::size_t{parent->stride_} * area.top + std::size_t{area.left} * parent->BytesPerPixel()),
+      parent_(std::move(parent)) {
+  const cairo_format_t cairoFormat = IsColour(format_) ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_A8;
+  surface_ = cairo_image_surface_create_for_data(bits_, cairoFormat, static_cast<int>(size_.width),
+                                                 static_cast<int>(size_.height), static_cast<int>(stride_));
+  if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface_);
+    throw GraphicsException(ErrorCode::OutOfMemory, "Bitmap creation failed");
+  }
+}
+
 Bitmap::~Bitmap() {
   cairo_surface_destroy(surface_);
-  Runtime::PixelMemory::Free(bits_, std::size_t{stride_} * size_.height);
+  if (!parent_) Runtime::PixelMemory::Free(bits_, std::size_t{stride_} * size_.height);
 }
 
 SizeF Bitmap::Size() const {
@@ -145,7 +172,52 @@ bool Bitmap::IsAlphaOnly() const { return !IsColour(format_); }
 
 void Bitmap::MarkDirty() {
   cairo_surface_mark_dirty(surface_);
+  Record(nullptr);
+}
+
+void Bitmap::MarkDirty(const RectI& area) {
+  cairo_surface_mark_dirty(surface_);
+  Record(&area);
+}
+
+void Bitmap::Record(const RectI* area) {
   version_ = NewVersion();
+  if (!area) {
+    writeCount_ = 0;
+    knownSince_ = version_;
+    return;
+  }
+  const RectI whole{0, 0, static_cast<std::int32_t>(size_.width), static_cast<std::int32_t>(size_.height)};
+  const RectI r{std::max(area->left, whole.left), std::max(area->top, whole.top), std::min(area->right, whole.right),
+                std::min(area->bottom, whole.bottom)};
+  if (writeCount_ == writes_.size()) {
+    // The two oldest become one: a question about the time between them gets a larger answer.
+    Write& merged = writes_[1];
+    const RectI& a = writes_[0].area;
+    if (merged.area.IsEmpty()) {
+      merged.area = a;
+    } else if (!a.IsEmpty()) {
+      merged.area = {std::min(a.left, merged.area.left), std::min(a.top, merged.area.top),
+                     std::max(a.right, merged.area.right), std::max(a.bottom, merged.area.bottom)};
+    }
+    std::move(writes_.begin() + 1, writes_.end(), writes_.begin());
+    --writeCount_;
+  }
+  writes_[writeCount_++] = {version_, r.IsEmpty() ? RectI{} : r};
+}
+
+std::optional<RectI> Bitmap::ChangedSince(std::uint64_t version) const {
+  if (version >= version_) return RectI{};
+  if (version < knownSince_) return std::nullopt;
+  RectI changed;
+  for (std::size_t i = 0; i < writeCount_; ++i) {
+    const RectI& a = writes_[i].area;
+    if (writes_[i].version <= version || a.IsEmpty()) continue;
+    changed = changed.IsEmpty() ? a
+                                : RectI{std::min(a.left, changed.left), std::min(a.top, changed.top),
+                                        std::max(a.right, changed.right), std::max(a.bottom, changed.bottom)};
+  }
+  return changed;
 }
 
 void Bitmap::CheckCompatibleSource(const Bitmap& source) const {
@@ -170,7 +242,9 @@ void Bitmap::CopyRows(PointU destination, const Bitmap& source, const RectU& sou
                        std::size_t{destination.x} * BytesPerPixel();
     std::memmove(to, from, rowBytes);
   }
-  MarkDirty();
+  MarkDirty(RectI{static_cast<std::int32_t>(destination.x), static_cast<std::int32_t>(destination.y),
+                  static_cast<std::int32_t>(destination.x + sourceRect.Width()),
+                  static_cast<std::int32_t>(destination.y + height)});
 }
 
 void Bitmap::CopyFromBitmap(PointU destination, const Bitmap& source,

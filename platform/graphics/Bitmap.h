@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -50,8 +51,8 @@ struct MappedRect {
 class Bitmap;
 namespace detail {
 _cairo_surface* CairoSurface(const Bitmap& bitmap);
-// Records that cairo drew into the bitmap.
-void MarkDrawn(Bitmap& bitmap);
+// Records that cairo drew into the bitmap: inside `area` (pixels) when given, anywhere without.
+void MarkDrawn(Bitmap& bitmap, const std::optional<RectI>& area = std::nullopt);
 }
 
 // Pixels in memory, premultiplied, row-major with an explicit stride. A colour bitmap is a cairo
@@ -65,6 +66,9 @@ class Bitmap final : public Image {
   // The same with contents left undefined, for a caller that writes every pixel before anything
   // reads one (a copy, a decode, a kernel's whole output): new memory then costs no zero-fill.
   static std::shared_ptr<Bitmap> CreateForOverwrite(SizeU pixelSize, const BitmapProperties& properties = {});
+  // The pixels of `area` inside `parent`, shared: what is drawn here lands there. Marking the
+  // parent dirty afterwards is the caller's part.
+  static std::shared_ptr<Bitmap> Window(std::shared_ptr<Bitmap> parent, const RectU& area);
   // A size given in DIPs used as a pixel size: each side truncated to whole pixels. Negative,
   // infinite or not-a-number sides fail with InvalidArgument.
   static SizeU WholePixels(SizeF size);
@@ -108,15 +112,22 @@ class Bitmap final : public Image {
   bool IsAlphaOnly() const;
   // Call after writing Bits() directly, before the bitmap is drawn again or used as an input.
   void MarkDirty();
+  // The same when only the pixels inside `area` were written.
+  void MarkDirty(const RectI& area);
   std::uint64_t ContentVersion() const override { return version_; }
+  // The pixels that may differ from those the bitmap held at content version `version`; none
+  // when that is not known (written without saying where, or too long ago).
+  std::optional<RectI> ChangedSince(std::uint64_t version) const;
 
   RectF Bounds(float dpiX, float dpiY) const override;
   ImagePixels Realize(const RectF& area, float dpiX, float dpiY) const override;
 
  private:
   Bitmap(SizeU size, const BitmapProperties& properties, bool zeroed);
+  Bitmap(std::shared_ptr<Bitmap> parent, const RectU& area);
   void CheckCompatibleSource(const Bitmap& source) const;
   void CopyRows(PointU destination, const Bitmap& source, const RectU& sourceRect);
+  void Record(const RectI* area);
 
   SizeU size_;
   PixelFormat format_;
@@ -128,10 +139,20 @@ class Bitmap final : public Image {
   _cairo_surface* surface_ = nullptr;
   bool mapped_ = false;
   std::vector<std::uint8_t> mappedCopy_;
+  std::shared_ptr<Bitmap> parent_;
   std::uint64_t version_ = NewVersion();
+  // The last writes and where they went; every write after `knownSince_` is among them (the
+  // oldest ones merged when there are too many).
+  struct Write {
+    std::uint64_t version = 0;
+    RectI area;
+  };
+  std::array<Write, 8> writes_{};
+  std::size_t writeCount_ = 0;
+  std::uint64_t knownSince_ = version_;
 
   friend _cairo_surface* detail::CairoSurface(const Bitmap& bitmap);
-  friend void detail::MarkDrawn(Bitmap& bitmap);
+  friend void detail::MarkDrawn(Bitmap& bitmap, const std::optional<RectI>& area);
 };
 
 }  // namespace Platform::Graphics

@@ -37,4 +37,10 @@ void BlendEffect::Render(std::span<const PixelRegion> inputs, Bitmap& output, co
   });
 }
 
+// Each output pixel reads the inputs at that pixel only.
+std::optional<RectI> BlendEffect::OutputChange(std::size_t, const RectI& changed, const RectI&,
+                                    const EffectScale&) const {
+  return changed;
+}
+
 }  // namespace Platform::Graphics

@@ -53,4 +53,10 @@ void BrightnessEffect::Render(std::span<const PixelRegion> inputs, Bitmap& outpu
   detail::ToneCurvePixels(inputs[0], output, rect, {table, table, table});
 }
 
+// Each output pixel reads the inputs at that pixel only.
+std::optional<RectI> BrightnessEffect::OutputChange(std::size_t, const RectI& changed, const RectI&,
+                                    const EffectScale&) const {
+  return changed;
+}
+
 }  // namespace Platform::Graphics

@@ -67,4 +67,10 @@ void CompositeEffect::Render(std::span<const PixelRegion> inputs, Bitmap& output
   });
 }
 
+// Each output pixel reads the inputs at that pixel only.
+std::optional<RectI> CompositeEffect::OutputChange(std::size_t, const RectI& changed, const RectI&,
+                                    const EffectScale&) const {
+  return changed;
+}
+
 }  // namespace Platform::Graphics

@@ -52,4 +52,10 @@ void CropEffect::Render(std::span<const PixelRegion> inputs, Bitmap& output, con
   });
 }
 
+// Each output pixel reads the inputs at that pixel only.
+std::optional<RectI> CropEffect::OutputChange(std::size_t, const RectI& changed, const RectI&,
+                                    const EffectScale&) const {
+  return changed;
+}
+
 }  // namespace Platform::Graphics

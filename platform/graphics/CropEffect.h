@@ -19,6 +19,8 @@ class CropEffect final : public Effect {
  protected:
   bool IsNeutral() const override;
   RectI OutputRect(std::span<const RectI> inputs, const EffectScale& scale) const override;
+  std::optional<RectI> OutputChange(std::size_t index, const RectI& changed, const RectI& inputBounds,
+                                    const EffectScale& scale) const override;
   void Render(std::span<const PixelRegion> inputs, Bitmap& output, const RectI& rect,
               const EffectScale& scale) const override;
 

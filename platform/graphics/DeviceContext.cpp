@@ -11,6 +11,7 @@
 #include "platform/graphics/detail/Cairo.h"
 #include "platform/graphics/detail/DeviceClip.h"
 #include "platform/graphics/detail/PathData.h"
+#include "platform/graphics/detail/Rects.h"
 #include "platform/graphics/detail/Stroker.h"
 
 namespace Platform::Graphics {
@@ -271,12 +272,15 @@ void DeviceContext::Reset() {
 template <class Body>
 void DeviceContext::Run(Body&& body) {
   // Images made from the target must see every change, failed calls included.
+  // Where it drew goes with it, so that what was made from the target is redone only there.
   struct Drawn {
+    DeviceContext* self;
     Bitmap* target;
     ~Drawn() {
-      if (target) detail::MarkDrawn(*target);
+      if (target) detail::MarkDrawn(*target, self->drawn_);
     }
-  } drawn{target_.get()};
+  } drawn{this, target_.get()};
+  drawn_.reset();
   try {
     body();
   } catch (...) {
@@ -288,6 +292,22 @@ void DeviceContext::Run(Body&& body) {
   Reset();
   throw GraphicsException(status == CAIRO_STATUS_NO_MEMORY ? ErrorCode::OutOfMemory : ErrorCode::Fail,
                           cairo_status_to_string(status));
+}
+
+void DeviceContext::DrawsWithin(const RectF& box, double margin) {
+  double xs[4] = {box.left - margin, box.right + margin, box.left - margin, box.right + margin};
+  double ys[4] = {box.top - margin, box.top - margin, box.bottom + margin, box.bottom + margin};
+  for (int i = 0; i < 4; ++i) {
+    cairo_user_to_device(cr_, &xs[i], &ys[i]);
+    if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) return;
+  }
+  // A pixel more on each side for antialiasing.
+  const RectI reach{detail::ClampToInt(std::floor(*std::min_element(xs, xs + 4)) - 1),
+                    detail::ClampToInt(std::floor(*std::min_element(ys, ys + 4)) - 1),
+                    detail::ClampToInt(std::ceil(*std::max_element(xs, xs + 4)) + 1),
+                    detail::ClampToInt(std::ceil(*std::max_element(ys, ys + 4)) + 1)};
+  const SizeU size = target_->PixelSize();
+  drawn_ = detail::Intersect(reach, {0, 0, static_cast<std::int32_t>(size.width), static_cast<std::int32_t>(size.height)});
 }
 
 void DeviceContext::Clear(const std::optional<ColorF>& color) {
@@ -374,6 +394,9 @@ void DeviceContext::FillPath(const detail::PathData& path, const Brush& brush,
     if (!paint.pattern || (mask && !mask->pattern)) return;
     const auto clipped = detail::ClipFillToDevice(path, DeviceMatrix(cr), target_->PixelSize().width,
                                                   target_->PixelSize().height);
+    bool found = false;
+    const RectF box = (clipped ? *clipped : path).ControlBounds(found);
+    if (found) DrawsWithin(box, 0);
     detail::AppendPath(cr, clipped ? *clipped : path, true);
     cairo_set_fill_rule(cr, path.fillMode == FillMode::Winding ? CAIRO_FILL_RULE_WINDING
                                                                : CAIRO_FILL_RULE_EVEN_ODD);
@@ -395,6 +418,9 @@ void DeviceContext::StrokePath(const detail::PathData& path, const Brush& brush,
                                                     target_->PixelSize().height, StrokeMargin(width, style) * scale,
                                                     dashed);
     const detail::PathData& drawn = clipped ? *clipped : path;
+    bool found = false;
+    const RectF box = drawn.ControlBounds(found);
+    if (found) DrawsWithin(box, StrokeMargin(width, style));
     if (style && detail::DotsMergeIntoALine(*style, width, scale)) {
       static const std::shared_ptr<StrokeStyle> round = StrokeStyle::Create(
           {CapStyle::Round, CapStyle::Round, CapStyle::Round, LineJoin::Round});
@@ -507,6 +533,7 @@ void DeviceContext::DrawBitmap(const Bitmap& bitmap, const std::optional<RectF>&
           static_cast<float>(to.top + (from.bottom - asked.top) * sy)};
     const Paint paint{StretchedPattern(bitmap, mode, to, from),
                       std::isnan(opacity) ? 0.0 : std::clamp(double{opacity}, 0.0, 1.0)};
+    DrawsWithin(to, 0);
     cairo_rectangle(cr, to.left, to.top, to.Width(), to.Height());
     FillCurrentPath(paint, nullptr);
   });
@@ -543,6 +570,7 @@ void DeviceContext::DrawImage(const Image& image, PointF offset, const std::opti
         cairo_restore(cr);
         return;
       }
+      DrawsWithin(placed, 0);
       cairo_rectangle(cr, placed.left, placed.top, placed.Width(), placed.Height());
       cairo_clip(cr);
       cairo_set_source(cr, pattern.get());

@@ -142,6 +142,8 @@ class DeviceContext final : public Runtime::Object {
   void Push(bool clipped, std::span<const Geometry* const> masks, float opacity);
   void AppendMask(const detail::PathData& mask);
   static bool Gathers(const Layer& layer);
+  // The call being run draws only inside `box` (user space) grown by `margin`.
+  void DrawsWithin(const RectF& box, double margin);
 
   std::shared_ptr<Bitmap> target_;
   cairo_t* cr_ = nullptr;
@@ -153,6 +155,8 @@ class DeviceContext final : public Runtime::Object {
   float dpiX_ = 96;
   float dpiY_ = 96;
   std::vector<Layer> layers_;
+  // Where the call being run draws in the target's pixels; none when it cannot tell.
+  std::optional<RectI> drawn_;
 };
 
 }  // namespace Platform::Graphics

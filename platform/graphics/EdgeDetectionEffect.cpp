@@ -37,4 +37,10 @@ void EdgeDetectionEffect::Render(std::span<const PixelRegion> inputs, Bitmap& ou
   });
 }
 
+// The kernel reaches as far each way as it reads.
+std::optional<RectI> EdgeDetectionEffect::OutputChange(std::size_t index, const RectI& changed, const RectI& inputBounds,
+                                    const EffectScale& scale) const {
+  return InputRect(index, changed, inputBounds, scale);
+}
+
 }  // namespace Platform::Graphics

@@ -24,6 +24,8 @@ class EdgeDetectionEffect final : public Effect {
  protected:
   RectI InputRect(std::size_t index, const RectI& output, const RectI& inputBounds,
                   const EffectScale& scale) const override;
+  std::optional<RectI> OutputChange(std::size_t index, const RectI& changed, const RectI& inputBounds,
+                                    const EffectScale& scale) const override;
   void Render(std::span<const PixelRegion> inputs, Bitmap& output, const RectI& rect,
               const EffectScale& scale) const override;
 

@@ -82,7 +82,7 @@ PixelRegion PlacedBitmap(const std::shared_ptr<const Bitmap>& bitmap, PointF ori
 
 }  // namespace
 
-Effect::Effect(std::size_t inputCount) : inputs_(inputCount), version_(NewVersion()) {}
+Effect::Effect(std::size_t inputCount) : inputs_(inputCount), version_(NewVersion()), created_(version_) {}
 
 Effect::~Effect() = default;
 
@@ -126,7 +126,76 @@ void Effect::CachesOutput(bool value) {
   if (!value) cache_ = {};
 }
 
-void Effect::Changed() { version_ = NewVersion(); }
+void Effect::Changed() {
+  constexpr std::size_t kKept = 4;
+  OwnChange change;
+  // The bounds before the change are known when they were measured after everything it reads.
+  change.known = bounds_.version != 0 && bounds_.version == ContentVersion();
+  change.before = bounds_.output;
+  change.scale = bounds_.scale;
+  version_ = NewVersion();
+  change.version = version_;
+  if (changes_.size() == kKept) {
+    OwnChange& merged = changes_[1];
+    merged.known = merged.known && changes_[0].known && merged.scale == changes_[0].scale;
+    merged.before = detail::Union(merged.before, changes_[0].before);
+    changes_.erase(changes_.begin());
+  }
+  changes_.push_back(change);
+}
+
+std::optional<RectI> Effect::ChangedSince(std::uint64_t since, const EffectScale& scale) const {
+  if (since < created_) return std::nullopt;
+  if (version_ > since) {
+    // Outside its bounds before and after, an output is transparent both times.
+    RectI area = OutputBounds(scale);
+    for (const OwnChange& change : changes_) {
+      if (change.version <= since) continue;
+      if (!change.known || !(change.scale == scale)) return std::nullopt;
+      area = detail::Union(area, change.before);
+    }
+    // Inputs that changed as well may have moved those bounds in between.
+    for (const auto& input : inputs_) {
+      const auto changed = ChangesOf(input.get(), since, scale);
+      if (!changed || !changed->IsEmpty()) return std::nullopt;
+    }
+    return area;
+  }
+  RectI area;
+  const std::vector<RectI>* bounds = nullptr;
+  for (std::size_t i = 0; i < inputs_.size(); ++i) {
+    const auto changed = ChangesOf(inputs_[i].get(), since, scale);
+    if (!changed) return std::nullopt;
+    if (changed->IsEmpty()) continue;
+    std::optional<RectI> out;
+    if (IsNeutral()) {
+      out = i == 0 ? *changed : RectI{};
+    } else if (const auto move = AsTranslation(scale)) {
+      out = i == 0 ? detail::Offset(*changed, move->x, move->y) : RectI{};
+    } else {
+      if (!bounds) bounds = &Measure(scale).inputs;
+      out = OutputChange(i, *changed, (*bounds)[i], scale);
+    }
+    if (!out) return std::nullopt;
+    area = detail::Union(area, *out);
+  }
+  return area;
+}
+
+std::optional<RectI> Effect::ChangesOf(const Image* image, std::uint64_t since, const EffectScale& scale) {
+  if (!image) return RectI{};
+  if (const auto* effect = dynamic_cast<const Effect*>(image)) return effect->ChangedSince(since, scale);
+  if (image->ContentVersion() <= since) return RectI{};
+  if (const auto* bitmap = dynamic_cast<const Bitmap*>(image)) {
+    if (bitmap->DpiX() == scale.x * 96 && bitmap->DpiY() == scale.y * 96) return bitmap->ChangedSince(since);
+  }
+  return std::nullopt;
+}
+
+std::optional<RectI> Effect::OutputChange(std::size_t, const RectI& changed, const RectI&, const EffectScale&) const {
+  if (AsColorMatrix()) return changed;
+  return std::nullopt;
+}
 
 std::uint64_t Effect::ContentVersion() const {
   std::uint64_t version = version_;
@@ -205,6 +274,7 @@ PixelRegion Effect::Evaluate(const RectI& asked, const EffectScale& scale) const
       detail::Contains(cache_.region.rect, rect)) {
     return cache_.region;
   }
+  if (caches_ && Refresh(rect, version, scale)) return cache_.region;
   PixelRegion result = Compute(rect, scale);
   if (caches_) {
     cache_ = {result, version, scale};
@@ -214,14 +284,68 @@ PixelRegion Effect::Evaluate(const RectI& asked, const EffectScale& scale) const
   return result;
 }
 
-PixelRegion Effect::Compute(const RectI& rect, const EffectScale& scale) const {
-  if (const auto matrix = AsColorMatrix()) return ComputeFusedMatrix(*matrix, rect, scale);
+// Brings the kept output up to date where its inputs changed, in place. Only an output of its
+// own that nobody else holds is written, and only when a small part changed: redoing most of it
+// costs no less than redoing it whole.
+bool Effect::Refresh(const RectI& rect, std::uint64_t version, const EffectScale& scale) const {
+  const PixelRegion& cached = cache_.region;
+  if (!cached.bitmap || !(cache_.scale == scale) || !detail::Contains(cached.rect, rect)) return false;
+  if (cached.bitmap.use_count() != 1 || !(cached.origin == PointI{cached.rect.left, cached.rect.top}) ||
+      cached.bitmap->PixelSize() != SizeU{static_cast<std::uint32_t>(cached.rect.Width()),
+                                          static_cast<std::uint32_t>(cached.rect.Height())}) {
+    return false;
+  }
+  const auto changed = ChangedSince(cache_.version, scale);
+  if (!changed) return false;
+  const RectI stale = Intersect(*changed, cached.rect);
+  if (stale.Width() * stale.Height() * 2 > cached.rect.Width() * cached.rect.Height()) return false;
+  PixelRegion kept = std::move(cache_.region);
+  cache_ = {};
+  if (!stale.IsEmpty()) {
+    const auto bitmap = std::const_pointer_cast<Bitmap>(kept.bitmap);
+    const auto row = [&](std::int32_t x, std::int32_t y) {
+      return bitmap->Bits() + std::size_t{bitmap->Stride()} * static_cast<std::size_t>(y - kept.origin.y) +
+             4 * static_cast<std::size_t>(x - kept.origin.x);
+    };
+    const RectI live = Intersect(stale, OutputBounds(scale));
+    // Beyond the bounds the output is transparent now.
+    if (!(live == stale)) {
+      for (std::int32_t y = stale.top; y < stale.bottom; ++y) {
+        std::memset(row(stale.left, y), 0, 4 * static_cast<std::size_t>(stale.Width()));
+      }
+    }
+    if (!live.IsEmpty()) {
+      // Rendered straight into the kept pixels.
+      const RectI at = detail::Offset(live, -kept.origin.x, -kept.origin.y);
+      auto window = Bitmap::Window(bitmap, RectU{static_cast<std::uint32_t>(at.left), static_cast<std::uint32_t>(at.top),
+                                                  static_cast<std::uint32_t>(at.right),
+                                                  static_cast<std::uint32_t>(at.bottom)});
+      const PixelRegion fresh = Compute(live, scale, window);
+      if (fresh.bitmap != window) {
+        const RectI part = fresh.IsEmpty() ? RectI{} : Intersect(live, fresh.rect);
+        for (std::int32_t y = live.top; y < live.bottom; ++y) {
+          const bool inPart = y >= part.top && y < part.bottom;
+          if (!inPart || part.left > live.left || part.right < live.right) {
+            std::memset(row(live.left, y), 0, 4 * static_cast<std::size_t>(live.Width()));
+          }
+          if (inPart) std::memcpy(row(part.left, y), fresh.At(part.left, y), 4 * static_cast<std::size_t>(part.Width()));
+        }
+      }
+    }
+    bitmap->MarkDirty(detail::Offset(stale, -kept.origin.x, -kept.origin.y));
+  }
+  cache_ = {std::move(kept), version, scale};
+  return true;
+}
+
+PixelRegion Effect::Compute(const RectI& rect, const EffectScale& scale, std::shared_ptr<Bitmap> into) const {
+  if (const auto matrix = AsColorMatrix()) return ComputeFusedMatrix(*matrix, rect, scale, std::move(into));
   const std::vector<RectI> bounds = Measure(scale).inputs;
   std::vector<PixelRegion> inputs(inputs_.size());
   for (std::size_t i = 0; i < inputs_.size(); ++i) {
     inputs[i] = PixelsOf(inputs_[i].get(), Intersect(InputRect(i, rect, bounds[i], scale), bounds[i]), scale);
   }
-  auto output = OutputBitmap(rect, scale);
+  auto output = OutputBitmap(rect, scale, std::move(into));
   Render(inputs, *output, rect, scale);
   output->MarkDirty();
   return {output, {rect.left, rect.top}, rect};
@@ -229,8 +353,8 @@ PixelRegion Effect::Compute(const RectI& rect, const EffectScale& scale) const {
 
 // Matrices of a run of colour-matrix effects multiply into one; neutral effects between them
 // drop out. Each effect's own output is not needed on the way.
-PixelRegion Effect::ComputeFusedMatrix(const ColorMatrix& matrix, const RectI& rect,
-                                       const EffectScale& scale) const {
+PixelRegion Effect::ComputeFusedMatrix(const ColorMatrix& matrix, const RectI& rect, const EffectScale& scale,
+                                       std::shared_ptr<Bitmap> into) const {
   ColorMatrix total = matrix;
   const Image* source = inputs_.empty() ? nullptr : inputs_[0].get();
   while (const auto* effect = dynamic_cast<const Effect*>(source)) {
@@ -246,14 +370,16 @@ PixelRegion Effect::ComputeFusedMatrix(const ColorMatrix& matrix, const RectI& r
   }
   const PixelRegion in = PixelsOf(source, rect, scale);
   if (total.IsIdentity()) return in;
-  auto output = OutputBitmap(rect, scale);
+  auto output = OutputBitmap(rect, scale, std::move(into));
   detail::ColorMatrixPixels(in, *output, rect, total);
   output->MarkDirty();
   return {output, {rect.left, rect.top}, rect};
 }
 
 // The cached bitmap is written over when nothing else holds it: a fresh one costs page faults.
-std::shared_ptr<Bitmap> Effect::OutputBitmap(const RectI& rect, const EffectScale& scale) const {
+std::shared_ptr<Bitmap> Effect::OutputBitmap(const RectI& rect, const EffectScale& scale,
+                                             std::shared_ptr<Bitmap> into) const {
+  if (into) return into;
   const SizeU size{static_cast<std::uint32_t>(rect.Width()), static_cast<std::uint32_t>(rect.Height())};
   std::shared_ptr<const Bitmap> old = std::move(cache_.region.bitmap);
   cache_ = {};

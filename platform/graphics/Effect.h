@@ -53,6 +53,12 @@ class Effect : public Image {
   static RectI BoundsOf(const Image* image, const EffectScale& scale);
   static PixelRegion PixelsOf(const Image* image, const RectI& rect, const EffectScale& scale);
 
+  // The part of the output (pixels at `scale`) that may differ from what it was at content
+  // version `version`; none when that cannot be told, and then all of it may. A cached output
+  // is redone only there.
+  std::optional<RectI> ChangedSince(std::uint64_t version, const EffectScale& scale) const;
+  static std::optional<RectI> ChangesOf(const Image* image, std::uint64_t version, const EffectScale& scale);
+
  protected:
   explicit Effect(std::size_t inputCount);
   void SetInputCount(std::size_t count);
@@ -75,6 +81,11 @@ class Effect : public Image {
   virtual bool IsNeutral() const { return false; }
   // When the output is input 0 moved by whole pixels: the move. Its pixels are then shared.
   virtual std::optional<PointI> AsTranslation(const EffectScale&) const { return std::nullopt; }
+  // Where pixels of input `index` changed over `changed` change the output, with the properties
+  // as they are now; none when that cannot be told. A colour matrix keeps the region; every
+  // other effect says how it maps it, or its output counts as changed everywhere.
+  virtual std::optional<RectI> OutputChange(std::size_t index, const RectI& changed, const RectI& inputBounds,
+                                            const EffectScale& scale) const;
   // For effects that are a colour matrix on straight values: that matrix. Such an effect has
   // input 0's bounds and is never asked to Render.
   virtual std::optional<ColorMatrix> AsColorMatrix() const { return std::nullopt; }
@@ -97,15 +108,30 @@ class Effect : public Image {
     RectI output;
   };
 
+  // A change of the effect's own properties or inputs, with the bounds the output had before it
+  // when they were known then.
+  struct OwnChange {
+    std::uint64_t version = 0;
+    RectI before;
+    EffectScale scale;
+    bool known = false;
+  };
+
+  bool Refresh(const RectI& rect, std::uint64_t version, const EffectScale& scale) const;
   const Bounded& Measure(const EffectScale& scale) const;
   bool DependsOn(const Effect& other) const;
-  PixelRegion Compute(const RectI& rect, const EffectScale& scale) const;
-  PixelRegion ComputeFusedMatrix(const ColorMatrix& matrix, const RectI& rect,
-                                 const EffectScale& scale) const;
-  std::shared_ptr<Bitmap> OutputBitmap(const RectI& rect, const EffectScale& scale) const;
+  // `into`, when given, is the bitmap to write (covering `rect`); the result may still be an
+  // input's pixels, unwritten.
+  PixelRegion Compute(const RectI& rect, const EffectScale& scale, std::shared_ptr<Bitmap> into = nullptr) const;
+  PixelRegion ComputeFusedMatrix(const ColorMatrix& matrix, const RectI& rect, const EffectScale& scale,
+                                 std::shared_ptr<Bitmap> into) const;
+  std::shared_ptr<Bitmap> OutputBitmap(const RectI& rect, const EffectScale& scale,
+                                       std::shared_ptr<Bitmap> into) const;
 
   std::vector<std::shared_ptr<Image>> inputs_;
   std::uint64_t version_;
+  std::uint64_t created_;
+  std::vector<OwnChange> changes_;
   bool caches_ = true;
   mutable Cache cache_;
   mutable Bounded bounds_;

@@ -65,4 +65,10 @@ void BlurAlpha(const Bitmap& source, float sigma, BorderMode border, Bitmap& des
   destination.MarkDirty();
 }
 
+// Not carried through: the filter's rows run from where the asked part starts, so a part
+// redone alone can differ in its last bit from the same part of the whole.
+std::optional<RectI> GaussianBlurEffect::OutputChange(std::size_t, const RectI&, const RectI&, const EffectScale&) const {
+  return std::nullopt;
+}
+
 }  // namespace Platform::Graphics

@@ -27,6 +27,8 @@ class GaussianBlurEffect final : public Effect {
   RectI OutputRect(std::span<const RectI> inputs, const EffectScale& scale) const override;
   RectI InputRect(std::size_t index, const RectI& output, const RectI& inputBounds,
                   const EffectScale& scale) const override;
+  std::optional<RectI> OutputChange(std::size_t index, const RectI& changed, const RectI& inputBounds,
+                                    const EffectScale& scale) const override;
   void Render(std::span<const PixelRegion> inputs, Bitmap& output, const RectI& rect,
               const EffectScale& scale) const override;
 

@@ -22,4 +22,10 @@ void HighlightsAndShadowsEffect::Render(std::span<const PixelRegion> inputs, Bit
   detail::ToneCurvePixels(inputs[0], output, rect, {table, table, table});
 }
 
+// Each output pixel reads the inputs at that pixel only.
+std::optional<RectI> HighlightsAndShadowsEffect::OutputChange(std::size_t, const RectI& changed, const RectI&,
+                                    const EffectScale&) const {
+  return changed;
+}
+
 }  // namespace Platform::Graphics

@@ -22,6 +22,8 @@ class HighlightsAndShadowsEffect final : public Effect {
 
  protected:
   bool IsNeutral() const override { return highlights_ == 0 && shadows_ == 0; }
+  std::optional<RectI> OutputChange(std::size_t index, const RectI& changed, const RectI& inputBounds,
+                                    const EffectScale& scale) const override;
   void Render(std::span<const PixelRegion> inputs, Bitmap& output, const RectI& rect,
               const EffectScale& scale) const override;
 

@@ -73,4 +73,10 @@ void ShadowEffect::Render(std::span<const PixelRegion> inputs, Bitmap& output, c
   });
 }
 
+// Not carried through: the filter's rows run from where the asked part starts, so a part
+// redone alone can differ in its last bit from the same part of the whole.
+std::optional<RectI> ShadowEffect::OutputChange(std::size_t, const RectI&, const RectI&, const EffectScale&) const {
+  return std::nullopt;
+}
+
 }  // namespace Platform::Graphics

@@ -40,4 +40,10 @@ void SharpenEffect::Render(std::span<const PixelRegion> inputs, Bitmap& output, 
   });
 }
 
+// The kernel reaches as far each way as it reads.
+std::optional<RectI> SharpenEffect::OutputChange(std::size_t index, const RectI& changed, const RectI& inputBounds,
+                                    const EffectScale& scale) const {
+  return InputRect(index, changed, inputBounds, scale);
+}
+
 }  // namespace Platform::Graphics

@@ -23,6 +23,8 @@ class SharpenEffect final : public Effect {
   bool IsNeutral() const override { return sharpness_ == 0; }
   RectI InputRect(std::size_t index, const RectI& output, const RectI& inputBounds,
                   const EffectScale& scale) const override;
+  std::optional<RectI> OutputChange(std::size_t index, const RectI& changed, const RectI& inputBounds,
+                                    const EffectScale& scale) const override;
   void Render(std::span<const PixelRegion> inputs, Bitmap& output, const RectI& rect,
               const EffectScale& scale) const override;
 

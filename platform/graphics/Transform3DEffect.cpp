@@ -2,6 +2,7 @@
 
 #include "platform/graphics/detail/Checks.h"
 #include "platform/graphics/detail/EffectWarp.h"
+#include "platform/graphics/detail/Rects.h"
 
 namespace Platform::Graphics {
 
@@ -32,6 +33,12 @@ RectI Transform3DEffect::InputRect(std::size_t, const RectI& output, const RectI
 void Transform3DEffect::Render(std::span<const PixelRegion> inputs, Bitmap& output, const RectI& rect,
                                const EffectScale& scale) const {
   detail::WarpRegion(inputs[0], detail::InPixels(matrix_, scale), output, rect, interpolation_);
+}
+
+// Where the changed pixels land, with the interpolation's reach around them.
+std::optional<RectI> Transform3DEffect::OutputChange(std::size_t, const RectI& changed, const RectI&,
+                                    const EffectScale& scale) const {
+  return detail::WarpedBounds(detail::Inflate(changed, 2, 2), detail::InPixels(matrix_, scale));
 }
 
 }  // namespace Platform::Graphics

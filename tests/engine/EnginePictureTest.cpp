@@ -24,6 +24,20 @@ bool SameBytes(const Platform::Graphics::Bitmap& a, const Platform::Graphics::Bi
   return true;
 }
 
+// Stripes with a transparent hole, so a blur has edges to spread.
+std::vector<Platform::Graphics::Testing::Bgra> Striped(int w, int h) {
+  std::vector<Platform::Graphics::Testing::Bgra> pixels;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const bool hole = x > w / 3 && x < w / 2 && y > h / 4 && y < h / 2;
+      const int v = (x / 4 + y / 6) % 2 ? 220 : 40;
+      pixels.push_back(hole ? Platform::Graphics::Testing::Bgra{0, 0, 0, 0}
+                            : Platform::Graphics::Testing::Bgra{v, 255 - v, 120, 255});
+    }
+  }
+  return pixels;
+}
+
 }  // namespace
 
 TEST(EnginePictureTest, TheComposedFrameAndTheScreenshotMatchTheirGolden) {
@@ -80,6 +94,78 @@ TEST(EnginePictureTest, KeptGraphsGiveTheSameBytesAsGraphsBuiltAnew) {
   for (const auto& [name, edit] : edits) {
     edit(kept, growing[0]);
     edit(fresh, growing[1]);
+    kept.engine->Draw();
+    fresh.engine->Draw();
+    ASSERT_TRUE(kept.panel->FrontBuffer() && fresh.panel->FrontBuffer());
+    EXPECT_TRUE(SameBytes(*kept.panel->FrontBuffer(), *fresh.panel->FrontBuffer())) << name;
+  }
+}
+
+// Edits that touch part of the picture: a kept engine redoes only the region they touch, and
+// every frame must still match an engine that builds every graph anew, byte for byte. A blurred
+// photo lies above the strokes, so their region grows through the blur before it reaches the
+// frame; the swap chain's two buffers each catch up on what changed since they were drawn.
+TEST(EnginePictureTest, DamagedRegionEditsGiveTheSameBytesAsGraphsBuiltAnew) {
+  EngineScene kept(true), fresh(false);
+  std::shared_ptr<Layer> veil[2];
+  std::shared_ptr<SimpleBrush> growing[2];
+  using Edit = std::function<void(EngineScene&, std::shared_ptr<Layer>&, std::shared_ptr<SimpleBrush>&)>;
+  const auto grow = [](float x, float y) -> Edit {
+    return [x, y](EngineScene&, auto&, std::shared_ptr<SimpleBrush>& b) { b->Add(TouchAt(x, y)); };
+  };
+  const std::vector<std::pair<std::string, Edit>> edits = {
+      {"first frame", [](auto&, auto&, auto&) {}},
+      {"a blurred photo above the strokes", [](EngineScene& s, std::shared_ptr<Layer>& v, auto&) {
+         v = std::make_shared<Layer>(ImageOf(s.context, 48, Striped(48, 40)), false);
+         v->TranslationX(70);
+         v->TranslationY(30);
+         v->GetAdjustInfo()->BlurValue(30);
+         s.engine->AddLayer(v);
+       }},
+      {"a stroke starts under the blur", [](EngineScene& s, auto&, std::shared_ptr<SimpleBrush>& b) {
+         b = std::make_shared<SimpleBrush>();
+         b->SetProperties(4, Platform::Graphics::Color::FromArgb(255, 30, 90, 200), 1);
+         s.strokes->AddBrush(b);
+         b->Add(TouchAt(60, 40));
+       }},
+      {"it grows into the blur", grow(90, 50)},
+      {"it grows again", grow(100, 70)},
+      {"and once more, beyond the blur", grow(140, 100)},
+      {"nothing changed while drawing", [](auto&, auto&, auto&) {}},
+      {"the photo moves by a pixel", [](EngineScene& s, auto&, auto&) { s.photo->TranslationX(81); }},
+      {"and back", [](EngineScene& s, auto&, auto&) { s.photo->TranslationX(80); }},
+      {"the photo moves between pixels", [](EngineScene& s, auto&, auto&) { s.photo->TranslationY(58.5f); }},
+      {"the blurred photo moves", [](EngineScene&, std::shared_ptr<Layer>& v, auto&) { v->TranslationX(66); }},
+      {"the stroke grows while the photo moves", [](EngineScene& s, auto&, std::shared_ptr<SimpleBrush>& b) {
+         b->Add(TouchAt(30, 100));
+         s.photo->TranslationX(84);
+       }},
+      {"contrast", [](EngineScene& s, auto&, auto&) { s.photo->GetAdjustInfo()->ContrastValue(0.4f); }},
+      {"more blur", [](EngineScene&, std::shared_ptr<Layer>& v, auto&) { v->GetAdjustInfo()->BlurValue(50); }},
+      {"the stroke grows under more blur", grow(75, 55)},
+      {"the stroke ends", [](auto&, auto&, std::shared_ptr<SimpleBrush>& b) { b->End(); }},
+      {"nothing changed after the bake", [](auto&, auto&, auto&) {}},
+      {"a second stroke", [](EngineScene& s, auto&, std::shared_ptr<SimpleBrush>& b) {
+         b = std::make_shared<SimpleBrush>();
+         b->SetProperties(9, Platform::Graphics::Color::FromArgb(160, 250, 200, 0), 1);
+         s.strokes->AddBrush(b);
+         b->Add(TouchAt(10, 10));
+       }},
+      {"it grows", grow(20, 30)},
+      {"it grows across the frame", grow(150, 110)},
+      {"the canvas is cleared while it grows", [](EngineScene& s, auto&, std::shared_ptr<SimpleBrush>& b) {
+         s.canvas->Clear(s.context, Platform::Graphics::Color::FromArgb(255, 10, 60, 30));
+         b->Add(TouchAt(120, 20));
+       }},
+      {"it grows once the canvas is cleared", grow(100, 15)},
+      {"the blurred photo goes", [](EngineScene& s, std::shared_ptr<Layer>& v, auto&) { s.engine->RemoveLayer(v); }},
+      {"it grows without the blur", grow(80, 60)},
+      {"nothing changed at the end", [](auto&, auto&, auto&) {}},
+      {"and again, on the other buffer", [](auto&, auto&, auto&) {}},
+  };
+  for (const auto& [name, edit] : edits) {
+    edit(kept, veil[0], growing[0]);
+    edit(fresh, veil[1], growing[1]);
     kept.engine->Draw();
     fresh.engine->Draw();
     ASSERT_TRUE(kept.panel->FrontBuffer() && fresh.panel->FrontBuffer());
