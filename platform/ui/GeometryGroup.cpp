@@ -1,6 +1,7 @@
 #include "platform/ui/GeometryGroup.h"
 
 #include "platform/graphics/PathGeometry.h"
+#include "platform/ui/ContentPropertyAttribute.h"
 #include "platform/ui/PropertyAccessors.h"
 #include "platform/ui/TypeRegistration.h"
 
@@ -23,6 +24,6 @@ std::shared_ptr<Graphics::Geometry> GeometryGroup::ToGraphics() const {
 
 PLATFORM_TYPE(Platform::UI::GeometryGroup) {
   using namespace Platform::UI;
-  type.Base<Geometry>();
+  type.Base<Geometry>().Attribute(ContentPropertyAttribute("Children"));
   RegisterProperty(type, GeometryGroup::FillRuleProperty(), &GeometryGroup::FillRule, &GeometryGroup::FillRule);
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/LinearGradientBrush.h"
 
 #include "platform/ui/GradientStop.h"
+#include "platform/ui/ContentPropertyAttribute.h"
 #include "platform/ui/PropertyAccessors.h"
 #include "platform/ui/TypeRegistration.h"
 
@@ -14,7 +15,7 @@ PLATFORM_UI_PROPERTY(LinearGradientBrush, Point, EndPoint, PropertyMetadata(Poin
 PLATFORM_TYPE(Platform::UI::LinearGradientBrush) {
   using namespace Platform::UI;
   using L = LinearGradientBrush;
-  type.Base<Brush>();
+  type.Base<Brush>().Attribute(ContentPropertyAttribute("GradientStops"));
   RegisterProperty(type, L::StartPointProperty(), &L::StartPoint, &L::StartPoint);
   RegisterProperty(type, L::EndPointProperty(), &L::EndPoint, &L::EndPoint);
 }

@@ -6,9 +6,12 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/FrameworkElement.h"
+#include "platform/ui/GeometryGroup.h"
+#include "platform/ui/GradientStop.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/ItemsControl.h"
 #include "platform/ui/KeyRoutedEventArgs.h"
+#include "platform/ui/LinearGradientBrush.h"
 #include "platform/ui/LosingFocusEventArgs.h"
 #include "platform/ui/ManipulationEventArgs.h"
 #include "platform/ui/Panel.h"
@@ -77,6 +80,12 @@ const bool g_builtIns = [] {
   });
   XamlMembers::RegisterCollection(typeid(ResourceDictionary), "MergedDictionaries", [](Object& owner, const Value& item) {
     dynamic_cast<ResourceDictionary&>(owner).MergedDictionaries().push_back(ItemAs<ResourceDictionary>(item, "a ResourceDictionary"));
+  });
+  XamlMembers::RegisterCollection(typeid(GeometryGroup), "Children", [](Object& owner, const Value& item) {
+    dynamic_cast<GeometryGroup&>(owner).Children().push_back(ItemAs<Geometry>(item, "a Geometry"));
+  });
+  XamlMembers::RegisterCollection(typeid(LinearGradientBrush), "GradientStops", [](Object& owner, const Value& item) {
+    dynamic_cast<LinearGradientBrush&>(owner).GradientStops().push_back(ItemAs<GradientStop>(item, "a GradientStop"));
   });
 
   XamlMembers::Event("PointerPressed", &UIElement::PointerPressed);

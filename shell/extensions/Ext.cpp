@@ -150,6 +150,22 @@ std::uint32_t Ext::ToUInt(Color color) {
          (std::uint32_t{color.B} << 8) | color.A;
 }
 
+std::shared_ptr<Platform::UI::SolidColorBrush> Ext::HexColorToBrush(
+    const std::optional<std::string>& hexCode) {
+  if (!hexCode) return nullptr;
+  std::string digits;
+  for (char c : *hexCode)
+    if (c != '#') digits += c;
+  if (digits.size() != 6 && digits.size() != 8) return nullptr;
+  std::uint8_t alpha = 255;
+  std::string_view rgb = digits;
+  if (digits.size() == 8) {
+    alpha = HexByte(rgb.substr(0, 2));
+    rgb.remove_prefix(2);
+  }
+  return std::make_shared<Platform::UI::SolidColorBrush>(ToColor(rgb, alpha));
+}
+
 std::string Ext::UrlEncode(std::string_view text) {
   return Platform::Net::PercentEncoding::Encode(text, "-_.!*()", Platform::Net::PercentEncoding::Space::Plus);
 }
@@ -323,6 +339,14 @@ void Ext::Random(RandomSource source) {
   auto& state = Randomness();
   std::lock_guard lock(state.mutex);
   state.source = std::move(source);
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> Ext::ChunkBounds(std::size_t count, int size) {
+  if (size < 1) throw Platform::Runtime::ArgumentOutOfRangeException("size");
+  std::vector<std::pair<std::size_t, std::size_t>> bounds;
+  for (std::size_t start = 0; start < count; start += static_cast<std::size_t>(size))
+    bounds.emplace_back(start, std::min(count, start + static_cast<std::size_t>(size)));
+  return bounds;
 }
 
 int Ext::NextRandom(int maxExclusive) {

@@ -17,6 +17,8 @@
 #include "platform/ui/Color.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/ui/Rect.h"
+#include "platform/ui/SolidColorBrush.h"
+#include "platform/ui/Visibility.h"
 #include "platform/runtime/ObservableCollection.h"
 
 namespace Lumiva::Extensions {
@@ -34,6 +36,8 @@ class Ext final {
   using TimeSpan = std::chrono::system_clock::duration;
   // A number in [0, maxExclusive).
   using RandomSource = std::function<int(int maxExclusive)>;
+  template <class T>
+  using Observable = Platform::Runtime::ObservableCollection<T>;
 
   // Upper bounds, in seconds, of the ranges of TimeAgo.
   static constexpr int MinutesAgoTime = 3600;
@@ -51,6 +55,11 @@ class Ext final {
   static std::uint32_t HexToUInt(std::string_view str);
   // Red, green, blue, alpha from the most significant byte down.
   static std::uint32_t ToUInt(Color color);
+  // With every "#" removed, six hexadecimal digits give RRGGBB, opaque, and eight AARRGGBB. Null,
+  // empty or any other length gives null; six or eight characters that are not all hexadecimal
+  // fail with a format error.
+  static std::shared_ptr<Platform::UI::SolidColorBrush> HexColorToBrush(
+      const std::optional<std::string>& hexCode);
 
   // "key=value&key=value" in the dictionary's order, each part form-URL-encoded (see UrlEncode);
   // a null value (std::optional) is written empty.
@@ -86,6 +95,10 @@ class Ext final {
   static void RemoveSpacesStartAndEnd(std::string& text);
   static bool IsHashtagOrUserTag(char charToCheck) { return charToCheck == '#' || charToCheck == '@'; }
   static bool IsCharSeparator(char charToCheck, bool isHashtag);
+  // Collapsed for a null or empty text.
+  static Platform::UI::Visibility StringVisibility(const std::optional<std::string>& str) {
+    return str && !str->empty() ? Platform::UI::Visibility::Visible : Platform::UI::Visibility::Collapsed;
+  }
 
   // The first `byteCount` bytes of `bytesValue` as a big-endian number, in 32-bit arithmetic.
   static std::int32_t ConvertTOASCII(std::string_view bytesValue, std::size_t byteCount);
@@ -148,16 +161,35 @@ class Ext final {
     return merged;
   }
 
+  template <class T>
+  static std::shared_ptr<Observable<T>> ShuffleAndMerge(
+      Observable<std::shared_ptr<Observable<T>>>& groupedList) {
+    auto merged = std::make_shared<Observable<T>>();
+    for (const auto& group : groupedList) {
+      if (!group) throw Platform::Runtime::ArgumentNullException("groupedList");
+      Shuffle(*group);
+      for (const T& item : *group) merged->Add(item);
+    }
+    return merged;
+  }
+
   // Consecutive chunks of `size` items, the last one holding the rest; none for an empty list.
   template <class T>
   static std::vector<std::vector<T>> DevideBySize(const std::vector<T>& list, int size) {
-    if (size < 1) throw Platform::Runtime::ArgumentOutOfRangeException("size");
     std::vector<std::vector<T>> chunks;
-    for (std::size_t start = 0; start < list.size(); start += static_cast<std::size_t>(size)) {
-      auto end = std::min(list.size(), start + static_cast<std::size_t>(size));
+    for (auto [start, end] : ChunkBounds(list.size(), size))
       chunks.emplace_back(list.begin() + static_cast<std::ptrdiff_t>(start),
                           list.begin() + static_cast<std::ptrdiff_t>(end));
-    }
+    return chunks;
+  }
+  template <class T>
+  static std::shared_ptr<Observable<std::shared_ptr<Observable<T>>>> DevideBySize(
+      const Observable<T>& list, int size) {
+    auto chunks = std::make_shared<Observable<std::shared_ptr<Observable<T>>>>();
+    for (auto [start, end] : ChunkBounds(list.Count(), size))
+      chunks->Add(std::make_shared<Observable<T>>(
+          std::vector<T>(list.begin() + static_cast<std::ptrdiff_t>(start),
+                         list.begin() + static_cast<std::ptrdiff_t>(end))));
     return chunks;
   }
 
@@ -201,6 +233,8 @@ class Ext final {
 
  private:
   static int NextRandom(int maxExclusive);
+  // [start, end) of each chunk of `size` items over `count` items.
+  static std::vector<std::pair<std::size_t, std::size_t>> ChunkBounds(std::size_t count, int size);
   static std::string_view TextOf(const std::string& text) { return text; }
   static std::string_view TextOf(std::string_view text) { return text; }
   static std::string_view TextOf(const char* text) { return text; }

@@ -52,6 +52,38 @@ TEST_F(ExtTest, ColoursFromTexts) {
   EXPECT_EQ(Ext::ToColor("#FFFFFF").ToString(), "#FFFFFFFF");
 }
 
+TEST_F(ExtTest, BrushesFromHexCodes) {
+  struct Case {
+    std::optional<std::string> code;
+    std::optional<Color> color;  // none: no brush
+  };
+  const Case cases[] = {
+      {"#FF0000", Color::FromArgb(255, 255, 0, 0)},
+      {"#80FF0000", Color::FromArgb(128, 255, 0, 0)},
+      {"FF0000", Color::FromArgb(255, 255, 0, 0)},
+      {"##FF0000", Color::FromArgb(255, 255, 0, 0)},
+      {"#FF#00#00", Color::FromArgb(255, 255, 0, 0)},
+      {"#0a0B0c", Color::FromArgb(255, 10, 11, 12)},
+      {"#F00", std::nullopt},
+      {"#FF00000", std::nullopt},
+      {"#FF00000000", std::nullopt},
+      {"#", std::nullopt},
+      {"", std::nullopt},
+      {std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    auto brush = Ext::HexColorToBrush(c.code);
+    const std::string shown = c.code.value_or("(null)");
+    ASSERT_EQ(brush != nullptr, c.color.has_value()) << shown;
+    if (brush) {
+      EXPECT_EQ(brush->Color(), *c.color) << shown;
+    }
+  }
+  for (const char* bad : {"#GG0000", "#FF00000G", "#FF 000", "+FF00000", "-1234567"})
+    EXPECT_THROW(Ext::HexColorToBrush(std::string(bad)), FormatException) << bad;
+  EXPECT_TRUE(store->records.empty()) << "the format error is the caller's to handle";
+}
+
 TEST_F(ExtTest, HexToUIntLogsWhatItCannotRead) {
   EXPECT_EQ(Ext::HexToUInt("#00FF00"), 65280u);
   EXPECT_TRUE(store->records.empty());
@@ -266,6 +298,24 @@ TEST_F(ExtTest, TwoItemsSwapAboutHalfTheTime) {
   EXPECT_LT(swapped, 1200);
 }
 
+TEST_F(ExtTest, ObservableGroupsShuffleAndMerge) {
+  using Platform::Runtime::ObservableCollection;
+  Ext::Random([](int) { return 0; });
+  ObservableCollection<std::shared_ptr<ObservableCollection<int>>> groups(
+      {std::make_shared<ObservableCollection<int>>(std::vector<int>{1, 2}),
+       std::make_shared<ObservableCollection<int>>(), std::make_shared<ObservableCollection<int>>(std::vector<int>{3})});
+  auto merged = Ext::ShuffleAndMerge(groups);
+  ASSERT_TRUE(merged);
+  EXPECT_EQ(merged->Items(), (std::vector<int>{2, 1, 3}));
+  EXPECT_EQ(groups[0]->Items(), (std::vector<int>{2, 1})) << "groups are shuffled in place";
+  EXPECT_EQ(groups.Count(), 3u);
+
+  ObservableCollection<std::shared_ptr<ObservableCollection<int>>> empty;
+  EXPECT_TRUE(Ext::ShuffleAndMerge(empty)->Empty());
+  ObservableCollection<std::shared_ptr<ObservableCollection<int>>> withNull({nullptr});
+  EXPECT_THROW(Ext::ShuffleAndMerge(withNull), Platform::Runtime::ArgumentNullException);
+}
+
 TEST_F(ExtTest, ChunksHoldExactlyTheSize) {
   using Chunks = std::vector<std::vector<int>>;
   EXPECT_EQ(Ext::DevideBySize(std::vector<int>{1, 2, 3, 4, 5}, 2), (Chunks{{1, 2}, {3, 4}, {5}}));
@@ -274,6 +324,42 @@ TEST_F(ExtTest, ChunksHoldExactlyTheSize) {
   EXPECT_EQ(Ext::DevideBySize(std::vector<int>{1, 2}, 5), (Chunks{{1, 2}}));
   EXPECT_EQ(Ext::DevideBySize(std::vector<int>{}, 3), Chunks{});
   EXPECT_THROW(Ext::DevideBySize(std::vector<int>{1}, 0), Platform::Runtime::ArgumentOutOfRangeException);
+}
+
+TEST_F(ExtTest, ObservableChunksHoldExactlyTheSize) {
+  using Platform::Runtime::ObservableCollection;
+  struct Case {
+    std::vector<int> items;
+    int size;
+    std::vector<std::vector<int>> chunks;
+  };
+  const Case cases[] = {
+      {{1, 2, 3, 4, 5}, 2, {{1, 2}, {3, 4}, {5}}},
+      {{1, 2, 3, 4}, 2, {{1, 2}, {3, 4}}},
+      {{1, 2}, 1, {{1}, {2}}},
+      {{1, 2}, 5, {{1, 2}}},
+      {{}, 3, {}},
+  };
+  for (const Case& c : cases) {
+    ObservableCollection<int> list(c.items);
+    auto chunks = Ext::DevideBySize(list, c.size);
+    ASSERT_TRUE(chunks);
+    std::vector<std::vector<int>> seen;
+    for (const auto& chunk : *chunks) seen.push_back(chunk->Items());
+    EXPECT_EQ(seen, c.chunks) << c.items.size() << " by " << c.size;
+    EXPECT_EQ(list.Items(), c.items) << "the source stays as it is";
+  }
+  ObservableCollection<int> one({1});
+  EXPECT_THROW(Ext::DevideBySize(one, 0), Platform::Runtime::ArgumentOutOfRangeException);
+  EXPECT_THROW(Ext::DevideBySize(one, -1), Platform::Runtime::ArgumentOutOfRangeException);
+}
+
+TEST_F(ExtTest, VisibilityOfTexts) {
+  using Platform::UI::Visibility;
+  EXPECT_EQ(Ext::StringVisibility(std::nullopt), Visibility::Collapsed);
+  EXPECT_EQ(Ext::StringVisibility(std::string()), Visibility::Collapsed);
+  EXPECT_EQ(Ext::StringVisibility(std::string(" ")), Visibility::Visible);
+  EXPECT_EQ(Ext::StringVisibility(std::string("a")), Visibility::Visible);
 }
 
 TEST_F(ExtTest, ListHelpers) {

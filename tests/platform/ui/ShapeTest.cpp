@@ -120,6 +120,77 @@ TEST_F(ShapeTest, APathTakesHitsByItsGeometryGroup) {
   }
 }
 
+TEST_F(ShapeTest, MarkupFillsGeometryGroupsFromTheirChildren) {
+  // The children directly and through the property element: both fill the same list.
+  for (const char* children : {
+           R"(<RectangleGeometry Rect="0,0,40,40"/><RectangleGeometry Rect="60,0,40,40"/>)",
+           R"(<GeometryGroup.Children><RectangleGeometry Rect="0,0,40,40"/>
+                <RectangleGeometry Rect="60,0,40,40"/></GeometryGroup.Children>)"}) {
+    auto path = std::dynamic_pointer_cast<Path>(XamlReader::LoadText(
+        std::string(R"(<Path xmlns="http://schemas.microsoft.com/winfx/2006/xaml/presentation" Fill="#808080"
+                 HorizontalAlignment="Left" VerticalAlignment="Top"><Path.Data><GeometryGroup FillRule="Nonzero">)") +
+            children + "</GeometryGroup></Path.Data></Path>",
+        "ms-appx:///Group.xaml", XamlReader::Scope::Application));
+    ASSERT_TRUE(path) << children;
+    auto group = std::dynamic_pointer_cast<GeometryGroup>(path->Data());
+    ASSERT_TRUE(group) << children;
+    EXPECT_EQ(group->FillRule(), FillRule::Nonzero);
+    ASSERT_EQ(group->Children().size(), 2u);
+    auto second = std::dynamic_pointer_cast<RectangleGeometry>(group->Children()[1]);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->Rect(), Rect(60, 0, 40, 40));
+    Show(path);
+    EXPECT_EQ(VisualTreeHelper::HitTest({20, 20}, path), path);
+    EXPECT_EQ(VisualTreeHelper::HitTest({80, 20}, path), path);
+    EXPECT_EQ(VisualTreeHelper::HitTest({50, 20}, path), nullptr);
+  }
+}
+
+TEST_F(ShapeTest, MarkupFillsGradientStopsInOrder) {
+  for (const char* stops : {
+           R"(<GradientStop Color="#FF0000" Offset="0"/><GradientStop Color="#800000FF" Offset="0.75"/>)",
+           R"(<LinearGradientBrush.GradientStops><GradientStop Color="#FF0000" Offset="0"/>
+                <GradientStop Color="#800000FF" Offset="0.75"/></LinearGradientBrush.GradientStops>)"}) {
+    auto rectangle = std::dynamic_pointer_cast<Rectangle>(XamlReader::LoadText(
+        std::string(R"(<Rectangle xmlns="http://schemas.microsoft.com/winfx/2006/xaml/presentation"><Rectangle.Fill>
+                   <LinearGradientBrush EndPoint="1,0">)") +
+            stops + "</LinearGradientBrush></Rectangle.Fill></Rectangle>",
+        "ms-appx:///Gradient.xaml", XamlReader::Scope::Application));
+    ASSERT_TRUE(rectangle) << stops;
+    auto brush = std::dynamic_pointer_cast<LinearGradientBrush>(rectangle->Fill());
+    ASSERT_TRUE(brush) << stops;
+    EXPECT_EQ(brush->EndPoint(), (Point{1, 0}));
+    ASSERT_EQ(brush->GradientStops().size(), 2u) << stops;
+    EXPECT_EQ(brush->GradientStops()[0]->Color(), Color::FromArgb(255, 255, 0, 0));
+    EXPECT_EQ(brush->GradientStops()[0]->Offset(), 0);
+    EXPECT_EQ(brush->GradientStops()[1]->Color(), Color::FromArgb(128, 0, 0, 255));
+    EXPECT_EQ(brush->GradientStops()[1]->Offset(), 0.75);
+  }
+}
+
+TEST(ShapeMarkup, ChildrenOfTheWrongKindFailTheLoad) {
+  struct Case {
+    const char* markup;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"(<GeometryGroup xmlns="http://schemas.microsoft.com/winfx/2006/xaml/presentation"><GradientStop/></GeometryGroup>)",
+       "not a Geometry"},
+      {R"(<LinearGradientBrush xmlns="http://schemas.microsoft.com/winfx/2006/xaml/presentation"><RectangleGeometry/></LinearGradientBrush>)",
+       "not a GradientStop"},
+      {R"(<LinearGradientBrush xmlns="http://schemas.microsoft.com/winfx/2006/xaml/presentation">red</LinearGradientBrush>)",
+       "GradientStops"},
+  };
+  for (const Case& c : cases) {
+    try {
+      XamlReader::LoadText(c.markup, "ms-appx:///Wrong.xaml", XamlReader::Scope::Application);
+      ADD_FAILURE() << c.markup << " loaded";
+    } catch (const XamlParseException& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
+  }
+}
+
 TEST_F(ShapeTest, EllipseAndRoundedRectangleHitOnlyInsideTheirOutline) {
   auto ellipse = std::make_shared<Ellipse>();
   ellipse->Width(100);
