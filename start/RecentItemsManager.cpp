@@ -123,36 +123,39 @@ Task<> RecentItemsManager::AddInTurnAsync(std::shared_ptr<RecentItemsManager> se
 }
 
 Task<> RecentItemsManager::AddCoreAsync(std::shared_ptr<RecentItemsManager> self, File file, File icon) {
-  auto known = self->recentDiskCacheThumb_->GetMetaFilesAsync();
+  auto identity = IdentityOf(file);
+  std::optional<std::string> oldKey;
+  if (identity) {
+    for (const auto& [key, systemId] : self->recentDiskCacheThumb_->GetMetaFilesAsync()) {
+      if (systemId == identity) {
+        oldKey = key;
+        break;
+      }
+    }
+  }
+  if (oldKey) {
+    // The item keeps the copies stored first, so a thumbnail made now would go unused.
+    file->SystemId(identity);
+    if (icon) {
+      icon->SystemId(identity);
+      icon->Type(file->Type());
+    }
+    const std::string key = GenerateTimestamp();
+    co_await self->recentDiskCache_->UpdateMetaFile(oldKey, key, file).ConfigureAwait(false);
+    co_await EnsureImageStoredAsync(self, key).ConfigureAwait(false);
+    co_await self->recentDiskCacheThumb_->UpdateMetaFile(oldKey, key, icon ? icon : file).ConfigureAwait(false);
+    co_return;
+  }
   File made;
   if (!icon) {
     icon = co_await file->GenerateIcon().ConfigureAwait(false);
     // An undecodable picture is its own thumbnail, and that file is the caller's.
     if (icon && icon != file && !IO::VFile::SamePath(icon->FilePath(), file->FilePath())) made = icon;
+    if (!icon) icon = file;
   }
   std::exception_ptr failure;
   try {
-    auto identity = IdentityOf(file);
-    std::optional<std::string> oldKey;
-    if (identity) {
-      for (const auto& [key, systemId] : known) {
-        if (systemId == identity) {
-          oldKey = key;
-          break;
-        }
-      }
-    }
-    if (oldKey) {
-      file->SystemId(identity);
-      icon->SystemId(identity);
-      icon->Type(file->Type());
-      const std::string key = GenerateTimestamp();
-      co_await self->recentDiskCache_->UpdateMetaFile(oldKey, key, file).ConfigureAwait(false);
-      co_await EnsureImageStoredAsync(self, key).ConfigureAwait(false);
-      co_await self->recentDiskCacheThumb_->UpdateMetaFile(oldKey, key, icon).ConfigureAwait(false);
-    } else {
-      co_await CopyCoreAsync(self, file, icon).ConfigureAwait(false);
-    }
+    co_await CopyCoreAsync(self, file, icon).ConfigureAwait(false);
   } catch (...) {
     failure = std::current_exception();
   }

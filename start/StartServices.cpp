@@ -1,5 +1,6 @@
 #include "start/StartServices.h"
 
+#include "network/IGeneralDownloader.h"
 #include "shell/StartupHooks.h"
 #include "start/AppSettingsManager.h"
 #include "start/RecentItemsManager.h"
@@ -8,7 +9,7 @@
 namespace Lumiva::AppManager {
 
 void RegisterStartupHooks() {
-  ResourceDownloader::Instance();
+  LumivaPro::Network::IGeneralDownloader::Shared(ResourceDownloader::Instance());
   LumivaPro::StartupHooks::SetManagers({
       [] { return AppSettingsManager::Instance()->RequestAppSettings(); },
       [] { return Recents::RecentItemsManager::Init(); },

@@ -167,7 +167,9 @@ TEST_F(RecentItemsManagerTest, ItemsAreListedByKindNewestFirstFromTheThumbnailCo
     fs::path icon = item->IconPath().value_or("");
     EXPECT_EQ(icon.parent_path(), ThumbnailFolder());
     auto thumbnail = Lumiva::Testing::DecodeFile(icon);
-    EXPECT_LT(thumbnail.Width, 200u);
+    auto frame = VFile::FullSizeFrame(Detail(item) == Jpeg() ? 64 : 40, Detail(item) == Jpeg() ? 48 : 30);
+    EXPECT_NEAR(thumbnail.Width, frame.Width / 10, 1.0);
+    EXPECT_NEAR(thumbnail.Height, frame.Height / 10, 1.0);
   }
 
   auto stickers = List(RecentItemType::Sticker);
@@ -263,15 +265,18 @@ TEST_F(RecentItemsManagerTest, ThumbnailsAreTheCallersOwnOrMadeHereAndOnlyTheOne
 }
 
 TEST_F(RecentItemsManagerTest, KeysAreFileTimesThatStrictlyIncrease) {
-  // 2100-01-01 00:00 UTC, later than any time the other tests set.
-  clock->SetUtcNow(std::chrono::system_clock::time_point(std::chrono::seconds(4102444800)));
+  // From 2100-01-01 00:00 UTC on, a day later at each run of the test: later than any key the
+  // process made before.
+  static std::uint64_t run = 0;
+  const std::uint64_t seconds = 4102444800ULL + 86400ULL * run++;
+  clock->SetUtcNow(std::chrono::system_clock::time_point(std::chrono::seconds(seconds)));
   const std::string first = RecentItemsManager::GenerateTimestamp();
-  EXPECT_EQ(first, std::to_string((4102444800ULL + 11644473600ULL) * 10000000ULL));
+  EXPECT_EQ(first, std::to_string((seconds + 11644473600ULL) * 10000000ULL));
 
   // Frozen, then set back: each key still follows the one before.
   std::vector<std::string> keys = {first};
   keys.push_back(RecentItemsManager::GenerateTimestamp());
-  clock->SetUtcNow(std::chrono::system_clock::time_point(std::chrono::seconds(4102444800 - 3600)));
+  clock->SetUtcNow(std::chrono::system_clock::time_point(std::chrono::seconds(seconds - 3600)));
   keys.push_back(RecentItemsManager::GenerateTimestamp());
   Add(Photo("a.png", "a"));
   Add(Photo("b.png", "b"));

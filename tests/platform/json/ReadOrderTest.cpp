@@ -78,9 +78,9 @@ TEST(ReadOrderTest, OrdinalKeysApplyBaseMembersFirstThenEachRecordsKeysInOrdinal
     ASSERT_TRUE(read);
     EXPECT_EQ(read->log, expected) << document;
   }
-  // A key given twice still applies in document order, the last one last.
+  // A key given twice keeps the document's last value, as in document order.
   auto twice = Deserialize<Square>(R"({"items":"1","name":"n","items":"2"})");
-  EXPECT_EQ(twice->log, (std::vector<std::string>{"name=n", "items=1", "items=2"}));
+  EXPECT_EQ(twice->log, (std::vector<std::string>{"name=n", "items=2"}));
 }
 
 TEST(ReadOrderTest, RecordsWithoutTheOptionKeepDocumentOrder) {
