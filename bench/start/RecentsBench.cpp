@@ -4,6 +4,9 @@
 //
 // Targets: listing 60 items under 10 ms, a repeated addition under 20 ms, a new 12-megapixel
 // JPEG under 400 ms.
+//
+// The folders lie under TMPDIR (else /tmp): every metafile write is flushed to disk, so the
+// repeated addition, which rewrites two metafiles, mostly measures the disk's flushes.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -30,8 +33,8 @@ namespace fs = std::filesystem;
 class Folders {
  public:
   Folders() {
-    char pattern[] = "/tmp/lumiva-bench-XXXXXX";
-    root_ = ::mkdtemp(pattern);
+    std::string pattern = (fs::temp_directory_path() / "lumiva-bench-XXXXXX").string();
+    root_ = ::mkdtemp(pattern.data());
     ::setenv("LUMIVA_CACHE_DIR", (root_ / "cache").c_str(), 1);
     ::setenv("LUMIVA_DATA_DIR", (root_ / "data").c_str(), 1);
   }
