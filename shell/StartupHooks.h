@@ -17,11 +17,22 @@ class StartupHooks final {
     std::function<bool()> IsSignedIn;
   };
 
+  struct Managers {
+    // Fetches the server-side application settings.
+    std::function<Platform::Threading::Task<void>()> RequestAppSettings;
+    // Opens the recents.
+    std::function<Platform::Threading::Task<void>()> InitRecents;
+  };
+
   StartupHooks() = delete;
 
   static void SetAccount(Account hooks);
   static Platform::Threading::Task<void> ReadUser();
   static bool IsSignedIn();
+
+  static void SetManagers(Managers hooks);
+  // The managers' steps of the start-up, one after the other: the settings, then the recents.
+  static Platform::Threading::Task<void> StartManagers();
 };
 
 }  // namespace LumivaPro

@@ -14,11 +14,10 @@ using Platform::Threading::Task;
 AppSettingsManager::AppSettingsManager() : currentSettings_(std::make_shared<TandemSettings>()) {}
 
 std::shared_ptr<AppSettingsManager> AppSettingsManager::Instance() {
-  static const std::shared_ptr<AppSettingsManager> instance = [] {
-    auto created = std::make_shared<AppSettingsManager>();
-    IServerSettings::Current(created);
-    return created;
-  }();
+  static const auto instance = std::make_shared<AppSettingsManager>();
+  // Registered whenever no source is, so that a registration taken back (as tests do) comes back
+  // with the next use; a source registered by someone else stays.
+  if (!IServerSettings::Current()) IServerSettings::Current(instance);
   return instance;
 }
 

@@ -16,7 +16,7 @@ class AppSettingsManager : public Platform::Runtime::Object, public LumivaPro::N
  public:
   AppSettingsManager();
 
-  // The manager of the process, registered as the request layer's settings source on creation.
+  // The manager of the process, registered as the request layer's settings source while none is.
   static std::shared_ptr<AppSettingsManager> Instance();
 
   // Never null. Replaced as a whole, so a reader on any thread sees the old or the new record.

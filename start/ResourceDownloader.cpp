@@ -11,11 +11,10 @@ ResourceDownloader::ResourceDownloader()
 }
 
 std::shared_ptr<ResourceDownloader> ResourceDownloader::Instance() {
-  static const std::shared_ptr<ResourceDownloader> instance = [] {
-    auto created = std::make_shared<ResourceDownloader>();
-    IGeneralDownloader::Shared(created);
-    return created;
-  }();
+  static const auto instance = std::make_shared<ResourceDownloader>();
+  // Registered whenever no downloader is, so that a registration taken back (as tests do) comes
+  // back with the next use; a downloader registered by someone else stays.
+  if (!IGeneralDownloader::Shared()) IGeneralDownloader::Shared(instance);
   return instance;
 }
 

@@ -18,7 +18,7 @@ class ResourceDownloader : public GeneralDownloader {
   // served again and the index is held to MaxItemCount; lookups wait for that load.
   ResourceDownloader();
 
-  // The shared downloader, registered as the request layer's general downloader on creation.
+  // The shared downloader, registered as the request layer's general downloader while none is.
   static std::shared_ptr<ResourceDownloader> Instance();
 
   std::shared_ptr<IO::DiskCache> Disk() const override { return disk_; }

@@ -301,6 +301,7 @@ Task<void> DiskCache::UpdateMetaFileCoreAsync(std::shared_ptr<DiskCache> self, K
   co_await renamed->UpdateFile(self->cacheDirectory_).ConfigureAwait(false);
   self->metaTable_.Remove(oldKey);
   self->metaTable_.TryAddMetaFile(newKey, renamed);
+  co_await RecordAccessAsync(renamed->CachedFilePath.value_or("")).ConfigureAwait(false);
 }
 
 Task<void> DiskCache::UpdateMetaFile(Key oldKey, Key newKey, File file) {
@@ -324,6 +325,11 @@ Task<DiskCache::File> DiskCache::GetObjectAsync(const Key& key, CancellationToke
   return Queued<File>(*key, OperationType::Read, std::move(token), [self, key = *key](CancellationToken queued) {
     return ReadAsync(self, key, queued);
   });
+}
+
+DiskCache::File DiskCache::PeekObject(const Key& key) const {
+  auto entry = metaTable_.GetMetaFile(key);
+  return entry ? entry->CachedFile() : nullptr;
 }
 
 Task<std::vector<std::string>> DiskCache::AllKeysAsync() {

@@ -80,14 +80,18 @@ class DiskCache : public Platform::Runtime::Object,
   Task<void> SetObjectAsync(const Key& key, File value, CancellationToken token) override;
   // Marks the key's metafile deleted and drops the key.
   Task<void> DeleteAsync(Key key);
-  // Renames an entry: the metafile is rewritten under its old file name. Without an entry for
-  // `oldKey` the file is copied in under `newKey`. Not ordered with the key's operations.
+  // Renames an entry: the metafile is rewritten under its old file name, and the content counts
+  // as accessed. Without an entry for `oldKey` the file is copied in under `newKey`. Not ordered
+  // with the key's operations.
   Task<void> UpdateMetaFile(Key oldKey, Key newKey, File file);
 
   // ---- reads ----
   // A new file object naming the key's content file (not a copy), or null. The content file's
   // existence is not checked.
   Task<File> GetObjectAsync(const Key& key, CancellationToken token) override;
+  // As GetObjectAsync, at once and outside the key's operations, without recording an access: a
+  // listing that looks at entries does not make them recently used.
+  File PeekObject(const Key& key) const;
   // The keys now in the table.
   Task<std::vector<std::string>> AllKeysAsync() override;
   // Each key with its SystemId, Type or OriginSources; at once, not ordered with operations.

@@ -9,6 +9,7 @@
 #include "platform/security/Guid.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/OpenFileRegistry.h"
+#include "platform/storage/PathResolver.h"
 #include "platform/storage/StorageFolder.h"
 
 namespace Lumiva::IO {
@@ -22,9 +23,17 @@ using Task = Platform::Threading::Task<T>;
 
 namespace {
 
-bool NamesUsableEntry(const MetaFile& entry) {
+// The content path is read from the folder, so it is trusted only when it names a file of the
+// metafile's own folder: a damaged or planted metafile cannot hand out any other file.
+bool LiesBeside(const std::string& contentPath, const std::string& metaFilePath) {
+  auto content = Platform::Storage::PathResolver::TryRelative(contentPath);
+  auto meta = Platform::Storage::PathResolver::TryRelative(metaFilePath);
+  return content && meta && content->has_filename() && content->parent_path() == meta->parent_path();
+}
+
+bool NamesUsableEntry(const MetaFile& entry, const std::string& metaFilePath) {
   return entry.Key && entry.CachedFilePath && !entry.CachedFilePath->empty() &&
-         *entry.CachedFilePath != MetaFile::DeletedPath;
+         *entry.CachedFilePath != MetaFile::DeletedPath && LiesBeside(*entry.CachedFilePath, metaFilePath);
 }
 
 // Storage answers at once, so these complete before they return; the reads never create a
@@ -84,7 +93,7 @@ Task<std::vector<std::shared_ptr<MetaFile>>> ReadUsableAsync(std::vector<std::st
       DebugHelper::Log(std::string(error.what()), "GetMetaFiles", path);
       continue;
     }
-    if (!entry || !NamesUsableEntry(*entry)) continue;
+    if (!entry || !NamesUsableEntry(*entry, path)) continue;
     const bool exists = co_await ContentExistsAsync(*entry->CachedFilePath).ConfigureAwait(false);
     if (!exists) continue;
     entry->FilePath = path;
@@ -170,7 +179,7 @@ Task<std::shared_ptr<MetaFile>> MetaFile::OpenMetaFileAsync(std::shared_ptr<VFil
   if (!file) throw Platform::Runtime::ArgumentNullException("file");
   std::string text = co_await ReadTextAsync(file->FilePath()).ConfigureAwait(false);
   auto entry = co_await ParseOnPool(std::move(text)).ConfigureAwait(false);
-  if (!entry || !NamesUsableEntry(*entry)) co_return nullptr;
+  if (!entry || !NamesUsableEntry(*entry, file->FilePath())) co_return nullptr;
   const bool exists = co_await ContentExistsAsync(*entry->CachedFilePath).ConfigureAwait(false);
   if (!exists) co_return nullptr;
   entry->FilePath = file->FilePath();

@@ -23,6 +23,16 @@ enum class Policy {
   DataMembers,
 };
 
+// The order in which a read applies the document's members.
+enum class ReadOrder {
+  // As the document lists them.
+  Document,
+  // Base records' members before the record's own, each record's members in ordinal order of
+  // their JSON keys, whatever the document's order: for records whose setters depend on members
+  // read before them.
+  OrdinalKeys,
+};
+
 // The JSON members of record T, in declaration order. A record lists them once in a static
 // function, which Json::Serialize and Json::Deserialize find:
 //
@@ -36,8 +46,8 @@ enum class Policy {
 //     return members;
 //   }
 //
-// Reading applies the JSON members in document order; keys without a member are skipped and
-// members without a key keep their value. A value that does not fit fails the whole read with a
+// Reading applies the JSON members in document order (or as ReadIn says); keys without a member
+// are skipped and members without a key keep their value. A value that does not fit fails the whole read with a
 // JsonException naming its path. Writing writes every member in declaration order, nulls included.
 template <class T>
 class Members {
@@ -46,12 +56,18 @@ class Members {
 
   Policy GetPolicy() const noexcept { return policy_; }
 
+  Members& ReadIn(ReadOrder order) {
+    readOrder_ = order;
+    return *this;
+  }
+
   // The members of base record B, in its order, before those listed next.
   template <class B>
     requires std::derived_from<T, B> && Record<B>
   Members& Base() {
     for (const auto& entry : B::JsonMembers().entries_) {
-      Entry copy{entry.name, nullptr, nullptr};
+      Entry copy{entry.name, nullptr, nullptr, entry.level};
+      level_ = std::max(level_, entry.level + 1);
       if (entry.read) copy.read = [read = entry.read](T& record, const Node& node) { read(record, node); };
       if (entry.write) copy.write = [write = entry.write](const T& record, Writer& writer) { write(record, writer); };
       entries_.push_back(std::move(copy));
@@ -70,6 +86,7 @@ class Members {
           record.*field = Codec<V>::Read(node);
         },
         [field](const T& record, Writer& writer) { Codec<V>::Write(writer, record.*field); },
+        level_,
     });
     return *this;
   }
@@ -95,6 +112,7 @@ class Members {
           }
         },
         [get](const T& record, Writer& writer) { Codec<V>::Write(writer, (record.*get)()); },
+        level_,
     });
     return *this;
   }
@@ -108,6 +126,7 @@ class Members {
         std::move(name),
         nullptr,
         [get](const T& record, Writer& writer) { Codec<V>::Write(writer, (record.*get)()); },
+        level_,
     });
     return *this;
   }
@@ -115,10 +134,21 @@ class Members {
   void ReadInto(const Node& object, T& record) const {
     if (object.GetKind() != Node::Kind::Object) object.Mismatch("an object");
     std::size_t count = object.MemberCount();
+    std::vector<std::pair<const Entry*, std::size_t>> applied;
+    applied.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-      auto [key, value] = object.MemberAt(i);
-      const Entry* entry = Find(key);
-      if (!entry || !entry->read) continue;
+      const Entry* entry = Find(object.MemberAt(i).first);
+      if (entry && entry->read) applied.emplace_back(entry, i);
+    }
+    if (readOrder_ == ReadOrder::OrdinalKeys) {
+      // Stable, so repeated keys of one member still apply in document order.
+      std::stable_sort(applied.begin(), applied.end(), [](const auto& a, const auto& b) {
+        if (a.first->level != b.first->level) return a.first->level < b.first->level;
+        return a.first->name < b.first->name;
+      });
+    }
+    for (const auto& [entry, index] : applied) {
+      auto [key, value] = object.MemberAt(index);
       try {
         entry->read(record, value);
       } catch (JsonException& error) {
@@ -152,6 +182,8 @@ class Members {
     std::string name;
     std::function<void(T&, const Node&)> read;
     std::function<void(const T&, Writer&)> write;
+    // 0 for the deepest base's members, one more for each record derived from it.
+    int level = 0;
   };
 
   static bool EqualsIgnoringCase(std::string_view a, std::string_view b) noexcept {
@@ -178,6 +210,8 @@ class Members {
   }
 
   Policy policy_;
+  ReadOrder readOrder_ = ReadOrder::Document;
+  int level_ = 0;
   std::vector<Entry> entries_;
 };
 

@@ -358,3 +358,46 @@ TEST_F(DiskCacheTest, TwoMissesThroughANodeFetchOnceAndTheFileIsCachedForTheNext
   ASSERT_NE(Await(nextRun->GetObjectAsync("https://host/a.png", {})), nullptr);
   EXPECT_EQ(downloads->fetches, 1);
 }
+
+TEST_F(DiskCacheTest, PeekingIsNoUseAndARenameIs) {
+  auto cache = NewCache();
+  for (const char* key : {"k0", "k1", "k2"}) {
+    Put(cache, key, key);
+    clock->Advance(std::chrono::seconds(1));
+  }
+  // Peeked at newest first, as a listing does: the order of use stays the order of writing.
+  for (const char* key : {"k2", "k1", "k0"}) {
+    auto file = cache->PeekObject(std::string(key));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(fs::path(file->FileFullPath()).parent_path(), Folder());
+    clock->Advance(std::chrono::seconds(1));
+  }
+  EXPECT_EQ(cache->PeekObject(std::string("none")), nullptr);
+  EXPECT_EQ(cache->PeekObject(std::nullopt), nullptr);
+  auto limited = NewCache(2);
+  Await(limited->Init());
+  EXPECT_EQ(Keys(limited), (std::vector<std::string>{"k1", "k2"}));
+
+  // The oldest entry renamed is the newest in use.
+  Await(cache->UpdateMetaFile("k0", "k9", TempFile("unused.txt", "unused")));
+  Await(limited->Init());
+  EXPECT_EQ(Keys(limited), (std::vector<std::string>{"k2", "k9"}));
+}
+
+TEST_F(DiskCacheTest, AMetafileNamingAFileOutsideItsFolderIsNotLoaded) {
+  auto cache = NewCache();
+  Put(cache, "good", "good");
+  WriteText(folders.Temporary() / "secret.txt", "secret");
+  WriteText(folders.Temporary() / "Cache/Other/x.chxx", "other cache");
+  const std::string stray = "0000000b-0000-4000-8000-00000000000";
+  const std::string paths[] = {R"(Cache\\secret.txt)", R"(Cache\\Pictures\\..\\..\\secret.txt)",
+                               R"(Cache\\Other\\x.chxx)", "/etc/hostname", R"(Cache\\Pictures)"};
+  for (std::size_t i = 0; i < std::size(paths); ++i)
+    WriteText(Folder() / (stray + std::to_string(i) + ".c76xt"),
+              R"({"CachedFilePath":")" + paths[i] + R"(","Key":"planted)" + std::to_string(i) + R"("})");
+
+  auto restarted = NewCache();
+  Await(restarted->Init());
+  EXPECT_EQ(Keys(restarted), std::vector<std::string>{"good"});
+  EXPECT_EQ(ReadText(folders.Temporary() / "secret.txt"), "secret");
+}

@@ -1,0 +1,20 @@
+#include "shell/recents/RecentViewItemData.h"
+
+namespace Lumiva::AppManager::Recents {
+
+RecentViewItemData::RecentViewItemData(const RecentItemData& data) {
+  Id(data.Id());
+  UId(data.UId());
+  IconPath(data.IconPath());
+  ImagePath(data.ImagePath());
+  IsLocal(data.IsLocal());
+  RecItemType(data.RecItemType());
+  TimeStamp(data.TimeStamp());
+}
+
+void RecentViewItemData::OnPropertyChanged(const std::string& propertyName) {
+  std::shared_ptr<Platform::Runtime::Object> sender = weak_from_this().lock();
+  propertyChanged_(sender, Platform::Runtime::PropertyChangedEventArgs(propertyName));
+}
+
+}  // namespace Lumiva::AppManager::Recents

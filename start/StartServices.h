@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Lumiva::AppManager {
+
+// The start subsystem's part of the application's start-up: its steps of the start-up sequence
+// (the server settings, then the recents) and the shared downloader of resources.
+void RegisterStartupHooks();
+
+}  // namespace Lumiva::AppManager

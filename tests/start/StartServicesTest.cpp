@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "network/IGeneralDownloader.h"
+#include "network/IServerSettings.h"
+#include "shell/ServiceLocator.h"
+#include "shell/StartupHooks.h"
+#include "shell/recents/IRecentItems.h"
+#include "start/AppSettingsManager.h"
+#include "start/RecentItemsManager.h"
+#include "start/ResourceDownloader.h"
+#include "start/StartServices.h"
+#include "tests/network/NetworkTesting.h"
+#include "tests/shell/FakeLogService.h"
+#include "tests/support/AppFolders.h"
+#include "tests/support/DispatcherTest.h"
+#include "tests/support/Gate.h"
+#include "tests/support/GlobalSlots.h"
+#include "tests/support/HttpTestServer.h"
+
+using Lumiva::AppManager::AppSettingsManager;
+using Lumiva::AppManager::ResourceDownloader;
+using Lumiva::AppManager::Recents::IRecentItems;
+using Lumiva::AppManager::Recents::RecentItemsManager;
+using Lumiva::Testing::RecordedRequest;
+
+namespace {
+
+class StartServicesTest : public Lumiva::Testing::DispatcherTest {
+ protected:
+  void SetUp() override {
+    DispatcherTest::SetUp();
+    slots.emplace();
+    log = Lumiva::Testing::FakeLogService::Install();
+    Lumiva::Testing::EnsureAppModel();
+  }
+  void TearDown() override {
+    // A request the test left waiting must not hold the server's stop.
+    arrived.Open();
+    release.Open();
+    LumivaPro::ServiceLocator::DisposeCurrent();
+    slots.reset();
+    DispatcherTest::TearDown();
+  }
+
+  Lumiva::Testing::AppFolders folders;
+  Lumiva::Testing::HttpTestServer server;
+  std::optional<Lumiva::Testing::BackendAt> backend{std::in_place, folders.Local(), server.BaseUrl() + "/api/"};
+  std::optional<Lumiva::Testing::RestoreGlobalSlots> slots;
+  std::shared_ptr<Lumiva::Testing::FakeLogService> log;
+  Lumiva::Testing::Gate arrived;
+  Lumiva::Testing::Gate release;
+};
+
+}  // namespace
+
+TEST_F(StartServicesTest, TheRecentsOpenAfterTheSettingsRequestAndTheSharedDownloaderIsRegistered) {
+  server.Handle("GET", "/settings", [this](const RecordedRequest&, httplib::Response& reply) {
+    arrived.Open();
+    release.Wait();
+    reply.status = 200;
+    reply.set_content(R"({"status":"success","segments":["pro"]})", "application/json");
+  });
+  LumivaPro::Network::IGeneralDownloader::Shared(nullptr);
+
+  Lumiva::AppManager::RegisterStartupHooks();
+  EXPECT_EQ(LumivaPro::Network::IGeneralDownloader::Shared(), ResourceDownloader::Instance());
+
+  auto started = LumivaPro::StartupHooks::StartManagers();
+  arrived.Wait();
+  // The settings request is on its way and the recents wait for it.
+  dispatcher->RunUntilIdle();
+  EXPECT_FALSE(started.IsCompleted());
+  EXPECT_EQ(RecentItemsManager::Instance(), nullptr);
+
+  release.Open();
+  Await(started);
+  ASSERT_NE(RecentItemsManager::Instance(), nullptr);
+  EXPECT_EQ(IRecentItems::Current(), RecentItemsManager::Instance());
+  auto segments = AppSettingsManager::Instance()->CurrentSettings()->segments;
+  ASSERT_NE(segments, nullptr);
+  EXPECT_EQ(segments->Items(), std::vector<std::string>{"pro"});
+}
+
+TEST_F(StartServicesTest, WithoutRegisteredStepsTheManagersStepDoesNothing) {
+  LumivaPro::StartupHooks::SetManagers({});
+  Await(LumivaPro::StartupHooks::StartManagers());
+  EXPECT_EQ(RecentItemsManager::Instance(), nullptr);
+}
