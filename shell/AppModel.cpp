@@ -4,6 +4,8 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/GlobalSlot.h"
 #include "platform/ui/TouchCapabilities.h"
+#include "platform/ui/Window.h"
+#include "shell/AppModel/RootGridPresenter.h"
 #include "shell/LocalStorageManager.h"
 #include "strings/AppResources.h"
 
@@ -66,6 +68,13 @@ const CultureInfo& AppModel::CurrentCultureInfo() const {
 const RegionInfo& AppModel::CurrentRegionInfo() const {
   std::call_once(regionTaken_, [this] { currentRegionInfo_ = RegionInfo::CurrentRegion(); });
   return *currentRegionInfo_;
+}
+
+void AppModel::Launch(const std::shared_ptr<Platform::UI::FrameworkElement>& frame) {
+  auto window = Platform::UI::Window::Current();
+  if (!window) throw Platform::Runtime::InvalidOperationException("No window to launch on");
+  rootGridPresenter_ = std::make_shared<::AppModel::RootGridPresenter>(*window);
+  rootGridPresenter_->Present(frame);
 }
 
 bool AppModel::IsTouchAvailable() const { return Platform::UI::TouchCapabilities::TouchPresent() > 0; }

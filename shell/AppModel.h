@@ -14,6 +14,10 @@
 #include "shell/AppInfo.h"
 #include "shell/OtherInfoMap.h"
 
+namespace Platform::UI {
+class FrameworkElement;
+}  // namespace Platform::UI
+
 namespace AppModel {
 
 // The root of the window's element tree; it comes with the element tree's controls, and with it
@@ -44,6 +48,9 @@ class AppModel final : public Platform::Runtime::Object {
   OtherInfoMap& OtherInfos() noexcept { return otherInfos_; }
   // Null until the root presenter has been launched.
   std::shared_ptr<::AppModel::RootGridPresenter> RootGridPresenter() const noexcept { return rootGridPresenter_; }
+  // A new root presenter for the current window replaces the one before (and the window's
+  // content); then `frame` is presented on it. User-interface thread.
+  void Launch(const std::shared_ptr<Platform::UI::FrameworkElement>& frame);
 
   // The user-interface language: the stored CultureStringKey when there is one (an empty one
   // changes nothing), else the user's first preferred language. It becomes the application's

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/DoubleAnimation.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/RotateTransform.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/UserControl.h"
+
+namespace AppModel {
+
+// The circular loading indicator over the whole window; its spinner turns from construction on.
+class RoundLoadCtrl : public Platform::UI::UserControl {
+ public:
+  RoundLoadCtrl();
+
+  // The row (LoadingState: top, centre, bottom) the spinner sits in.
+  int LoadingState() const;
+  void LoadingState(int value);
+  static const Platform::UI::DependencyProperty& LoadingStateProperty();
+
+  const std::shared_ptr<Platform::UI::Storyboard>& ButtomSpinnerStoryboard() const noexcept { return storyboard_; }
+  const std::shared_ptr<Platform::UI::Grid>& LoadingGrid() const noexcept { return loadingGrid_; }
+
+ private:
+  std::shared_ptr<Platform::UI::Grid> layout_;
+  std::shared_ptr<Platform::UI::Grid> loadingGrid_;
+  std::shared_ptr<Platform::UI::RotateTransform> rotation_;
+  std::shared_ptr<Platform::UI::DoubleAnimation> dd_;
+  std::shared_ptr<Platform::UI::Storyboard> storyboard_;
+};
+
+}  // namespace AppModel
