@@ -42,7 +42,7 @@ void Notify(const std::shared_ptr<UIElement>& holder, Notice notice, const std::
 
 RootGridPresenter::RootGridPresenter(Window& window)
     : TestGrid(std::make_shared<Grid>()),
-      progressControll(std::make_shared<RoundLoadCtrl>()),
+      progressControll(RoundLoadCtrl::Create()),
       windowFrameGrid(std::make_shared<Grid>()),
       windowFrame(std::make_shared<CoreFrame>("WindowFrame")),
       grid(std::make_shared<Grid>()) {

@@ -13,7 +13,9 @@ namespace AppModel {
 // The circular loading indicator over the whole window; its spinner turns from construction on.
 class RoundLoadCtrl : public Platform::UI::UserControl {
  public:
-  RoundLoadCtrl();
+  // Loads the markup and starts the spinner.
+  static std::shared_ptr<RoundLoadCtrl> Create();
+  RoundLoadCtrl() = default;
 
   // The row (LoadingState: top, centre, bottom) the spinner sits in.
   int LoadingState() const;
@@ -24,7 +26,6 @@ class RoundLoadCtrl : public Platform::UI::UserControl {
   const std::shared_ptr<Platform::UI::Grid>& LoadingGrid() const noexcept { return loadingGrid_; }
 
  private:
-  std::shared_ptr<Platform::UI::Grid> layout_;
   std::shared_ptr<Platform::UI::Grid> loadingGrid_;
   std::shared_ptr<Platform::UI::RotateTransform> rotation_;
   std::shared_ptr<Platform::UI::DoubleAnimation> dd_;

@@ -12,7 +12,9 @@
 #include "platform/ui/Border.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/RotateTransform.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/XamlReader.h"
 #include "shell/AppModel.h"
 #include "shell/AppModel/RootGridPresenterExt.h"
 #include "tests/support/AppFolders.h"
@@ -98,6 +100,15 @@ TEST_F(RootGridPresenterTest, BuildsTheWindowTreeWithTheIndicatorCollapsedOnTop)
   EXPECT_EQ(Canvas::GetZIndex(*presenter->LoadingIndicator()), 999999);
   EXPECT_FALSE(Shown());
   EXPECT_TRUE(presenter->PresentationGrid()->Children().Empty());
+}
+
+TEST_F(RootGridPresenterTest, TheSpinnerTurnsFromTheStart) {
+  auto indicator = presenter->LoadingIndicator();
+  EXPECT_EQ(indicator->ButtomSpinnerStoryboard()->GetCurrentState(), ClockState::Active);
+  auto rotation = XamlReader::GetPart<RotateTransform>(*indicator, "ButtomScaleStateContentImg");
+  const double before = rotation->Angle();
+  dispatcher->AdvanceTime(std::chrono::milliseconds(250));
+  EXPECT_NE(rotation->Angle(), before);
 }
 
 TEST_F(RootGridPresenterTest, TheIndicatorStaysAboveControlsAddedLater) {
