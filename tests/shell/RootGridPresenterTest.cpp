@@ -286,6 +286,32 @@ TEST_F(RootGridPresenterTest, EqualRequestsCloseOneAtATime) {
   EXPECT_FALSE(Shown());
 }
 
+class ClosingPopup : public Platform::Runtime::Object, public AppModel::IPopup {
+ public:
+  void Close(AppModel::OnCloseEventArgs& e) override { e.Ok = true; }
+};
+
+TEST(CoreFrameTest, ANamelessFrameGetsANewIdentifierAndCarriesItsPopup) {
+  AppModel::CoreFrame first;
+  AppModel::CoreFrame second;
+  EXPECT_EQ(first.FrameName().size(), 36u);
+  EXPECT_EQ(first.FrameName()[8], '-');
+  EXPECT_NE(first.FrameName(), second.FrameName());
+  EXPECT_EQ(AppModel::CoreFrame("Pages").FrameName(), "Pages");
+
+  EXPECT_EQ(first.Popup(), nullptr);
+  auto popup = std::make_shared<ClosingPopup>();
+  first.Popup(popup);
+  ASSERT_EQ(first.Popup(), popup);
+  AppModel::OnCloseEventArgs args;
+  EXPECT_FALSE(args.Ok);
+  EXPECT_FALSE(args.Cancel);
+  first.Popup()->Close(args);
+  EXPECT_TRUE(args.Ok);
+  first.Popup(nullptr);
+  EXPECT_EQ(first.Popup(), nullptr);
+}
+
 // The statics reach the current shell model's presenter.
 class RootGridPresenterExtTest : public Lumiva::Testing::DispatcherTest {
  protected:
