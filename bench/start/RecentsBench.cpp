@@ -5,8 +5,8 @@
 // Targets: listing 60 items under 10 ms, a repeated addition under 20 ms, a new 12-megapixel
 // JPEG under 400 ms.
 //
-// The folders lie under TMPDIR (else /tmp): every metafile write is flushed to disk, so the
-// repeated addition, which rewrites two metafiles, mostly measures the disk's flushes.
+// The folders lie under TMPDIR (else /tmp), on a real disk. The repeated addition rewrites two
+// metafiles; as cache bookkeeping they are replaced without waiting for the disk.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>

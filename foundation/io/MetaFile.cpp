@@ -54,7 +54,12 @@ Task<std::shared_ptr<StorageFolder>> FolderOf(std::string path) {
 // Not a coroutine: a capturing lambda made inside one does not survive GCC 12.
 Task<void> ReplaceOnPool(std::string fullPath, std::string text) {
   return TaskFactory::Run([fullPath = std::move(fullPath), text = std::move(text)] {
-    OpenFileRegistry::RunIfNotHeld({fullPath}, [&] { Platform::Storage::AtomicFile::Write(fullPath, text); });
+    // A metafile lost to a power cut only drops its entry: the reader skips it, and the next load
+    // removes the content it named. Waiting for the disk would double the time of a re-addition.
+    OpenFileRegistry::RunIfNotHeld({fullPath}, [&] {
+      Platform::Storage::AtomicFile::Write(fullPath, text, std::nullopt,
+                                           Platform::Storage::AtomicFile::Durability::Unflushed);
+    });
   });
 }
 

@@ -71,12 +71,14 @@ void WriteAll(int descriptor, std::span<const std::uint8_t> bytes, const std::fi
 }
 }  // namespace
 
-void AtomicFile::Write(const std::filesystem::path& path, std::string_view text, std::optional<mode_t> mode) {
-  Write(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), mode);
+void AtomicFile::Write(const std::filesystem::path& path, std::string_view text, std::optional<mode_t> mode,
+                       Durability durability) {
+  Write(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), mode, durability);
 }
 
 void AtomicFile::Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                       std::optional<mode_t> mode) {
+                       std::optional<mode_t> mode, Durability durability) {
+  const bool durable = durability == Durability::Durable;
   const std::filesystem::path target = Resolve(path);
   struct stat existing {};
   const bool exists = ::stat(target.c_str(), &existing) == 0;
@@ -92,10 +94,11 @@ void AtomicFile::Write(const std::filesystem::path& path, std::span<const std::u
   }
   WriteAll(pending.Descriptor(), bytes, path);
   // Without this a crash soon after the rename can leave an empty file in the old one's place.
-  if (::fsync(pending.Descriptor()) != 0) detail::ThrowFileError(errno, "write", path);
+  if (durable && ::fsync(pending.Descriptor()) != 0) detail::ThrowFileError(errno, "write", path);
   if (pending.Close() != 0) detail::ThrowFileError(errno, "write", path);
   if (::rename(pending.Path().c_str(), target.c_str()) != 0) detail::ThrowFileError(errno, "replace", path);
   pending.Commit();
+  if (!durable) return;
 
   // Makes the rename itself durable; a failure here loses nothing already written.
   int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

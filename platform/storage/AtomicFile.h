@@ -19,10 +19,16 @@ namespace Platform::Storage {
 // temporary file is removed and the target is untouched.
 class AtomicFile {
  public:
+  // `Durable` waits until the new content and the rename are on disk, so the rule also holds after
+  // a power cut. `Unflushed` skips both waits: readers and a crashed process still see the old
+  // content or the new, but a power cut soon after may leave the file empty or gone. Only for files
+  // that can be rebuilt or dropped, such as a cache's own bookkeeping, never for a user's data.
+  enum class Durability { Durable, Unflushed };
+
   static void Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                    std::optional<mode_t> mode = std::nullopt);
+                    std::optional<mode_t> mode = std::nullopt, Durability durability = Durability::Durable);
   static void Write(const std::filesystem::path& path, std::string_view text,
-                    std::optional<mode_t> mode = std::nullopt);
+                    std::optional<mode_t> mode = std::nullopt, Durability durability = Durability::Durable);
 };
 
 }  // namespace Platform::Storage

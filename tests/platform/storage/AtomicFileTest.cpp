@@ -97,3 +97,19 @@ TEST(AtomicFileTest, AGivenModeIsSetExactlyWhateverTheFileHadAndTheUmask) {
   }
   ::umask(savedMask);
 }
+
+// Without the waits for the disk, readers still see a whole old or new file, the file keeps its
+// mode, and a failure leaves the target as it was.
+TEST(AtomicFileTest, AnUnflushedWriteStillReplacesTheFileWhole) {
+  constexpr auto unflushed = AtomicFile::Durability::Unflushed;
+  TempDirectory temp;
+  const fs::path path = temp.Path() / "entry.meta";
+  AtomicFile::Write(path, std::string_view("a long first version of the file"), std::nullopt, unflushed);
+  ::chmod(path.c_str(), 0640);
+  AtomicFile::Write(path, std::string_view("short"), std::nullopt, unflushed);
+  EXPECT_EQ(ReadFile(path), Bytes("short"));
+  EXPECT_EQ(ModeOf(path), 0640u);
+  EXPECT_THROW(AtomicFile::Write(temp.Path() / "missing" / "entry.meta", std::string_view("x"), std::nullopt, unflushed),
+               Platform::Runtime::DirectoryNotFoundException);
+  EXPECT_EQ(Names(temp.Path()), std::vector<std::string>{"entry.meta"});
+}
