@@ -75,6 +75,12 @@ void AppModel::Launch(const std::shared_ptr<Platform::UI::FrameworkElement>& fra
   if (!window) throw Platform::Runtime::InvalidOperationException("No window to launch on");
   rootGridPresenter_ = std::make_shared<::AppModel::RootGridPresenter>(*window);
   rootGridPresenter_->Present(frame);
+  if (auto previous = backWindow_.lock()) previous->BackRequested.remove(backToken_);
+  backWindow_ = window;
+  std::weak_ptr<AppModel> weak = std::static_pointer_cast<AppModel>(shared_from_this());
+  backToken_ = window->BackRequested.add([weak](const auto&, Platform::UI::BackRequestedEventArgs& args) {
+    if (auto self = weak.lock()) self->BackKeyPressed(self, args);
+  });
 }
 
 bool AppModel::IsTouchAvailable() const { return Platform::UI::TouchCapabilities::TouchPresent() > 0; }

@@ -15,6 +15,10 @@
 #include "shell/OtherInfoMap.h"
 
 namespace Platform::UI {
+class Window;
+}
+
+namespace Platform::UI {
 class FrameworkElement;
 }  // namespace Platform::UI
 
@@ -65,7 +69,8 @@ class AppModel final : public Platform::Runtime::Object {
   // Asked anew on each read: a touch screen may be plugged in or out.
   bool IsTouchAvailable() const;
 
-  // The user asked to go back; a handler that takes care of it sets Handled.
+  // The user asked to go back; a handler that takes care of it sets Handled. The window the
+  // model was launched on forwards its back request here.
   Platform::Runtime::Event<const std::shared_ptr<Platform::Runtime::Object>&, Platform::UI::BackRequestedEventArgs&>
       BackKeyPressed;
 
@@ -77,6 +82,8 @@ class AppModel final : public Platform::Runtime::Object {
   std::shared_ptr<Platform::Runtime::Object> app_;
   OtherInfoMap otherInfos_;
   std::shared_ptr<::AppModel::RootGridPresenter> rootGridPresenter_;
+  std::weak_ptr<Platform::UI::Window> backWindow_;
+  Platform::Runtime::EventToken backToken_{};
 
   mutable std::once_flag cultureTaken_;
   mutable std::optional<Platform::Globalization::CultureInfo> currentCultureInfo_;

@@ -12,6 +12,8 @@
 #include "platform/ui/Border.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/InputManager.h"
+#include "platform/ui/VirtualKey.h"
 #include "platform/ui/RotateTransform.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/XamlReader.h"
@@ -423,3 +425,21 @@ TEST_F(RootGridPresenterExtTest, ShowLoadingUntilEndHidesWhenTheTaskEndsHoweverI
 }
 
 }  // namespace
+
+TEST_F(RootGridPresenterExtTest, TheWindowsBackRequestReachesBackKeyPressedOnce) {
+  Launch(std::make_shared<Frame>());
+  auto model = AppModel::AppModel::CurrentModel();
+  model->Launch(std::make_shared<Frame>());  // a second launch forwards once, not twice
+  int pressed = 0;
+  auto token = model->BackKeyPressed.add([&](const auto&, Platform::UI::BackRequestedEventArgs& args) {
+    ++pressed;
+    args.Handled(true);
+  });
+  bool handled = false;
+  window->BackRequested.add([&](const auto&, Platform::UI::BackRequestedEventArgs& args) { handled = args.Handled(); });
+  window->Input().KeyDown(Platform::UI::VirtualKey::Escape);
+  window->Input().KeyUp(Platform::UI::VirtualKey::Escape);
+  EXPECT_EQ(pressed, 1);
+  EXPECT_TRUE(handled);
+  model->BackKeyPressed.remove(token);
+}
