@@ -12,9 +12,10 @@ namespace Lumiva::Controls {
 // answered true (confirm), false ("no") or undetermined (cancel, or not shown). At most one is
 // open; asking while one is open answers undetermined at once. User-interface thread only.
 //
-// The question is shown by the registered presenter: the shell's popup layout once the element
-// tree hosts it, a scripted one in tests. With none registered nothing is shown and the answer is
-// undetermined, so that no caller ever waits for ever.
+// The question is shown by the registered presenter (a scripted one in tests), else by the shell's
+// own popup on the root presenter, where a background tap, the back request and Enter answer
+// undetermined. Without a root presenter nothing is shown and the answer is undetermined, so that
+// no caller ever waits for ever.
 class ConfirmActionPopup final {
  public:
   using Answer = std::optional<bool>;
@@ -41,7 +42,7 @@ class ConfirmActionPopup final {
 
   // A confirmation is open now.
   static bool IsOpen();
-  // Replaces the presenter; returns the one it replaced.
+  // Replaces the presenter (none: the shell's own popup); returns the one it replaced.
   static Presenter SetPresenter(Presenter presenter);
 
  private:
