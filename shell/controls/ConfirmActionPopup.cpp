@@ -2,7 +2,10 @@
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/GlobalSlot.h"
+#include "platform/runtime/TypeBuilder.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/SolidColorBrush.h"
 #include "platform/ui/StackPanel.h"
 #include "platform/ui/TextBlock.h"
 #include "shell/AppModel.h"
@@ -17,6 +20,7 @@ using Platform::Threading::Task;
 namespace {
 Platform::Runtime::GlobalSlot<ConfirmActionPopup::Presenter> g_presenter;
 Platform::Runtime::GlobalSlot<bool> g_open;
+}  // namespace
 
 using namespace Platform::UI;
 
@@ -27,6 +31,7 @@ class ConfirmationView final : public PopupControl {
   explicit ConfirmationView(const ConfirmActionPopup::Question& question) {
     auto layout = std::make_shared<StackPanel>();
     layout->Name("grid");
+    layout->Background(std::make_shared<SolidColorBrush>(Colors::DimGray()));
     layout->Children().Append(Row("gTitle", question.TitleText));
     layout->Children().Append(Row("gMessage", question.MessageText));
     auto buttons = std::make_shared<StackPanel>();
@@ -57,6 +62,7 @@ class ConfirmationView final : public PopupControl {
   std::shared_ptr<UIElement> Choice(std::string name, const std::string& text, ConfirmActionPopup::Answer answer) {
     auto button = std::make_shared<Button>();
     button->Name(std::move(name));
+    button->Background(std::make_shared<SolidColorBrush>(Colors::Gray()));
     button->Content(Platform::Runtime::Value(text));
     if (text.empty()) button->Visibility(Visibility::Collapsed);
     button->Click.add([this, answer](const auto&, auto&) {
@@ -70,7 +76,7 @@ class ConfirmationView final : public PopupControl {
 };
 
 // Shows the question on the root presenter of the shell model; without one nothing can be shown.
-Task<ConfirmActionPopup::Answer> ShowOnWindow(const ConfirmActionPopup::Question& question) {
+static Task<ConfirmActionPopup::Answer> ShowOnWindow(const ConfirmActionPopup::Question& question) {
   std::shared_ptr<::AppModel::AppModel> model;
   try {
     model = ::AppModel::AppModel::CurrentModel();
@@ -85,7 +91,6 @@ Task<ConfirmActionPopup::Answer> ShowOnWindow(const ConfirmActionPopup::Question
   view->ShowOnRoot(false, HorizontalAlignment::Center, VerticalAlignment::Center, false);
   return view->Answer();
 }
-}  // namespace
 
 Task<ConfirmActionPopup::Answer> ConfirmActionPopup::Show(std::string titleText, std::string confirmText,
                                                           std::string cancelText) {
@@ -122,3 +127,5 @@ Task<ConfirmActionPopup::Answer> ConfirmActionPopup::Ask(Question question) {
 }
 
 }  // namespace Lumiva::Controls
+
+PLATFORM_TYPE(Lumiva::Controls::ConfirmationView) { type.Base<Lumiva::Controls::PopupControl>(); }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/runtime/TypeBuilder.h"
 #include "platform/ui/CircleEase.h"
 #include "platform/ui/CompositeTransform.h"
 #include "platform/ui/DoubleAnimation.h"
@@ -190,3 +191,5 @@ void PopupControl::CoreWindow_KeyDown(const std::shared_ptr<Platform::Runtime::O
 }
 
 }  // namespace Lumiva::Controls
+
+PLATFORM_TYPE(Lumiva::Controls::PopupControl) { type.Base<Platform::UI::UserControl>(); }

@@ -68,6 +68,8 @@ class PopupControlTest : public Lumiva::Testing::DispatcherTest {
     window->Input().PointerPressed({1, PointerDeviceType::Mouse, at, PointerButton::Left});
     window->Input().PointerReleased({1, PointerDeviceType::Mouse, at, PointerButton::Left});
     Settle();
+    dispatcher->AdvanceTime(milliseconds(1000));  // the next tap is no double tap
+    Settle();
   }
   void Key(VirtualKey key) {
     window->Input().KeyDown(key);
@@ -242,6 +244,7 @@ TEST_F(PopupControlTest, EveryWayOfClosingTheConfirmationAnswersAndFreesIt) {
       ASSERT_TRUE(button) << c.how;
       Size size = button->RenderSize();
       Rect bounds = button->TransformToVisual(nullptr)->TransformBounds(Rect(0, 0, size.Width, size.Height));
+      ASSERT_GT(bounds.Width, 0) << c.how;
       Tap({bounds.X + bounds.Width / 2, bounds.Y + bounds.Height / 2});
     }
     Settle(milliseconds(300));
