@@ -202,6 +202,26 @@ TEST_F(PopupControlTest, EnterClosesWithOkAndTheBackRequestClosesAsHandled) {
   EXPECT_EQ(oks.size(), 2u);
 }
 
+TEST_F(PopupControlTest, AFullScreenPopupFollowsTheWindowUntilItCloses) {
+  auto popup = Popup();
+  popup->CloseWithoutAnimation(true);
+  popup->OnClose.add([](const auto&, AppModel::OnCloseEventArgs& args) { args.Cancel = true; });
+  popup->ShowOnRoot(true, HorizontalAlignment::Stretch, VerticalAlignment::Stretch, false);
+  Settle();
+  EXPECT_DOUBLE_EQ(popup->Width(), 400);
+  EXPECT_DOUBLE_EQ(popup->Height(), 300);
+  window->Resize({500, 350});
+  Settle();
+  EXPECT_DOUBLE_EQ(popup->Width(), 500);
+  EXPECT_DOUBLE_EQ(popup->Height(), 350);
+  // A vetoed close stays on the root but no longer follows the window.
+  popup->Close();
+  window->Resize({320, 200});
+  Settle();
+  EXPECT_TRUE(Ext::IsRootElement(popup->TapGrid()));
+  EXPECT_DOUBLE_EQ(popup->Width(), 500);
+}
+
 TEST_F(PopupControlTest, ActivationWithoutAShellModelFails) {
   auto popup = Popup();
   saved.Restore();
@@ -229,6 +249,14 @@ TEST_F(PopupControlTest, EveryWayOfClosingTheConfirmationAnswersAndFreesIt) {
     auto shown = ConfirmActionPopup::Show("Title", "Yes", "No", "Cancel", true);
     Settle();
     ASSERT_TRUE(ConfirmActionPopup::IsOpen());
+    auto view = FindButton("btnConfirm");
+    ASSERT_TRUE(view);
+    auto popup = Lumiva::FrameworkElementExtensions::GetParentOfType<PopupControl>(view);
+    ASSERT_TRUE(popup);
+    // Centred and already in place: no open animation.
+    EXPECT_EQ(popup->HorizontalAlignment(), HorizontalAlignment::Center);
+    EXPECT_EQ(popup->VerticalAlignment(), VerticalAlignment::Center);
+    EXPECT_DOUBLE_EQ(std::dynamic_pointer_cast<CompositeTransform>(popup->RenderTransform())->TranslateX(), 0);
     auto second = ConfirmActionPopup::Show("Again", "OK", "Cancel");
     Settle();
     ASSERT_TRUE(second.IsCompleted());
@@ -246,6 +274,11 @@ TEST_F(PopupControlTest, EveryWayOfClosingTheConfirmationAnswersAndFreesIt) {
       Rect bounds = button->TransformToVisual(nullptr)->TransformBounds(Rect(0, 0, size.Width, size.Height));
       ASSERT_GT(bounds.Width, 0) << c.how;
       Tap({bounds.X + bounds.Width / 2, bounds.Y + bounds.Height / 2});
+    }
+    if (c.how == "btnConfirm") {
+      Settle(milliseconds(200));
+      EXPECT_DOUBLE_EQ(std::dynamic_pointer_cast<CompositeTransform>(popup->RenderTransform())->TranslateX(),
+                       popup->ActualWidth());
     }
     Settle(milliseconds(300));
     ASSERT_TRUE(shown.IsCompleted()) << c.how;
