@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "shell/AppModel/RootGridPresenterExt.h"
 #include "shell/controls/ConfirmActionPopup.h"
 #include "shell/extensions/FrameworkElementExtensions.h"
+#include "strings/LocalizedStrings.h"
 #include "tests/support/AppFolders.h"
 #include "tests/support/DispatcherTest.h"
 
@@ -287,6 +290,47 @@ TEST_F(PopupControlTest, EveryWayOfClosingTheConfirmationAnswersAndFreesIt) {
     EXPECT_TRUE(Lumiva::FrameworkElementExtensions::GetChildrenRecursive<Button>(Window::Current()->Content()).empty())
         << c.how;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PopupControlTest, TheConfirmationShowsOnlyTheRowsAndButtonsItHasTextsFor) {
+  using Lumiva::FrameworkElementExtensions;
+  auto visible = [](const std::string& name) {
+    for (const auto& element : FrameworkElementExtensions::GetChildrenRecursive<FrameworkElement>(
+             Window::Current()->Content()))
+      if (element->Name() == name) return element->Visibility() == Visibility::Visible;
+    ADD_FAILURE() << "no " << name;
+    return false;
+  };
+  auto asked = std::make_shared<std::vector<Platform::Threading::Task<ConfirmActionPopup::Answer>>>();
+  const std::vector<std::pair<std::function<void()>, std::pair<std::vector<std::string>, std::vector<std::string>>>>
+      cases = {
+          {[&] { asked->push_back(ConfirmActionPopup::Show("T", "OK", "Cancel")); },
+           {{"gTitle", "btnConfirm", "btnCancel"}, {"gMessage", "btnConfirm_no"}}},
+          {[&] { asked->push_back(ConfirmActionPopup::Show("T", "Body", "OK", "")); },
+           {{"gTitle", "gMessage", "btnConfirm"}, {"btnConfirm_no", "btnCancel"}}},
+          {[&] { asked->push_back(ConfirmActionPopup::Show("", "Yes", "No", "Cancel", false)); },
+           {{"btnConfirm", "btnConfirm_no"}, {"gTitle", "gMessage", "btnCancel"}}},
+      };
+  for (const auto& [show, names] : cases) {
+    show();
+    Settle();
+    for (const auto& name : names.first) EXPECT_TRUE(visible(name)) << name;
+    for (const auto& name : names.second) EXPECT_FALSE(visible(name)) << name;
+    Key(VirtualKey::Enter);
+    Settle(milliseconds(300));
+    ASSERT_TRUE(asked->back().IsCompleted());
+  }
+  // "Cancel" in the three-text form is the localized cancel text.
+  asked->push_back(ConfirmActionPopup::Show("T", "OK", "Cancel"));
+  Settle();
+  auto cancel = FindButton("btnCancel");
+  ASSERT_TRUE(cancel);
+  EXPECT_EQ(cancel->Content().As<std::string>(),
+            LocalizeRes::LocalizedStrings::GetLocalizedResourceByKey("gen_cancel").value_or("Cancel"));
 }
 
 }  // namespace
