@@ -50,6 +50,7 @@ PopupControl::PopupControl() : tapGrid_(std::make_shared<Grid>()) {
   tapGrid_->HorizontalAlignment(HorizontalAlignment::Stretch);
   tapGrid_->VerticalAlignment(VerticalAlignment::Stretch);
   if (auto window = Window::Current()) {
+    sizeWindow_ = window;
     sizeToken_ = window->SizeChanged.add([this](const auto&, const auto&) { VisibleBoundsSizeChanged(); });
     sizeSubscribed_ = true;
   }
@@ -61,7 +62,7 @@ PopupControl::PopupControl() : tapGrid_(std::make_shared<Grid>()) {
 
 PopupControl::~PopupControl() {
   if (sizeSubscribed_)
-    if (auto window = Window::Current()) window->SizeChanged.remove(sizeToken_);
+    if (auto window = sizeWindow_.lock()) window->SizeChanged.remove(sizeToken_);
   StopListening();
 }
 
@@ -112,7 +113,7 @@ void PopupControl::Close() {
 
 void PopupControl::Close(OnCloseEventArgs& eventargs) {
   if (sizeSubscribed_) {
-    if (auto window = Window::Current()) window->SizeChanged.remove(sizeToken_);
+    if (auto window = sizeWindow_.lock()) window->SizeChanged.remove(sizeToken_);
     sizeSubscribed_ = false;
   }
   if (closeWithoutAnimation_) {
@@ -161,8 +162,10 @@ void PopupControl::RootGridItemActived(const std::shared_ptr<FrameworkElement>&)
     args.Handled(true);
     Close();
   });
-  if (auto window = Window::Current())
+  if (auto window = Window::Current()) {
+    keyWindow_ = window;
     keyToken_ = window->KeyDown.add([this](const auto& sender, KeyEventArgs& args) { CoreWindow_KeyDown(sender, args); });
+  }
   listening_ = true;
 }
 
@@ -179,7 +182,7 @@ void PopupControl::StopListening() {
   } catch (...) {
     // The model is gone, and its event with it.
   }
-  if (auto window = Window::Current()) window->KeyDown.remove(keyToken_);
+  if (auto window = keyWindow_.lock()) window->KeyDown.remove(keyToken_);
 }
 
 void PopupControl::CoreWindow_KeyDown(const std::shared_ptr<Platform::Runtime::Object>&, KeyEventArgs& args) {

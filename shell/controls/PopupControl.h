@@ -9,6 +9,10 @@
 #include "platform/ui/WindowEventArgs.h"
 #include "shell/AppModel/RootGridTypes.h"
 
+namespace Platform::UI {
+class Window;
+}
+
 namespace Lumiva::Controls {
 
 // Base of the shell's in-window popups: shown over the whole window on a dimming background grid
@@ -59,9 +63,12 @@ class PopupControl : public Platform::UI::UserControl,
   bool isFullScreen_ = false;
   bool closeWithoutAnimation_ = false;
   bool isClosingByBackgroundTap_ = true;
+  // The window each subscription was made on, so that it is undone there.
+  std::weak_ptr<Platform::UI::Window> sizeWindow_;
   Platform::Runtime::EventToken sizeToken_{};
   bool sizeSubscribed_ = false;
   Platform::Runtime::EventToken backToken_{};
+  std::weak_ptr<Platform::UI::Window> keyWindow_;
   Platform::Runtime::EventToken keyToken_{};
   bool listening_ = false;
 };
