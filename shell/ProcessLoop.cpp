@@ -43,18 +43,17 @@ ProcessLoop::ProcessLoop(std::shared_ptr<Platform::UI::Application> application,
   signals_ = ::signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
   wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (signals_ < 0 || wake_ < 0) throw Platform::Runtime::IOException("Cannot watch the session's end.");
-  int wake = wake_;
-  dispatcher_->SetWakeup([wake] {
+  auto wake = [fd = wake_] {
     std::uint64_t one = 1;
-    [[maybe_unused]] auto written = ::write(wake, &one, sizeof one);
-  });
-  application_->ExitRequested.add([this](const auto&, const auto&) {
-    std::uint64_t one = 1;
-    [[maybe_unused]] auto written = ::write(wake_, &one, sizeof one);
-  });
+    [[maybe_unused]] auto written = ::write(fd, &one, sizeof one);
+  };
+  dispatcher_->SetWakeup(wake);
+  exitToken_ = application_->ExitRequested.add([wake](const auto&, const auto&) { wake(); });
 }
 
 ProcessLoop::~ProcessLoop() {
+  // Nothing may write to the wake-up after it is closed (its number could be reused).
+  application_->ExitRequested.remove(exitToken_);
   dispatcher_->SetWakeup(nullptr);
   ::close(signals_);
   ::close(wake_);

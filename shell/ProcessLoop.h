@@ -3,6 +3,8 @@
 #include <chrono>
 #include <memory>
 
+#include "platform/runtime/Event.h"
+
 namespace Platform::Threading {
 class Dispatcher;
 }
@@ -40,6 +42,7 @@ class ProcessLoop {
   std::chrono::milliseconds suspendLimit_;
   int signals_ = -1;
   int wake_ = -1;
+  Platform::Runtime::EventToken exitToken_{};
   bool ended_ = false;
 };
 

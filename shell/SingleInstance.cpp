@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -17,25 +16,13 @@
 
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/storage/PrivateFolder.h"
 
 namespace LumivaPro {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::filesystem::path PrivateFolder() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  std::filesystem::path folder = runtime && *runtime && std::filesystem::path(runtime).is_absolute()
-                                     ? std::filesystem::path(runtime) / "lumivapro"
-                                     : std::filesystem::temp_directory_path() / ("lumivapro-" + std::to_string(::geteuid()));
-  ::mkdir(folder.c_str(), 0700);
-  struct stat info {};
-  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
-    throw Platform::Runtime::UnauthorizedAccessException("The instance folder is not private: " + folder.string());
-  if ((info.st_mode & 077) != 0) ::chmod(folder.c_str(), 0700);
-  return folder;
-}
 
 // FNV-1a: stable across runs and builds, unlike std::hash.
 std::string HashOf(std::string_view text) {
@@ -107,7 +94,7 @@ int ConnectTo(const std::filesystem::path& socket) {
 
 std::filesystem::path SingleInstance::SocketPath(const std::filesystem::path& localFolder) {
   auto key = std::filesystem::absolute(localFolder).lexically_normal().string();
-  return PrivateFolder() / ("instance-" + HashOf(key) + ".sock");
+  return Platform::Storage::PrivateRuntimeFolder("lumivapro") / ("instance-" + HashOf(key) + ".sock");
 }
 
 std::unique_ptr<SingleInstance> SingleInstance::Listen(const std::filesystem::path& socket, Receiver receive) {

@@ -1,30 +1,17 @@
 #include "platform/storage/SharedStorageAccessManager.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/security/Guid.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/PrivateFolder.h"
 #include "platform/storage/StorageFile.h"
 
 namespace Platform::Storage {
 
 namespace {
-
-std::filesystem::path PrivateFolder(const std::filesystem::path& path) {
-  ::mkdir(path.c_str(), 0700);
-  struct stat info {};
-  // lstat: a link or a folder someone else made in a shared temporary folder is refused.
-  if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
-    throw Runtime::UnauthorizedAccessException("The folder for shared files is not private: " + path.string());
-  if ((info.st_mode & 077) != 0) ::chmod(path.c_str(), 0700);
-  return path;
-}
 
 Security::Guid ParseToken(std::string_view token) {
   auto guid = Security::Guid::TryParse(token);
@@ -34,12 +21,7 @@ Security::Guid ParseToken(std::string_view token) {
 
 }  // namespace
 
-std::filesystem::path SharedStorageAccessManager::RecordFolder() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && *runtime && std::filesystem::path(runtime).is_absolute())
-    return PrivateFolder(std::filesystem::path(runtime) / "lumivapro-shared");
-  return PrivateFolder(std::filesystem::temp_directory_path() / ("lumivapro-shared-" + std::to_string(::geteuid())));
-}
+std::filesystem::path SharedStorageAccessManager::RecordFolder() { return PrivateRuntimeFolder("lumivapro-shared"); }
 
 std::string SharedStorageAccessManager::AddFile(const std::shared_ptr<StorageFile>& file) {
   if (!file) throw Runtime::ArgumentNullException("file");

@@ -147,6 +147,8 @@ class ListViewBase : public ItemsControl {
   // The item whose container holds `element`.
   std::optional<Runtime::Value> ItemUnder(const std::shared_ptr<UIElement>& element) const;
   bool IsReordering() const;
+  // A drag of this list's own items over it, when it reorders, is accepted as a move.
+  void AcceptReorder(DragEventArgs& args) const;
 
   void LoadMoreIfShort();
   void OnLoadDone(bool failed, const std::string& error);

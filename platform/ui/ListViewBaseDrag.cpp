@@ -56,16 +56,19 @@ void ListViewBase::OnDragCompleted(DataPackageOperation result) {
 
 bool ListViewBase::IsReordering() const { return CanReorderItems() && AllowDrop() && !dragged_.empty(); }
 
-void ListViewBase::OnDragEnter(DragEventArgs& args) {
-  ItemsControl::OnDragEnter(args);
+void ListViewBase::AcceptReorder(DragEventArgs& args) const {
   if (IsReordering() && HasFlag(args.AllowedOperations(), DataPackageOperation::Move))
     args.AcceptedOperation(DataPackageOperation::Move);
 }
 
+void ListViewBase::OnDragEnter(DragEventArgs& args) {
+  ItemsControl::OnDragEnter(args);
+  AcceptReorder(args);
+}
+
 void ListViewBase::OnDragOver(DragEventArgs& args) {
   ItemsControl::OnDragOver(args);
-  if (IsReordering() && HasFlag(args.AllowedOperations(), DataPackageOperation::Move))
-    args.AcceptedOperation(DataPackageOperation::Move);
+  AcceptReorder(args);
 }
 
 void ListViewBase::OnDrop(DragEventArgs& args) {
