@@ -19,6 +19,7 @@
 #include "foundation/io/DiskCache.h"
 #include "foundation/io/RecentlyUsedMemoryCache.h"
 #include "platform/storage/MemoryStream.h"
+#include "bench/support/BenchFolders.h"
 
 using Lumiva::IO::DiskCache;
 using Lumiva::IO::RecentlyUsedMemoryCache;
@@ -30,23 +31,7 @@ constexpr int kEntries = 10000;
 
 std::string KeyOf(int i) { return "https://cdn.example.com/pictures/" + std::to_string(i) + ".png"; }
 
-// The cache's folders live in a fresh folder for the run, removed at exit.
-class Folders {
- public:
-  Folders() {
-    char pattern[] = "/tmp/lumiva-bench-XXXXXX";
-    root_ = ::mkdtemp(pattern);
-    ::setenv("LUMIVA_CACHE_DIR", (root_ / "cache").c_str(), 1);
-    ::setenv("LUMIVA_DATA_DIR", (root_ / "data").c_str(), 1);
-  }
-  ~Folders() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-
- private:
-  std::filesystem::path root_;
-};
+using Folders = Lumiva::Bench::BenchFolders;
 
 const std::string kDirectory = "Cache\\Bench";
 

@@ -20,6 +20,7 @@
 #include "platform/imaging/BitmapEncoder.h"
 #include "platform/imaging/PixelBuffer.h"
 #include "start/RecentItemsManager.h"
+#include "bench/support/BenchFolders.h"
 
 using Lumiva::AppManager::Recents::RecentItemsManager;
 using Lumiva::AppManager::Recents::RecentItemType;
@@ -29,24 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The application's folders live in a fresh folder for the run, removed at exit.
-class Folders {
- public:
-  Folders() {
-    std::string pattern = (fs::temp_directory_path() / "lumiva-bench-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
-    ::setenv("LUMIVA_CACHE_DIR", (root_ / "cache").c_str(), 1);
-    ::setenv("LUMIVA_DATA_DIR", (root_ / "data").c_str(), 1);
-  }
-  ~Folders() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  const fs::path& Root() const { return root_; }
-
- private:
-  fs::path root_;
-};
+using Folders = Lumiva::Bench::BenchFolders;
 
 // A photo-like picture: smooth gradients with some texture, so the JPEG has a camera's size.
 std::vector<std::uint8_t> Jpeg(std::uint32_t width, std::uint32_t height) {

@@ -16,6 +16,7 @@
 #include "network/IGeneralDownloader.h"
 #include "platform/storage/MemoryStream.h"
 #include "start/ResourceDownloader.h"
+#include "bench/support/BenchFolders.h"
 
 using LumivaPro::Network::AddedObjects;
 using LumivaPro::TemplatesResourceParser::TemplateManager;
@@ -29,23 +30,7 @@ const bool pinned = [] {
   return ::sched_setaffinity(0, sizeof(one), &one) == 0;
 }();
 
-// The downloader's folders live in a fresh folder for the run, removed at exit.
-class Folders {
- public:
-  Folders() {
-    char pattern[] = "/tmp/lumiva-bench-XXXXXX";
-    root_ = ::mkdtemp(pattern);
-    ::setenv("LUMIVA_CACHE_DIR", (root_ / "cache").c_str(), 1);
-    ::setenv("LUMIVA_DATA_DIR", (root_ / "data").c_str(), 1);
-  }
-  ~Folders() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-
- private:
-  std::filesystem::path root_;
-};
+using Folders = Lumiva::Bench::BenchFolders;
 
 std::string Address(const std::string& name) { return "https://cdn.bench.test/files/" + name; }
 
