@@ -1,12 +1,10 @@
 #include "platform/ui/InputManager.h"
 
-#include "platform/threading/UnhandledErrors.h"
-
-#include "platform/ui/TextInputReceiver.h"
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "platform/threading/UnhandledErrors.h"
 #include "platform/ui/DragEventArgs.h"
 #include "platform/ui/FlyoutBase.h"
 #include "platform/ui/InputThresholds.h"
