@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Lumiva::Testing {
 
@@ -9,5 +10,14 @@ namespace Lumiva::Testing {
 // `filter` selects and this process's environment plus `environment`. The child's exit code, or
 // -1 when it could not start or did not end normally. A restart of the application is two runs.
 int RunThisTestProgram(const std::string& filter, const std::map<std::string, std::string>& environment = {});
+
+struct ProgramResult {
+  // -1 when the program could not start or did not end normally.
+  int ExitCode = -1;
+  std::string Output;
+};
+// Runs `program` (looked up on PATH) with `arguments` passed as they are, no shell in between, and
+// gives its exit code and what it wrote to standard output.
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments);
 
 }  // namespace Lumiva::Testing
