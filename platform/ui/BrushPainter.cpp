@@ -157,17 +157,27 @@ void BrushPainter::FillFromTarget(const Brush& brush, const Graphics::Geometry* 
   const Graphics::RectI pixels = DevicePixels(bounds, toDevice, target->PixelSize());
   if (pixels.IsEmpty()) return;
 
+  const float toDipX = 96 / target->DpiX(), toDipY = 96 / target->DpiY();
   std::shared_ptr<Graphics::Image> output;
+  Graphics::PointF offset;
   if (const auto* blur = dynamic_cast<const BackdropBlurBrush*>(&brush)) {
-    if (!(blur->Amount() > 0)) return;  // nothing to blur: what lies below stays as it is
+    if (!(blur->Amount() > 0) || !backdrop_) return;  // nothing to blur: what lies below stays as it is
+    const float sigma = static_cast<float>(std::min(250.0, blur->Amount() * dpiX / target->DpiX()));
+    // The blur reads this far around the area (pixels).
+    const int reach = static_cast<int>(std::ceil(3 * sigma / toDipX));
+    const Graphics::SizeU size = target->PixelSize();
+    const Graphics::RectI read{std::max(0, pixels.left - reach), std::max(0, pixels.top - reach),
+                               std::min(static_cast<int>(size.width), pixels.right + reach),
+                               std::min(static_cast<int>(size.height), pixels.bottom + reach)};
     if (!blur_) {
       blur_ = Graphics::GaussianBlurEffect::Create();
       blur_->BorderMode(Graphics::BorderMode::Hard);
       blur_->CachesOutput(false);
     }
-    blur_->StandardDeviation(static_cast<float>(std::min(250.0, blur->Amount() * dpiX / target->DpiX())));
-    blur_->SetInput(0, target);
+    blur_->StandardDeviation(sigma);
+    blur_->SetInput(0, (*backdrop_)(read));
     output = blur_;
+    offset = {read.left * toDipX, read.top * toDipY};
   } else {
     const auto& blend = static_cast<const ImageBlendBrush&>(brush);
     auto source = blend.Source();
@@ -191,10 +201,10 @@ void BrushPainter::FillFromTarget(const Brush& brush, const Graphics::Geometry* 
   context_.PushLayer(area ? area : rectangle.get(), alpha);
   context_.Transform(Matrix3x2::Identity());
   context_.SetDpi(target->DpiX(), target->DpiY());
-  const float toDipX = 96 / target->DpiX(), toDipY = 96 / target->DpiY();
-  const RectF asked{pixels.left * toDipX, pixels.top * toDipY, pixels.right * toDipX, pixels.bottom * toDipY};
+  const RectF asked{pixels.left * toDipX - offset.x, pixels.top * toDipY - offset.y, pixels.right * toDipX - offset.x,
+                    pixels.bottom * toDipY - offset.y};
   try {
-    context_.DrawImage(*output, {}, asked, Graphics::InterpolationMode::Linear,
+    context_.DrawImage(*output, offset, asked, Graphics::InterpolationMode::Linear,
                        Graphics::CompositeMode::BoundedSourceCopy);
   } catch (...) {
     context_.SetDpi(dpiX, dpiY);

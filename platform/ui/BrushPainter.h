@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -23,6 +24,9 @@ namespace Platform::UI {
 class Brush;
 class ImageSource;
 
+// What lies below an element over some pixels of the target, as a bitmap of just those pixels.
+using BackdropSource = std::function<std::shared_ptr<Graphics::Bitmap>(const Graphics::RectI& pixels)>;
+
 // The bitmaps that pictures are drawn from, made once per decoded picture and kept while the
 // picture lives.
 class PictureBitmaps {
@@ -41,8 +45,8 @@ class PictureBitmaps {
 // Paints the element tree's brushes through a device context that is drawing, in the coordinates
 // its transform is set to. Brush positions (gradient points, pictures) are fractions of `box`, the
 // area the brush spans. The two toolkit brushes read what is already in the target under the
-// area: they work on the target's own pixels, so inside an opacity group they see what lies below
-// the group.
+// area. The blend reads the target's own pixels (inside an opacity group: what lies below the
+// group); the blur reads the backdrop it is given.
 class BrushPainter {
  public:
   BrushPainter(Graphics::DeviceContext& context, PictureBitmaps& pictures);
@@ -55,6 +59,8 @@ class BrushPainter {
   // The graphics layer's form of an ordinary brush, valid until the next call; null for a brush
   // that paints nothing or reads the target.
   const Graphics::Brush* ToGraphics(const Brush& brush, const Graphics::RectF& box, double opacity);
+  // Where blurring brushes take what lies below from, until changed; none draws them as nothing.
+  void Backdrop(const BackdropSource* source) { backdrop_ = source; }
   // A solid colour, valid until the next call.
   const Graphics::Brush* Solid(Color color, double opacity);
   // How far outside an area a brush may change pixels, in view pixels.
@@ -66,6 +72,7 @@ class BrushPainter {
 
   Graphics::DeviceContext& context_;
   PictureBitmaps& pictures_;
+  const BackdropSource* backdrop_ = nullptr;
   std::shared_ptr<Graphics::SolidColorBrush> solid_;
   std::shared_ptr<Graphics::Brush> made_;
   std::shared_ptr<Graphics::BlendEffect> blend_;

@@ -129,7 +129,8 @@ double ElementPainter::BackdropReach(const UIElement& element) {
   return brush && dynamic_cast<const BackdropBlurBrush*>(brush) ? BrushPainter::Reach(*brush) : -1;
 }
 
-void ElementPainter::Paint(UIElement& element, double opacity) {
+void ElementPainter::Paint(UIElement& element, double opacity, const BackdropSource* backdrop) {
+  brushes_.Backdrop(backdrop);
   const Size size = element.RenderSize();
   if (auto* border = dynamic_cast<Border*>(&element)) {
     PaintFrame(border->Background().get(), border->BorderBrush().get(), size, border->BorderThickness(),

@@ -34,7 +34,9 @@ class ElementPainter {
   explicit ElementPainter(Graphics::DeviceContext& context);
   ~ElementPainter();
 
-  void Paint(UIElement& element, double opacity);
+  // `backdrop` draws what lies below the element over given target pixels, for brushes that
+  // blur it; without one they draw nothing.
+  void Paint(UIElement& element, double opacity, const BackdropSource* backdrop = nullptr);
   // Whether the element's own drawing overlaps itself, so that a translucent one must be drawn
   // as one group.
   static bool OverlapsItself(const UIElement& element);

@@ -35,11 +35,14 @@ std::shared_ptr<UIElement> Markup(const std::string& body) {
       "ms-appx:///Scene.xaml", XamlReader::Scope::Application));
 }
 
-bool SameBytes(const Bitmap& a, const Bitmap& b) {
-  if (a.PixelSize() != b.PixelSize()) return false;
+::testing::AssertionResult SameBytes(const Bitmap& a, const Bitmap& b) {
+  if (a.PixelSize() != b.PixelSize()) return ::testing::AssertionFailure() << "sizes differ";
   for (std::uint32_t y = 0; y < a.PixelSize().height; ++y)
-    if (std::memcmp(a.Bits() + y * a.Stride(), b.Bits() + y * b.Stride(), a.PixelSize().width * 4) != 0) return false;
-  return true;
+    for (std::uint32_t x = 0; x < a.PixelSize().width; ++x)
+      if (!(PixelAt(a, x, y) == PixelAt(b, x, y)))
+        return ::testing::AssertionFailure() << "first at " << x << "," << y << ": " << PixelAt(a, x, y) << " against "
+                                             << PixelAt(b, x, y);
+  return ::testing::AssertionSuccess();
 }
 
 class ElementRendererTest : public Lumiva::Testing::UiTest {
