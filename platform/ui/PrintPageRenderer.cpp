@@ -7,6 +7,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/ui/BitmapImage.h"
+#include "platform/ui/ElementRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIElement.h"
 #include "platform/ui/VisualTreeHelper.h"
@@ -36,8 +37,10 @@ std::uint32_t Pixels(double viewUnits, double dpi) {
   return static_cast<std::uint32_t>(std::max(1.0, std::round(viewUnits * dpi / 96.0)));
 }
 
-// Until the element tree has a renderer, pages print blank.
-void DrawPage(UIElement&, Graphics::Bitmap&, double) {}
+void DrawPage(UIElement& page, const std::shared_ptr<Graphics::Bitmap>& target, double scale) {
+  ElementRenderer renderer;
+  renderer.Draw(page, target, scale);
+}
 }  // namespace
 
 Threading::Task<std::shared_ptr<Graphics::Bitmap>> PrintPageRenderer::RenderAsync(std::shared_ptr<UIElement> page,
@@ -57,7 +60,7 @@ Threading::Task<std::shared_ptr<Graphics::Bitmap>> PrintPageRenderer::RenderAsyn
   Graphics::BitmapProperties properties;
   properties.dpiX = properties.dpiY = static_cast<float>(dpi);
   auto bitmap = Graphics::Bitmap::Create({Pixels(area.Width, dpi), Pixels(area.Height, dpi)}, properties);
-  DrawPage(*page, *bitmap, dpi / 96.0);
+  DrawPage(*page, bitmap, dpi / 96.0);
   co_return bitmap;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,7 @@
 #include "tests/support/PdfFiles.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/TempDirectory.h"
+#include "TestPictures.h"
 
 namespace {
 
@@ -33,6 +35,8 @@ using namespace Platform::UI;
 using LumivaPro::Helpers::PrintHelper;
 using Platform::Threading::Task;
 namespace Testing = Lumiva::Testing;
+
+using Platform::Graphics::Testing::Bgra;
 
 constexpr double A4ShortPoints = 595.28;
 constexpr double A4LongPoints = 841.89;
@@ -75,6 +79,39 @@ class RecordingService : public IPrintService {
   mutable std::mutex mutex_;
   std::vector<std::thread::id> completedOn_;
 };
+
+// Red, green, blue and white quarters (top left, top right, bottom left, bottom right).
+Platform::Imaging::PixelBuffer Quarters(std::uint32_t width, std::uint32_t height) {
+  Platform::Imaging::PixelBuffer picture(width, height);
+  for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const bool right = x >= width / 2, bottom = y >= height / 2;
+      const Testing::Pixel pixel = !bottom ? (right ? Testing::Pixel{0, 255, 0, 255} : Testing::Pixel{0, 0, 255, 255})
+                                           : (right ? Testing::Pixel{255, 255, 255, 255} : Testing::Pixel{255, 0, 0, 255});
+      std::copy(pixel.begin(), pixel.end(), picture.Row(y) + 4 * x);
+    }
+  }
+  return picture;
+}
+
+// The middles of the four quarters of a rasterised page show what Quarters paints there; the
+// rasteriser rounds.
+void ExpectQuarters(const Platform::Graphics::Bitmap& page) {
+  const auto size = page.PixelSize();
+  const std::uint32_t left = size.width / 4, right = size.width * 3 / 4, top = size.height / 4,
+                      bottom = size.height * 3 / 4;
+  const std::pair<std::pair<std::uint32_t, std::uint32_t>, Bgra> expected[] = {
+      {{left, top}, {0, 0, 255, 255}},
+      {{right, top}, {0, 255, 0, 255}},
+      {{left, bottom}, {255, 0, 0, 255}},
+      {{right, bottom}, {255, 255, 255, 255}},
+  };
+  for (const auto& [at, colour] : expected) {
+    const auto actual = Platform::Graphics::Testing::PixelAt(page, at.first, at.second);
+    EXPECT_TRUE(Platform::Graphics::Testing::Near(actual, colour, 2))
+        << "at " << at.first << "," << at.second << ": " << actual << " instead of " << colour;
+  }
+}
 
 struct DialogText {
   std::string title;
@@ -178,6 +215,45 @@ TEST_F(PrintHelperTest, APictureWiderThanHighPrintsLandscapeAndAnyOtherPortrait)
     EXPECT_NEAR(boxes[0].Height, c.pageHeight, 0.01);
     EXPECT_FALSE(TakeDialog()) << "a submitted print says nothing";
   }
+}
+
+TEST_F(PrintHelperTest, ThePrintedPageIsThePictureStretchedOverAllOfIt) {
+  // As the editor hands it over: a PNG file read into a bitmap that has finished decoding.
+  const auto file = folder / "wide picture.png";
+  Testing::WriteBytes(file, Testing::Encoded(Quarters(1001, 1000), Platform::Imaging::ImageFormat::Png));
+  auto picture = std::make_shared<BitmapImage>();
+  Await(picture->SetSourceAsync(Testing::ReadBytes(file)));
+  PrintHelper helper;
+  ASSERT_EQ(PrintAndWait(helper, picture), PrintTaskCompletion::Submitted);
+
+  const auto raster = folder / "page \"1\".png";
+  ASSERT_TRUE(Testing::RasterisePdfPage(pdf, 1, 10, raster));
+  auto page = Platform::Graphics::Testing::ReadPng(raster);
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(Platform::Graphics::Testing::MatchesGolden(*page, "printed_picture_landscape", 2));
+  ExpectQuarters(*page);
+}
+
+TEST_F(PrintHelperTest, APictureStillLoadingPrintsAsThePictureNotAsABlankPage) {
+  const auto file = folder / "tall picture.png";
+  Testing::WriteBytes(file, Testing::Encoded(Quarters(300, 400), Platform::Imaging::ImageFormat::Png));
+  // The picture's bytes arrive only when the test lets them.
+  Platform::Threading::TaskCompletionSource<std::vector<std::uint8_t>> bytes;
+  BitmapImage::RegisterImageLoader([&](const std::string&) { return bytes.GetTask(); });
+  auto picture = std::make_shared<BitmapImage>();
+  picture->UriSource("https://pictures.test/tall.png");
+  PrintHelper helper;
+  helper.Print(picture);
+  dispatcher->RunUntilIdle();
+  EXPECT_FALSE(pdfService->Printed().IsCompleted()) << "the page waits for its picture";
+  bytes.SetResult(Testing::ReadBytes(file));
+  ASSERT_EQ(Await(pdfService->Printed()), PrintTaskCompletion::Submitted);
+
+  const auto raster = folder / "page.png";
+  ASSERT_TRUE(Testing::RasterisePdfPage(pdf, 1, 10, raster));
+  auto page = Platform::Graphics::Testing::ReadPng(raster);
+  ASSERT_TRUE(page);
+  ExpectQuarters(*page);
 }
 
 TEST_F(PrintHelperTest, EveryPreviewPageIsTheSameStretchedPictureOfAFinalCountOfOne) {

@@ -332,7 +332,12 @@ TEST_F(PrintTest, APageWaitsForItsPicturesToFinishLoadingOrFailing) {
     else fetches.back().SetException(std::make_exception_ptr(std::runtime_error("gone")));
     auto bitmap = Await(drawn);
     EXPECT_EQ(picture->PixelWidth(), loads ? 40u : 0u);
-    EXPECT_EQ(bitmap->PixelSize(), (Platform::Graphics::SizeU{200, 100}));
+    ASSERT_EQ(bitmap->PixelSize(), (Platform::Graphics::SizeU{200, 100}));
+    // The picture stretched over the page, or nothing where it failed.
+    const std::uint8_t* middle = bitmap->Bits() + 50 * bitmap->Stride() + 100 * 4;
+    const Testing::Pixel centre{middle[0], middle[1], middle[2], middle[3]};
+    const Testing::Pixel expected = loads ? Testing::Pixel{0, 0, 255, 255} : Testing::Pixel{0, 0, 0, 0};
+    EXPECT_EQ(centre, expected);
   }
 }
 
