@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,15 +40,37 @@ constexpr const char* Password = "pw-secret-41";
 constexpr const char* NewPassword = "new-secret-41";
 const std::string UserReply = R"({"status":"success","id":"u5","username":"anna","key":"K-FORMS-5"})";
 
+// Counts the changes a model raised on another thread than the one that made the recorder (the
+// test's user-interface thread); replies arrive on pool threads.
+class ForeignChanges {
+ public:
+  explicit ForeignChanges(Platform::Runtime::INotifyPropertyChanged& model) : model_(model) {
+    token_ = model.PropertyChanged().add([this, ui = std::this_thread::get_id()](const auto&, const auto&) {
+      if (std::this_thread::get_id() != ui) ++count;
+    });
+  }
+  ~ForeignChanges() { model_.PropertyChanged().remove(token_); }
+  std::atomic<int> count = 0;
+
+ private:
+  Platform::Runtime::INotifyPropertyChanged& model_;
+  Platform::Runtime::EventToken token_{};
+};
+
 // What the sign-in form says on the bus.
 class BusRecorder {
  public:
   explicit BusRecorder(Lumiva::Services::IMessageService& bus) {
     bus.Subscribe<LoginViewModel, LoginStateEventArgs>(
-        target_, [this](const std::shared_ptr<LoginViewModel>&, const std::string& key,
-                        const std::shared_ptr<LoginStateEventArgs>& result) { heard.emplace_back(key, result); });
+        target_, [this, ui = std::this_thread::get_id()](const std::shared_ptr<LoginViewModel>&, const std::string& key,
+                                                         const std::shared_ptr<LoginStateEventArgs>& result) {
+          heard.emplace_back(key, result);
+          if (std::this_thread::get_id() != ui) ++elsewhere;
+        });
   }
   std::vector<std::pair<std::string, std::shared_ptr<LoginStateEventArgs>>> heard;
+  // Messages that came on another thread than the recorder's.
+  int elsewhere = 0;
 
  private:
   std::shared_ptr<int> target_ = std::make_shared<int>(0);
@@ -166,8 +190,10 @@ TEST_F(AccountViewModelsTest, SignInLeavesOneLineForEveryOutcome) {
     auto form = Make<LoginViewModel>();
     form->UserName(row.userName);
     form->Password(row.password);
+    ForeignChanges foreign(*form);
     const auto sent = server.Requests().size() + dropping.Requests().size();
     EXPECT_EQ(Await(form->SignIn()), row.success);
+    EXPECT_EQ(foreign.count, 0);
     EXPECT_EQ(form->ErrorMessage(), row.text);
     EXPECT_EQ(form->ErrorMessageVisibility(), !row.text.empty());
     if (row.text.find("field") != std::string::npos) {
@@ -176,6 +202,7 @@ TEST_F(AccountViewModelsTest, SignInLeavesOneLineForEveryOutcome) {
     if (row.success) {
       ASSERT_EQ(recorder.heard.size(), 1u);
       EXPECT_EQ(recorder.heard[0].first, "Logged In");
+      EXPECT_EQ(recorder.elsewhere, 0);
       EXPECT_TRUE(recorder.heard[0].second->Success);
       EXPECT_EQ(Registrations(), std::vector<std::string>{"provider=None;action=login;"});
     } else {
@@ -225,7 +252,9 @@ TEST_F(AccountViewModelsTest, SignUpTurnsEachReasonIntoItsText) {
     form->UserName("anna");
     form->MailAddress("anna@example.org");
     form->Password(Password);
+    ForeignChanges foreign(*form);
     EXPECT_EQ(Await(form->SignUp()), row.success);
+    EXPECT_EQ(foreign.count, 0);
     EXPECT_EQ(form->Message(), row.text);
     EXPECT_EQ(Registrations(), row.success ? std::vector<std::string>{"provider=None;action=sign_up;"} : std::vector<std::string>{});
     NetworkInformation::SetOverride(NetworkConnectivityLevel::InternetAccess);
@@ -342,7 +371,9 @@ TEST_F(AccountViewModelsTest, TheForgotPasswordPanelShowsEachOutcomeInItsColour)
     const auto before = Requests("/users/reset.json") + dropping.Requests().size();
     auto panel = Make<ForgotPasswordViewModel>();
     panel->EmailAddress(row.address);
+    ForeignChanges foreign(*panel);
     Await(panel->ResetPassword());
+    EXPECT_EQ(foreign.count, 0);
     EXPECT_EQ(panel->Message(), row.text);
     ASSERT_TRUE(panel->MessageColor());
     EXPECT_EQ(panel->MessageColor()->Color(), row.colour);
@@ -483,6 +514,7 @@ TEST_F(ChangePasswordTest, AMicrosoftSignInWaitsForTheDialogWhichClosesOnlyAfter
   ASSERT_TRUE(std::filesystem::remove(UserFile()));
 
   auto dialog = std::make_shared<ChangePasswordViewModel>();
+  ForeignChanges foreign(*dialog->Model());
   EXPECT_FALSE(Press(*dialog, ContentDialogResult::None)) << "Escape";
   EXPECT_FALSE(Press(*dialog, ContentDialogResult::Primary)) << "nothing typed";
   EXPECT_EQ(dialog->Model()->ErrorMessage(), "Password is empty");
@@ -508,6 +540,7 @@ TEST_F(ChangePasswordTest, AMicrosoftSignInWaitsForTheDialogWhichClosesOnlyAfter
   EXPECT_TRUE(std::filesystem::exists(UserFile())) << "the user is saved again";
   EXPECT_TRUE(Await(signIn));
   EXPECT_EQ(dialogs->Shown().size(), 1u);
+  EXPECT_EQ(foreign.count, 0);
 
   RecordedRequest update;
   for (const auto& request : server.Requests())
