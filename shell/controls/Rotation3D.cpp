@@ -20,6 +20,7 @@ std::shared_ptr<Rotation3D> Rotation3D::Create() {
   XamlReader::LoadComponent(*control, "ms-appx:///UserControls/Rotation3D.xaml");
   control->grid3Dparent = XamlReader::GetPart<Grid>(*control, "grid3Dparent");
   control->grid3D = XamlReader::GetPart<Grid>(*control, "grid3D");
+  control->grid3D->ManipulationMode(ManipulationModes::TranslateX | ManipulationModes::TranslateY);
   auto& c = *control;
   std::array<std::shared_ptr<Ellipse>*, 6> ellipses{&c.e1, &c.e2, &c.e3, &c.e4, &c.e5, &c.e6};
   for (std::size_t i = 0; i < ellipses.size(); ++i)

@@ -2,6 +2,7 @@
 
 #include "platform/ui/PropertyAccessors.h"
 #include "platform/ui/TypeRegistration.h"
+#include "platform/ui/XamlValueConverters.h"
 
 namespace Lumiva::Converters {
 
@@ -25,4 +26,8 @@ PLATFORM_TYPE(Lumiva::Converters::StringStateTrigger) {
   type.Base<Platform::UI::StateTriggerBase>();
   Platform::UI::RegisterProperty(type, T::CurrentValueProperty(), &T::CurrentValue, &T::CurrentValue);
   Platform::UI::RegisterProperty(type, T::TriggerValueProperty(), &T::TriggerValue, &T::TriggerValue);
+  // Markup and bindings give the two values as texts.
+  Platform::UI::XamlValueConverters::Register(typeid(std::optional<std::string>), [](std::string_view text, const auto&) {
+    return Platform::Runtime::Value(std::string(text));
+  });
 }
