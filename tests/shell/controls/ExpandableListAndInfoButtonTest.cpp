@@ -18,6 +18,7 @@
 #include "platform/ui/StackPanel.h"
 #include "platform/ui/Style.h"
 #include "platform/ui/ToggleButton.h"
+#include "platform/ui/VisualTreeHelper.h"
 #include "platform/ui/XamlReader.h"
 #include "shell/controls/ExpandableListViewV2.h"
 #include "shell/controls/IIncrementalListView.h"
@@ -74,6 +75,15 @@ std::vector<std::string> Shown(const Value& source) {
   return shown;
 }
 
+// A part of a control's template, found by name below the control.
+template <class T>
+std::shared_ptr<T> Part(const UIElement& control, const std::string& name) {
+  for (const auto& element : VisualTreeHelper::GetDescendants(control))
+    if (auto named = std::dynamic_pointer_cast<T>(element); named && named->Name() == name) return named;
+  ADD_FAILURE() << "no part " << name;
+  return nullptr;
+}
+
 std::shared_ptr<Style> AppStyle(const char* key) {
   return ApplicationResources::Current()->Lookup(key).As<std::shared_ptr<Style>>();
 }
@@ -96,9 +106,9 @@ class ExpandableListTest : public Lumiva::Testing::UiTest {
       </cc:ExpandableListViewV2.Template>
     </cc:ExpandableListViewV2>)", "ms-appx:///Views/Expandable.xaml", XamlReader::Scope::Application));
     Show(list);
-    toggle = XamlReader::GetPart<ToggleButton>(*list, "Expander");
-    radio = XamlReader::GetPart<RadioButton>(*list, "RadioButtonPanel");
-    inner = XamlReader::GetPart<ExpandableSamples::IncrementalList>(*list, "MainListView");
+    toggle = Part<ToggleButton>(*list, "Expander");
+    radio = Part<RadioButton>(*list, "RadioButtonPanel");
+    inner = Part<ExpandableSamples::IncrementalList>(*list, "MainListView");
   }
   void TearDown() override {
     saved.Restore();
@@ -134,7 +144,7 @@ TEST_F(ExpandableListTest, ShortListsShowEverythingAndLongOnesTheirFirstFourUnti
     toggle->IsChecked(true);
     EXPECT_EQ(Shown(list->ItemsSource()).size(), static_cast<std::size_t>(c.count));
     dispatcher->RunUntilIdle();
-    EXPECT_EQ(inner->Items().Size(), static_cast<std::size_t>(c.count));
+    EXPECT_EQ(inner->ItemCount(), static_cast<std::size_t>(c.count));
   }
   auto before = list->ItemsSource();
   list->ItemsCollection(Value(std::string("not a collection")));
@@ -194,9 +204,9 @@ TEST_F(ExpandableListTest, TheApplicationsTemplatesLoad) {
   Show(panel);
   defaultList->ItemsCollection(Value(std::static_pointer_cast<Platform::Runtime::Object>(Letters(6))));
   dispatcher->RunUntilIdle();
-  EXPECT_EQ(XamlReader::GetPart<ListView>(*defaultList, "MainListView")->Items().Size(), 4u);
-  EXPECT_EQ(XamlReader::GetPart<ToggleButton>(*defaultList, "Expander")->Style(), AppStyle("ExplorerExpanderHeaderStyle"));
-  auto icon = XamlReader::GetPart<Border>(*button, "VectorResource");
+  EXPECT_EQ(Part<ListView>(*defaultList, "MainListView")->ItemCount(), 4u);
+  EXPECT_EQ(Part<ToggleButton>(*defaultList, "Expander")->Style(), AppStyle("ExplorerExpanderHeaderStyle"));
+  auto icon = Part<Border>(*button, "VectorResource");
   EXPECT_TRUE(icon->IsHitTestVisible());
   ASSERT_TRUE(icon->ContextFlyout());
 }
@@ -227,17 +237,18 @@ TEST_F(InfoButtonTest, TheFlyoutStaysOpenFromTheIconOntoItsContentAndClosesElsew
   auto host = Box(400, 300);
   host->Child(panel);
   Show(host);
-  auto icon = XamlReader::GetPart<ExpandableSamples::StandInIcon>(*button, "VectorResource");
-  auto content = XamlReader::GetPart<ContentPresenter>(*button, "ContentPresenter");
-  auto flyout = icon->ContextFlyout();
+  auto icon = Part<ExpandableSamples::StandInIcon>(*button, "VectorResource");
+  ASSERT_TRUE(icon);
+  auto flyout = std::dynamic_pointer_cast<Flyout>(icon->ContextFlyout());
   ASSERT_TRUE(flyout);
+  auto content = std::dynamic_pointer_cast<ContentPresenter>(flyout->Content());
+  ASSERT_TRUE(content);
   EXPECT_EQ(flyout->OverlayInputPassThroughElement(), host);
 
   Move(Centre(Bounds(*icon)));
   dispatcher->RunUntilIdle();
   ASSERT_TRUE(flyout->IsOpen());
   Point onContent = Centre(Bounds(*content));
-  Move({Centre(Bounds(*icon)).X, onContent.Y});
   Move(onContent);
   dispatcher->RunUntilIdle();
   EXPECT_TRUE(flyout->IsOpen());

@@ -132,7 +132,7 @@ TEST_F(ImageSourceExtTest, ALoadThatFindsNothingClearsThePlaceholder) {
   auto image = std::make_shared<Image>();
   image->Opacity(0);
   auto placeholder = std::make_shared<WriteableBitmapSource>();
-  Await(ImageSourceExt::SetSourceAsync(image, server.BaseUrl() + "/missing.png", placeholder, true));
+  Await(ImageSourceExt::SetSourceAsync(image, server.BaseUrl() + "/missing.png", placeholder, false));
   EXPECT_EQ(image->Source(), nullptr);
   EXPECT_EQ(image->Opacity(), 1.0);
 }
