@@ -191,7 +191,26 @@ TEST_F(ColorPickerTest, TheHueStripPicksTheHueUnderTheCursor) {
     // At the white corner of the square every hue mixes to white.
     EXPECT_EQ(picker->PickedColor(), Rgb(255, 255, 255));
   }
-  Lumiva::ColorPicker::HueSlider::Create();
+}
+
+TEST_F(ColorPickerTest, TheLoneHueSliderReadsTheHueAtTheCursorsEdgeAndTellsNobody) {
+  auto slider = Lumiva::ColorPicker::HueSlider::Create();
+  slider->Width(280);
+  Show(slider);
+  int raised = 0;
+  slider->HueChanged.add([&](const auto&, auto&) { ++raised; });
+  auto strip = XamlReader::GetPart<Grid>(*slider, "guyner");
+  // Without the picker's +10 the middle of the strip is not yet cyan.
+  slider->TranslateCursor(strip, 140);
+  EXPECT_EQ(slider->Hue(), Rgb(0, 255, 200));
+  EXPECT_EQ(XamlReader::GetPart<TranslateTransform>(*slider, "ty")->X(), 118);
+  Rect bounds = Bounds(*strip);
+  Press({bounds.X + 5, bounds.Y + 5});
+  Move({bounds.X + 60, bounds.Y + 5});
+  Release({bounds.X + 60, bounds.Y + 5});
+  dispatcher->RunUntilIdle();
+  EXPECT_NE(slider->Hue(), Rgb(0, 255, 200));
+  EXPECT_EQ(raised, 0);
 }
 
 TEST_F(ColorPickerTest, TheSquareMixesTheHueWithWhiteAndBlackByTruncation) {

@@ -5,8 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/runtime/INotifyPropertyChanged.h"
-#include "platform/runtime/TypeBuilder.h"
 #include "platform/ui/ApplicationView.h"
 #include "platform/ui/Border.h"
 #include "platform/ui/Colors.h"
@@ -21,28 +19,7 @@
 #include "shell/controls/StringStateTrigger.h"
 #include "shell/controls/ValueConverters.h"
 #include "tests/platform/ui/UiTest.h"
-
-namespace ConverterSamples {
-
-class Model : public Platform::Runtime::Object, public Platform::Runtime::INotifyPropertyChanged {
- public:
-  std::string Mode() const { return mode_; }
-  void Mode(std::string value) {
-    mode_ = std::move(value);
-    changed_(shared_from_this(), Platform::Runtime::PropertyChangedEventArgs("Mode"));
-  }
-  PropertyChangedEvent& PropertyChanged() override { return changed_; }
-
- private:
-  std::string mode_;
-  PropertyChangedEvent changed_;
-};
-
-}  // namespace ConverterSamples
-
-PLATFORM_TYPE(ConverterSamples::Model) {
-  type.Property("Mode", &ConverterSamples::Model::Mode, &ConverterSamples::Model::Mode);
-}
+#include "tests/shell/controls/TextModel.h"
 
 namespace {
 
@@ -133,11 +110,11 @@ TEST_F(StateTriggersTest, AStringTriggerSwitchesStatesAsItsBoundValueChanges) {
       <VisualStateManager.VisualStateGroups>
         <VisualStateGroup>
           <VisualState x:Name="Editor">
-            <VisualState.StateTriggers><c:StringStateTrigger CurrentValue="{Binding Mode}" TriggerValue="Editor"/></VisualState.StateTriggers>
+            <VisualState.StateTriggers><c:StringStateTrigger CurrentValue="{Binding Text}" TriggerValue="Editor"/></VisualState.StateTriggers>
             <VisualState.Setters><Setter Target="Title.Opacity" Value="0.1"/></VisualState.Setters>
           </VisualState>
           <VisualState x:Name="Chooser">
-            <VisualState.StateTriggers><c:StringStateTrigger CurrentValue="{Binding Mode}" TriggerValue="Chooser"/></VisualState.StateTriggers>
+            <VisualState.StateTriggers><c:StringStateTrigger CurrentValue="{Binding Text}" TriggerValue="Chooser"/></VisualState.StateTriggers>
             <VisualState.Setters><Setter Target="Title.Opacity" Value="0.2"/></VisualState.Setters>
           </VisualState>
         </VisualStateGroup>
@@ -145,14 +122,14 @@ TEST_F(StateTriggersTest, AStringTriggerSwitchesStatesAsItsBoundValueChanges) {
       <Border x:Name="Title" Opacity="0.8" Width="40"/>
     </Grid>)", "ms-appx:///Views/Triggers.xaml", XamlReader::Scope::Application));
   auto title = XamlReader::GetPart<Border>(*root, "Title");
-  auto model = std::make_shared<ConverterSamples::Model>();
-  model->Mode("Editor");
+  auto model = std::make_shared<ControlSamples::TextModel>();
+  model->Text("Editor");
   root->DataContext(Value(model));
   Show(root);
   EXPECT_EQ(title->Opacity(), 0.1);
-  model->Mode("Chooser");
+  model->Text("Chooser");
   EXPECT_EQ(title->Opacity(), 0.2);
-  model->Mode("chooser");
+  model->Text("chooser");
   EXPECT_EQ(title->Opacity(), 0.8);
 }
 

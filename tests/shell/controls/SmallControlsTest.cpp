@@ -7,7 +7,6 @@
 
 #include "engine/core/Layer.h"
 #include "platform/runtime/GlobalSlot.h"
-#include "platform/runtime/INotifyPropertyChanged.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "platform/ui/Ellipse.h"
 #include "platform/ui/Frame.h"
@@ -21,31 +20,15 @@
 #include "shell/controls/Rotation3D.h"
 #include "shell/controls/SearchTextBox.h"
 #include "tests/platform/ui/UiTest.h"
+#include "tests/shell/controls/TextModel.h"
 
 namespace SmallControlSamples {
-
-class Query : public Platform::Runtime::Object, public Platform::Runtime::INotifyPropertyChanged {
- public:
-  std::string Text() const { return text_; }
-  void Text(std::string value) {
-    text_ = std::move(value);
-    changed_(shared_from_this(), Platform::Runtime::PropertyChangedEventArgs("Text"));
-  }
-  PropertyChangedEvent& PropertyChanged() override { return changed_; }
-
- private:
-  std::string text_;
-  PropertyChangedEvent changed_;
-};
 
 // A page of its own for the radio buttons.
 class ButtonPage : public Platform::UI::Page {};
 
 }  // namespace SmallControlSamples
 
-PLATFORM_TYPE(SmallControlSamples::Query) {
-  type.Property("Text", &SmallControlSamples::Query::Text, &SmallControlSamples::Query::Text);
-}
 PLATFORM_TYPE(SmallControlSamples::ButtonPage) { type.Base<Platform::UI::Page>(); }
 
 namespace {
@@ -153,7 +136,7 @@ TEST_F(SmallControlsTest, EnterPushesTheBoundTextBeforeTheSearchIsRequested) {
                          xmlns:u="using:Lumiva.UserControls" Width="120" Text="{Binding Text, Mode=TwoWay}"/>)",
       "ms-appx:///Views/Search.xaml", XamlReader::Scope::Application));
   ASSERT_TRUE(box);
-  auto query = std::make_shared<SmallControlSamples::Query>();
+  auto query = std::make_shared<ControlSamples::TextModel>();
   box->DataContext(Platform::Runtime::Value(query));
   Show(box);
   Input().SetFocusedElement(box, FocusState::Keyboard);
