@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/GlobalSlot.h"
 #include "platform/ui/Border.h"
 #include "platform/ui/DragEventArgs.h"
@@ -120,6 +121,29 @@ TEST_F(ColorPickerTest, ACellDraggedOntoTheRemoveTargetEmptiesAndAClickRefillsIt
   EXPECT_EQ(palette->Colors()->Items()[0], "#000000");
   EXPECT_EQ(Stored()[11], "#12AB34");
   EXPECT_EQ(raised.size(), 1u);
+}
+
+TEST_F(ColorPickerTest, OnlyASingleDraggedCellCanBeRemoved) {
+  auto palette = ColorsGrid::Create();
+  auto data = std::make_shared<DataPackage>();
+  DragItemsStartingEventArgs two({Platform::Runtime::Value(std::string("#000000")),
+                                  Platform::Runtime::Value(std::string("#ffffff"))},
+                                 data);
+  palette->TargetListView_DragItemsStarting(palette, two);
+  EXPECT_EQ(palette->RemoveTarget()->Visibility(), Visibility::Collapsed);
+  EXPECT_FALSE(data->GetView()->Contains(StandardDataFormats::Text));
+  DragItemsStartingEventArgs one({Platform::Runtime::Value(std::string("#000000"))}, data);
+  palette->TargetListView_DragItemsStarting(palette, one);
+  EXPECT_EQ(palette->RemoveTarget()->Visibility(), Visibility::Visible);
+  EXPECT_EQ(Await(data->GetView()->GetTextAsync()), "#000000");
+  EXPECT_EQ(data->RequestedOperation(), DataPackageOperation::Move);
+}
+
+TEST(ColorsGridTest, HexToColorReadsFourPairsOfAlphaRedGreenBlue) {
+  EXPECT_EQ(ColorsGrid::HexToColor("FF12AB34"), Color::FromArgb(0xFF, 0x12, 0xAB, 0x34));
+  EXPECT_EQ(ColorsGrid::HexToColor("0A 1B2C3"), Color::FromArgb(0x0A, 0x01, 0xB2, 0xC3));
+  EXPECT_THROW(ColorsGrid::HexToColor("GG000000"), Platform::Runtime::FormatException);
+  EXPECT_THROW(ColorsGrid::HexToColor("FF12AB"), Platform::Runtime::ArgumentOutOfRangeException);
 }
 
 TEST_F(ColorPickerTest, AClickBeforeAnySelectionReadsTheClickedCell) {
