@@ -1,6 +1,7 @@
 #include "shell/controls/ColorPicker.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -124,10 +125,14 @@ void ColorPicker::TranslateEllips(const Sender& sender, Point point) {
 }
 
 void ColorPicker::SetColor() {
-  // Single precision and truncation, as the selection point is kept.
+  // Single precision and truncation, as the selection point is kept. A square not laid out yet
+  // gives no number, which reads as 0 as the platform's conversion has it.
+  auto truncated = [](float value) {
+    return std::isfinite(value) ? static_cast<std::uint8_t>(static_cast<std::int32_t>(value)) : std::uint8_t{0};
+  };
   auto mix = [&](std::uint8_t v) {
-    auto white = static_cast<std::uint8_t>(static_cast<std::int32_t>(255 - (255 - v) * _position.X));
-    return static_cast<std::uint8_t>(static_cast<std::int32_t>((1 - _position.Y) * white));
+    auto white = truncated(255 - (255 - v) * _position.X);
+    return truncated((1 - _position.Y) * white);
   };
   auto picked = Platform::UI::Color::FromArgb(255, mix(_color.R), mix(_color.G), mix(_color.B));
   colorGrid->Color(picked);
