@@ -3,11 +3,35 @@
 #include <string>
 #include <vector>
 
+#include "analytics/AnalyticsServices.h"
+#include "editor/document/DocumentServices.h"
+#include "network/Tandem.h"
+#include "pages/PageServices.h"
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Package.h"
+#include "shell/ProcessLoop.h"
 #include "shell/ProgramMain.h"
+#include "shell/ShellStartup.h"
+#include "start/StartServices.h"
+
+namespace {
+
+// Every subsystem's part of the application, before anything resolves a service or starts.
+void RegisterSubsystems() {
+  LumivaPro::Analytics::ProvideServices();
+  LumivaPro::Editor::ProvideServices();
+  LumivaPro::Analytics::RegisterStartupHooks();
+  LumivaPro::Network::Tandem::RegisterStartupHooks();
+  Lumiva::AppManager::RegisterStartupHooks();
+  LumivaPro::Views::RegisterStartupPages();
+  LumivaPro::ShellStartup::ConnectRemotePictures();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  // Before the registrations, which may start threads: none of them may take the session's end.
+  LumivaPro::ProcessLoop::BlockEndSignals();
   Platform::Runtime::DiagnosticTrace::ConnectStandardError();
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) {
@@ -24,5 +48,6 @@ int main(int argc, char** argv) {
               << ": the desktop window is not available in this build; --headless runs without one.\n";
     return 0;
   }
+  RegisterSubsystems();
   return LumivaPro::Program::Main(arguments);
 }
