@@ -10,7 +10,9 @@
 #include "platform/threading/Dispatcher.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/XamlReader.h"
 #include "shell/App.h"
+#include "shell/views/ExtendedSplashView.h"
 #include "start/StartServices.h"
 
 namespace {
@@ -20,6 +22,10 @@ namespace {
 // backend, until the first page has loaded. Each run starts in new folders with the subsystems
 // registered anew.
 void BM_LaunchToFirstPageLoaded(benchmark::State& state) {
+  if (!Platform::UI::XamlReader::PackageFileExists(LumivaPro::Views::ExtendedSplashView::Address)) {
+    state.SkipWithError("the package's markup is not found: set LUMIVA_PACKAGE_DIR");
+    return;
+  }
   for (auto _ : state) {
     state.PauseTiming();
     auto saved = Platform::Runtime::GlobalSlots::SaveAll();
