@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -49,5 +50,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   RegisterSubsystems();
-  return LumivaPro::Program::Main(arguments);
+  int status = LumivaPro::Program::Main(arguments);
+  // Work still under way on the thread pool (a start-up step, a download) must never meet the
+  // destruction of the process's statics: the process ends here, without it.
+  std::cout.flush();
+  std::cerr.flush();
+  std::_Exit(status);
 }

@@ -14,6 +14,7 @@
 #include "platform/runtime/TypeBuilder.h"
 #include "platform/storage/SharedStorageAccessManager.h"
 #include "platform/storage/StorageFile.h"
+#include "platform/ui/BitmapImage.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/NavigationEventArgs.h"
 #include "platform/ui/Page.h"
@@ -25,6 +26,7 @@
 #include "shell/LocalStorageManager.h"
 #include "shell/ProcessLoop.h"
 #include "shell/ServiceLocator.h"
+#include "shell/ShellStartup.h"
 #include "shell/StartupHooks.h"
 #include "shell/controls/MessageDialog.h"
 #include "shell/views/ExtendedSplashView.h"
@@ -33,6 +35,8 @@
 #include "tests/support/DispatcherTest.h"
 #include "tests/support/FileText.h"
 #include "tests/support/GlobalSlots.h"
+#include "tests/support/HttpTestServer.h"
+#include "tests/support/Pictures.h"
 
 namespace StartupSamples {
 
@@ -485,6 +489,24 @@ TEST_F(StartupTest, SuspensionEndsAlsoWhenStoppingTheUploadFails) {
   EXPECT_EQ(loop.Run(), 0);
   EXPECT_TRUE(app->SuspendAsync().IsCompleted());
   EXPECT_EQ(std::count(store->records.begin(), store->records.end(), "crash:timers"), 1);
+}
+
+TEST_F(StartupTest, PicturesWithWebAddressesComeThroughTheImageDownloader) {
+  Lumiva::Testing::HttpTestServer server;
+  auto png = Lumiva::Testing::Encoded(Lumiva::Testing::Gradient(8, 6), Platform::Imaging::ImageFormat::Png);
+  server.Handle("GET", "/remote.png", [png](const Lumiva::Testing::RecordedRequest&, httplib::Response& reply) {
+    reply.set_content(std::string(png.begin(), png.end()), "image/png");
+  });
+  LumivaPro::ShellStartup::ConnectRemotePictures();
+  for (int load = 0; load < 2; ++load) {
+    auto image = std::make_shared<Platform::UI::BitmapImage>();
+    image->UriSource(server.BaseUrl() + "/remote.png");
+    Await(image->LoadTask());
+    EXPECT_EQ(image->PixelWidth(), 8u);
+    EXPECT_EQ(image->PixelHeight(), 6u);
+  }
+  // The second picture came from the downloader's cache.
+  EXPECT_EQ(server.CountRequests("/remote.png"), 1u);
 }
 
 }  // namespace
