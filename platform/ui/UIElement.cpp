@@ -11,6 +11,7 @@
 #include "platform/ui/InputManager.h"
 #include "platform/ui/MatrixTransform.h"
 #include "platform/ui/PropertyAccessors.h"
+#include "platform/ui/RectangleGeometry.h"
 #include "platform/ui/Transform.h"
 #include "platform/ui/TypeRegistration.h"
 #include "platform/ui/Window.h"
@@ -34,6 +35,7 @@ PLATFORM_UI_PROPERTY(UIElement, std::shared_ptr<FlyoutBase>, ContextFlyout, Prop
 PLATFORM_UI_PROPERTY(UIElement, bool, CanDrag, PropertyMetadata(false))
 PLATFORM_UI_PROPERTY(UIElement, bool, AllowDrop, PropertyMetadata(false))
 PLATFORM_UI_PROPERTY(UIElement, std::shared_ptr<UI::CacheMode>, CacheMode, PropertyMetadata())
+PLATFORM_UI_PROPERTY(UIElement, std::shared_ptr<RectangleGeometry>, Clip, PropertyMetadata())
 
 UIElement::UIElement() = default;
 
@@ -346,6 +348,7 @@ PLATFORM_TYPE(Platform::UI::UIElement) {
   using E = UIElement;
   type.Base<DependencyObject>();
   RegisterProperty(type, E::VisibilityProperty(), &E::Visibility, &E::Visibility);
+  RegisterProperty(type, E::ClipProperty(), &E::Clip, &E::Clip);
   RegisterProperty(type, E::OpacityProperty(), &E::Opacity, &E::Opacity);
   RegisterProperty(type, E::IsHitTestVisibleProperty(), &E::IsHitTestVisible, &E::IsHitTestVisible);
   RegisterProperty(type, E::RenderTransformProperty(), &E::RenderTransform, &E::RenderTransform);

@@ -31,6 +31,7 @@ class ManipulationDeltaRoutedEventArgs;
 class ManipulationStartedRoutedEventArgs;
 class ManipulationStartingRoutedEventArgs;
 class PointerRoutedEventArgs;
+class RectangleGeometry;
 class RightTappedRoutedEventArgs;
 class RoutedEventArgs;
 class TappedRoutedEventArgs;
@@ -86,6 +87,10 @@ class UIElement : public DependencyObject {
   // Whether the element takes part in drags as a target: DragEnter, DragOver, DragLeave, Drop.
   bool AllowDrop() const;
   void AllowDrop(bool value);
+  // Only what lies inside this rectangle (the element's own coordinates) is drawn, the
+  // element's and its children's alike.
+  std::shared_ptr<RectangleGeometry> Clip() const;
+  void Clip(std::shared_ptr<RectangleGeometry> value);
   // Accepted for markup; drawing does not depend on it.
   std::shared_ptr<UI::CacheMode> CacheMode() const;
   void CacheMode(std::shared_ptr<UI::CacheMode> value);
@@ -103,6 +108,7 @@ class UIElement : public DependencyObject {
   static const DependencyProperty& CanDragProperty();
   static const DependencyProperty& AllowDropProperty();
   static const DependencyProperty& CacheModeProperty();
+  static const DependencyProperty& ClipProperty();
 
   // The visual tree.
   std::shared_ptr<UIElement> VisualParent() const;
