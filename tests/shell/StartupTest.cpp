@@ -421,6 +421,33 @@ TEST_F(StartupTest, AnActivationWhileRunningOpensTheFileOnANewLandingPage) {
   EXPECT_FALSE(app->IsExitRequested());
 }
 
+TEST_F(StartupTest, AnActivationWhileRunningBringsTheWindowForward) {
+  SignedIn(true);
+  Start();
+  struct Case {
+    ActivationRequest request;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{}, "launch"},
+      {{ActivationKind::File, WriteFile("forward.png", "forward bytes").string()}, "file"},
+      {{ActivationKind::File, (incoming.Path() / "missing.png").string()}, "file that cannot be had"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Another window of this thread has come forward since.
+    auto other = Platform::UI::Window::Create();
+    other->Activate();
+    ASSERT_EQ(Platform::UI::Window::Current().get(), other.get());
+    Activate(c.request);
+    dispatcher->RunUntilIdle();
+    EXPECT_EQ(Platform::UI::Window::Current().get(), window.get());
+    EXPECT_TRUE(window->Visible());
+    other->Close();
+  }
+  EXPECT_FALSE(FailureDialog());
+}
+
 TEST_F(StartupTest, AnActivationWhileAnotherPageIsShownWaitsForTheLandingPage) {
   SignedIn(true);
   Start();
