@@ -1,7 +1,10 @@
 #include "tests/support/ChildProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,7 +17,37 @@ extern char** environ;
 
 namespace Lumiva::Testing {
 
-int RunThisTestProgram(const std::string& filter, const std::map<std::string, std::string>& environment) {
+namespace {
+
+// Waits until `pid` ends or `limit` has passed; false on time-out. A process descriptor follows
+// the child through an exec of itself.
+bool WaitForExit(pid_t pid, std::chrono::milliseconds limit) {
+  const int descriptor = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  if (descriptor < 0) return true;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  bool ended = false;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd entry{descriptor, POLLIN, 0};
+    const int ready = ::poll(&entry, 1, static_cast<int>(left.count()));
+    if (ready > 0) {
+      ended = true;
+      break;
+    }
+    if (ready < 0 && errno != EINTR) {
+      ended = true;
+      break;
+    }
+  }
+  ::close(descriptor);
+  return ended;
+}
+
+}  // namespace
+
+int RunThisTestProgram(const std::string& filter, const std::map<std::string, std::string>& environment,
+                       std::optional<std::chrono::milliseconds> limit) {
   std::string executable = std::filesystem::read_symlink("/proc/self/exe").string();
   std::string filterArgument = "--gtest_filter=" + filter;
   std::vector<char*> argv{executable.data(), filterArgument.data(), nullptr};
@@ -31,11 +64,13 @@ int RunThisTestProgram(const std::string& filter, const std::map<std::string, st
 
   pid_t pid = 0;
   if (::posix_spawn(&pid, executable.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+  const bool ended = !limit || WaitForExit(pid, *limit);
+  if (!ended) ::kill(pid, SIGKILL);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return -1;
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +11,10 @@ namespace Lumiva::Testing {
 // Runs this test program again, in a process of its own, with only the tests that the GoogleTest
 // `filter` selects and this process's environment plus `environment`. The child's exit code, or
 // -1 when it could not start or did not end normally. A restart of the application is two runs.
-int RunThisTestProgram(const std::string& filter, const std::map<std::string, std::string>& environment = {});
+// With a `limit`, a child still running after it is killed (and gives -1); the wait ends as soon
+// as the child does.
+int RunThisTestProgram(const std::string& filter, const std::map<std::string, std::string>& environment = {},
+                       std::optional<std::chrono::milliseconds> limit = std::nullopt);
 
 struct ProgramResult {
   // -1 when the program could not start or did not end normally.
