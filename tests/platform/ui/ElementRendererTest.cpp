@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageBlendBrush.h"
 #include "platform/ui/ImageBrush.h"
+#include "platform/ui/RenderTargetBitmap.h"
 #include "platform/ui/ScrollViewer.h"
 #include "platform/ui/XamlReader.h"
 #include "tests/platform/ui/UiTest.h"
@@ -215,6 +216,44 @@ TEST_F(ElementRendererTest, GradientBlendAndBackdropBrushes) {
   std::dynamic_pointer_cast<Border>(dynamic_cast<Canvas&>(*scene).Children().GetAt(2))->Background(blend);
   Show(scene);
   Check("gradient_blend_and_backdrop_blur");
+}
+
+TEST_F(ElementRendererTest, ARenderTargetBitmapOfAViewIsTheWindowsDrawingOfIt) {
+  auto scene = Markup(R"(
+    <Border Canvas.Left="3" Canvas.Top="5" Width="50" Height="30" Background="#FF3060A0" CornerRadius="6"
+            BorderBrush="#80202020" BorderThickness="2"/>
+    <Ellipse Canvas.Left="10" Canvas.Top="38" Width="40" Height="18" Fill="#C0E08020"/>)");
+  Show(scene);
+  auto picture = std::make_shared<RenderTargetBitmap>();
+  Await(picture->RenderAsync(scene));
+  ASSERT_EQ(picture->PixelWidth(), 60);
+  ASSERT_EQ(picture->PixelHeight(), 60);
+  auto pixels = Await(picture->GetPixelsAsync());
+  const auto window = Drawn(1);
+  ASSERT_EQ(pixels.size(), 60u * 60 * 4);
+  EXPECT_EQ(std::memcmp(pixels.data(), window->Bits(), pixels.size()), 0);
+
+  struct Case {
+    int width, height, expectedWidth, expectedHeight;
+  };
+  for (const Case& c : {Case{30, 0, 30, 30}, Case{0, 20, 20, 20}, Case{40, 10, 40, 10}, Case{0, 0, 60, 60}}) {
+    Await(picture->RenderAsync(scene, c.width, c.height));
+    EXPECT_EQ(picture->PixelWidth(), c.expectedWidth) << c.width << "x" << c.height;
+    EXPECT_EQ(picture->PixelHeight(), c.expectedHeight) << c.width << "x" << c.height;
+    EXPECT_EQ(Await(picture->GetPixelsAsync()).size(), std::size_t(c.expectedWidth) * c.expectedHeight * 4);
+  }
+}
+
+TEST_F(ElementRendererTest, AnElementNotShownIsLaidOutAtItsDesiredSizeFirst) {
+  auto box = Box(25, 10);
+  auto picture = std::make_shared<RenderTargetBitmap>();
+  Await(picture->RenderAsync(box));
+  EXPECT_EQ(picture->PixelWidth(), 25);
+  EXPECT_EQ(picture->PixelHeight(), 10);
+  const auto pixels = Await(picture->GetPixelsAsync());
+  // Gray, opaque, everywhere.
+  EXPECT_EQ(pixels[4 * (5 * 25 + 12) + 3], 255);
+  EXPECT_EQ(pixels[4 * (5 * 25 + 12)], 128);
 }
 
 }  // namespace
