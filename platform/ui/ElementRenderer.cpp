@@ -106,7 +106,7 @@ void ElementRenderer::State::Collect(UIElement& element, const Matrix& parentToV
   if (item.clip) cut = cut ? Intersection(*cut, toView.TransformBounds(*item.clip)) : toView.TransformBounds(*item.clip);
   item.own = Inflated(toView.TransformBounds(own), ElementPainter::Overhang(element));
   if (cut) item.own = Intersection(item.own, *cut);
-  const auto children = element.ChildrenInZOrder();
+  const auto children = element.VisualChildrenCount() > 0 ? element.ChildrenInZOrder() : std::vector<UIElement*>();
   const double opacity = std::min(1.0, element.Opacity());
   const bool group = opacity < 1 && (!children.empty() || ElementPainter::OverlapsItself(element));
   item.groupOpacity = group ? F(opacity) : 1.0f;
@@ -247,11 +247,10 @@ void ElementRenderer::State::Run(const std::shared_ptr<Graphics::Bitmap>& target
         if (!wanted[static_cast<std::size_t>(y) * columns + x]) continue;
         const Graphics::RectF tile{F(x * kTile), F(y * kTile), F(std::min<int>(pixels.width, (x + 1) * kTile)),
                                    F(std::min<int>(pixels.height, (y + 1) * kTile))};
-        const auto clip = Graphics::RectangleGeometry::Create(tile);
         // The clip in device pixels; the drawing in view pixels.
         dc.Transform(Graphics::Matrix3x2::Identity());
         dc.SetDpi(96, 96);
-        dc.PushLayer(clip.get());
+        dc.PushAxisAlignedClip(tile);
         dc.SetDpi(F(96 * sx), F(96 * sy));
         dc.Clear();
         const Rect area{tile.left / sx, tile.top / sy, tile.Width() / sx, tile.Height() / sy};
