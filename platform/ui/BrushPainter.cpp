@@ -126,9 +126,12 @@ const Graphics::Brush* BrushPainter::ToGraphics(const Brush& brush, const RectF&
   return nullptr;
 }
 
-void BrushPainter::FillRectangle(const Brush& brush, const RectF& rect, double opacity) {
-  if (ReadsTarget(brush)) return FillFromTarget(brush, nullptr, rect, opacity);
-  if (const auto* paint = ToGraphics(brush, rect, opacity)) context_.FillRectangle(rect, *paint);
+void BrushPainter::FillRectangle(const Brush& brush, const RectF& rect, double opacity, const RectF* box) {
+  if (ReadsTarget(brush)) {
+    if (box) return FillFromTarget(brush, Graphics::RectangleGeometry::Create(rect).get(), *box, opacity);
+    return FillFromTarget(brush, nullptr, rect, opacity);
+  }
+  if (const auto* paint = ToGraphics(brush, box ? *box : rect, opacity)) context_.FillRectangle(rect, *paint);
 }
 
 void BrushPainter::FillGeometry(const Brush& brush, const Graphics::Geometry& area, const RectF& box,

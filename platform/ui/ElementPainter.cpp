@@ -168,7 +168,7 @@ void ElementPainter::PaintFrame(const Brush* background, const Brush* border, Si
                             RectOf(0, thickness.Top, thickness.Left, size.Height - thickness.Bottom),
                             RectOf(size.Width - thickness.Right, thickness.Top, size.Width, size.Height - thickness.Bottom)};
     for (const RectF& band : bands)
-      if (!band.IsEmpty()) brushes_.FillGeometry(*border, *Graphics::RectangleGeometry::Create(band), outer, opacity);
+      if (!band.IsEmpty()) brushes_.FillRectangle(*border, band, opacity, &outer);
     return;
   }
   const auto innerRadii = InnerRadii(radius, thickness);

@@ -63,20 +63,22 @@ class ElementRendererTest : public Lumiva::Testing::UiTest {
 
   std::shared_ptr<Bitmap> Drawn(double scale) {
     window->UpdateLayout();
-    const auto side = static_cast<std::uint32_t>(kViewSize * scale);
-    auto target = Bitmap::Create({side, side});
+    const auto bounds = window->Bounds();
+    auto target = Bitmap::Create({static_cast<std::uint32_t>(bounds.Width * scale), static_cast<std::uint32_t>(bounds.Height * scale)});
     renderer.Draw(*window, target, scale);
     return target;
   }
 
   // The scene's picture at scales 1 and 2, and the region redraw of a few regions over a target
   // that holds something else there: inside, the same bytes as the whole drawing; outside, untouched.
-  void Check(const std::string& name) {
-    for (double scale : {1.0, 2.0}) {
+  void Check(const std::string& name, std::vector<double> scales = {1.0, 2.0},
+             std::vector<std::vector<Rect>> regions = {
+                 {{7, 5, 20, 13}}, {{0, 0, 64, 64}}, {{31.5, 2.25, 9, 40}, {3, 40, 50, 6}}, {{44, 44, 1, 1}}}) {
+    for (double scale : scales) {
       const auto whole = Drawn(scale);
-      EXPECT_TRUE(MatchesGolden(*whole, name + "_x" + std::to_string(static_cast<int>(scale)), 0));
-      const std::vector<std::vector<Rect>> regions = {
-          {{7, 5, 20, 13}}, {{0, 0, 64, 64}}, {{31.5, 2.25, 9, 40}, {3, 40, 50, 6}}, {{44, 44, 1, 1}}};
+      if (!name.empty()) {
+        EXPECT_TRUE(MatchesGolden(*whole, name + "_x" + std::to_string(static_cast<int>(scale)), 0));
+      }
       for (const auto& region : regions) {
         auto target = Bitmap::Create(whole->PixelSize());
         target->CopyFromBitmap({0, 0}, *whole);
@@ -216,6 +218,33 @@ TEST_F(ElementRendererTest, GradientBlendAndBackdropBrushes) {
   std::dynamic_pointer_cast<Border>(dynamic_cast<Canvas&>(*scene).Children().GetAt(2))->Background(blend);
   Show(scene);
   Check("gradient_blend_and_backdrop_blur");
+}
+
+// A view larger than the renderer's tiles, everything in it across their edges.
+TEST_F(ElementRendererTest, RegionsAcrossTileEdgesRedrawTheWholeDrawingsBytes) {
+  window->Resize({300, 200});
+  auto scene = Markup(R"(
+    <Border Canvas.Left="20" Canvas.Top="10" Width="260" Height="180" CornerRadius="20" BorderBrush="#FF202020"
+            BorderThickness="3">
+      <Border.Background><LinearGradientBrush StartPoint="0,0" EndPoint="1,0.3">
+        <GradientStop Color="#FFFF0000" Offset="0"/><GradientStop Color="#800000FF" Offset="1"/></LinearGradientBrush>
+      </Border.Background></Border>
+    <Border Canvas.Left="90" Canvas.Top="100" Width="80" Height="30" Background="#FF8040C0" RenderTransformOrigin="0.5,0.5">
+      <Border.RenderTransform><RotateTransform Angle="23"/></Border.RenderTransform></Border>
+    <Image x:Name="Picture" Canvas.Left="110" Canvas.Top="20" Width="41" Height="37" Stretch="Fill"
+           xmlns:x="http://schemas.microsoft.com/winfx/2006/xaml"/>
+    <TextBlock Canvas.Left="100" Canvas.Top="60" FontFamily="DejaVu Sans" FontSize="15" Text="Tiles never show"/>
+    <Canvas Canvas.Left="118" Canvas.Top="140" Width="40" Height="40" Opacity="0.6">
+      <Ellipse Width="30" Height="30" Fill="#FF20A020" Stroke="#FF000000" StrokeThickness="2"/>
+      <Border Canvas.Left="12" Canvas.Top="12" Width="28" Height="28" Background="#FFE0E020"/>
+    </Canvas>
+    <Border Canvas.Left="100" Canvas.Top="150" Width="70" Height="30">
+      <Border.Background><BackdropBlurBrush Amount="3"/></Border.Background></Border>)");
+  auto& canvas = dynamic_cast<Canvas&>(*scene);
+  std::dynamic_pointer_cast<Image>(canvas.Children().GetAt(2))->Source(Picture());
+  Show(scene);
+  Check("", {1.0, 1.5, 2.0},
+        {{{120, 60, 16, 16}}, {{127, 127, 2, 2}}, {{60, 0, 8, 200}, {0, 120, 300, 9}}, {{125, 155, 10, 10}}});
 }
 
 TEST_F(ElementRendererTest, ARenderTargetBitmapOfAViewIsTheWindowsDrawingOfIt) {
