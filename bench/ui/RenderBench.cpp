@@ -141,9 +141,11 @@ struct Scene {
   ElementRenderer renderer;
 };
 
+// Kept to the end of the process: an element tree must not outlive its thread's dispatcher,
+// which goes before static objects do.
 Scene& TheScene() {
-  static Scene scene;
-  return scene;
+  static Scene* scene = new Scene;
+  return *scene;
 }
 
 std::size_t ElementCount(UIElement& element) {
@@ -225,10 +227,10 @@ BENCHMARK(DrawDirectly)->Unit(benchmark::kMillisecond);
 void RedrawDamagedRegion(benchmark::State& state) {
   auto& scene = TheScene();
   scene.renderer.Draw(*scene.window, scene.target, 1);
-  const Rect damaged[] = {{900, 500, 64, 64}};
+  const Rect damaged[] = {{static_cast<double>(state.range(0)), static_cast<double>(state.range(1)), 64, 64}};
   for (auto _ : state) scene.renderer.DrawRegion(*scene.window, scene.target, 1, damaged);
 }
-BENCHMARK(RedrawDamagedRegion)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RedrawDamagedRegion)->Args({800, 300})->Args({900, 500})->Unit(benchmark::kMicrosecond);
 
 // An engine frame presented, then drawn: only the panel's area was damaged.
 void DrawPresentedEngineFrame(benchmark::State& state) {

@@ -18,10 +18,10 @@ namespace Platform::UI {
 
 namespace {
 
-// The target is cut into tiles of this many device pixels, and every drawing call is clipped to
-// one tile. A region is redrawn as the tiles it touches: the graphics layer then computes every
-// pixel exactly as a drawing of everything does (its gradients and filters step from where a
-// clip starts, so a clip placed elsewhere could change a pixel by one).
+// The target is cut into tiles of this many device pixels, and an element that spans several is
+// drawn once for each, clipped to it. A region is redrawn as the tiles it touches: the graphics
+// layer then computes every pixel exactly as a drawing of everything does (its gradients and
+// filters step from where a clip starts, so a clip placed elsewhere could change a pixel by one).
 constexpr int kTile = 128;
 
 float F(double value) { return static_cast<float>(value); }
@@ -91,6 +91,29 @@ struct TileSet {
         const int index = y * columns + x;
         if (only >= 0 ? index == only : (*wanted)[static_cast<std::size_t>(index)] != 0) visit(index);
       }
+  }
+  // Whether `bounds` lies in one tile, wanted or not. Such a drawing is made unclipped: within
+  // its tile that gives the same pixels every time, and nothing reaches the other tiles.
+  bool InOneTile(const Rect& bounds) const {
+    if (area) return true;
+    const auto tile = [](double device) { return static_cast<int>(std::floor(device)) / kTile; };
+    return bounds.X >= 0 && bounds.Y >= 0 && tile(bounds.X * scaleX) == tile(bounds.Right() * scaleX) &&
+           tile(bounds.Y * scaleY) == tile(bounds.Bottom() * scaleY);
+  }
+  // Whether every tile `bounds` meets is wanted.
+  bool AllWanted(const Rect& bounds) const {
+    if (area || only >= 0) return false;
+    int met = 0, wantedMet = 0;
+    const int left = std::max(0, static_cast<int>(std::floor(bounds.X * scaleX)) / kTile);
+    const int top = std::max(0, static_cast<int>(std::floor(bounds.Y * scaleY)) / kTile);
+    const int right = std::min(columns - 1, static_cast<int>(std::floor(bounds.Right() * scaleX)) / kTile);
+    const int bottom = std::min(rows - 1, static_cast<int>(std::floor(bounds.Bottom() * scaleY)) / kTile);
+    for (int y = top; y <= bottom; ++y)
+      for (int x = left; x <= right; ++x) {
+        ++met;
+        wantedMet += (*wanted)[static_cast<std::size_t>(y * columns + x)] != 0;
+      }
+    return met == wantedMet;
   }
   bool Meets(const Rect& bounds) const {
     bool met = false;
@@ -196,7 +219,10 @@ void ElementRenderer::State::PaintOwn(std::size_t index, const Graphics::Matrix3
     dc.Transform(transform);
     with.Paint(*item.element, item.paintOpacity, backdrop ? &backdrop : nullptr);
   };
-  if (!tiles.Clips()) return paint();
+  if (!tiles.Clips() || tiles.InOneTile(item.own)) return paint();
+  // Drawing that a clip cannot change (solid fills on whole device pixels) is made once when
+  // all its tiles are drawn.
+  if (tiles.AllWanted(item.own) && with.ClipInvariant(*item.element, transform, dc)) return paint();
   tiles.ForEach(item.own, [&](int tile) {
     const float dpiX = dc.DpiX(), dpiY = dc.DpiY();
     dc.Transform(Graphics::Matrix3x2::Identity());
