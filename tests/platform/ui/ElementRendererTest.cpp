@@ -16,6 +16,9 @@
 #include "platform/ui/ImageBrush.h"
 #include "platform/ui/RenderTargetBitmap.h"
 #include "platform/ui/ScrollViewer.h"
+#include "platform/ui/InputManager.h"
+#include "platform/ui/RectangleGeometry.h"
+#include "platform/ui/TextBox.h"
 #include "platform/ui/XamlReader.h"
 #include "tests/platform/ui/UiTest.h"
 #include "tests/support/Pictures.h"
@@ -283,6 +286,52 @@ TEST_F(ElementRendererTest, AnElementNotShownIsLaidOutAtItsDesiredSizeFirst) {
   // Gray, opaque, everywhere.
   EXPECT_EQ(pixels[4 * (5 * 25 + 12) + 3], 255);
   EXPECT_EQ(pixels[4 * (5 * 25 + 12)], 128);
+}
+
+TEST_F(ElementRendererTest, HiddenElementsClipsAndOpacityDecideWhatShows) {
+  auto scene = Markup(R"(
+    <Border Canvas.Left="0" Canvas.Top="0" Width="20" Height="20" Background="#FFFF0000" Visibility="Collapsed"/>
+    <Border Canvas.Left="20" Canvas.Top="0" Width="20" Height="20" Background="#FFFF0000" Opacity="0"/>
+    <Border Canvas.Left="40" Canvas.Top="0" Width="20" Height="20" Background="#FFFF0000" Opacity="0.5"/>
+    <Border Canvas.Left="0" Canvas.Top="30" Width="30" Height="30" Background="#FF0000FF">
+      <Border.Clip><RectangleGeometry Rect="5,5,10,10"/></Border.Clip></Border>)");
+  Show(scene);
+  const auto picture = Drawn(1);
+  const auto background = PixelAt(*picture, 59, 59);
+  EXPECT_EQ(PixelAt(*picture, 10, 10), background) << "collapsed";
+  EXPECT_EQ(PixelAt(*picture, 30, 10), background) << "transparent";
+  EXPECT_EQ(PixelAt(*picture, 50, 10).r, (background.r + 255 + 1) / 2) << "half";
+  EXPECT_EQ(PixelAt(*picture, 10, 40), (Platform::Graphics::Testing::Bgra{255, 0, 0, 255})) << "inside the clip";
+  EXPECT_EQ(PixelAt(*picture, 3, 33), background) << "outside the clip";
+  EXPECT_EQ(PixelAt(*picture, 20, 50), background) << "outside the clip";
+}
+
+TEST_F(ElementRendererTest, AFocusedTextBoxShowsItsSelectionThenItsCaret) {
+  auto box = std::make_shared<TextBox>();
+  box->Width(56);
+  box->Height(24);
+  box->Text("Wide text");
+  box->Background(std::make_shared<SolidColorBrush>(Color::FromArgb(255, 255, 255, 255)));
+  Show(box);
+  const auto unfocused = Drawn(1);
+  window->Input().SetFocusedElement(box, FocusState::Keyboard);
+  box->Select(0, 4);
+  const auto selected = Drawn(1);
+  auto bluish = [](const Bitmap& picture) {
+    int count = 0;
+    for (std::uint32_t y = 0; y < 24; ++y)
+      for (std::uint32_t x = 0; x < 60; ++x) {
+        const auto p = PixelAt(picture, x, y);
+        count += p.b > 150 && p.r < 60;
+      }
+    return count;
+  };
+  EXPECT_EQ(bluish(*unfocused), 0);
+  EXPECT_GT(bluish(*selected), 40) << "the selection's highlight";
+  box->Select(2, 0);
+  const auto caret = Drawn(1);
+  EXPECT_EQ(bluish(*caret), 0);
+  EXPECT_FALSE(SameBytes(*caret, *unfocused)) << "the caret shows";
 }
 
 }  // namespace
