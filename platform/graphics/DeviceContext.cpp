@@ -678,16 +678,8 @@ void DeviceContext::PushAxisAlignedClip(const RectF& rect) {
     if (!drawing_) WrongState("PushAxisAlignedClip outside BeginDraw and EndDraw");
     if (!target_) throw GraphicsException(ErrorCode::NoTarget, "The device context has no target");
     const Matrix3x2 toDevice = transform_ * Matrix3x2::Scale(dpiX_ / 96, dpiY_ / 96);
-    const PointF corners[4] = {toDevice.TransformPoint({rect.left, rect.top}), toDevice.TransformPoint({rect.right, rect.top}),
-                               toDevice.TransformPoint({rect.left, rect.bottom}),
-                               toDevice.TransformPoint({rect.right, rect.bottom})};
-    float left = corners[0].x, top = corners[0].y, right = left, bottom = top;
-    for (const PointF& p : corners) {
-      left = std::min(left, p.x);
-      top = std::min(top, p.y);
-      right = std::max(right, p.x);
-      bottom = std::max(bottom, p.y);
-    }
+    const RectF box = toDevice.TransformBounds(rect);
+    const float left = box.left, top = box.top, right = box.right, bottom = box.bottom;
     if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom))
       throw GraphicsException(ErrorCode::InvalidArgument, "The clip is not finite");
     Layer layer;

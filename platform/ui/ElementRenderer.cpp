@@ -51,6 +51,15 @@ Rect Intersection(const Rect& a, const Rect& b) {
   return right > left && bottom > top ? Rect{left, top, right - left, bottom - top} : Rect{};
 }
 
+// A tile is given in device pixels; the drawing goes on in view pixels.
+void PushTileClip(Graphics::DeviceContext& dc, const Graphics::RectF& tile) {
+  const float dpiX = dc.DpiX(), dpiY = dc.DpiY();
+  dc.Transform(Graphics::Matrix3x2::Identity());
+  dc.SetDpi(96, 96);
+  dc.PushAxisAlignedClip(tile);
+  dc.SetDpi(dpiX, dpiY);
+}
+
 bool Shown(const UIElement& element) { return element.Visibility() == Visibility::Visible && element.Opacity() > 0; }
 
 }  // namespace
@@ -224,11 +233,7 @@ void ElementRenderer::State::PaintOwn(std::size_t index, const Graphics::Matrix3
   // all its tiles are drawn.
   if (tiles.AllWanted(item.own) && with.ClipInvariant(*item.element, transform, dc)) return paint();
   tiles.ForEach(item.own, [&](int tile) {
-    const float dpiX = dc.DpiX(), dpiY = dc.DpiY();
-    dc.Transform(Graphics::Matrix3x2::Identity());
-    dc.SetDpi(96, 96);
-    dc.PushAxisAlignedClip(tiles.Tile(tile));
-    dc.SetDpi(dpiX, dpiY);
+    PushTileClip(dc, tiles.Tile(tile));
     paint();
     dc.PopLayer();
   });
@@ -273,11 +278,7 @@ void ElementRenderer::State::Replay(std::size_t begin, std::size_t end, const Ti
     if (item.groupOpacity < 1 && tiles.Clips() && tiles.only < 0) {
       // A group is gathered and laid down tile by tile, each time clipped to that tile.
       tiles.ForEach(item.subtree, [&](int tile) {
-        const float dpiX = dc.DpiX(), dpiY = dc.DpiY();
-        dc.Transform(Graphics::Matrix3x2::Identity());
-        dc.SetDpi(96, 96);
-        dc.PushAxisAlignedClip(tiles.Tile(tile));
-        dc.SetDpi(dpiX, dpiY);
+        PushTileClip(dc, tiles.Tile(tile));
         body(tiles.Just(tile));
         dc.PopLayer();
       });
