@@ -144,7 +144,12 @@ bool ElementPainter::ClipInvariant(const UIElement& element, const Graphics::Mat
     return IsZero(border->CornerRadius()) && solid(border->Background()) && solid(border->BorderBrush()) &&
            onPixels(t.Left, t.Top) && onPixels(size.Width - t.Right, size.Height - t.Bottom);
   }
-  if (dynamic_cast<const SwapChainPanel*>(&element)) return false;
+  if (const auto* panel = dynamic_cast<const SwapChainPanel*>(&element)) {
+    // A frame laid pixel for pixel onto the target is copied as it is, whatever the clip.
+    const auto frame = panel->Frame();
+    return solid(panel->Background()) &&
+           (!frame || (frame->PixelSize().width == size.Width * sx && frame->PixelSize().height == size.Height * sy));
+  }
   if (const auto* panel = dynamic_cast<const Panel*>(&element)) return solid(panel->Background());
   return false;
 }
