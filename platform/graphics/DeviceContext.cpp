@@ -627,6 +627,13 @@ void DeviceContext::AppendMask(const detail::PathData& mask) {
 // layer is popped, because cairo's clips only intersect.
 void DeviceContext::Apply(const Layer& layer) {
   cairo_save(cr_);
+  if (layer.box) {
+    cairo_identity_matrix(cr_);
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, layer.box->left, layer.box->top, layer.box->Width(), layer.box->Height());
+    cairo_clip(cr_);
+    return;
+  }
   if (layer.clipped && layer.masks.size() < 2) {
     cairo_identity_matrix(cr_);
     cairo_new_path(cr_);
@@ -664,6 +671,24 @@ void DeviceContext::PushLayer(const Geometry* mask, float opacity) {
 
 void DeviceContext::PushLayer(std::span<const Geometry* const> masks, float opacity) {
   Push(true, masks, opacity);
+}
+
+void DeviceContext::PushAxisAlignedClip(const RectF& rect) {
+  Run([&] {
+    if (!drawing_) WrongState("PushAxisAlignedClip outside BeginDraw and EndDraw");
+    if (!target_) throw GraphicsException(ErrorCode::NoTarget, "The device context has no target");
+    const Matrix3x2 toDevice = transform_ * Matrix3x2::Scale(dpiX_ / 96, dpiY_ / 96);
+    const RectF box = toDevice.TransformBounds(rect);
+    const float left = box.left, top = box.top, right = box.right, bottom = box.bottom;
+    if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom))
+      throw GraphicsException(ErrorCode::InvalidArgument, "The clip is not finite");
+    Layer layer;
+    layer.clipped = true;
+    layer.box = RectF{std::floor(left), std::floor(top), std::max(std::floor(left), std::ceil(right)),
+                      std::max(std::floor(top), std::ceil(bottom))};
+    Apply(layer);
+    layers_.push_back(std::move(layer));
+  });
 }
 
 void DeviceContext::PopLayer() {

@@ -115,10 +115,15 @@ class DeviceContext final : public Runtime::Object {
   // mask lets nothing through. Several masks always gather the drawing in a layer.
   void PushLayer(std::span<const Geometry* const> masks, float opacity = 1);
   void PopLayer();
+  // Until the matching PopLayer, drawing is clipped to the device pixels that `rect` covers (its
+  // bounds under the transform in force now, out to whole pixels). Cheaper than a layer: nothing
+  // is gathered or allocated.
+  void PushAxisAlignedClip(const RectF& rect);
 
  private:
   struct Layer {
     bool clipped = false;
+    std::optional<RectF> box;  // an axis-aligned clip, in device pixels
     std::vector<detail::PathData> masks;  // in device pixels
     double opacity = 1;
   };

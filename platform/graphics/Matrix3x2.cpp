@@ -1,5 +1,6 @@
 #include "platform/graphics/Matrix3x2.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -42,6 +43,19 @@ Matrix3x2 Matrix3x2::operator*(const Matrix3x2& b) const {
 
 PointF Matrix3x2::TransformPoint(PointF p) const {
   return {p.x * m11 + p.y * m21 + m31, p.x * m12 + p.y * m22 + m32};
+}
+
+RectF Matrix3x2::TransformBounds(const RectF& rect) const {
+  const PointF corners[4] = {TransformPoint({rect.left, rect.top}), TransformPoint({rect.right, rect.top}),
+                             TransformPoint({rect.left, rect.bottom}), TransformPoint({rect.right, rect.bottom})};
+  RectF bounds{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const PointF& p : corners) {
+    bounds.left = std::min(bounds.left, p.x);
+    bounds.top = std::min(bounds.top, p.y);
+    bounds.right = std::max(bounds.right, p.x);
+    bounds.bottom = std::max(bounds.bottom, p.y);
+  }
+  return bounds;
 }
 
 float Matrix3x2::Determinant() const { return m11 * m22 - m12 * m21; }

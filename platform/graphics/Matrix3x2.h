@@ -21,6 +21,8 @@ struct Matrix3x2 {
 
   Matrix3x2 operator*(const Matrix3x2& then) const;
   PointF TransformPoint(PointF point) const;
+  // The axis-aligned bounds of the rectangle's four corners, transformed.
+  RectF TransformBounds(const RectF& rect) const;
   float Determinant() const;
   bool IsIdentity() const;
   bool IsInvertible() const;

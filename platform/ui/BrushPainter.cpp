@@ -42,17 +42,8 @@ Matrix3x2 Stretched(const Graphics::Bitmap& picture, const RectF& box) {
 
 // The whole device pixels that `local` covers under `toDevice`, inside the target.
 Graphics::RectI DevicePixels(const RectF& local, const Matrix3x2& toDevice, Graphics::SizeU target) {
-  const Graphics::PointF corners[4] = {toDevice.TransformPoint({local.left, local.top}),
-                                       toDevice.TransformPoint({local.right, local.top}),
-                                       toDevice.TransformPoint({local.left, local.bottom}),
-                                       toDevice.TransformPoint({local.right, local.bottom})};
-  float left = corners[0].x, top = corners[0].y, right = left, bottom = top;
-  for (const auto& p : corners) {
-    left = std::min(left, p.x);
-    top = std::min(top, p.y);
-    right = std::max(right, p.x);
-    bottom = std::max(bottom, p.y);
-  }
+  const RectF box = toDevice.TransformBounds(local);
+  const float left = box.left, top = box.top, right = box.right, bottom = box.bottom;
   return {std::max(0, static_cast<int>(std::floor(left))), std::max(0, static_cast<int>(std::floor(top))),
           std::min(static_cast<int>(target.width), static_cast<int>(std::ceil(right))),
           std::min(static_cast<int>(target.height), static_cast<int>(std::ceil(bottom)))};
@@ -126,9 +117,12 @@ const Graphics::Brush* BrushPainter::ToGraphics(const Brush& brush, const RectF&
   return nullptr;
 }
 
-void BrushPainter::FillRectangle(const Brush& brush, const RectF& rect, double opacity) {
-  if (ReadsTarget(brush)) return FillFromTarget(brush, nullptr, rect, opacity);
-  if (const auto* paint = ToGraphics(brush, rect, opacity)) context_.FillRectangle(rect, *paint);
+void BrushPainter::FillRectangle(const Brush& brush, const RectF& rect, double opacity, const RectF* box) {
+  if (ReadsTarget(brush)) {
+    if (box) return FillFromTarget(brush, Graphics::RectangleGeometry::Create(rect).get(), *box, opacity);
+    return FillFromTarget(brush, nullptr, rect, opacity);
+  }
+  if (const auto* paint = ToGraphics(brush, box ? *box : rect, opacity)) context_.FillRectangle(rect, *paint);
 }
 
 void BrushPainter::FillGeometry(const Brush& brush, const Graphics::Geometry& area, const RectF& box,

@@ -52,7 +52,9 @@ class BrushPainter {
   BrushPainter(Graphics::DeviceContext& context, PictureBitmaps& pictures);
   ~BrushPainter();
 
-  void FillRectangle(const Brush& brush, const Graphics::RectF& rect, double opacity);
+  // `box` is `rect` itself unless given.
+  void FillRectangle(const Brush& brush, const Graphics::RectF& rect, double opacity,
+                     const Graphics::RectF* box = nullptr);
   void FillGeometry(const Brush& brush, const Graphics::Geometry& area, const Graphics::RectF& box, double opacity);
   void Stroke(const Brush& brush, const Graphics::Geometry& outline, const Graphics::RectF& box, float width,
               double opacity);

@@ -18,6 +18,7 @@
 #include "platform/ui/ImageSource.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Shape.h"
+#include "platform/ui/SolidColorBrush.h"
 #include "platform/ui/SwapChainPanel.h"
 #include "platform/ui/TextBlock.h"
 #include "platform/ui/TextBox.h"
@@ -129,6 +130,30 @@ double ElementPainter::BackdropReach(const UIElement& element) {
   return brush && dynamic_cast<const BackdropBlurBrush*>(brush) ? BrushPainter::Reach(*brush) : -1;
 }
 
+bool ElementPainter::ClipInvariant(const UIElement& element, const Graphics::Matrix3x2& transform,
+                                   const Graphics::DeviceContext& dc) const {
+  if (transform.m12 != 0 || transform.m21 != 0) return false;
+  const double sx = transform.m11 * dc.DpiX() / 96, sy = transform.m22 * dc.DpiY() / 96;
+  const auto whole = [](double value) { return value == std::floor(value); };
+  const auto onPixels = [&](double x, double y) { return whole(x * sx + transform.m31 * dc.DpiX() / 96) && whole(y * sy + transform.m32 * dc.DpiY() / 96); };
+  const auto solid = [](const std::shared_ptr<Brush>& brush) { return !brush || dynamic_cast<const SolidColorBrush*>(brush.get()); };
+  const Size size = element.RenderSize();
+  if (!onPixels(0, 0) || !onPixels(size.Width, size.Height)) return false;
+  if (const auto* border = dynamic_cast<const Border*>(&element)) {
+    const Thickness t = border->BorderThickness();
+    return IsZero(border->CornerRadius()) && solid(border->Background()) && solid(border->BorderBrush()) &&
+           onPixels(t.Left, t.Top) && onPixels(size.Width - t.Right, size.Height - t.Bottom);
+  }
+  if (const auto* panel = dynamic_cast<const SwapChainPanel*>(&element)) {
+    // A frame laid pixel for pixel onto the target is copied as it is, whatever the clip.
+    const auto frame = panel->Frame();
+    return solid(panel->Background()) &&
+           (!frame || (frame->PixelSize().width == size.Width * sx && frame->PixelSize().height == size.Height * sy));
+  }
+  if (const auto* panel = dynamic_cast<const Panel*>(&element)) return solid(panel->Background());
+  return false;
+}
+
 void ElementPainter::Paint(UIElement& element, double opacity, const BackdropSource* backdrop) {
   brushes_.Backdrop(backdrop);
   const Size size = element.RenderSize();
@@ -168,7 +193,7 @@ void ElementPainter::PaintFrame(const Brush* background, const Brush* border, Si
                             RectOf(0, thickness.Top, thickness.Left, size.Height - thickness.Bottom),
                             RectOf(size.Width - thickness.Right, thickness.Top, size.Width, size.Height - thickness.Bottom)};
     for (const RectF& band : bands)
-      if (!band.IsEmpty()) brushes_.FillGeometry(*border, *Graphics::RectangleGeometry::Create(band), outer, opacity);
+      if (!band.IsEmpty()) brushes_.FillRectangle(*border, band, opacity, &outer);
     return;
   }
   const auto innerRadii = InnerRadii(radius, thickness);

@@ -37,6 +37,10 @@ class ElementPainter {
   // `backdrop` draws what lies below the element over given target pixels, for brushes that
   // blur it; without one they draw nothing.
   void Paint(UIElement& element, double opacity, const BackdropSource* backdrop = nullptr);
+  // Whether a clip on whole device pixels leaves each pixel of the element's own drawing as it
+  // is: solid fills of rectangles on whole device pixels, under `transform` and the context's DPI.
+  bool ClipInvariant(const UIElement& element, const Graphics::Matrix3x2& transform,
+                     const Graphics::DeviceContext& dc) const;
   // Whether the element's own drawing overlaps itself, so that a translucent one must be drawn
   // as one group.
   static bool OverlapsItself(const UIElement& element);

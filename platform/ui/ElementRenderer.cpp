@@ -18,9 +18,10 @@ namespace Platform::UI {
 
 namespace {
 
-// The target is drawn in tiles of this many device pixels, each clipped to itself. A region is
-// redrawn as the tiles it touches: the graphics layer then computes every pixel exactly as a
-// drawing of everything does (its gradients and filters step from where a clip starts).
+// The target is cut into tiles of this many device pixels, and an element that spans several is
+// drawn once for each, clipped to it. A region is redrawn as the tiles it touches: the graphics
+// layer then computes every pixel exactly as a drawing of everything does (its gradients and
+// filters step from where a clip starts, so a clip placed elsewhere could change a pixel by one).
 constexpr int kTile = 128;
 
 float F(double value) { return static_cast<float>(value); }
@@ -50,9 +51,90 @@ Rect Intersection(const Rect& a, const Rect& b) {
   return right > left && bottom > top ? Rect{left, top, right - left, bottom - top} : Rect{};
 }
 
+// A tile is given in device pixels; the drawing goes on in view pixels.
+void PushTileClip(Graphics::DeviceContext& dc, const Graphics::RectF& tile) {
+  const float dpiX = dc.DpiX(), dpiY = dc.DpiY();
+  dc.Transform(Graphics::Matrix3x2::Identity());
+  dc.SetDpi(96, 96);
+  dc.PushAxisAlignedClip(tile);
+  dc.SetDpi(dpiX, dpiY);
+}
+
 bool Shown(const UIElement& element) { return element.Visibility() == Visibility::Visible && element.Opacity() > 0; }
 
 }  // namespace
+
+// Which tiles of the target are drawn. Each drawing is clipped to one tile at a time, so a pixel
+// comes out the same whichever other tiles are drawn.
+struct TileSet {
+  int columns = 0;
+  int rows = 0;
+  const std::vector<char>* wanted = nullptr;  // by row, then column
+  int only = -1;                              // when not negative, just this tile
+  double scaleX = 1, scaleY = 1;
+  Graphics::SizeU size;
+  // Instead of tiles: just this part of the view, each element drawn once, unclipped.
+  std::optional<Rect> area;
+  bool Clips() const { return !area; }
+
+  Graphics::RectF Tile(int index) const {
+    const int x = index % columns, y = index / columns;
+    return {F(x * kTile), F(y * kTile), F(std::min<int>(static_cast<int>(size.width), (x + 1) * kTile)),
+            F(std::min<int>(static_cast<int>(size.height), (y + 1) * kTile))};
+  }
+  // Calls `visit` with each wanted tile that `bounds` (view coordinates) meets.
+  template <class Visit>
+  void ForEach(const Rect& bounds, Visit&& visit) const {
+    if (bounds.IsEmpty()) return;
+    if (area) {
+      if (Overlap(*area, bounds)) visit(-1);
+      return;
+    }
+    const int left = std::max(0, static_cast<int>(std::floor(bounds.X * scaleX)) / kTile);
+    const int top = std::max(0, static_cast<int>(std::floor(bounds.Y * scaleY)) / kTile);
+    const int right = std::min(columns - 1, static_cast<int>(std::floor(bounds.Right() * scaleX)) / kTile);
+    const int bottom = std::min(rows - 1, static_cast<int>(std::floor(bounds.Bottom() * scaleY)) / kTile);
+    if (bounds.Right() * scaleX <= 0 || bounds.Bottom() * scaleY <= 0) return;
+    for (int y = top; y <= bottom; ++y)
+      for (int x = left; x <= right; ++x) {
+        const int index = y * columns + x;
+        if (only >= 0 ? index == only : (*wanted)[static_cast<std::size_t>(index)] != 0) visit(index);
+      }
+  }
+  // Whether `bounds` lies in one tile, wanted or not. Such a drawing is made unclipped: within
+  // its tile that gives the same pixels every time, and nothing reaches the other tiles.
+  bool InOneTile(const Rect& bounds) const {
+    if (area) return true;
+    const auto tile = [](double device) { return static_cast<int>(std::floor(device)) / kTile; };
+    return bounds.X >= 0 && bounds.Y >= 0 && tile(bounds.X * scaleX) == tile(bounds.Right() * scaleX) &&
+           tile(bounds.Y * scaleY) == tile(bounds.Bottom() * scaleY);
+  }
+  // Whether every tile `bounds` meets is wanted.
+  bool AllWanted(const Rect& bounds) const {
+    if (area || only >= 0) return false;
+    int met = 0, wantedMet = 0;
+    const int left = std::max(0, static_cast<int>(std::floor(bounds.X * scaleX)) / kTile);
+    const int top = std::max(0, static_cast<int>(std::floor(bounds.Y * scaleY)) / kTile);
+    const int right = std::min(columns - 1, static_cast<int>(std::floor(bounds.Right() * scaleX)) / kTile);
+    const int bottom = std::min(rows - 1, static_cast<int>(std::floor(bounds.Bottom() * scaleY)) / kTile);
+    for (int y = top; y <= bottom; ++y)
+      for (int x = left; x <= right; ++x) {
+        ++met;
+        wantedMet += (*wanted)[static_cast<std::size_t>(y * columns + x)] != 0;
+      }
+    return met == wantedMet;
+  }
+  bool Meets(const Rect& bounds) const {
+    bool met = false;
+    ForEach(bounds, [&](int) { met = true; });
+    return met;
+  }
+  TileSet Just(int index) const {
+    TileSet one = *this;
+    one.only = index;
+    return one;
+  }
+};
 
 struct ElementRenderer::State {
   // One element of the frame, in drawing order; its descendants follow it up to `end`.
@@ -71,6 +153,7 @@ struct ElementRenderer::State {
   std::shared_ptr<Graphics::DeviceContext> context = Graphics::DeviceContext::Create();
   ElementPainter painter{*context};
   std::vector<Item> items;
+  std::vector<char> wanted;
   double scaleX = 1, scaleY = 1;
 
   // The backdrops of blurring brushes are drawn apart, each over its own fixed area, so that
@@ -79,10 +162,12 @@ struct ElementRenderer::State {
   std::unique_ptr<ElementPainter> backdropPainter;
 
   void Collect(UIElement& element, const Matrix& parentToView, bool root, const Rect* clipInView);
-  // Draws the items of [begin, end) before `stopAt` that meet `area` (view coordinates); `shift`
-  // moves the drawing (view pixels) when given.
-  void Replay(std::size_t begin, std::size_t end, const Rect& area, std::size_t stopAt, ElementPainter& with,
+  // Draws the items of [begin, end) before `stopAt` on the tiles they meet; `shift` moves the
+  // drawing (view pixels) when given.
+  void Replay(std::size_t begin, std::size_t end, const TileSet& tiles, std::size_t stopAt, ElementPainter& with,
               Graphics::DeviceContext& dc, const Graphics::Matrix3x2* shift);
+  void PaintOwn(std::size_t index, const Graphics::Matrix3x2& transform, const TileSet& tiles, ElementPainter& with,
+                Graphics::DeviceContext& dc);
   std::shared_ptr<Graphics::Bitmap> Backdrop(std::size_t index, const Graphics::RectI& pixels,
                                              const Graphics::Bitmap& like);
   template <class Roots>
@@ -106,7 +191,7 @@ void ElementRenderer::State::Collect(UIElement& element, const Matrix& parentToV
   if (item.clip) cut = cut ? Intersection(*cut, toView.TransformBounds(*item.clip)) : toView.TransformBounds(*item.clip);
   item.own = Inflated(toView.TransformBounds(own), ElementPainter::Overhang(element));
   if (cut) item.own = Intersection(item.own, *cut);
-  const auto children = element.ChildrenInZOrder();
+  const auto children = element.VisualChildrenCount() > 0 ? element.ChildrenInZOrder() : std::vector<UIElement*>();
   const double opacity = std::min(1.0, element.Opacity());
   const bool group = opacity < 1 && (!children.empty() || ElementPainter::OverlapsItself(element));
   item.groupOpacity = group ? F(opacity) : 1.0f;
@@ -129,50 +214,77 @@ void ElementRenderer::State::Collect(UIElement& element, const Matrix& parentToV
   items[index].end = items.size();
 }
 
-void ElementRenderer::State::Replay(std::size_t begin, std::size_t end, const Rect& area, std::size_t stopAt,
-                                    ElementPainter& with, Graphics::DeviceContext& dc, const Graphics::Matrix3x2* shift) {
+void ElementRenderer::State::PaintOwn(std::size_t index, const Graphics::Matrix3x2& transform, const TileSet& tiles,
+                                      ElementPainter& with, Graphics::DeviceContext& dc) {
+  const Item& item = items[index];
   const bool main = &with == &painter;
+  BackdropSource backdrop;
+  if (main && ElementPainter::BackdropReach(*item.element) >= 0) {
+    const auto& target = *dc.Target();
+    backdrop = [this, index, &target](const Graphics::RectI& pixels) { return Backdrop(index, pixels, target); };
+  }
+  // Within a backdrop, blurring brushes draw nothing: a backdrop never holds a backdrop.
+  auto paint = [&] {
+    dc.Transform(transform);
+    with.Paint(*item.element, item.paintOpacity, backdrop ? &backdrop : nullptr);
+  };
+  if (!tiles.Clips() || tiles.InOneTile(item.own)) return paint();
+  // Drawing that a clip cannot change (solid fills on whole device pixels) is made once when
+  // all its tiles are drawn.
+  if (tiles.AllWanted(item.own) && with.ClipInvariant(*item.element, transform, dc)) return paint();
+  tiles.ForEach(item.own, [&](int tile) {
+    PushTileClip(dc, tiles.Tile(tile));
+    paint();
+    dc.PopLayer();
+  });
+}
+
+void ElementRenderer::State::Replay(std::size_t begin, std::size_t end, const TileSet& tiles, std::size_t stopAt,
+                                    ElementPainter& with, Graphics::DeviceContext& dc, const Graphics::Matrix3x2* shift) {
   for (std::size_t i = begin; i < end && i < stopAt;) {
     const Item& item = items[i];
-    if (!Overlap(item.subtree, area)) {
+    if (!tiles.Meets(item.subtree)) {
       i = item.end;
       continue;
     }
     const Graphics::Matrix3x2 transform = shift ? item.transform * *shift : item.transform;
-    int layers = 0;
-    std::shared_ptr<Graphics::Geometry> clip, viewport;
-    if (item.clip) {
-      clip = Graphics::RectangleGeometry::Create(ToGraphics(*item.clip));
-      dc.Transform(transform);
-      dc.PushLayer(clip.get());
-      ++layers;
-    }
-    if (item.groupOpacity < 1) {
-      dc.Transform(transform);
-      dc.PushLayer(nullptr, item.groupOpacity);
-      ++layers;
-    }
-    if (Overlap(item.own, area)) {
-      dc.Transform(transform);
-      if (main && ElementPainter::BackdropReach(*item.element) >= 0) {
-        const auto& target = *dc.Target();
-        const BackdropSource backdrop = [&](const Graphics::RectI& pixels) { return Backdrop(i, pixels, target); };
-        with.Paint(*item.element, item.paintOpacity, &backdrop);
-      } else {
-        // Within a backdrop, blurring brushes draw nothing: a backdrop never holds a backdrop.
-        with.Paint(*item.element, item.paintOpacity, nullptr);
-      }
-    }
-    if (item.end > i + 1) {
-      if (item.viewport) {
-        viewport = Graphics::RectangleGeometry::Create(ToGraphics(*item.viewport));
+    // The element with what is below it, on the tiles given.
+    auto body = [&](const TileSet& on) {
+      int layers = 0;
+      std::shared_ptr<Graphics::Geometry> clip, viewport;
+      if (item.clip) {
+        clip = Graphics::RectangleGeometry::Create(ToGraphics(*item.clip));
         dc.Transform(transform);
-        dc.PushLayer(viewport.get());
+        dc.PushLayer(clip.get());
+        ++layers;
       }
-      Replay(i + 1, item.end, area, stopAt, with, dc, shift);
-      if (viewport) dc.PopLayer();
+      if (item.groupOpacity < 1) {
+        dc.Transform(transform);
+        dc.PushLayer(nullptr, item.groupOpacity);
+        ++layers;
+      }
+      if (on.Meets(item.own)) PaintOwn(i, transform, on, with, dc);
+      if (item.end > i + 1) {
+        if (item.viewport) {
+          viewport = Graphics::RectangleGeometry::Create(ToGraphics(*item.viewport));
+          dc.Transform(transform);
+          dc.PushLayer(viewport.get());
+        }
+        Replay(i + 1, item.end, on, stopAt, with, dc, shift);
+        if (viewport) dc.PopLayer();
+      }
+      while (layers-- > 0) dc.PopLayer();
+    };
+    if (item.groupOpacity < 1 && tiles.Clips() && tiles.only < 0) {
+      // A group is gathered and laid down tile by tile, each time clipped to that tile.
+      tiles.ForEach(item.subtree, [&](int tile) {
+        PushTileClip(dc, tiles.Tile(tile));
+        body(tiles.Just(tile));
+        dc.PopLayer();
+      });
+    } else {
+      body(tiles);
     }
-    while (layers-- > 0) dc.PopLayer();
     i = item.end;
   }
 }
@@ -188,12 +300,14 @@ std::shared_ptr<Graphics::Bitmap> ElementRenderer::State::Backdrop(std::size_t i
   if (!backdropPainter) backdropPainter = std::make_unique<ElementPainter>(*backdropContext);
   auto& dc = *backdropContext;
   dc.Target(bitmap);
+  dc.Transform(Graphics::Matrix3x2::Identity());
   dc.SetDpi(F(96 * scaleX), F(96 * scaleY));
   dc.BeginDraw();
   try {
-    // Shifted so that the area's corner is the bitmap's.
+    // Shifted so that the area's corner is the bitmap's; drawn whole, clipped by the bitmap.
     const Graphics::Matrix3x2 shift = Graphics::Matrix3x2::Translation(F(-pixels.left / scaleX), F(-pixels.top / scaleY));
-    const Rect area{pixels.left / scaleX, pixels.top / scaleY, pixels.Width() / scaleX, pixels.Height() / scaleY};
+    TileSet area;
+    area.area = Rect{pixels.left / scaleX, pixels.top / scaleY, pixels.Width() / scaleX, pixels.Height() / scaleY};
     Replay(0, items.size(), area, index, *backdropPainter, dc, &shift);
     dc.EndDraw();
   } catch (...) {
@@ -216,21 +330,27 @@ void ElementRenderer::State::Run(const std::shared_ptr<Graphics::Bitmap>& target
     throw Runtime::ArgumentOutOfRangeException("scale");
   scaleX = sx;
   scaleY = sy;
-  const Graphics::SizeU pixels = target->PixelSize();
-  const int columns = static_cast<int>((pixels.width + kTile - 1) / kTile);
-  const int rows = static_cast<int>((pixels.height + kTile - 1) / kTile);
-  // The tiles to draw, in drawing order.
-  std::vector<bool> wanted(static_cast<std::size_t>(columns) * rows, !region);
+  TileSet tiles;
+  tiles.size = target->PixelSize();
+  tiles.columns = static_cast<int>((tiles.size.width + kTile - 1) / kTile);
+  tiles.rows = static_cast<int>((tiles.size.height + kTile - 1) / kTile);
+  tiles.scaleX = sx;
+  tiles.scaleY = sy;
+  tiles.wanted = &wanted;
+  wanted.assign(static_cast<std::size_t>(tiles.columns) * tiles.rows, region ? 0 : 1);
   if (region) {
     bool any = false;
     for (const Rect& r : *region) {
       if (r.IsEmpty()) continue;
       const int left = std::max(0, static_cast<int>(std::floor(r.X * sx)) / kTile);
       const int top = std::max(0, static_cast<int>(std::floor(r.Y * sy)) / kTile);
-      const int right = std::min(columns, static_cast<int>(std::ceil(r.Right() * sx) + kTile - 1) / kTile);
-      const int bottom = std::min(rows, static_cast<int>(std::ceil(r.Bottom() * sy) + kTile - 1) / kTile);
+      const int right = std::min(tiles.columns, static_cast<int>(std::ceil(r.Right() * sx) + kTile - 1) / kTile);
+      const int bottom = std::min(tiles.rows, static_cast<int>(std::ceil(r.Bottom() * sy) + kTile - 1) / kTile);
       for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) any = wanted[static_cast<std::size_t>(y) * columns + x] = true;
+        for (int x = left; x < right; ++x) {
+          wanted[static_cast<std::size_t>(y) * tiles.columns + x] = 1;
+          any = true;
+        }
     }
     if (!any) return;
   }
@@ -240,25 +360,22 @@ void ElementRenderer::State::Run(const std::shared_ptr<Graphics::Bitmap>& target
 
   auto& dc = *context;
   dc.Target(target);
+  dc.Transform(Graphics::Matrix3x2::Identity());
   dc.BeginDraw();
   try {
-    for (int y = 0; y < rows; ++y) {
-      for (int x = 0; x < columns; ++x) {
-        if (!wanted[static_cast<std::size_t>(y) * columns + x]) continue;
-        const Graphics::RectF tile{F(x * kTile), F(y * kTile), F(std::min<int>(pixels.width, (x + 1) * kTile)),
-                                   F(std::min<int>(pixels.height, (y + 1) * kTile))};
-        const auto clip = Graphics::RectangleGeometry::Create(tile);
-        // The clip in device pixels; the drawing in view pixels.
-        dc.Transform(Graphics::Matrix3x2::Identity());
-        dc.SetDpi(96, 96);
-        dc.PushLayer(clip.get());
-        dc.SetDpi(F(96 * sx), F(96 * sy));
+    if (region) {
+      dc.SetDpi(96, 96);
+      for (std::size_t index = 0; index < wanted.size(); ++index) {
+        if (!wanted[index]) continue;
+        dc.PushAxisAlignedClip(tiles.Tile(static_cast<int>(index)));
         dc.Clear();
-        const Rect area{tile.left / sx, tile.top / sy, tile.Width() / sx, tile.Height() / sy};
-        Replay(0, items.size(), area, items.size(), painter, dc, nullptr);
         dc.PopLayer();
       }
+    } else {
+      dc.Clear();
     }
+    dc.SetDpi(F(96 * sx), F(96 * sy));
+    Replay(0, items.size(), tiles, items.size(), painter, dc, nullptr);
     dc.EndDraw();
   } catch (...) {
     try {

@@ -14,7 +14,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageBlendBrush.h"
 #include "platform/ui/ImageBrush.h"
+#include "platform/ui/RenderTargetBitmap.h"
 #include "platform/ui/ScrollViewer.h"
+#include "platform/ui/InputManager.h"
+#include "platform/ui/RectangleGeometry.h"
+#include "platform/ui/TextBox.h"
 #include "platform/ui/XamlReader.h"
 #include "tests/platform/ui/UiTest.h"
 #include "tests/support/Pictures.h"
@@ -62,20 +66,22 @@ class ElementRendererTest : public Lumiva::Testing::UiTest {
 
   std::shared_ptr<Bitmap> Drawn(double scale) {
     window->UpdateLayout();
-    const auto side = static_cast<std::uint32_t>(kViewSize * scale);
-    auto target = Bitmap::Create({side, side});
+    const auto bounds = window->Bounds();
+    auto target = Bitmap::Create({static_cast<std::uint32_t>(bounds.Width * scale), static_cast<std::uint32_t>(bounds.Height * scale)});
     renderer.Draw(*window, target, scale);
     return target;
   }
 
   // The scene's picture at scales 1 and 2, and the region redraw of a few regions over a target
   // that holds something else there: inside, the same bytes as the whole drawing; outside, untouched.
-  void Check(const std::string& name) {
-    for (double scale : {1.0, 2.0}) {
+  void Check(const std::string& name, std::vector<double> scales = {1.0, 2.0},
+             std::vector<std::vector<Rect>> regions = {
+                 {{7, 5, 20, 13}}, {{0, 0, 64, 64}}, {{31.5, 2.25, 9, 40}, {3, 40, 50, 6}}, {{44, 44, 1, 1}}}) {
+    for (double scale : scales) {
       const auto whole = Drawn(scale);
-      EXPECT_TRUE(MatchesGolden(*whole, name + "_x" + std::to_string(static_cast<int>(scale)), 0));
-      const std::vector<std::vector<Rect>> regions = {
-          {{7, 5, 20, 13}}, {{0, 0, 64, 64}}, {{31.5, 2.25, 9, 40}, {3, 40, 50, 6}}, {{44, 44, 1, 1}}};
+      if (!name.empty()) {
+        EXPECT_TRUE(MatchesGolden(*whole, name + "_x" + std::to_string(static_cast<int>(scale)), 0));
+      }
       for (const auto& region : regions) {
         auto target = Bitmap::Create(whole->PixelSize());
         target->CopyFromBitmap({0, 0}, *whole);
@@ -215,6 +221,117 @@ TEST_F(ElementRendererTest, GradientBlendAndBackdropBrushes) {
   std::dynamic_pointer_cast<Border>(dynamic_cast<Canvas&>(*scene).Children().GetAt(2))->Background(blend);
   Show(scene);
   Check("gradient_blend_and_backdrop_blur");
+}
+
+// A view larger than the renderer's tiles, everything in it across their edges.
+TEST_F(ElementRendererTest, RegionsAcrossTileEdgesRedrawTheWholeDrawingsBytes) {
+  window->Resize({300, 200});
+  auto scene = Markup(R"(
+    <Border Canvas.Left="20" Canvas.Top="10" Width="260" Height="180" CornerRadius="20" BorderBrush="#FF202020"
+            BorderThickness="3">
+      <Border.Background><LinearGradientBrush StartPoint="0,0" EndPoint="1,0.3">
+        <GradientStop Color="#FFFF0000" Offset="0"/><GradientStop Color="#800000FF" Offset="1"/></LinearGradientBrush>
+      </Border.Background></Border>
+    <Border Canvas.Left="90" Canvas.Top="100" Width="80" Height="30" Background="#FF8040C0" RenderTransformOrigin="0.5,0.5">
+      <Border.RenderTransform><RotateTransform Angle="23"/></Border.RenderTransform></Border>
+    <Image x:Name="Picture" Canvas.Left="110" Canvas.Top="20" Width="41" Height="37" Stretch="Fill"
+           xmlns:x="http://schemas.microsoft.com/winfx/2006/xaml"/>
+    <TextBlock Canvas.Left="100" Canvas.Top="60" FontFamily="DejaVu Sans" FontSize="15" Text="Tiles never show"/>
+    <Canvas Canvas.Left="118" Canvas.Top="140" Width="40" Height="40" Opacity="0.6">
+      <Ellipse Width="30" Height="30" Fill="#FF20A020" Stroke="#FF000000" StrokeThickness="2"/>
+      <Border Canvas.Left="12" Canvas.Top="12" Width="28" Height="28" Background="#FFE0E020"/>
+    </Canvas>
+    <Border Canvas.Left="100" Canvas.Top="150" Width="70" Height="30">
+      <Border.Background><BackdropBlurBrush Amount="3"/></Border.Background></Border>)");
+  auto& canvas = dynamic_cast<Canvas&>(*scene);
+  std::dynamic_pointer_cast<Image>(canvas.Children().GetAt(2))->Source(Picture());
+  Show(scene);
+  Check("", {1.0, 1.5, 2.0},
+        {{{120, 60, 16, 16}}, {{127, 127, 2, 2}}, {{60, 0, 8, 200}, {0, 120, 300, 9}}, {{125, 155, 10, 10}}});
+}
+
+TEST_F(ElementRendererTest, ARenderTargetBitmapOfAViewIsTheWindowsDrawingOfIt) {
+  auto scene = Markup(R"(
+    <Border Canvas.Left="3" Canvas.Top="5" Width="50" Height="30" Background="#FF3060A0" CornerRadius="6"
+            BorderBrush="#80202020" BorderThickness="2"/>
+    <Ellipse Canvas.Left="10" Canvas.Top="38" Width="40" Height="18" Fill="#C0E08020"/>)");
+  Show(scene);
+  auto picture = std::make_shared<RenderTargetBitmap>();
+  Await(picture->RenderAsync(scene));
+  ASSERT_EQ(picture->PixelWidth(), 60);
+  ASSERT_EQ(picture->PixelHeight(), 60);
+  auto pixels = Await(picture->GetPixelsAsync());
+  const auto window = Drawn(1);
+  ASSERT_EQ(pixels.size(), 60u * 60 * 4);
+  EXPECT_EQ(std::memcmp(pixels.data(), window->Bits(), pixels.size()), 0);
+
+  struct Case {
+    int width, height, expectedWidth, expectedHeight;
+  };
+  for (const Case& c : {Case{30, 0, 30, 30}, Case{0, 20, 20, 20}, Case{40, 10, 40, 10}, Case{0, 0, 60, 60}}) {
+    Await(picture->RenderAsync(scene, c.width, c.height));
+    EXPECT_EQ(picture->PixelWidth(), c.expectedWidth) << c.width << "x" << c.height;
+    EXPECT_EQ(picture->PixelHeight(), c.expectedHeight) << c.width << "x" << c.height;
+    EXPECT_EQ(Await(picture->GetPixelsAsync()).size(), std::size_t(c.expectedWidth) * c.expectedHeight * 4);
+  }
+}
+
+TEST_F(ElementRendererTest, AnElementNotShownIsLaidOutAtItsDesiredSizeFirst) {
+  auto box = Box(25, 10);
+  auto picture = std::make_shared<RenderTargetBitmap>();
+  Await(picture->RenderAsync(box));
+  EXPECT_EQ(picture->PixelWidth(), 25);
+  EXPECT_EQ(picture->PixelHeight(), 10);
+  const auto pixels = Await(picture->GetPixelsAsync());
+  // Gray, opaque, everywhere.
+  EXPECT_EQ(pixels[4 * (5 * 25 + 12) + 3], 255);
+  EXPECT_EQ(pixels[4 * (5 * 25 + 12)], 128);
+}
+
+TEST_F(ElementRendererTest, HiddenElementsClipsAndOpacityDecideWhatShows) {
+  auto scene = Markup(R"(
+    <Border Canvas.Left="0" Canvas.Top="0" Width="20" Height="20" Background="#FFFF0000" Visibility="Collapsed"/>
+    <Border Canvas.Left="20" Canvas.Top="0" Width="20" Height="20" Background="#FFFF0000" Opacity="0"/>
+    <Border Canvas.Left="40" Canvas.Top="0" Width="20" Height="20" Background="#FFFF0000" Opacity="0.5"/>
+    <Border Canvas.Left="0" Canvas.Top="30" Width="30" Height="30" Background="#FF0000FF">
+      <Border.Clip><RectangleGeometry Rect="5,5,10,10"/></Border.Clip></Border>)");
+  Show(scene);
+  const auto picture = Drawn(1);
+  const auto background = PixelAt(*picture, 59, 59);
+  EXPECT_EQ(PixelAt(*picture, 10, 10), background) << "collapsed";
+  EXPECT_EQ(PixelAt(*picture, 30, 10), background) << "transparent";
+  EXPECT_EQ(PixelAt(*picture, 50, 10).r, (background.r + 255 + 1) / 2) << "half";
+  EXPECT_EQ(PixelAt(*picture, 10, 40), (Platform::Graphics::Testing::Bgra{255, 0, 0, 255})) << "inside the clip";
+  EXPECT_EQ(PixelAt(*picture, 3, 33), background) << "outside the clip";
+  EXPECT_EQ(PixelAt(*picture, 20, 50), background) << "outside the clip";
+}
+
+TEST_F(ElementRendererTest, AFocusedTextBoxShowsItsSelectionThenItsCaret) {
+  auto box = std::make_shared<TextBox>();
+  box->Width(56);
+  box->Height(24);
+  box->Text("Wide text");
+  box->Background(std::make_shared<SolidColorBrush>(Color::FromArgb(255, 255, 255, 255)));
+  Show(box);
+  const auto unfocused = Drawn(1);
+  window->Input().SetFocusedElement(box, FocusState::Keyboard);
+  box->Select(0, 4);
+  const auto selected = Drawn(1);
+  auto bluish = [](const Bitmap& picture) {
+    int count = 0;
+    for (std::uint32_t y = 0; y < 24; ++y)
+      for (std::uint32_t x = 0; x < 60; ++x) {
+        const auto p = PixelAt(picture, x, y);
+        count += p.b > 150 && p.r < 60;
+      }
+    return count;
+  };
+  EXPECT_EQ(bluish(*unfocused), 0);
+  EXPECT_GT(bluish(*selected), 40) << "the selection's highlight";
+  box->Select(2, 0);
+  const auto caret = Drawn(1);
+  EXPECT_EQ(bluish(*caret), 0);
+  EXPECT_FALSE(SameBytes(*caret, *unfocused)) << "the caret shows";
 }
 
 }  // namespace
