@@ -60,6 +60,8 @@ Window::~Window() {
   // No events while the window goes away: the content simply stops being shown.
   std::function<void(UIElement&)> forget = [&](UIElement& element) {
     element.window_ = nullptr;
+    element.drawingPending_ = false;
+    element.drawnArea_ = {};
     for (const auto& child : element.children_) forget(*child);
   };
   if (content_) forget(*content_);

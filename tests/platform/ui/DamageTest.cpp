@@ -16,6 +16,7 @@
 #include "platform/ui/Popup.h"
 #include "platform/ui/RectangleGeometry.h"
 #include "platform/ui/RotateTransform.h"
+#include "platform/ui/ScrollViewer.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TranslateTransform.h"
@@ -243,6 +244,39 @@ TEST_F(DamageTest, ElementsOutsideTheWindowDamageNothingAndThoseGoneAreForgotten
   scene.red->Color(Colors::Yellow());
   loose->Width(30);
   EXPECT_TRUE(Damage().empty());
+}
+
+TEST_F(DamageTest, ScrollingDamagesTheViewportOnly) {
+  auto viewer = std::make_shared<ScrollViewer>();
+  viewer->Width(50);
+  viewer->Height(40);
+  viewer->Content(Platform::Runtime::Value(std::static_pointer_cast<UIElement>(BoxOf(50, 200, std::make_shared<SolidColorBrush>(Colors::Red())))));
+  Canvas::SetLeft(*viewer, 20);
+  Canvas::SetTop(*viewer, 10);
+  auto canvas = std::make_shared<Canvas>();
+  canvas->Children().Append(viewer);
+  Show(canvas);
+  window->TakeDamage();
+
+  viewer->ChangeView(std::nullopt, 30, std::nullopt);
+  EXPECT_EQ(Damage(), std::vector<std::string>{"20,10 50x40"});
+}
+
+TEST_F(DamageTest, AnElementThatOutlivesItsWindowDamagesTheNextOne) {
+  auto box = Placed(BoxOf(20, 10, std::make_shared<SolidColorBrush>(Colors::Red())), 5, 5);
+  auto canvas = std::make_shared<Canvas>();
+  canvas->Children().Append(box);
+  {
+    auto first = Window::Create({100, 100});
+    first->Content(canvas);
+    dispatcher->RunUntilIdle();
+    // Left waiting in the first window's damage.
+    box->Background(std::make_shared<SolidColorBrush>(Colors::Green()));
+  }
+  Show(canvas);
+  window->TakeDamage();
+  box->Background(std::make_shared<SolidColorBrush>(Colors::Blue()));
+  EXPECT_EQ(Damage(), std::vector<std::string>{"5,5 20x10"});
 }
 
 TEST_F(DamageTest, RenderRequestedIsRaisedOnceEachTimeTheDamageStopsBeingEmpty) {
