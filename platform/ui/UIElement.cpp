@@ -365,6 +365,7 @@ PLATFORM_TYPE(Platform::UI::UIElement) {
   using E = UIElement;
   type.Base<DependencyObject>();
   RegisterProperty(type, E::VisibilityProperty(), &E::Visibility, &E::Visibility);
+  RegisterProperty(type, E::ClipProperty(), &E::Clip, &E::Clip);
   RegisterProperty(type, E::OpacityProperty(), &E::Opacity, &E::Opacity);
   RegisterProperty(type, E::IsHitTestVisibleProperty(), &E::IsHitTestVisible, &E::IsHitTestVisible);
   RegisterProperty(type, E::RenderTransformProperty(), &E::RenderTransform, &E::RenderTransform);
@@ -377,5 +378,4 @@ PLATFORM_TYPE(Platform::UI::UIElement) {
   RegisterProperty(type, E::CanDragProperty(), &E::CanDrag, &E::CanDrag);
   RegisterProperty(type, E::AllowDropProperty(), &E::AllowDrop, &E::AllowDrop);
   RegisterProperty(type, E::CacheModeProperty(), &E::CacheMode, &E::CacheMode);
-  RegisterProperty(type, E::ClipProperty(), &E::Clip, &E::Clip);
 }

@@ -31,13 +31,13 @@ class ManipulationDeltaRoutedEventArgs;
 class ManipulationStartedRoutedEventArgs;
 class ManipulationStartingRoutedEventArgs;
 class PointerRoutedEventArgs;
+class RectangleGeometry;
 class RightTappedRoutedEventArgs;
 class RoutedEventArgs;
 class TappedRoutedEventArgs;
 class Transform;
 class CacheMode;
 class DamageTracker;
-class RectangleGeometry;
 class Window;
 struct Pointer;
 
@@ -88,12 +88,13 @@ class UIElement : public DependencyObject {
   // Whether the element takes part in drags as a target: DragEnter, DragOver, DragLeave, Drop.
   bool AllowDrop() const;
   void AllowDrop(bool value);
+  // Only what lies inside this rectangle (the element's own coordinates) is drawn, the
+  // element's and its children's alike.
+  std::shared_ptr<RectangleGeometry> Clip() const;
+  void Clip(std::shared_ptr<RectangleGeometry> value);
   // Accepted for markup; drawing does not depend on it.
   std::shared_ptr<UI::CacheMode> CacheMode() const;
   void CacheMode(std::shared_ptr<UI::CacheMode> value);
-  // Cuts what the element and everything below it draw to a rectangle of its own coordinates.
-  std::shared_ptr<RectangleGeometry> Clip() const;
-  void Clip(std::shared_ptr<RectangleGeometry> value);
 
   static const DependencyProperty& VisibilityProperty();
   static const DependencyProperty& OpacityProperty();
