@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/ElementPainter.h"
 #include "platform/ui/RectangleGeometry.h"
 #include "platform/ui/UIElement.h"
 #include "platform/ui/Window.h"
@@ -23,6 +24,8 @@ Rect Union(const Rect& a, const Rect& b) {
   double left = std::min(a.Left(), b.Left()), top = std::min(a.Top(), b.Top());
   return {left, top, std::max(a.Right(), b.Right()) - left, std::max(a.Bottom(), b.Bottom()) - top};
 }
+
+Rect Inflated(const Rect& r, double by) { return {r.X - by, r.Y - by, r.Width + 2 * by, r.Height + 2 * by}; }
 
 // The renderer skips both.
 bool DrawsNothing(const UIElement& element) {
@@ -90,7 +93,9 @@ Rect DamageTracker::Cover(UIElement& element, const Matrix& toWindow, Rect clip,
     return {};
   }
   clip = OwnClip(element, toWindow, clip);
-  Rect area = Intersection(toWindow.TransformBounds(element.DrawingBounds()), clip);
+  // As far as the renderer may paint the element: antialiasing, strokes and glyphs reach out.
+  Rect own = Inflated(toWindow.TransformBounds(element.DrawingBounds()), ElementPainter::Overhang(element));
+  Rect area = Intersection(own, clip);
   Rect childClip = ChildClip(element, toWindow, clip);
   for (const auto& child : element.children_)
     area = Union(area, Cover(*child, child->TransformToParent() * toWindow, childClip, !childClip.IsEmpty()));

@@ -25,8 +25,10 @@ Rect Path::DrawingBounds() const {
     double left = std::min(box.Left(), bounds.Left()), top = std::min(box.Top(), bounds.Top());
     box = {left, top, std::max(box.Right(), bounds.Right()) - left, std::max(box.Bottom(), bounds.Bottom()) - top};
   }
-  // A miter reaches up to its limit (10) times half the stroke's width from the corner.
-  return Stroke() ? Inflated(box, 5 * StrokeThickness()) : box;
+  // A miter reaches up to its limit (10) times half the stroke's width from the corner; the
+  // renderer's overhang adds the width itself.
+  double miter = Stroke() ? 4 * StrokeThickness() : 0;
+  return {box.X - miter, box.Y - miter, box.Width + 2 * miter, box.Height + 2 * miter};
 }
 
 std::shared_ptr<Graphics::Geometry> Path::RenderedGeometry() const {

@@ -49,7 +49,8 @@ TEST_F(SwapChainPanelDamageTest, APresentedFrameDamagesThePanelsAreaOnly) {
   dispatcher->RunUntilIdle();
   window->TakeDamage();
 
-  const std::vector<Rect> panelArea{{30, 20, 40, 30}};
+  // With the pixel of antialiasing the renderer may paint around it.
+  const std::vector<Rect> panelArea{{29, 19, 42, 32}};
   engine->Draw();
   dispatcher->RunUntilIdle();
   EXPECT_EQ(window->TakeDamage().Rects(), panelArea);

@@ -59,6 +59,15 @@ Bgra PixelAt(const Bitmap& bitmap, std::uint32_t x, std::uint32_t y) {
   return {p[0], p[1], p[2], p[3]};
 }
 
+bool SameBytes(const Bitmap& a, const Bitmap& b) {
+  if (a.PixelSize() != b.PixelSize()) return false;
+  for (std::uint32_t y = 0; y < a.PixelSize().height; ++y)
+    if (std::memcmp(a.Bits() + std::size_t{a.Stride()} * y, b.Bits() + std::size_t{b.Stride()} * y,
+                    std::size_t{a.PixelSize().width} * 4) != 0)
+      return false;
+  return true;
+}
+
 std::shared_ptr<Bitmap> Drawn(SizeU size, const std::function<void(DeviceContext&)>& draw) {
   auto target = Bitmap::Create(size);
   auto context = DeviceContext::Create();

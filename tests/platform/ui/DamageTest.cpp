@@ -1,4 +1,5 @@
-// Which part of the window a change damages.
+// Which part of the window a change damages: the areas of the elements concerned, as far as the
+// renderer may paint them (a pixel of antialiasing around a box, more for text).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/DoubleAnimation.h"
+#include "platform/ui/ElementRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Popup.h"
 #include "platform/ui/RectangleGeometry.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TranslateTransform.h"
+#include "TestPictures.h"
 #include "tests/platform/ui/UiTest.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/TempDirectory.h"
@@ -107,6 +110,8 @@ class DamageTest : public Lumiva::Testing::UiTest {
   void SetUp() override {
     UiTest::SetUp();
     window->Resize({200, 120});
+    Lumiva::Testing::WriteBytes(png, Lumiva::Testing::Encoded(Lumiva::Testing::Gradient(8, 6),
+                                                              Platform::Imaging::ImageFormat::Png));
   }
 
   // Shows `scene` and takes what showing it damaged.
@@ -119,47 +124,41 @@ class DamageTest : public Lumiva::Testing::UiTest {
     return Texts(window->TakeDamage().Rects());
   }
 
-  Lumiva::Testing::TempDirectory temp;
-};
-
-TEST_F(DamageTest, EachChangeDamagesWhereTheElementsConcernedWereAndAreDrawn) {
-  auto png = temp.Path() / "picture.png";
-  Lumiva::Testing::WriteBytes(png, Lumiva::Testing::Encoded(Lumiva::Testing::Gradient(8, 6),
-                                                            Platform::Imaging::ImageFormat::Png));
-  std::shared_ptr<Storyboard> fade;
-  struct Case {
+  struct Change {
     const char* name;
+    // Done and its damage taken before the change.
     std::function<void(Scene&)> prepare;
     std::function<void(Scene&)> change;
     std::vector<std::string> expected;
   };
-  const std::vector<Case> cases = {
+  std::vector<Change> Changes() {
+    return {
       {"a brush's colour: every element painting with it", nullptr,
-       [](Scene& s) { s.red->Color(Colors::Blue()); }, {"10,10 40x30", "120,70 30x20"}},
+       [](Scene& s) { s.red->Color(Colors::Blue()); }, {"9,9 42x32", "119,69 32x22"}},
       {"a brush the panel gave up: only the element still using it",
        [](Scene& s) { s.panel->Background(std::make_shared<SolidColorBrush>(Colors::Gray())); },
-       [](Scene& s) { s.red->Color(Colors::Blue()); }, {"120,70 30x20"}},
+       [](Scene& s) { s.red->Color(Colors::Blue()); }, {"119,69 32x22"}},
       {"a background of its own", nullptr,
-       [](Scene& s) { s.mover->Background(std::make_shared<SolidColorBrush>(Colors::Red())); }, {"60,10 20x20"}},
+       [](Scene& s) { s.mover->Background(std::make_shared<SolidColorBrush>(Colors::Red())); }, {"59,9 22x22"}},
       {"moved by layout: the old and the new place", nullptr,
-       [](Scene& s) { Canvas::SetLeft(*s.mover, 100); }, {"60,10 20x20", "100,10 20x20"}},
-      {"resized by layout", nullptr, [](Scene& s) { s.panel->Width(50); }, {"10,10 50x30"}},
+       [](Scene& s) { Canvas::SetLeft(*s.mover, 100); }, {"59,9 22x22", "99,9 22x22"}},
+      {"resized by layout", nullptr, [](Scene& s) { s.panel->Width(50); }, {"9,9 52x32"}},
       {"a removed child: where it was", nullptr, [](Scene& s) { s.canvas->Children().Remove(s.other); },
-       {"120,70 30x20"}},
+       {"119,69 32x22"}},
       {"an added child: where it comes", nullptr,
        [](Scene& s) { s.canvas->Children().Append(Placed(BoxOf(10, 10, s.red), 5, 100)); },
-       {"5,100 10x10"}},
-      {"a child moved to the top", nullptr, [](Scene& s) { s.canvas->Children().Move(2, 6); }, {"60,10 20x20"}},
-      {"a child raised by its z-index", nullptr, [](Scene& s) { Canvas::SetZIndex(*s.panel, 3); }, {"10,10 40x30"}},
+       {"4,99 12x12"}},
+      {"a child moved to the top", nullptr, [](Scene& s) { s.canvas->Children().Move(2, 6); }, {"59,9 22x22"}},
+      {"a child raised by its z-index", nullptr, [](Scene& s) { Canvas::SetZIndex(*s.panel, 3); }, {"9,9 42x32"}},
       {"collapsed: where it was", nullptr, [](Scene& s) { s.panel->Visibility(Visibility::Collapsed); },
-       {"10,10 40x30"}},
+       {"9,9 42x32"}},
       {"a translation that overlaps the old place joins it", nullptr,
        [](Scene& s) {
          auto shift = std::make_shared<TranslateTransform>();
          s.mover->RenderTransform(shift);
          shift->X(10);
        },
-       {"60,10 30x20"}},
+       {"59,9 32x22"}},
       {"a rotation about the centre: the box around the turned square", nullptr,
        [](Scene& s) {
          auto turn = std::make_shared<RotateTransform>();
@@ -167,9 +166,9 @@ TEST_F(DamageTest, EachChangeDamagesWhereTheElementsConcernedWereAndAreDrawn) {
          s.mover->RenderTransformOrigin({0.5, 0.5});
          s.mover->RenderTransform(turn);
        },
-       {"55,5 30x30"}},
+       {"54,4 32x32"}},
       {"a change inside an ancestor's clip: only what shows", nullptr,
-       [](Scene& s) { s.inner->Background(std::make_shared<SolidColorBrush>(Colors::Black())); }, {"160,20 10x10"}},
+       [](Scene& s) { s.inner->Background(std::make_shared<SolidColorBrush>(Colors::Black())); }, {"159,19 11x11"}},
       {"an animated opacity frame",
        [&](Scene& s) {
          auto animation = std::make_shared<DoubleAnimation>();
@@ -182,23 +181,35 @@ TEST_F(DamageTest, EachChangeDamagesWhereTheElementsConcernedWereAndAreDrawn) {
          fade->Children().push_back(animation);
          fade->Begin();
        },
-       [&](Scene&) { dispatcher->AdvanceTime(17ms); }, {"10,10 40x30"}},
+       [&](Scene&) { dispatcher->AdvanceTime(17ms); }, {"9,9 42x32"}},
       {"a picture that finished loading: its image's area", nullptr,
        [&](Scene& s) {
          s.picture->UriSource(png.string());
          Await(s.picture->LoadTask());
          ASSERT_EQ(s.picture->PixelWidth(), 8u);
        },
-       {"10,60 40x30"}},
-      {"typed text", nullptr, [](Scene& s) { s.text->OnTextInput("abc"); }, {"60,60 80x30"}},
+       {"9,59 42x32"}},
+      {"typed text", nullptr, [](Scene& s) { s.text->OnTextInput("abc"); }, {"52,52 96x46"}},
       {"the caret moved", [](Scene& s) { s.text->Text("hello"); }, [](Scene& s) { s.text->MoveCaret(2, false); },
-       {"60,60 80x30"}},
-      {"a popup opened", nullptr, [](Scene& s) { s.popup->IsOpen(true); }, {"100,50 30x20"}},
+       {"52,52 96x46"}},
+      {"a popup opened", nullptr, [](Scene& s) { s.popup->IsOpen(true); }, {"99,49 32x22"}},
       {"a popup closed", [](Scene& s) { s.popup->IsOpen(true); }, [](Scene& s) { s.popup->IsOpen(false); },
-       {"100,50 30x20"}},
+       {"99,49 32x22"}},
       {"the window resized: all of it", nullptr, [&](Scene&) { window->Resize({220, 130}); }, {"0,0 220x130"}},
-  };
-  for (const auto& c : cases) {
+    };
+  }
+  void StopFading() {
+    if (fade) fade->Stop();
+    fade.reset();
+  }
+
+  Lumiva::Testing::TempDirectory temp;
+  std::filesystem::path png = temp.Path() / "picture.png";
+  std::shared_ptr<Storyboard> fade;
+};
+
+TEST_F(DamageTest, EachChangeDamagesWhereTheElementsConcernedWereAndAreDrawn) {
+  for (const auto& c : Changes()) {
     SCOPED_TRACE(c.name);
     window->Resize({200, 120});
     Scene scene;
@@ -209,8 +220,42 @@ TEST_F(DamageTest, EachChangeDamagesWhereTheElementsConcernedWereAndAreDrawn) {
     }
     c.change(scene);
     EXPECT_EQ(Damage(), c.expected);
-    if (fade) fade->Stop();
-    fade.reset();
+    StopFading();
+  }
+}
+
+// Redrawing only the damage over the last frame gives the same bytes as drawing everything.
+TEST_F(DamageTest, RedrawingTheDamageOverTheLastFrameGivesTheWholeDrawing) {
+  using Platform::Graphics::Bitmap;
+  ElementRenderer renderer;
+  auto drawn = [&](double scale) {
+    Size size = window->Bounds().Size();
+    auto target = Bitmap::Create({static_cast<std::uint32_t>(size.Width * scale), static_cast<std::uint32_t>(size.Height * scale)});
+    renderer.Draw(*window, target, scale);
+    return target;
+  };
+  for (double scale : {1.0, 2.0}) {
+    for (const auto& c : Changes()) {
+      SCOPED_TRACE(std::string(c.name) + " at scale " + std::to_string(scale));
+      window->Resize({200, 120});
+      Scene scene;
+      scene.canvas->Background(std::make_shared<SolidColorBrush>(Colors::White()));
+      Show(scene.canvas);
+      if (c.prepare) c.prepare(scene);
+      dispatcher->RunUntilIdle();
+      window->TakeDamage();
+      auto kept = drawn(scale);
+      c.change(scene);
+      dispatcher->RunUntilIdle();
+      auto damage = window->TakeDamage();
+      if (window->Bounds() != Rect(0, 0, 200, 120)) {
+        EXPECT_EQ(damage.Rects(), std::vector<Rect>{window->Bounds()});
+      } else {
+        renderer.DrawRegion(*window, kept, scale, damage.Rects());
+        EXPECT_TRUE(Platform::Graphics::Testing::SameBytes(*kept, *drawn(scale)));
+      }
+      StopFading();
+    }
   }
 }
 
@@ -276,7 +321,7 @@ TEST_F(DamageTest, AnElementThatOutlivesItsWindowDamagesTheNextOne) {
   Show(canvas);
   window->TakeDamage();
   box->Background(std::make_shared<SolidColorBrush>(Colors::Blue()));
-  EXPECT_EQ(Damage(), std::vector<std::string>{"5,5 20x10"});
+  EXPECT_EQ(Damage(), std::vector<std::string>{"4,4 22x12"});
 }
 
 TEST_F(DamageTest, RenderRequestedIsRaisedOnceEachTimeTheDamageStopsBeingEmpty) {

@@ -25,6 +25,7 @@ using namespace Platform::UI;
 using Platform::Graphics::Bitmap;
 using Platform::Graphics::Testing::MatchesGolden;
 using Platform::Graphics::Testing::PixelAt;
+using Platform::Graphics::Testing::SameBytes;
 
 constexpr double kViewSize = 60;
 
@@ -33,13 +34,6 @@ std::shared_ptr<UIElement> Markup(const std::string& body) {
       R"(<Canvas xmlns="http://schemas.microsoft.com/winfx/2006/xaml/presentation" Background="#FFF4F0E8">)" + body +
           "</Canvas>",
       "ms-appx:///Scene.xaml", XamlReader::Scope::Application));
-}
-
-bool SameBytes(const Bitmap& a, const Bitmap& b) {
-  if (a.PixelSize() != b.PixelSize()) return false;
-  for (std::uint32_t y = 0; y < a.PixelSize().height; ++y)
-    if (std::memcmp(a.Bits() + y * a.Stride(), b.Bits() + y * b.Stride(), a.PixelSize().width * 4) != 0) return false;
-  return true;
 }
 
 class ElementRendererTest : public Lumiva::Testing::UiTest {
