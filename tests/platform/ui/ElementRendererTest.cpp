@@ -25,7 +25,6 @@ using namespace Platform::UI;
 using Platform::Graphics::Bitmap;
 using Platform::Graphics::Testing::MatchesGolden;
 using Platform::Graphics::Testing::PixelAt;
-using Platform::Graphics::Testing::SameBytes;
 
 constexpr double kViewSize = 60;
 
@@ -34,6 +33,16 @@ std::shared_ptr<UIElement> Markup(const std::string& body) {
       R"(<Canvas xmlns="http://schemas.microsoft.com/winfx/2006/xaml/presentation" Background="#FFF4F0E8">)" + body +
           "</Canvas>",
       "ms-appx:///Scene.xaml", XamlReader::Scope::Application));
+}
+
+::testing::AssertionResult SameBytes(const Bitmap& a, const Bitmap& b) {
+  if (a.PixelSize() != b.PixelSize()) return ::testing::AssertionFailure() << "sizes differ";
+  for (std::uint32_t y = 0; y < a.PixelSize().height; ++y)
+    for (std::uint32_t x = 0; x < a.PixelSize().width; ++x)
+      if (!(PixelAt(a, x, y) == PixelAt(b, x, y)))
+        return ::testing::AssertionFailure() << "first at " << x << "," << y << ": " << PixelAt(a, x, y) << " against "
+                                             << PixelAt(b, x, y);
+  return ::testing::AssertionSuccess();
 }
 
 class ElementRendererTest : public Lumiva::Testing::UiTest {
