@@ -10,7 +10,10 @@
 #include "platform/imaging/WriteableBitmap.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/storage/Stream.h"
+#include "platform/threading/Dispatcher.h"
+#include "platform/ui/BitmapImage.h"
 #include "platform/ui/RenderTargetBitmap.h"
+#include "platform/ui/Viewbox.h"
 
 namespace Lumiva::Bitmap {
 
@@ -64,6 +67,32 @@ BitmapBin::Task<std::shared_ptr<const PixelBuffer>> PixelsOf(BitmapBin::RenderTa
   const auto bytes = co_await bitmap->GetPixelsAsync();
   co_return std::make_shared<const PixelBuffer>(
       PixelBuffer::CopyFrom({bytes.data(), width, height, std::size_t{width} * 4}));
+}
+
+BitmapBin::Task<BitmapBin::BitmapImage> DecodeIntoImageAsync(BitmapBin::File file) {
+  if (!file) co_return nullptr;
+  try {
+    auto image = std::make_shared<Platform::UI::BitmapImage>();
+    auto source = co_await EncodedFile::ReadAsync(file);
+    // The image reports a picture it cannot decode through ImageFailed, never as a failure.
+    co_await image->SetSourceAsync(*source);
+    co_return image->Pixels() ? image : nullptr;
+  } catch (...) {
+    co_return nullptr;
+  }
+}
+
+// Whatever goes wrong from here on leaves the image empty.
+BitmapBin::Task<> FillImageAsync(BitmapBin::BitmapImage image, BitmapBin::Task<EncodedBytes> reading) {
+  try {
+    auto source = co_await reading;
+    // A quick read and decode must not fill the image before its caller has it: the source is
+    // set in a later turn of the image's thread.
+    if (auto dispatcher = image->Dispatcher())
+      co_await dispatcher->RunAsync(Platform::Threading::DispatcherPriority::Normal, [] {});
+    co_await image->SetSourceAsync(*source);
+  } catch (...) {
+  }
 }
 
 }  // namespace
@@ -170,6 +199,31 @@ BitmapBin::Task<BitmapBin::WriteableBitmap> BitmapBin::OpenAsWriteableBitmapAndD
   }
 }
 
+BitmapBin::Task<BitmapBin::BitmapImage> BitmapBin::OpenAsImageAsync(File file) {
+  return DecodeIntoImageAsync(std::move(file));
+}
+
+BitmapBin::Task<BitmapBin::BitmapImage> BitmapBin::OpenAsImageAndDecodeAsync(File file) {
+  return DecodeIntoImageAsync(std::move(file));
+}
+
+BitmapBin::BitmapImage BitmapBin::OpenAsImage(File file) {
+  if (!file) return nullptr;
+  auto image = std::make_shared<Platform::UI::BitmapImage>();
+  Task<EncodedBytes> reading;
+  try {
+    reading = EncodedFile::ReadAsync(std::move(file));
+  } catch (...) {
+    return nullptr;
+  }
+  if (reading.IsFaulted()) {
+    reading.Exception();
+    return nullptr;
+  }
+  FillImageAsync(image, std::move(reading));
+  return image;
+}
+
 // ---- pixels ----
 
 BitmapBin::Task<BitmapBuffer> BitmapBin::RenderedPixelsAsync(RenderTargetBitmap bmp) {
@@ -204,6 +258,17 @@ BitmapBin::WriteableBitmap BitmapBin::UpdateWriteableBitmapPixels(WriteableBitma
   std::ranges::copy(bytBuffer, pixels.begin());
   wb->Invalidate();
   return wb;
+}
+
+std::shared_ptr<Platform::UI::Viewbox> BitmapBin::RenderElement(std::shared_ptr<Platform::UI::FrameworkElement> fElement,
+                                                                std::int32_t width, std::int32_t height) {
+  auto box = std::make_shared<Platform::UI::Viewbox>();
+  box->Child(std::move(fElement));
+  const Platform::UI::Size size{static_cast<double>(width), static_cast<double>(height)};
+  box->Measure(size);
+  box->Arrange(Platform::UI::Rect(Platform::UI::Point(), size));
+  box->UpdateLayout();
+  return box;
 }
 
 void BitmapBin::Clear(const WriteableBitmap& bmp, Platform::UI::Color color) {

@@ -16,6 +16,9 @@ class WriteableBitmap;
 }
 namespace Platform::UI {
 class RenderTargetBitmap;
+class BitmapImage;
+class FrameworkElement;
+class Viewbox;
 }
 namespace Platform::Storage {
 class Stream;
@@ -50,6 +53,7 @@ class BitmapBin {
   using WriteableBitmap = std::shared_ptr<Platform::Imaging::WriteableBitmap>;
   using File = std::shared_ptr<IO::VFile>;
   using RenderTargetBitmap = std::shared_ptr<Platform::UI::RenderTargetBitmap>;
+  using BitmapImage = std::shared_ptr<Platform::UI::BitmapImage>;
 
   // Above these many pixels ScaleImage scales.
   static constexpr double ScaleLimit = 1'048'576;
@@ -82,6 +86,14 @@ class BitmapBin {
 
   // The picture decoded at its own size; null for a null file and on any failure.
   static Task<WriteableBitmap> OpenAsWriteableBitmapAndDecodeAsync(File file);
+  // The picture in an image that has finished decoding; null for a null file and on any failure.
+  // The file is read whole, so no stream is left open: the two are one.
+  static Task<BitmapImage> OpenAsImageAsync(File file);
+  static Task<BitmapImage> OpenAsImageAndDecodeAsync(File file);
+  // An empty image at once, which shows the picture once it has been read and decoded; null for
+  // a null file and when reading fails before it has to wait. A later failure leaves the image
+  // empty and is not reported.
+  static BitmapImage OpenAsImage(File file);
 
   // The live pixel buffer of a WriteableBitmap, a copy of a RenderTargetBitmap's pixels. Any
   // other image source fails with
@@ -96,6 +108,11 @@ class BitmapBin {
   static WriteableBitmap UpdateWriteableBitmapPixels(WriteableBitmap wb, std::span<const std::uint8_t> bytBuffer);
   // Fills every pixel with `color` in the bitmap's premultiplied layout; no invalidation.
   static void Clear(const WriteableBitmap& bmp, Platform::UI::Color color);
+
+  // A new view box holding `fElement`, measured at width × height and arranged at (0, 0) in that
+  // size, its layout done.
+  static std::shared_ptr<Platform::UI::Viewbox> RenderElement(std::shared_ptr<Platform::UI::FrameworkElement> fElement,
+                                                              std::int32_t width, std::int32_t height);
 
  private:
   static Task<BitmapBuffer> RenderedPixelsAsync(RenderTargetBitmap bmp);

@@ -7,9 +7,9 @@
 
 namespace Platform::UI {
 
-PLATFORM_UI_PROPERTY(Shape, std::shared_ptr<Brush>, Fill, PropertyMetadata())
-PLATFORM_UI_PROPERTY(Shape, std::shared_ptr<Brush>, Stroke, PropertyMetadata())
-PLATFORM_UI_PROPERTY(Shape, double, StrokeThickness, PropertyMetadata(1.0, PropertyOptions::AffectsMeasure))
+PLATFORM_UI_PROPERTY(Shape, std::shared_ptr<Brush>, Fill, PropertyMetadata(Runtime::Value(), PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(Shape, std::shared_ptr<Brush>, Stroke, PropertyMetadata(Runtime::Value(), PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(Shape, double, StrokeThickness, PropertyMetadata(1.0, PropertyOptions::AffectsMeasure | PropertyOptions::AffectsRender))
 
 bool Shape::HitTestCore(Point local) const {
   if (!Fill()) return false;

@@ -37,6 +37,7 @@ class RoutedEventArgs;
 class TappedRoutedEventArgs;
 class Transform;
 class CacheMode;
+class DamageTracker;
 class Window;
 struct Pointer;
 
@@ -151,6 +152,8 @@ class UIElement : public DependencyObject {
   bool HitTest(Point local) const { return HitTestCore(local); }
   // Whether the children show, and take hits, only within the element's own bounds.
   virtual bool ClipsChildren() const { return false; }
+  // Where the element itself draws, in its own coordinates: its box, unless it draws past it.
+  virtual Rect DrawingBounds() const { return {Point(), renderSize_}; }
 
   // Focus and pointer capture; both need the element to be shown.
   bool Focus(UI::FocusState state);
@@ -252,10 +255,14 @@ class UIElement : public DependencyObject {
   virtual void OnDragCompleted(DataPackageOperation result);
 
   void OnPropertyChanged(const DependencyPropertyChangedEventArgs& args) override;
+  // The window redraws the area of this element and those below it, where it was and where it
+  // will be after layout. Nothing while the element is not shown.
+  void InvalidateDrawing() override;
   DependencyObject* InheritanceParent() const override { return parent_; }
   void ForEachInheritanceChild(const std::function<void(DependencyObject&)>& action) override;
 
  private:
+  friend class DamageTracker;
   friend class InputManager;
   friend class Window;
 
@@ -277,6 +284,10 @@ class UIElement : public DependencyObject {
   bool neverMeasured_ = true;
   bool neverArranged_ = true;
   bool loaded_ = false;
+  // Waiting in the window's damage tracker.
+  bool drawingPending_ = false;
+  // What the element and those below it covered in the window when the tracker last looked.
+  Rect drawnArea_;
   UI::FocusState focusState_ = UI::FocusState::Unfocused;
 };
 

@@ -7,6 +7,10 @@
 #include "platform/imaging/WriteableBitmap.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/storage/MemoryStream.h"
+#include "platform/ui/BitmapImage.h"
+#include "platform/ui/Border.h"
+#include "platform/ui/GeneralTransform.h"
+#include "platform/ui/Viewbox.h"
 #include "tests/support/AppFolders.h"
 #include "tests/support/DispatcherTest.h"
 #include "tests/support/Pictures.h"
@@ -283,6 +287,108 @@ TEST_F(BitmapBinTest, DecodingGivesABitmapOfThePicturesSizeOrNull) {
   EXPECT_EQ(bitmap->PixelHeight(), 13u);
   EXPECT_EQ(PixelAt(bitmap->PixelBuffer(), 20, 12), PixelAt(pixels, 20, 12));
   EXPECT_EQ(Await(BitmapBin::OpenAsWriteableBitmapAndDecodeAsync(nullptr)), nullptr);
+}
+
+TEST_F(BitmapBinTest, OpeningAsAnImageGivesADecodedImageOrNull) {
+  auto png = LocalFile("b.png", Encoded(Gradient(21, 13), ImageFormat::Png));
+  const std::string note = "not a picture";
+  auto text = LocalFile("note.txt", std::span(reinterpret_cast<const std::uint8_t*>(note.data()), note.size()));
+  auto missing = std::make_shared<VFile>("pictures\\missing.png");
+  using Open = Platform::Threading::Task<BitmapBin::BitmapImage> (*)(BitmapBin::File);
+  for (auto [name, open] : {std::pair<const char*, Open>{"OpenAsImageAsync", &BitmapBin::OpenAsImageAsync},
+                            std::pair<const char*, Open>{"OpenAsImageAndDecodeAsync", &BitmapBin::OpenAsImageAndDecodeAsync}}) {
+    SCOPED_TRACE(name);
+    auto image = Await(open(png));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->PixelWidth(), 21u);
+    EXPECT_EQ(image->PixelHeight(), 13u);
+    ASSERT_NE(image->Pixels(), nullptr);
+    EXPECT_EQ(Await(open(text)), nullptr);
+    EXPECT_EQ(Await(open(missing)), nullptr);
+    EXPECT_EQ(Await(open(nullptr)), nullptr);
+  }
+}
+
+TEST_F(BitmapBinTest, OpenAsImageReturnsAnEmptyImageThatFillsLaterAndFailsSilently) {
+  int unobserved = 0;
+  auto token = Platform::Threading::TaskScheduler::UnobservedTaskException().add([&](auto&) { ++unobserved; });
+  EXPECT_EQ(BitmapBin::OpenAsImage(nullptr), nullptr);
+
+  // Settles when the image has opened (true) or failed (false).
+  auto outcome = [](const BitmapBin::BitmapImage& image) {
+    auto settled = std::make_shared<Platform::Threading::TaskCompletionSource<bool>>();
+    image->ImageOpened.add([settled](const auto&, const auto&) { settled->SetResult(true); });
+    image->ImageFailed.add([settled](const auto&, const std::string&) { settled->SetResult(false); });
+    return settled->GetTask();
+  };
+  auto image = BitmapBin::OpenAsImage(LocalFile("c.png", Encoded(Gradient(9, 7), ImageFormat::Png)));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->PixelWidth(), 0u) << "returned before the picture is there";
+  EXPECT_EQ(image->Pixels(), nullptr);
+  EXPECT_TRUE(Await(outcome(image)));
+  EXPECT_EQ(image->PixelWidth(), 9u);
+  EXPECT_EQ(image->PixelHeight(), 7u);
+
+  const std::string note = "not a picture";
+  auto broken = BitmapBin::OpenAsImage(
+      LocalFile("note.txt", std::span(reinterpret_cast<const std::uint8_t*>(note.data()), note.size())));
+  ASSERT_NE(broken, nullptr);
+  EXPECT_FALSE(Await(outcome(broken)));
+  EXPECT_EQ(broken->Pixels(), nullptr);
+  dispatcher->RunUntilIdle();
+  Platform::Threading::TaskScheduler::UnobservedTaskException().remove(token);
+  EXPECT_EQ(unobserved, 0);
+}
+
+TEST_F(BitmapBinTest, ADecodedImageIsNeitherEncodedNorReadAndNothingIsWritten) {
+  auto image = Await(BitmapBin::OpenAsImageAsync(LocalFile("d.png", Encoded(Gradient(4, 4), ImageFormat::Png))));
+  ASSERT_NE(image, nullptr);
+  auto stream = std::make_shared<MemoryStream>();
+  auto target = std::make_shared<VFile>("pictures\\out.png");
+  const std::pair<const char*, std::exception_ptr> refused[] = {
+      {"WriteToStreamAsPngAsync", FailureOf(BitmapBin::WriteToStreamAsPngAsync(image, stream))},
+      {"WriteToStreamAsJpegAsync", FailureOf(BitmapBin::WriteToStreamAsJpegAsync(image, stream))},
+      {"SaveAsJpegAsync", FailureOf(BitmapBin::SaveAsJpegAsync(image, stream))},
+      {"SaveToFileAsPngAsync", FailureOf(BitmapBin::SaveToFileAsPngAsync(image, target))},
+      {"SaveToTempFileAsPngAsync", FailureOf(BitmapBin::SaveToTempFileAsPngAsync(image))},
+      {"SaveToTempFileAsJpegAsync", FailureOf(BitmapBin::SaveToTempFileAsJpegAsync(image))},
+  };
+  for (const auto& [name, failure] : refused) {
+    EXPECT_EQ(Platform::Runtime::MessageOf(failure), "in windows store btimap mast be WriteableBitmap") << name;
+    EXPECT_THROW(std::rethrow_exception(failure), NotSupportedException) << name;
+  }
+  EXPECT_EQ(stream->Size(), 0u);
+  EXPECT_FALSE(fs::exists(LocalPath("out.png")));
+  EXPECT_TRUE(fs::is_empty(folders.Temporary()));
+
+  auto pixels = FailureOf(BitmapBin::GetPixelsAsync(image));
+  EXPECT_EQ(Platform::Runtime::MessageOf(pixels), "ImageSource can be only RenderTargetBitmap or WriteableBitmap");
+}
+
+TEST_F(BitmapBinTest, RenderElementLaysTheElementOutInAViewBoxOfTheAskedSize) {
+  struct Case {
+    std::int32_t width, height;
+    double scale;
+    Platform::UI::Rect placed;
+  };
+  // A 50 × 20 element scaled uniformly and centred.
+  const Case cases[] = {{200, 100, 4, {0, 10, 200, 80}}, {100, 100, 2, {0, 30, 100, 40}}, {25, 40, 0.5, {0, 15, 25, 10}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    auto element = std::make_shared<Platform::UI::Border>();
+    element->Width(50);
+    element->Height(20);
+    auto box = BitmapBin::RenderElement(element, c.width, c.height);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Child(), element);
+    EXPECT_TRUE(box->IsMeasureValid());
+    EXPECT_TRUE(box->IsArrangeValid());
+    EXPECT_EQ(box->RenderSize(), (Size{static_cast<double>(c.width), static_cast<double>(c.height)}));
+    EXPECT_EQ(box->VisualOffset(), (Platform::UI::Point{0, 0}));
+    EXPECT_EQ(box->ScaleX(), c.scale);
+    EXPECT_EQ(box->ScaleY(), c.scale);
+    EXPECT_EQ(element->TransformToVisual(box)->TransformBounds({0, 0, 50, 20}), c.placed);
+  }
 }
 
 TEST_F(BitmapBinTest, PixelHelpersWorkOnTheLiveBuffer) {

@@ -59,6 +59,16 @@ Bgra PixelAt(const Bitmap& bitmap, std::uint32_t x, std::uint32_t y) {
   return {p[0], p[1], p[2], p[3]};
 }
 
+::testing::AssertionResult SameBytes(const Bitmap& a, const Bitmap& b) {
+  if (a.PixelSize() != b.PixelSize()) return ::testing::AssertionFailure() << "sizes differ";
+  for (std::uint32_t y = 0; y < a.PixelSize().height; ++y)
+    for (std::uint32_t x = 0; x < a.PixelSize().width; ++x)
+      if (!(PixelAt(a, x, y) == PixelAt(b, x, y)))
+        return ::testing::AssertionFailure() << "first at " << x << "," << y << ": " << PixelAt(a, x, y)
+                                             << " against " << PixelAt(b, x, y);
+  return ::testing::AssertionSuccess();
+}
+
 std::shared_ptr<Bitmap> Drawn(SizeU size, const std::function<void(DeviceContext&)>& draw) {
   auto target = Bitmap::Create(size);
   auto context = DeviceContext::Create();

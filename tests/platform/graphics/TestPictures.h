@@ -33,6 +33,9 @@ struct Bgra {
 Bgra PixelAt(const Bitmap& bitmap, std::uint32_t x, std::uint32_t y);
 // True when every channel is within `tolerance`.
 bool Near(const Bgra& a, const Bgra& b, int tolerance);
+// The same size and the same bytes in every pixel (what lies past a row's pixels aside); a
+// failure names the first pixel that differs.
+::testing::AssertionResult SameBytes(const Bitmap& a, const Bitmap& b);
 
 // A new transparent BGRA bitmap of `size` with `draw` run on it between BeginDraw and EndDraw.
 std::shared_ptr<Bitmap> Drawn(SizeU size, const std::function<void(DeviceContext&)>& draw);
