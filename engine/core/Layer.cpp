@@ -295,6 +295,11 @@ void Layer::Render(const std::shared_ptr<DrawingContext>& context, std::shared_p
     completion(std::move(below));
     return;
   }
+  // A picture already there is drawn at once, with none of the callbacks a load needs.
+  if (!texture_->IsDisposed() && texture_->IsLoaded()) {
+    RenderWith(context, texture_->GetBitmap(), std::move(below), std::move(completion), keepGraph, std::move(failed));
+    return;
+  }
   auto self = std::static_pointer_cast<Layer>(shared_from_this());
   // Set once the load has answered: whatever raises after that comes from the layers and
   // brushes that the answer went on to draw, not from the load.
