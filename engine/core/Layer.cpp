@@ -505,6 +505,9 @@ std::shared_ptr<Bitmap> Layer::Publish(const std::shared_ptr<Bitmap>& working, c
       published_->DpiY() != working->DpiY()) {
     published_ = Bitmap::CreateForOverwrite(size, {working->Format(), working->DpiX(), working->DpiY(), BitmapOptions::None});
     published_->CopyFromBitmap({0, 0}, *working);
+  } else if (publishedSource_.lock() != working) {
+    // Another working bitmap: its versions say nothing about this copy.
+    published_->CopyFromBitmap({0, 0}, *working);
   } else {
     written = working->ChangedSince(publishedFrom_);
     if (!written) written = whole();
@@ -526,6 +529,7 @@ std::shared_ptr<Bitmap> Layer::Publish(const std::shared_ptr<Bitmap>& working, c
                                        static_cast<std::uint32_t>(differs.right), static_cast<std::uint32_t>(differs.bottom)});
     }
   }
+  publishedSource_ = working;
   publishedFrom_ = working->ContentVersion();
   return published_;
 }

@@ -171,6 +171,7 @@ class Layer final : public Matrix {
   // redrawn whole every frame changes the graph's input only where it grew. `publishedFrom_` is
   // the working bitmap's version when the two were last the same.
   std::shared_ptr<Platform::Graphics::Bitmap> published_;
+  std::weak_ptr<Platform::Graphics::Bitmap> publishedSource_;
   std::uint64_t publishedFrom_ = 0;
   std::shared_ptr<AdjustInfo> adjustments_ = std::make_shared<AdjustInfo>();
   float hueValue_ = 0, colorizeValue_ = 0, saturationValue_ = 0, blurValue_ = 0;
