@@ -242,31 +242,43 @@ DrawingContext& DrawEngine::Context() const {
 // top one's output to `final`, now or once a waiting layer has its picture.
 void DrawEngine::RenderLayers(Final final) {
   auto context = context_;
-  // The list of the frame before is reused unless a render still waiting holds it.
-  if (!snapshot_ || snapshot_.use_count() > 1) snapshot_ = std::make_shared<std::vector<std::shared_ptr<Layer>>>();
-  snapshot_->assign(layers_.begin(), layers_.end());
-  auto layers = snapshot_;
-  auto picture = std::make_shared<std::shared_ptr<Image>>();
+  // The frame's state is reused unless a render still waiting holds it. Each layer's completion
+  // holds only the state, small enough to need no allocation of its own; the state holds the
+  // loop, and the loop's steps hold the state weakly, so a frame that never finishes frees all.
+  if (!frame_ || frame_.use_count() > 1) frame_ = std::make_shared<FrameRun>();
+  auto frame = frame_;
+  frame->layers.assign(layers_.begin(), layers_.end());
+  frame->picture.reset();
   const bool keep = caches_;
   RenderFailed failed = [event = failed_](const RenderFailure& failure) {
     Platform::Runtime::DiagnosticTrace::Write(Describe(failure));
     (*event)(failure);
   };
+  const std::weak_ptr<FrameRun> weak = frame;
   For::Run(
-      static_cast<std::int32_t>(layers->size()),
-      [context, layers, picture, keep, failed](const std::shared_ptr<For>& loop) {
-        const auto& layer = (*layers)[static_cast<std::size_t>(loop->Index())];
-        layer->Render(context, *picture,
-                      [layer, picture, loop](std::shared_ptr<Image> output) {
-                        *picture = std::move(output);
-                        layer->IsDrawNeeded(false);
-                        loop->Advance();
-                      },
-                      keep, failed);
+      static_cast<std::int32_t>(frame->layers.size()),
+      [context, weak, keep, failed](const std::shared_ptr<For>& loop) {
+        const auto state = weak.lock();
+        if (!state) return;
+        state->loop = loop;
+        state->layers[static_cast<std::size_t>(loop->Index())]->Render(
+            context, state->picture,
+            [state](std::shared_ptr<Image> output) {
+              state->picture = std::move(output);
+              state->layers[static_cast<std::size_t>(state->loop->Index())]->IsDrawNeeded(false);
+              state->loop->Advance();
+            },
+            keep, failed);
       },
-      [picture, final = std::move(final)](const std::shared_ptr<For>&) { final(*picture); });
-  // Done with it: the layers it names are not kept alive until the next frame.
-  if (layers.use_count() == 2) snapshot_->clear();
+      [weak, final = std::move(final)](const std::shared_ptr<For>&) {
+        const auto state = weak.lock();
+        if (!state) return;
+        auto picture = std::move(state->picture);
+        // Done with them: the layers and the loop are not kept until the next frame.
+        state->layers.clear();
+        state->loop.reset();
+        final(std::move(picture));
+      });
 }
 
 void DrawEngine::Draw() {

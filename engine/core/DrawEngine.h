@@ -16,6 +16,8 @@
 
 namespace Inkora {
 
+class For;
+
 class ContextSourcePresenter;
 class DrawingContext;
 class XUImage;
@@ -115,7 +117,13 @@ class DrawEngine final : public Closable {
   std::shared_ptr<DrawingContext> context_;
   std::vector<std::shared_ptr<Layer>> layers_;
   std::shared_ptr<Shown> shown_ = std::make_shared<Shown>();
-  std::shared_ptr<std::vector<std::shared_ptr<Layer>>> snapshot_;
+  // One frame's run over the layers: a snapshot of the list, the picture so far, the loop.
+  struct FrameRun {
+    std::vector<std::shared_ptr<Layer>> layers;
+    std::shared_ptr<Platform::Graphics::Image> picture;
+    std::shared_ptr<For> loop;
+  };
+  std::shared_ptr<FrameRun> frame_;
   Platform::Graphics::ColorF background_;
   bool done_ = false;
   bool caches_ = true;

@@ -1,6 +1,7 @@
 #include "engine/core/Layer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/brushes/Brush.h"
 #include "engine/core/DrawingContext.h"
@@ -8,6 +9,7 @@
 #include "engine/core/XUImage.h"
 #include "platform/graphics/CompositeEffect.h"
 #include "platform/graphics/CropEffect.h"
+#include "platform/graphics/detail/Rects.h"
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Exceptions.h"
 
@@ -293,6 +295,11 @@ void Layer::Render(const std::shared_ptr<DrawingContext>& context, std::shared_p
     completion(std::move(below));
     return;
   }
+  // A picture already there is drawn at once, with none of the callbacks a load needs.
+  if (!texture_->IsDisposed() && texture_->IsLoaded()) {
+    RenderWith(context, texture_->GetBitmap(), std::move(below), std::move(completion), keepGraph, std::move(failed));
+    return;
+  }
   auto self = std::static_pointer_cast<Layer>(shared_from_this());
   // Set once the load has answered: whatever raises after that comes from the layers and
   // brushes that the answer went on to draw, not from the load.
@@ -361,6 +368,7 @@ void Layer::RenderWith(const std::shared_ptr<DrawingContext>& context, std::shar
     return;
   }
   if (brushes_.empty()) {
+    published_.reset();
     completion(Output(std::move(bitmap), std::move(below), *context, keepGraph));
     return;
   }
@@ -452,8 +460,78 @@ void Layer::FinishPass(const std::shared_ptr<Pass>& pass) {
     }
     std::erase(brushes_, brush);
   }
-  const auto bitmap = working_->GetTargetBitmap();
+  auto bitmap = working_->GetTargetBitmap();
+  if (pass->keepGraph) {
+    bitmap = Publish(bitmap, texture_ ? texture_->GetBitmap() : nullptr);
+  } else {
+    published_.reset();
+  }
   pass->completion(Output(bitmap, pass->below, *pass->context, pass->keepGraph));
+}
+
+namespace {
+
+// The first and last pixel of a row that differ between two rows of `count` pixels; none alike.
+bool DifferingSpan(const std::uint8_t* a, const std::uint8_t* b, std::int32_t count, std::int32_t& first,
+                   std::int32_t& last) {
+  const std::size_t bytes = 4 * static_cast<std::size_t>(count);
+  if (std::memcmp(a, b, bytes) == 0) return false;
+  std::int32_t i = 0;
+  while (std::memcmp(a + 4 * std::size_t(i), b + 4 * std::size_t(i), 4) == 0) ++i;
+  std::int32_t j = count - 1;
+  while (std::memcmp(a + 4 * std::size_t(j), b + 4 * std::size_t(j), 4) == 0) --j;
+  first = i;
+  last = j;
+  return true;
+}
+
+}  // namespace
+
+// Brings the published copy up to date with the working bitmap: where the working bitmap was
+// written since they were last the same, the pixels that differ are copied over, and only
+// their extent counts as changed for the graph. Pixels stay exactly those of the brushes.
+std::shared_ptr<Bitmap> Layer::Publish(const std::shared_ptr<Bitmap>& working, const std::shared_ptr<Bitmap>& picture) {
+  // Brushes drawing straight into the texture leave nothing to hold back.
+  if (!working || working == picture) {
+    published_.reset();
+    return working;
+  }
+  const SizeU size = working->PixelSize();
+  const auto whole = [&] {
+    return RectI{0, 0, static_cast<std::int32_t>(size.width), static_cast<std::int32_t>(size.height)};
+  };
+  std::optional<RectI> written;
+  if (!published_ || published_->PixelSize() != size || published_->DpiX() != working->DpiX() ||
+      published_->DpiY() != working->DpiY()) {
+    published_ = Bitmap::CreateForOverwrite(size, {working->Format(), working->DpiX(), working->DpiY(), BitmapOptions::None});
+    published_->CopyFromBitmap({0, 0}, *working);
+  } else if (publishedSource_.lock() != working) {
+    // Another working bitmap: its versions say nothing about this copy.
+    published_->CopyFromBitmap({0, 0}, *working);
+  } else {
+    written = working->ChangedSince(publishedFrom_);
+    if (!written) written = whole();
+    written = detail::Intersect(*written, whole());
+    RectI differs;
+    std::int32_t first = 0, last = 0;
+    for (std::int32_t y = written->top; y < written->bottom; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y);
+      const std::size_t x = 4 * static_cast<std::size_t>(written->left);
+      if (!DifferingSpan(working->Bits() + working->Stride() * row + x, published_->Bits() + published_->Stride() * row + x,
+                         written->Width(), first, last)) {
+        continue;
+      }
+      differs = detail::Union(differs, {written->left + first, y, written->left + last + 1, y + 1});
+    }
+    if (!differs.IsEmpty()) {
+      published_->CopyFromBitmap({static_cast<std::uint32_t>(differs.left), static_cast<std::uint32_t>(differs.top)}, *working,
+                                 RectU{static_cast<std::uint32_t>(differs.left), static_cast<std::uint32_t>(differs.top),
+                                       static_cast<std::uint32_t>(differs.right), static_cast<std::uint32_t>(differs.bottom)});
+    }
+  }
+  publishedSource_ = working;
+  publishedFrom_ = working->ContentVersion();
+  return published_;
 }
 
 }  // namespace Inkora

@@ -139,6 +139,8 @@ class Layer final : public Matrix {
   void FinishPass(const std::shared_ptr<Pass>& pass);
   bool CanLoadTexture() const;
   void RestoreWorkingState();
+  std::shared_ptr<Platform::Graphics::Bitmap> Publish(const std::shared_ptr<Platform::Graphics::Bitmap>& working,
+                                                      const std::shared_ptr<Platform::Graphics::Bitmap>& picture);
   void Report(const RenderFailed& failed, std::shared_ptr<Brush> brush, std::exception_ptr error);
   std::shared_ptr<Platform::Graphics::Image> Output(std::shared_ptr<Platform::Graphics::Image> layerBitmap,
                                                     std::shared_ptr<Platform::Graphics::Image> below,
@@ -164,6 +166,13 @@ class Layer final : public Matrix {
   std::weak_ptr<Platform::Graphics::Bitmap> refreshedFrom_;
   std::uint64_t refreshedVersion_ = 0;
   std::uint64_t workingVersion_ = 0;
+  // What the effect graph reads of a layer with brushes: the working bitmap as it was after the
+  // last pass, brought up to date only where a pass left different pixels, so that a stroke
+  // redrawn whole every frame changes the graph's input only where it grew. `publishedFrom_` is
+  // the working bitmap's version when the two were last the same.
+  std::shared_ptr<Platform::Graphics::Bitmap> published_;
+  std::weak_ptr<Platform::Graphics::Bitmap> publishedSource_;
+  std::uint64_t publishedFrom_ = 0;
   std::shared_ptr<AdjustInfo> adjustments_ = std::make_shared<AdjustInfo>();
   float hueValue_ = 0, colorizeValue_ = 0, saturationValue_ = 0, blurValue_ = 0;
   float shadowBlur_ = 0, shadowTranslationX_ = 0, shadowTranslationY_ = 0;

@@ -253,6 +253,12 @@ std::shared_ptr<const Platform::Graphics::EffectDefinition> LutEffect::Definitio
       .inputRect = [](std::uint32_t index, const RectI& output, const RectI& inputBounds, std::span<const float>,
                       const EffectScale&) { return index == 1 ? inputBounds : output; },
       .rowKernel = LutRow,
+      // Each pixel reads the picture at that pixel only; a new table may recolour any of it.
+      .outputChange = [](std::uint32_t index, const RectI& changed, const RectI&, std::span<const float>,
+                         const EffectScale&) -> std::optional<RectI> {
+        if (index == 1) return std::nullopt;
+        return changed;
+      },
   });
   return definition;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/detail/StretchMargin.h"
 #include "engine/core/detail/KernelPixels.h"
+#include "platform/graphics/detail/Rects.h"
 
 namespace Inkora {
 namespace {
@@ -106,6 +107,30 @@ void RadialRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) 
   for (; x < out.right; ++x) one(x);
 }
 
+// A change shows where it is, and on the pixels inside the circle whose samples reach it. A
+// pixel at distance r shows the picture at radius × (r / radius)^e, e between 1 and the depth,
+// so those sampling no farther out than the change's farthest point d lie within
+// radius × (d / radius)^(1 / max(1, depth)). Sampling reaches a pixel and a half; two are
+// allowed for.
+std::optional<RectI> RadialChange(std::uint32_t, const RectI& changed, const RectI& inputBounds,
+                                  std::span<const float> k, const EffectScale& scale) {
+  namespace gd = Platform::Graphics::detail;
+  const double cx = k[0], cy = k[1], radius = k[2], depth = k[5];
+  if (changed.IsEmpty() || !detail::AllFinite(k) || !(depth > 0) || depth == 1 || !(radius > 0)) return changed;
+  // Samples off the picture read transparent, so they follow its bounds.
+  if (gd::Contains(changed, inputBounds)) return std::nullopt;
+  const double sx = scale.x, sy = scale.y;
+  const double x0 = (changed.left - 2.0) / sx - cx, x1 = (changed.right + 2.0) / sx - cx;
+  const double y0 = (changed.top - 2.0) / sy - cy, y1 = (changed.bottom + 2.0) / sy - cy;
+  const double nearX = x0 > 0 ? x0 : (x1 < 0 ? -x1 : 0), nearY = y0 > 0 ? y0 : (y1 < 0 ? -y1 : 0);
+  if (std::hypot(nearX, nearY) >= radius) return changed;
+  const double farthest = std::hypot(std::max(std::abs(x0), std::abs(x1)), std::max(std::abs(y0), std::abs(y1)));
+  const double reach = farthest >= radius ? radius : radius * std::pow(farthest / radius, 1 / std::max(1.0, depth));
+  const RectI disc{gd::ClampToInt(std::floor((cx - reach) * sx) - 2), gd::ClampToInt(std::floor((cy - reach) * sy) - 2),
+                   gd::ClampToInt(std::ceil((cx + reach) * sx) + 2), gd::ClampToInt(std::ceil((cy + reach) * sy) + 2)};
+  return gd::Union(changed, disc);
+}
+
 }  // namespace
 
 std::shared_ptr<const Platform::Graphics::EffectDefinition> RadialStretchEffect::Definition() {
@@ -121,6 +146,7 @@ std::shared_ptr<const Platform::Graphics::EffectDefinition> RadialStretchEffect:
       .outputRect = detail::StretchedOutputRect,
       .inputRect = detail::WholeInput,
       .rowKernel = RadialRow,
+      .outputChange = RadialChange,
   });
   return definition;
 }

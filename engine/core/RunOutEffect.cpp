@@ -1,10 +1,12 @@
 #include "engine/core/RunOutEffect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "engine/core/detail/KernelPixels.h"
 #include "engine/core/detail/StretchMargin.h"
+#include "platform/graphics/detail/Rects.h"
 
 namespace Inkora {
 namespace {
@@ -123,6 +125,33 @@ void RunOutRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) 
   for (; x < out.right; ++x) one(x);
 }
 
+// A change shows where it is, and along the run of every column (row) whose point on the line
+// reads it. Sampling reaches a pixel and a half around that point; two are allowed for.
+std::optional<RectI> RunOutChange(std::uint32_t, const RectI& changed, const RectI& inputBounds,
+                                  std::span<const float> constants, const EffectScale& scale) {
+  namespace gd = Platform::Graphics::detail;
+  Run run;
+  if (changed.IsEmpty() || !RunOf(constants, run)) return changed;
+  // Which points of the line lie inside the picture follows its bounds; a change covering them
+  // may have moved them.
+  if (gd::Contains(changed, inputBounds)) return std::nullopt;
+  const double along = run.vertical ? scale.x : scale.y, across = run.vertical ? scale.y : scale.x;
+  const double a0 = (run.vertical ? changed.left : changed.top) - 2.0;
+  const double a1 = (run.vertical ? changed.right : changed.bottom) + 2.0;
+  const double c0 = (run.vertical ? changed.top : changed.left) - 2.0;
+  const double c1 = (run.vertical ? changed.bottom : changed.right) + 2.0;
+  const double l0 = (run.origin + a0 / along * run.slope) * across;
+  const double l1 = (run.origin + a1 / along * run.slope) * across;
+  const double lo = std::min(l0, l1), hi = std::max(l0, l1);
+  if (!std::isfinite(lo) || !std::isfinite(hi)) return std::nullopt;
+  if (hi < c0 || lo > c1) return changed;
+  const double reach = static_cast<double>(run.length) * across + 2;
+  const std::int32_t from = gd::ClampToInt(std::floor(lo - reach)), to = gd::ClampToInt(std::ceil(hi + reach));
+  const std::int32_t first = gd::ClampToInt(a0), last = gd::ClampToInt(a1);
+  const RectI smeared = run.vertical ? RectI{first, from, last, to} : RectI{from, first, to, last};
+  return gd::Union(changed, smeared);
+}
+
 }  // namespace
 
 std::shared_ptr<const Platform::Graphics::EffectDefinition> RunOutEffect::Definition() {
@@ -139,6 +168,7 @@ std::shared_ptr<const Platform::Graphics::EffectDefinition> RunOutEffect::Defini
       .outputRect = detail::StretchedOutputRect,
       .inputRect = detail::WholeInput,
       .rowKernel = RunOutRow,
+      .outputChange = RunOutChange,
   });
   return definition;
 }

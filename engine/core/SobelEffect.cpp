@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/detail/KernelPixels.h"
+#include "platform/graphics/detail/Rects.h"
 
 namespace Inkora {
 namespace {
@@ -73,6 +74,11 @@ std::shared_ptr<const Platform::Graphics::EffectDefinition> SobelEffect::Definit
         return RectI{output.left - 1, output.top - 1, output.right + 1, output.bottom + 1};
       },
       .rowKernel = SobelRow,
+      // The 3 × 3 window reaches a pixel each way.
+      .outputChange = [](std::uint32_t, const RectI& changed, const RectI&, std::span<const float>,
+                         const EffectScale&) -> std::optional<RectI> {
+        return Platform::Graphics::detail::Inflate(changed, 1, 1);
+      },
   });
   return definition;
 }

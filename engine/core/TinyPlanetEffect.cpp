@@ -134,6 +134,9 @@ std::shared_ptr<const Platform::Graphics::EffectDefinition> TinyPlanetEffect::De
       .outputRect = {},
       .inputRect = detail::WholeInput,
       .rowKernel = TinyPlanetRow,
+      // Every pixel reads a point found through the polar map and its seam blend, which no
+      // bound here follows exactly: a change anywhere counts as one everywhere.
+      .outputChange = {},
   });
   return definition;
 }

@@ -137,6 +137,12 @@ RectI CustomEffect::InputRect(std::size_t index, const RectI& output, const Rect
   return output;
 }
 
+std::optional<RectI> CustomEffect::OutputChange(std::size_t index, const RectI& changed, const RectI& inputBounds,
+                                                const EffectScale& scale) const {
+  if (!definition_->outputChange) return std::nullopt;
+  return definition_->outputChange(static_cast<std::uint32_t>(index), changed, inputBounds, constants_, scale);
+}
+
 void CustomEffect::Render(std::span<const PixelRegion> inputs, Bitmap& output, const RectI& rect,
                           const EffectScale& scale) const {
   const CustomKernelArgs args{inputs, constants_, rect, scale};

@@ -43,6 +43,8 @@ class CustomEffect final : public Effect {
                   const EffectScale& scale) const override;
   void Render(std::span<const PixelRegion> inputs, Bitmap& output, const RectI& rect,
               const EffectScale& scale) const override;
+  std::optional<RectI> OutputChange(std::size_t index, const RectI& changed, const RectI& inputBounds,
+                                    const EffectScale& scale) const override;
 
  private:
   explicit CustomEffect(std::shared_ptr<const EffectDefinition> definition);

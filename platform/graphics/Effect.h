@@ -83,7 +83,8 @@ class Effect : public Image {
   virtual std::optional<PointI> AsTranslation(const EffectScale&) const { return std::nullopt; }
   // Where pixels of input `index` changed over `changed` change the output, with the properties
   // as they are now; none when that cannot be told. A colour matrix keeps the region; every
-  // other effect says how it maps it, or its output counts as changed everywhere.
+  // other effect says how it maps it, or its output counts as changed everywhere. An input whose
+  // bounds moved reports a change over its old and new bounds both.
   virtual std::optional<RectI> OutputChange(std::size_t index, const RectI& changed, const RectI& inputBounds,
                                             const EffectScale& scale) const;
   // For effects that are a colour matrix on straight values: that matrix. Such an effect has

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -56,6 +57,12 @@ struct EffectDefinition {
   // Writes row y of the output: output.Width() premultiplied BGRA pixels from `row`. Called for
   // many rows at once from RenderThreads; must not keep state between rows.
   std::function<void(const CustomKernelArgs&, std::int32_t y, std::uint8_t* row)> rowKernel;
+  // Where pixels of input `index` that changed over `changed` change the output, with the
+  // constants as they are now; none when that cannot be told. Without it a change anywhere
+  // counts as a change of the whole output.
+  std::function<std::optional<RectI>(std::uint32_t index, const RectI& changed, const RectI& inputBounds,
+                                     std::span<const float> constants, const EffectScale&)>
+      outputChange;
 };
 
 }  // namespace Platform::Graphics

@@ -58,4 +58,11 @@ void VignetteEffect::Render(std::span<const PixelRegion> inputs, Bitmap& output,
   });
 }
 
+// Each pixel reads the input at that pixel only. The weights follow the input's bounds, but bounds
+// that moved are reported as changed over both, which is all of this output.
+std::optional<RectI> VignetteEffect::OutputChange(std::size_t, const RectI& changed, const RectI&,
+                                                  const EffectScale&) const {
+  return changed;
+}
+
 }  // namespace Platform::Graphics

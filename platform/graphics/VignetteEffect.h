@@ -26,6 +26,8 @@ class VignetteEffect final : public Effect {
   bool IsNeutral() const override { return transition_ <= 0 || strength_ == 0; }
   void Render(std::span<const PixelRegion> inputs, Bitmap& output, const RectI& rect,
               const EffectScale& scale) const override;
+  std::optional<RectI> OutputChange(std::size_t index, const RectI& changed, const RectI& inputBounds,
+                                    const EffectScale& scale) const override;
 
  private:
   VignetteEffect() : Effect(1) {}

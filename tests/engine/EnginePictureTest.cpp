@@ -160,6 +160,26 @@ TEST(EnginePictureTest, DamagedRegionEditsGiveTheSameBytesAsGraphsBuiltAnew) {
       {"it grows once the canvas is cleared", grow(100, 15)},
       {"the blurred photo goes", [](EngineScene& s, std::shared_ptr<Layer>& v, auto&) { s.engine->RemoveLayer(v); }},
       {"it grows without the blur", grow(80, 60)},
+      {"a vignette over the strokes", [](EngineScene& s, auto&, auto&) { s.strokes->GetAdjustInfo()->VignetteValue(60); }},
+      {"it grows under the vignette", grow(40, 95)},
+      {"it grows back over itself", grow(70, 50)},
+      {"it grows by a point it has", grow(70, 50)},
+      {"its colour changes as it grows", [](auto&, auto&, std::shared_ptr<SimpleBrush>& b) {
+         b->SetColor(Platform::Graphics::Color::FromArgb(200, 20, 200, 250));
+         b->Add(TouchAt(90, 40));
+       }},
+      {"its dots spread apart", [](auto&, auto&, std::shared_ptr<SimpleBrush>& b) { b->SetSpacing(900); }},
+      {"it grows with its dots apart", grow(130, 30)},
+      {"it starts over", [](auto&, auto&, std::shared_ptr<SimpleBrush>& b) {
+         b->ClearTouches();
+         b->Add(TouchAt(20, 100));
+       }},
+      {"it grows from its new start", grow(60, 112)},
+      {"sharpened strokes", [](EngineScene& s, auto&, auto&) { s.strokes->GetAdjustInfo()->SharpenValue(6); }},
+      {"it grows under the sharpening", grow(100, 100)},
+      {"a vignette on the photo", [](EngineScene& s, auto&, auto&) { s.photo->GetAdjustInfo()->VignetteValue(80); }},
+      {"the photo moves under its vignette", [](EngineScene& s, auto&, auto&) { s.photo->TranslationX(60); }},
+      {"it grows past the frame's edge", grow(170, 125)},
       {"nothing changed at the end", [](auto&, auto&, auto&) {}},
       {"and again, on the other buffer", [](auto&, auto&, auto&) {}},
   };

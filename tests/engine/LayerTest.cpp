@@ -3,6 +3,7 @@
 
 #include "EngineTestSupport.h"
 #include "engine/brushes/SimpleBrush.h"
+#include "platform/graphics/Effect.h"
 #include "platform/runtime/Exceptions.h"
 
 using namespace Inkora;
@@ -189,4 +190,29 @@ TEST_F(LayerTest, TextureLoadedFollowsTheFirstTextureOnly) {
   texture->SetSource(context, std::make_shared<BitmapInfo>(4, 4));
   EXPECT_EQ(loaded, 2);
   EXPECT_THROW(layer->GetTexture(), Platform::Runtime::ObjectDisposedException);
+}
+
+// A stroke in progress is drawn whole at every pass, but what the layer's graph reads changes
+// only where its pixels did: around the new end, not over the whole stroke.
+TEST_F(LayerTest, AGrowingStrokeChangesTheOutputOnlyWhereItGrew) {
+  auto wide = std::make_shared<Layer>(FilledImage(context, 200, 60, {0, 0, 0, 0}), false);
+  auto brush = Stroke(10, 30, false);
+  brush->Add(TouchAt(100, 30));
+  wide->AddBrush(brush);
+  const auto first = RenderNow(*wide, context);
+  const EffectScale scale{};
+  const std::uint64_t before = first->ContentVersion();
+  brush->Add(TouchAt(120, 45));
+  const auto second = RenderNow(*wide, context);
+  ASSERT_EQ(second, first) << "the graph is kept";
+  const auto changed = Effect::ChangesOf(second.get(), before, scale);
+  ASSERT_TRUE(changed);
+  EXPECT_FALSE(changed->IsEmpty());
+  EXPECT_GE(changed->left, 90) << "the stroke's start is untouched";
+  EXPECT_LE(changed->right, 126);
+  EXPECT_EQ(PixelAt(*Flatten(context, *second, {200, 60}), 120, 45).a, 255);
+  // Nothing new drawn: nothing changes.
+  const std::uint64_t still = second->ContentVersion();
+  const auto third = RenderNow(*wide, context);
+  EXPECT_EQ(Effect::ChangesOf(third.get(), still, scale), RectI{});
 }
