@@ -17,12 +17,5 @@ int main(int argc, char** argv) {
     }
     arguments.emplace_back(argv[i]);
   }
-  bool headless = false;
-  for (const auto& argument : arguments) headless = headless || argument == "--headless";
-  if (!headless) {
-    std::cout << "LumivaPro " << Platform::Runtime::Package::Version().ToString()
-              << ": the desktop window is not available in this build; --headless runs without one.\n";
-    return 0;
-  }
   return LumivaPro::Program::Main(arguments);
 }

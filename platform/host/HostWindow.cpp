@@ -198,6 +198,7 @@ HostWindow::HostWindow(std::shared_ptr<UI::Window> window, Options options)
 HostWindow::~HostWindow() = default;
 
 bool HostWindow::IsShown() const { return gtk_widget_get_mapped(impl_->toplevel); }
+bool HostWindow::HasFocus() const { return gtk_window_has_toplevel_focus(GTK_WINDOW(impl_->toplevel)); }
 int HostWindow::Scale() const { return impl_->scale; }
 std::string HostWindow::CursorName() const { return impl_->cursorName; }
 std::uint64_t HostWindow::PaintedPixels() const { return impl_->paintedPixels; }

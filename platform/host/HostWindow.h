@@ -37,6 +37,8 @@ class HostWindow {
   // The desktop's identifier of the shown window (an X window id), for tools that aim at it.
   unsigned long NativeId() const;
   bool IsShown() const;
+  // The desktop window has the keyboard.
+  bool HasFocus() const;
   // Device pixels per view pixel.
   int Scale() const;
   // The name of the pointer shape the desktop window shows.

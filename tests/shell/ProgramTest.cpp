@@ -37,7 +37,10 @@ class ProgramTest : public ::testing::Test {
                                          "XDG_RUNTIME_DIR=" + runtime.Path().string()};
     for (char** entry = environ; *entry; ++entry) {
       std::string text(*entry);
-      if (text.rfind("LUMIVA_DATA_DIR=", 0) != 0 && text.rfind("XDG_RUNTIME_DIR=", 0) != 0) environment.push_back(text);
+      // No test here may reach a desktop: without --headless the program must find none.
+      if (text.rfind("LUMIVA_DATA_DIR=", 0) != 0 && text.rfind("XDG_RUNTIME_DIR=", 0) != 0 &&
+          text.rfind("DISPLAY=", 0) != 0 && text.rfind("WAYLAND_DISPLAY=", 0) != 0)
+        environment.push_back(text);
     }
     std::string program = LUMIVA_PROGRAM;
     std::vector<char*> argv{program.data()}, envp;
@@ -121,6 +124,18 @@ TEST_F(ProgramTest, ASocketLeftByAKilledInstanceDoesNotStopTheNextStart) {
   EXPECT_TRUE(Running(next)) << Errors(next);
   ::kill(next.pid, SIGHUP);
   EXPECT_EQ(ExitCode(next), 0);
+}
+
+TEST_F(ProgramTest, WithoutADisplayTheProgramSaysSoAndEndsWithStatusOne) {
+  auto child = Start({}, "nodisplay");
+  EXPECT_EQ(ExitCode(child), 1);
+  EXPECT_NE(Errors(child).find("cannot open a window"), std::string::npos) << Errors(child);
+}
+
+TEST_F(ProgramTest, TheVersionNeedsNoDisplay) {
+  auto child = Start({"--version"}, "version");
+  EXPECT_EQ(ExitCode(child), 0);
+  EXPECT_EQ(Errors(child), "");
 }
 
 }  // namespace
