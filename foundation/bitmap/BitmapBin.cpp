@@ -10,6 +10,7 @@
 #include "platform/imaging/WriteableBitmap.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/storage/Stream.h"
+#include "platform/ui/RenderTargetBitmap.h"
 
 namespace Lumiva::Bitmap {
 
@@ -54,6 +55,15 @@ BitmapBin::Task<> EncodeToFileAsync(BitmapBin::Object bmp, BitmapBin::File file,
   Require(file, "file");
   auto encoded = co_await Transcoder::EncodeAsync(PixelsOf(bitmap), format, EncodedFile::OptionsFor(*file));
   co_await EncodedFile::WriteAsync(file, encoded);
+}
+
+// A render target's pixels as it hands them out.
+BitmapBin::Task<std::shared_ptr<const PixelBuffer>> PixelsOf(BitmapBin::RenderTargetBitmap bitmap) {
+  const auto width = static_cast<std::uint32_t>(bitmap->PixelWidth());
+  const auto height = static_cast<std::uint32_t>(bitmap->PixelHeight());
+  const auto bytes = co_await bitmap->GetPixelsAsync();
+  co_return std::make_shared<const PixelBuffer>(
+      PixelBuffer::CopyFrom({bytes.data(), width, height, std::size_t{width} * 4}));
 }
 
 }  // namespace
@@ -124,6 +134,27 @@ BitmapBin::Task<BitmapBin::File> BitmapBin::SaveToTempFileAsJpegAsync(Object bmp
   co_return file;
 }
 
+BitmapBin::Task<> BitmapBin::WriteToStreamAsPngAsync(RenderTargetBitmap bmp, Stream stream) {
+  Require(bmp, "bmp");
+  Require(stream, "stream");
+  auto encoded = co_await Transcoder::EncodeAsync(co_await PixelsOf(bmp), ImageFormat::Png, {});
+  co_await stream->WriteAsync(*encoded);
+}
+
+BitmapBin::Task<> BitmapBin::SaveToFileAsPngAsync(RenderTargetBitmap bmp, File file) {
+  Require(bmp, "bmp");
+  Require(file, "file");
+  auto encoded = co_await Transcoder::EncodeAsync(co_await PixelsOf(bmp), ImageFormat::Png, EncodedFile::OptionsFor(*file));
+  co_await EncodedFile::WriteAsync(file, encoded);
+}
+
+BitmapBin::Task<BitmapBin::File> BitmapBin::SaveToTempFileAsPngAsync(RenderTargetBitmap bmp) {
+  Require(bmp, "bmp");
+  auto file = IO::TempStream::GenerateTempFile();
+  co_await SaveToFileAsPngAsync(std::move(bmp), file);
+  co_return file;
+}
+
 // ---- decoding ----
 
 BitmapBin::Task<BitmapBin::WriteableBitmap> BitmapBin::OpenAsWriteableBitmapAndDecodeAsync(File file) {
@@ -141,9 +172,14 @@ BitmapBin::Task<BitmapBin::WriteableBitmap> BitmapBin::OpenAsWriteableBitmapAndD
 
 // ---- pixels ----
 
+BitmapBin::Task<BitmapBuffer> BitmapBin::RenderedPixelsAsync(RenderTargetBitmap bmp) {
+  co_return BitmapBuffer(co_await bmp->GetPixelsAsync());
+}
+
 BitmapBin::Task<BitmapBuffer> BitmapBin::GetPixelsAsync(Object bmp) {
   if (auto bitmap = std::dynamic_pointer_cast<Platform::Imaging::WriteableBitmap>(bmp))
     return Task<>::FromResult(BitmapBuffer(std::move(bitmap)));
+  if (auto rendered = std::dynamic_pointer_cast<Platform::UI::RenderTargetBitmap>(bmp)) return RenderedPixelsAsync(std::move(rendered));
   return Task<>::FromException<BitmapBuffer>(std::make_exception_ptr(NotSupportedException(NotPixelSourceMessage)));
 }
 

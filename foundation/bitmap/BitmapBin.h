@@ -14,6 +14,9 @@
 namespace Platform::Imaging {
 class WriteableBitmap;
 }
+namespace Platform::UI {
+class RenderTargetBitmap;
+}
 namespace Platform::Storage {
 class Stream;
 }
@@ -35,8 +38,8 @@ namespace Lumiva::Bitmap {
 //
 // A "bitmap source" is any bitmap object; only a WriteableBitmap can be encoded or read here, and
 // any other fails with NotSupportedException "in windows store btimap mast be WriteableBitmap".
-// Bitmaps that the element tree renders (render targets, decoded image sources, a view drawn into
-// a picture) join when the element tree has them.
+// A render-target bitmap (a view drawn into a picture) has overloads of its own for PNG, which read
+// its pixels as it hands them out, and GetPixelsAsync gives those.
 class BitmapBin {
  public:
   template <class T = void>
@@ -46,6 +49,7 @@ class BitmapBin {
   using Stream = std::shared_ptr<Platform::Storage::Stream>;
   using WriteableBitmap = std::shared_ptr<Platform::Imaging::WriteableBitmap>;
   using File = std::shared_ptr<IO::VFile>;
+  using RenderTargetBitmap = std::shared_ptr<Platform::UI::RenderTargetBitmap>;
 
   // Above these many pixels ScaleImage scales.
   static constexpr double ScaleLimit = 1'048'576;
@@ -71,11 +75,16 @@ class BitmapBin {
   // A new temporary file holding the bitmap.
   static Task<File> SaveToTempFileAsPngAsync(Object bmp);
   static Task<File> SaveToTempFileAsJpegAsync(Object bmp);
+  // The same for a render-target bitmap; a null one fails with ArgumentNullException.
+  static Task<> WriteToStreamAsPngAsync(RenderTargetBitmap bmp, Stream stream);
+  static Task<> SaveToFileAsPngAsync(RenderTargetBitmap bmp, File file);
+  static Task<File> SaveToTempFileAsPngAsync(RenderTargetBitmap bmp);
 
   // The picture decoded at its own size; null for a null file and on any failure.
   static Task<WriteableBitmap> OpenAsWriteableBitmapAndDecodeAsync(File file);
 
-  // The live pixel buffer of a WriteableBitmap. Any other image source fails with
+  // The live pixel buffer of a WriteableBitmap, a copy of a RenderTargetBitmap's pixels. Any
+  // other image source fails with
   // NotSupportedException "ImageSource can be only RenderTargetBitmap or WriteableBitmap".
   static Task<BitmapBuffer> GetPixelsAsync(Object bmp);
   // A copy of the bytes.
@@ -87,6 +96,9 @@ class BitmapBin {
   static WriteableBitmap UpdateWriteableBitmapPixels(WriteableBitmap wb, std::span<const std::uint8_t> bytBuffer);
   // Fills every pixel with `color` in the bitmap's premultiplied layout; no invalidation.
   static void Clear(const WriteableBitmap& bmp, Platform::UI::Color color);
+
+ private:
+  static Task<BitmapBuffer> RenderedPixelsAsync(RenderTargetBitmap bmp);
 };
 
 }  // namespace Lumiva::Bitmap

@@ -5,7 +5,7 @@
 
 namespace Platform::UI {
 
-PLATFORM_UI_PROPERTY(BackdropBlurBrush, double, Amount, PropertyMetadata(0.0))
+PLATFORM_UI_PROPERTY(BackdropBlurBrush, double, Amount, PropertyMetadata(0.0, PropertyOptions::AffectsRender))
 
 }  // namespace Platform::UI
 

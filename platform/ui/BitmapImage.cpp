@@ -62,6 +62,7 @@ void BitmapImage::OnPropertyChanged(const DependencyPropertyChangedEventArgs& ar
     pixels_.reset();
     width_ = height_ = 0;
     load_ = Threading::TaskFactory::CompletedTask();
+    InvalidateDrawing();
     return;
   }
   load_ = Load(address, {}, ++generation_);
@@ -95,6 +96,7 @@ Threading::Task<void> BitmapImage::Load(std::string address, std::vector<std::ui
   pixels_ = pixels;
   width_ = pixels ? pixels->Width() : 0;
   height_ = pixels ? pixels->Height() : 0;
+  InvalidateDrawing();
   if (pixels) ImageOpened(self, Runtime::EventArgs{});
   else ImageFailed(self, failure);
 }

@@ -7,11 +7,11 @@
 
 namespace Platform::UI {
 
-PLATFORM_UI_PROPERTY(Border, std::shared_ptr<Brush>, Background, PropertyMetadata())
-PLATFORM_UI_PROPERTY(Border, std::shared_ptr<Brush>, BorderBrush, PropertyMetadata())
-PLATFORM_UI_PROPERTY(Border, Thickness, BorderThickness, PropertyMetadata(Thickness(), PropertyOptions::AffectsMeasure))
+PLATFORM_UI_PROPERTY(Border, std::shared_ptr<Brush>, Background, PropertyMetadata(Runtime::Value(), PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(Border, std::shared_ptr<Brush>, BorderBrush, PropertyMetadata(Runtime::Value(), PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(Border, Thickness, BorderThickness, PropertyMetadata(Thickness(), PropertyOptions::AffectsMeasure | PropertyOptions::AffectsRender))
 PLATFORM_UI_PROPERTY(Border, Thickness, Padding, PropertyMetadata(Thickness(), PropertyOptions::AffectsMeasure))
-PLATFORM_UI_PROPERTY(Border, UI::CornerRadius, CornerRadius, PropertyMetadata(UI::CornerRadius()))
+PLATFORM_UI_PROPERTY(Border, UI::CornerRadius, CornerRadius, PropertyMetadata(UI::CornerRadius(), PropertyOptions::AffectsRender))
 
 std::shared_ptr<UIElement> Border::Child() const {
   return VisualChildren().empty() ? nullptr : VisualChildren().front();

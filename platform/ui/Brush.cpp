@@ -5,7 +5,7 @@
 
 namespace Platform::UI {
 
-PLATFORM_UI_PROPERTY(Brush, double, Opacity, PropertyMetadata(1.0))
+PLATFORM_UI_PROPERTY(Brush, double, Opacity, PropertyMetadata(1.0, PropertyOptions::AffectsRender))
 
 }  // namespace Platform::UI
 

@@ -9,7 +9,7 @@ namespace Platform::UI {
 
 PLATFORM_UI_ATTACHED_PROPERTY(Canvas, double, Left, PropertyMetadata(0.0, PropertyOptions::AffectsParentArrange))
 PLATFORM_UI_ATTACHED_PROPERTY(Canvas, double, Top, PropertyMetadata(0.0, PropertyOptions::AffectsParentArrange))
-PLATFORM_UI_ATTACHED_PROPERTY(Canvas, int, ZIndex, PropertyMetadata(0))
+PLATFORM_UI_ATTACHED_PROPERTY(Canvas, int, ZIndex, PropertyMetadata(0, PropertyOptions::AffectsRender))
 
 Size Canvas::MeasureOverride(Size) {
   constexpr double kUnbounded = std::numeric_limits<double>::infinity();

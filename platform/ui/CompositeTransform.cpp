@@ -5,15 +5,15 @@
 
 namespace Platform::UI {
 
-PLATFORM_UI_PROPERTY(CompositeTransform, double, CenterX, PropertyMetadata(0.0))
-PLATFORM_UI_PROPERTY(CompositeTransform, double, CenterY, PropertyMetadata(0.0))
-PLATFORM_UI_PROPERTY(CompositeTransform, double, ScaleX, PropertyMetadata(1.0))
-PLATFORM_UI_PROPERTY(CompositeTransform, double, ScaleY, PropertyMetadata(1.0))
-PLATFORM_UI_PROPERTY(CompositeTransform, double, SkewX, PropertyMetadata(0.0))
-PLATFORM_UI_PROPERTY(CompositeTransform, double, SkewY, PropertyMetadata(0.0))
-PLATFORM_UI_PROPERTY(CompositeTransform, double, Rotation, PropertyMetadata(0.0))
-PLATFORM_UI_PROPERTY(CompositeTransform, double, TranslateX, PropertyMetadata(0.0))
-PLATFORM_UI_PROPERTY(CompositeTransform, double, TranslateY, PropertyMetadata(0.0))
+PLATFORM_UI_PROPERTY(CompositeTransform, double, CenterX, PropertyMetadata(0.0, PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(CompositeTransform, double, CenterY, PropertyMetadata(0.0, PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(CompositeTransform, double, ScaleX, PropertyMetadata(1.0, PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(CompositeTransform, double, ScaleY, PropertyMetadata(1.0, PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(CompositeTransform, double, SkewX, PropertyMetadata(0.0, PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(CompositeTransform, double, SkewY, PropertyMetadata(0.0, PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(CompositeTransform, double, Rotation, PropertyMetadata(0.0, PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(CompositeTransform, double, TranslateX, PropertyMetadata(0.0, PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(CompositeTransform, double, TranslateY, PropertyMetadata(0.0, PropertyOptions::AffectsRender))
 
 Matrix CompositeTransform::Value() const {
   double centerX = CenterX(), centerY = CenterY();

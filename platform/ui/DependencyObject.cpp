@@ -23,6 +23,12 @@ bool SameValue(const Value& a, const Value& b) {
   return a == b;
 }
 
+// The object a property value holds, when it is one that can change what is drawn.
+DependencyObject* DrawingObjectIn(const Value& value) {
+  auto object = value.TryGet<std::shared_ptr<Runtime::Object>>();
+  return object ? dynamic_cast<DependencyObject*>(object->get()) : nullptr;
+}
+
 std::int64_t NextListenerToken() {
   static std::atomic<std::int64_t> next{0};
   return ++next;
@@ -37,7 +43,14 @@ DependencyObject::DependencyObject() {
   }
 }
 
-DependencyObject::~DependencyObject() = default;
+DependencyObject::~DependencyObject() {
+  if (!drawingLinks_) return;
+  for (auto* source : drawingLinks_->sources) {
+    auto& users = source->drawingLinks_->users;
+    users.erase(std::find(users.begin(), users.end(), this));
+  }
+  for (auto* user : drawingLinks_->users) std::erase(user->drawingLinks_->sources, this);
+}
 
 std::shared_ptr<Threading::Dispatcher> DependencyObject::Dispatcher() const { return dispatcher_.lock(); }
 
@@ -204,6 +217,10 @@ void DependencyObject::ChangeSource(const DependencyProperty& property, ValueSou
 void DependencyObject::NotifyChanged(const DependencyProperty& property, Value oldValue, Value newValue) {
   DependencyPropertyChangedEventArgs args(property, std::move(oldValue), std::move(newValue));
   OnPropertyChanged(args);
+  if (HasFlag(property.Metadata().Options, PropertyOptions::AffectsRender)) {
+    LinkDrawing(property, args.OldValue(), args.NewValue());
+    InvalidateDrawing();
+  }
   if (property.Inherits()) {
     bool provides = HasValueFrom(property);
     ForEachInheritanceChild([&](DependencyObject& child) {
@@ -218,6 +235,31 @@ void DependencyObject::NotifyChanged(const DependencyProperty& property, Value o
       if (listener.property == &property) callbacks.push_back(listener.callback);
     for (const auto& callback : callbacks) callback(*this, property);
   }
+}
+
+void DependencyObject::LinkDrawing(const DependencyProperty& property, const Value& oldValue,
+                                   const Value& newValue) {
+  if (auto* old = DrawingObjectIn(oldValue); old && drawingLinks_) {
+    auto& sources = drawingLinks_->sources;
+    if (auto at = std::find(sources.begin(), sources.end(), old); at != sources.end()) {
+      sources.erase(at);
+      auto& users = old->drawingLinks_->users;
+      users.erase(std::find(users.begin(), users.end(), this));
+    }
+  }
+  // A default is one object shared by every owner, on any thread: it is not watched.
+  auto* now = DrawingObjectIn(newValue);
+  if (!now || now == DrawingObjectIn(property.DefaultValue())) return;
+  if (!drawingLinks_) drawingLinks_ = std::make_unique<DrawingLinks>();
+  if (!now->drawingLinks_) now->drawingLinks_ = std::make_unique<DrawingLinks>();
+  drawingLinks_->sources.push_back(now);
+  now->drawingLinks_->users.push_back(this);
+}
+
+void DependencyObject::InvalidateDrawing() {
+  if (!drawingLinks_) return;
+  // By index: a user may relink while it hears of the change.
+  for (std::size_t i = 0; i < drawingLinks_->users.size(); ++i) drawingLinks_->users[i]->InvalidateDrawing();
 }
 
 void DependencyObject::OnPropertyChanging(const DependencyProperty&, const Value&) {}

@@ -99,6 +99,11 @@ class DependencyObject : public Runtime::Object {
   // Takes every inheritable value from InheritanceParent(), or drops them without a parent.
   void RefreshInheritedValues();
 
+  // What the object draws, or lends others to draw with (a brush, a transform, a picture),
+  // changed. The base passes it on to every object holding this one in a property marked
+  // AffectsRender; an element redraws its area.
+  virtual void InvalidateDrawing();
+
  private:
   static constexpr std::size_t kSources = 4;
 
@@ -125,10 +130,20 @@ class DependencyObject : public Runtime::Object {
   AnimatedSlot* FindAnimatedSlot(const DependencyProperty& property) const;
   void NotifyChanged(const DependencyProperty& property, Runtime::Value oldValue,
                      Runtime::Value newValue);
+  void LinkDrawing(const DependencyProperty& property, const Runtime::Value& oldValue,
+                   const Runtime::Value& newValue);
+
+  // Who holds whom through properties that affect drawing, kept on both sides so that whichever
+  // goes first unlinks itself. Null for the many objects that take part in no drawing.
+  struct DrawingLinks {
+    std::vector<DependencyObject*> users;
+    std::vector<DependencyObject*> sources;
+  };
 
   std::vector<Entry> entries_;  // sorted by property index
   std::unique_ptr<std::vector<Listener>> listeners_;
   std::unique_ptr<std::vector<AnimatedSlot>> animated_;
+  std::unique_ptr<DrawingLinks> drawingLinks_;
   std::weak_ptr<Threading::Dispatcher> dispatcher_;
   std::thread::id owner_;
 };

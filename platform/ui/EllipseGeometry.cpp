@@ -6,9 +6,9 @@
 
 namespace Platform::UI {
 
-PLATFORM_UI_PROPERTY(EllipseGeometry, Point, Center, PropertyMetadata(Point()))
-PLATFORM_UI_PROPERTY(EllipseGeometry, double, RadiusX, PropertyMetadata(0.0))
-PLATFORM_UI_PROPERTY(EllipseGeometry, double, RadiusY, PropertyMetadata(0.0))
+PLATFORM_UI_PROPERTY(EllipseGeometry, Point, Center, PropertyMetadata(Point(), PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(EllipseGeometry, double, RadiusX, PropertyMetadata(0.0, PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(EllipseGeometry, double, RadiusY, PropertyMetadata(0.0, PropertyOptions::AffectsRender))
 
 std::shared_ptr<Graphics::Geometry> EllipseGeometry::ToGraphics() const {
   auto c = Center();

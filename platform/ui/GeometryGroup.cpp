@@ -7,7 +7,7 @@
 
 namespace Platform::UI {
 
-PLATFORM_UI_PROPERTY(GeometryGroup, UI::FillRule, FillRule, PropertyMetadata(UI::FillRule::EvenOdd))
+PLATFORM_UI_PROPERTY(GeometryGroup, UI::FillRule, FillRule, PropertyMetadata(UI::FillRule::EvenOdd, PropertyOptions::AffectsRender))
 
 std::shared_ptr<Graphics::Geometry> GeometryGroup::ToGraphics() const {
   auto combined = Graphics::PathGeometry::Create();

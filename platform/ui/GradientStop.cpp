@@ -5,8 +5,8 @@
 
 namespace Platform::UI {
 
-PLATFORM_UI_PROPERTY(GradientStop, UI::Color, Color, PropertyMetadata(UI::Color()))
-PLATFORM_UI_PROPERTY(GradientStop, double, Offset, PropertyMetadata(0.0))
+PLATFORM_UI_PROPERTY(GradientStop, UI::Color, Color, PropertyMetadata(UI::Color(), PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(GradientStop, double, Offset, PropertyMetadata(0.0, PropertyOptions::AffectsRender))
 
 }  // namespace Platform::UI
 

@@ -9,8 +9,8 @@
 
 namespace Platform::UI {
 
-PLATFORM_UI_PROPERTY(Image, std::shared_ptr<ImageSource>, Source, PropertyMetadata(Runtime::Value(), PropertyOptions::AffectsMeasure))
-PLATFORM_UI_PROPERTY(Image, UI::Stretch, Stretch, PropertyMetadata(UI::Stretch::Uniform, PropertyOptions::AffectsMeasure))
+PLATFORM_UI_PROPERTY(Image, std::shared_ptr<ImageSource>, Source, PropertyMetadata(Runtime::Value(), PropertyOptions::AffectsMeasure | PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(Image, UI::Stretch, Stretch, PropertyMetadata(UI::Stretch::Uniform, PropertyOptions::AffectsMeasure | PropertyOptions::AffectsRender))
 
 Image::Image() = default;
 

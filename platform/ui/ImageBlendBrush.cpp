@@ -6,8 +6,8 @@
 
 namespace Platform::UI {
 
-PLATFORM_UI_PROPERTY(ImageBlendBrush, std::shared_ptr<ImageSource>, Source, PropertyMetadata())
-PLATFORM_UI_PROPERTY(ImageBlendBrush, Graphics::BlendMode, Mode, PropertyMetadata(Graphics::BlendMode::Multiply))
+PLATFORM_UI_PROPERTY(ImageBlendBrush, std::shared_ptr<ImageSource>, Source, PropertyMetadata(Runtime::Value(), PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(ImageBlendBrush, Graphics::BlendMode, Mode, PropertyMetadata(Graphics::BlendMode::Multiply, PropertyOptions::AffectsRender))
 
 }  // namespace Platform::UI
 

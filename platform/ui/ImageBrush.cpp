@@ -6,7 +6,7 @@
 
 namespace Platform::UI {
 
-PLATFORM_UI_PROPERTY(ImageBrush, std::shared_ptr<UI::ImageSource>, ImageSource, PropertyMetadata())
+PLATFORM_UI_PROPERTY(ImageBrush, std::shared_ptr<UI::ImageSource>, ImageSource, PropertyMetadata(Runtime::Value(), PropertyOptions::AffectsRender))
 
 }  // namespace Platform::UI
 

@@ -7,8 +7,8 @@
 
 namespace Platform::UI {
 
-PLATFORM_UI_PROPERTY(LinearGradientBrush, Point, StartPoint, PropertyMetadata(Point{0, 0}))
-PLATFORM_UI_PROPERTY(LinearGradientBrush, Point, EndPoint, PropertyMetadata(Point{1, 1}))
+PLATFORM_UI_PROPERTY(LinearGradientBrush, Point, StartPoint, PropertyMetadata(Point{0, 0}, PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(LinearGradientBrush, Point, EndPoint, PropertyMetadata(Point{1, 1}, PropertyOptions::AffectsRender))
 
 }  // namespace Platform::UI
 

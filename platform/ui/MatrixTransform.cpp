@@ -7,7 +7,7 @@ namespace Platform::UI {
 
 MatrixTransform::MatrixTransform(UI::Matrix matrix) { Matrix(matrix); }
 
-PLATFORM_UI_PROPERTY(MatrixTransform, UI::Matrix, Matrix, PropertyMetadata(UI::Matrix()))
+PLATFORM_UI_PROPERTY(MatrixTransform, UI::Matrix, Matrix, PropertyMetadata(UI::Matrix(), PropertyOptions::AffectsRender))
 
 }  // namespace Platform::UI
 

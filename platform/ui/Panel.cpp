@@ -10,7 +10,7 @@
 
 namespace Platform::UI {
 
-PLATFORM_UI_PROPERTY(Panel, std::shared_ptr<Brush>, Background, PropertyMetadata())
+PLATFORM_UI_PROPERTY(Panel, std::shared_ptr<Brush>, Background, PropertyMetadata(Runtime::Value(), PropertyOptions::AffectsRender))
 
 Panel::Panel() = default;
 

@@ -6,7 +6,7 @@
 
 namespace Platform::UI {
 
-PLATFORM_UI_PROPERTY(PasswordBox, std::string, PasswordChar, PropertyMetadata(std::string("\xE2\x97\x8F")))
+PLATFORM_UI_PROPERTY(PasswordBox, std::string, PasswordChar, PropertyMetadata(std::string("\xE2\x97\x8F"), PropertyOptions::AffectsRender))
 
 PasswordBox::PasswordBox() {
   TextChanged.add([this](const auto& sender, RoutedEventArgs& args) { PasswordChanged(sender, args); });

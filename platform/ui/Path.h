@@ -15,6 +15,8 @@ class Path : public Shape {
   static const DependencyProperty& DataProperty();
 
   std::shared_ptr<Graphics::Geometry> RenderedGeometry() const override;
+  // The box and the geometry, with room for miter joins.
+  Rect DrawingBounds() const override;
 
  protected:
   Size MeasureOverride(Size availableSize) override;

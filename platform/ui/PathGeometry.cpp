@@ -6,7 +6,7 @@
 
 namespace Platform::UI {
 
-PLATFORM_UI_PROPERTY(PathGeometry, UI::FillRule, FillRule, PropertyMetadata(UI::FillRule::EvenOdd))
+PLATFORM_UI_PROPERTY(PathGeometry, UI::FillRule, FillRule, PropertyMetadata(UI::FillRule::EvenOdd, PropertyOptions::AffectsRender))
 
 PathGeometry::PathGeometry(Graphics::SvgPathData figures, UI::FillRule rule) : figures_(std::move(figures)) {
   FillRule(rule);

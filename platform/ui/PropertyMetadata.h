@@ -43,6 +43,9 @@ enum class PropertyOptions : std::uint32_t {
   // A two-way binding of the property updates its source when the element loses the focus, unless
   // the binding says otherwise (text entry, where every keystroke is not a value yet).
   UpdatesSourceOnLostFocus = 32,
+  // What is drawn changes: the window redraws the area of the elements that use the value, also
+  // through brushes, transforms, geometries and pictures they hold.
+  AffectsRender = 64,
 };
 
 template <>

@@ -8,8 +8,8 @@
 
 namespace Platform::UI {
 
-PLATFORM_UI_PROPERTY(Rectangle, double, RadiusX, PropertyMetadata(0.0))
-PLATFORM_UI_PROPERTY(Rectangle, double, RadiusY, PropertyMetadata(0.0))
+PLATFORM_UI_PROPERTY(Rectangle, double, RadiusX, PropertyMetadata(0.0, PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(Rectangle, double, RadiusY, PropertyMetadata(0.0, PropertyOptions::AffectsRender))
 
 Size Rectangle::MeasureOverride(Size) { return {}; }
 

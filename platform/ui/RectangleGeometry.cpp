@@ -6,7 +6,7 @@
 
 namespace Platform::UI {
 
-PLATFORM_UI_PROPERTY(RectangleGeometry, UI::Rect, Rect, PropertyMetadata(UI::Rect()))
+PLATFORM_UI_PROPERTY(RectangleGeometry, UI::Rect, Rect, PropertyMetadata(UI::Rect(), PropertyOptions::AffectsRender))
 
 std::shared_ptr<Graphics::Geometry> RectangleGeometry::ToGraphics() const {
   auto r = Rect();

@@ -50,11 +50,11 @@ Text::TextAlignment LayoutAlignment(UI::TextAlignment alignment) {
 }  // namespace
 
 PLATFORM_UI_PROPERTY(RichEditBox, std::string, FontFamily,
-                     PropertyMetadata(std::string("sans-serif"), PropertyOptions::AffectsMeasure))
-PLATFORM_UI_PROPERTY(RichEditBox, double, FontSize, PropertyMetadata(DefaultFontSize, PropertyOptions::AffectsMeasure))
-PLATFORM_UI_PROPERTY(RichEditBox, std::shared_ptr<Brush>, Foreground, PropertyMetadata(std::shared_ptr<Brush>()))
+                     PropertyMetadata(std::string("sans-serif"), PropertyOptions::AffectsMeasure | PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(RichEditBox, double, FontSize, PropertyMetadata(DefaultFontSize, PropertyOptions::AffectsMeasure | PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(RichEditBox, std::shared_ptr<Brush>, Foreground, PropertyMetadata(std::shared_ptr<Brush>(), PropertyOptions::AffectsRender))
 PLATFORM_UI_PROPERTY(RichEditBox, UI::TextAlignment, TextAlignment,
-                     PropertyMetadata(UI::TextAlignment::Left, PropertyOptions::AffectsMeasure))
+                     PropertyMetadata(UI::TextAlignment::Left, PropertyOptions::AffectsMeasure | PropertyOptions::AffectsRender))
 PLATFORM_UI_PROPERTY(RichEditBox, bool, IsReadOnly, PropertyMetadata(false))
 PLATFORM_UI_PROPERTY(RichEditBox, bool, AcceptsReturn, PropertyMetadata(true))
 
@@ -100,6 +100,7 @@ void RichEditBox::OnCompositionUpdated() { Relayout(); }
 void RichEditBox::Relayout() {
   layout_.reset();
   InvalidateMeasure();
+  InvalidateDrawing();
 }
 
 void RichEditBox::OnPropertyChanged(const DependencyPropertyChangedEventArgs& args) {
@@ -327,6 +328,16 @@ bool RichEditBox::RaiseContextMenu(double left, double top) {
   event.OriginalSource(shared_from_this());
   ContextMenuOpening(shared_from_this(), event);
   return event.Handled();
+}
+
+void RichEditBox::OnGotFocus(RoutedEventArgs& args) {
+  Control::OnGotFocus(args);
+  InvalidateDrawing();
+}
+
+void RichEditBox::OnLostFocus(RoutedEventArgs& args) {
+  Control::OnLostFocus(args);
+  InvalidateDrawing();
 }
 
 }  // namespace Platform::UI

@@ -78,6 +78,10 @@ class RichEditBox : public Control, public TextEditing, private TextDocument::Ow
   bool EditAcceptsReturn() const override { return AcceptsReturn(); }
   std::shared_ptr<Runtime::Object> EditOwner() override { return shared_from_this(); }
   void OnCompositionUpdated() override;
+  void OnSelectionMoved() override { InvalidateDrawing(); }
+  // The caret shows only while the box has the focus.
+  void OnGotFocus(RoutedEventArgs& args) override;
+  void OnLostFocus(RoutedEventArgs& args) override;
   void OnTextEdited() override;
   int LineEdge(int caret, bool end) const override;
   std::optional<int> LineMove(int caret, int lines) const override;

@@ -5,9 +5,9 @@
 
 namespace Platform::UI {
 
-PLATFORM_UI_PROPERTY(RotateTransform, double, Angle, PropertyMetadata(0.0))
-PLATFORM_UI_PROPERTY(RotateTransform, double, CenterX, PropertyMetadata(0.0))
-PLATFORM_UI_PROPERTY(RotateTransform, double, CenterY, PropertyMetadata(0.0))
+PLATFORM_UI_PROPERTY(RotateTransform, double, Angle, PropertyMetadata(0.0, PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(RotateTransform, double, CenterX, PropertyMetadata(0.0, PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(RotateTransform, double, CenterY, PropertyMetadata(0.0, PropertyOptions::AffectsRender))
 
 Matrix RotateTransform::Value() const { return Matrix::Rotation(Angle(), CenterX(), CenterY()); }
 

@@ -5,10 +5,10 @@
 
 namespace Platform::UI {
 
-PLATFORM_UI_PROPERTY(ScaleTransform, double, ScaleX, PropertyMetadata(1.0))
-PLATFORM_UI_PROPERTY(ScaleTransform, double, ScaleY, PropertyMetadata(1.0))
-PLATFORM_UI_PROPERTY(ScaleTransform, double, CenterX, PropertyMetadata(0.0))
-PLATFORM_UI_PROPERTY(ScaleTransform, double, CenterY, PropertyMetadata(0.0))
+PLATFORM_UI_PROPERTY(ScaleTransform, double, ScaleX, PropertyMetadata(1.0, PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(ScaleTransform, double, ScaleY, PropertyMetadata(1.0, PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(ScaleTransform, double, CenterX, PropertyMetadata(0.0, PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(ScaleTransform, double, CenterY, PropertyMetadata(0.0, PropertyOptions::AffectsRender))
 
 Matrix ScaleTransform::Value() const { return Matrix::Scaling(ScaleX(), ScaleY(), CenterX(), CenterY()); }
 

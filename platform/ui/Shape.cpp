@@ -7,9 +7,18 @@
 
 namespace Platform::UI {
 
-PLATFORM_UI_PROPERTY(Shape, std::shared_ptr<Brush>, Fill, PropertyMetadata())
-PLATFORM_UI_PROPERTY(Shape, std::shared_ptr<Brush>, Stroke, PropertyMetadata())
-PLATFORM_UI_PROPERTY(Shape, double, StrokeThickness, PropertyMetadata(1.0, PropertyOptions::AffectsMeasure))
+PLATFORM_UI_PROPERTY(Shape, std::shared_ptr<Brush>, Fill, PropertyMetadata(Runtime::Value(), PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(Shape, std::shared_ptr<Brush>, Stroke, PropertyMetadata(Runtime::Value(), PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(Shape, double, StrokeThickness, PropertyMetadata(1.0, PropertyOptions::AffectsMeasure | PropertyOptions::AffectsRender))
+
+Rect Shape::Inflated(const Rect& rect, double by) {
+  return {rect.X - by, rect.Y - by, rect.Width + 2 * by, rect.Height + 2 * by};
+}
+
+Rect Shape::DrawingBounds() const {
+  // Corners of a box or a curve reach out by at most the stroke's width.
+  return Stroke() ? Inflated(UIElement::DrawingBounds(), StrokeThickness()) : UIElement::DrawingBounds();
+}
 
 bool Shape::HitTestCore(Point local) const {
   if (!Fill()) return false;

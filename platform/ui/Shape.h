@@ -29,9 +29,12 @@ class Shape : public FrameworkElement {
 
   // The shape's outline in its own coordinates, for its present size; null for none.
   virtual std::shared_ptr<Graphics::Geometry> RenderedGeometry() const = 0;
+  // The box with room for a stroke reaching past it.
+  Rect DrawingBounds() const override;
 
  protected:
   Shape() = default;
+  static Rect Inflated(const Rect& rect, double by);
   bool HitTestCore(Point local) const override;
 };
 

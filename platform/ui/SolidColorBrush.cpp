@@ -7,7 +7,7 @@ namespace Platform::UI {
 
 SolidColorBrush::SolidColorBrush(UI::Color color) { Color(color); }
 
-PLATFORM_UI_PROPERTY(SolidColorBrush, UI::Color, Color, PropertyMetadata(UI::Color()))
+PLATFORM_UI_PROPERTY(SolidColorBrush, UI::Color, Color, PropertyMetadata(UI::Color(), PropertyOptions::AffectsRender))
 
 }  // namespace Platform::UI
 

@@ -16,6 +16,7 @@ void SwapChainPanel::Surface(std::shared_ptr<Graphics::IFrameSurface> surface) {
   if (surface == surface_) return;
   if (surface_) surface_->Presented().remove(presented_);
   surface_ = std::move(surface);
+  InvalidateDrawing();
   if (!surface_) return;
   std::weak_ptr<SwapChainPanel> weak = std::static_pointer_cast<SwapChainPanel>(shared_from_this());
   const Graphics::IFrameSurface* watched = surface_.get();
@@ -40,6 +41,7 @@ std::shared_ptr<const Graphics::Bitmap> SwapChainPanel::Frame() const {
 void SwapChainPanel::OnSurfacePresented(const Graphics::IFrameSurface* surface) {
   // A present of a surface given up meanwhile is not this panel's frame.
   if (surface != surface_.get()) return;
+  InvalidateDrawing();
   FramePresented(shared_from_this(), {});
 }
 

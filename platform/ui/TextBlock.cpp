@@ -45,17 +45,17 @@ float LayoutWidth(double width) {
 
 }  // namespace
 
-PLATFORM_UI_PROPERTY(TextBlock, std::string, Text, PropertyMetadata(std::string(), kMeasure))
-PLATFORM_UI_PROPERTY(TextBlock, std::string, FontFamily, PropertyMetadata(std::string("Sans"), kMeasure))
-PLATFORM_UI_PROPERTY(TextBlock, double, FontSize, PropertyMetadata(14.0, kMeasure))
+PLATFORM_UI_PROPERTY(TextBlock, std::string, Text, PropertyMetadata(std::string(), kMeasure | PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(TextBlock, std::string, FontFamily, PropertyMetadata(std::string("Sans"), kMeasure | PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(TextBlock, double, FontSize, PropertyMetadata(14.0, kMeasure | PropertyOptions::AffectsRender))
 PLATFORM_UI_PROPERTY(TextBlock, Platform::Text::FontWeight, FontWeight,
-                     PropertyMetadata(Platform::Text::FontWeight::Normal, kMeasure))
+                     PropertyMetadata(Platform::Text::FontWeight::Normal, kMeasure | PropertyOptions::AffectsRender))
 PLATFORM_UI_PROPERTY(TextBlock, Platform::Text::FontStyle, FontStyle,
-                     PropertyMetadata(Platform::Text::FontStyle::Normal, kMeasure))
-PLATFORM_UI_PROPERTY(TextBlock, std::shared_ptr<Brush>, Foreground, PropertyMetadata())
-PLATFORM_UI_PROPERTY(TextBlock, UI::TextWrapping, TextWrapping, PropertyMetadata(UI::TextWrapping::NoWrap, kMeasure))
+                     PropertyMetadata(Platform::Text::FontStyle::Normal, kMeasure | PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(TextBlock, std::shared_ptr<Brush>, Foreground, PropertyMetadata(Runtime::Value(), PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(TextBlock, UI::TextWrapping, TextWrapping, PropertyMetadata(UI::TextWrapping::NoWrap, kMeasure | PropertyOptions::AffectsRender))
 PLATFORM_UI_PROPERTY(TextBlock, UI::TextAlignment, TextAlignment,
-                     PropertyMetadata(UI::TextAlignment::Left, PropertyOptions::AffectsArrange))
+                     PropertyMetadata(UI::TextAlignment::Left, PropertyOptions::AffectsArrange | PropertyOptions::AffectsRender))
 
 TextBlock::TextBlock() : inlines_([this] { OnInlinesChanged(); }) {}
 TextBlock::~TextBlock() = default;

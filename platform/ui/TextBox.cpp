@@ -12,11 +12,11 @@
 namespace Platform::UI {
 
 PLATFORM_UI_PROPERTY(TextBox, std::string, Text,
-                     PropertyMetadata(std::string(), PropertyOptions::AffectsMeasure | PropertyOptions::UpdatesSourceOnLostFocus))
+                     PropertyMetadata(std::string(), PropertyOptions::AffectsMeasure | PropertyOptions::UpdatesSourceOnLostFocus | PropertyOptions::AffectsRender))
 PLATFORM_UI_PROPERTY(TextBox, bool, IsReadOnly, PropertyMetadata(false))
 PLATFORM_UI_PROPERTY(TextBox, bool, AcceptsReturn, PropertyMetadata(false))
 PLATFORM_UI_PROPERTY(TextBox, int, MaxLength, PropertyMetadata(0))
-PLATFORM_UI_PROPERTY(TextBox, std::string, PlaceholderText, PropertyMetadata(std::string()))
+PLATFORM_UI_PROPERTY(TextBox, std::string, PlaceholderText, PropertyMetadata(std::string(), PropertyOptions::AffectsRender))
 
 TextBox::TextBox() = default;
 
@@ -68,6 +68,16 @@ void TextBox::OnPropertyChanged(const DependencyPropertyChangedEventArgs& args) 
   RoutedEventArgs event;
   event.OriginalSource(shared_from_this());
   TextChanged(shared_from_this(), event);
+}
+
+void TextBox::OnGotFocus(RoutedEventArgs& args) {
+  Control::OnGotFocus(args);
+  InvalidateDrawing();
+}
+
+void TextBox::OnLostFocus(RoutedEventArgs& args) {
+  Control::OnLostFocus(args);
+  InvalidateDrawing();
 }
 
 }  // namespace Platform::UI

@@ -63,7 +63,14 @@ class TextBox : public Control, public TextEditing {
   bool EditAcceptsReturn() const override { return AcceptsReturn(); }
   int EditMaxLength() const override { return MaxLength(); }
   std::shared_ptr<Runtime::Object> EditOwner() override { return shared_from_this(); }
-  void OnCompositionUpdated() override { InvalidateMeasure(); }
+  void OnCompositionUpdated() override {
+    InvalidateMeasure();
+    InvalidateDrawing();
+  }
+  void OnSelectionMoved() override { InvalidateDrawing(); }
+  // The caret shows only while the box has the focus.
+  void OnGotFocus(RoutedEventArgs& args) override;
+  void OnLostFocus(RoutedEventArgs& args) override;
 
  private:
   // The window's pointer shape before the pointer came over the box, given back when it leaves.

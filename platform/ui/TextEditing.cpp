@@ -32,21 +32,31 @@ int TextEditing::EditedLength() const { return Utf8Characters::Count(EditedText(
 
 void TextEditing::Select(int start, int length) {
   int size = EditedLength();
+  auto before = Selection();
   anchor_ = std::clamp(start, 0, size);
   caret_ = std::clamp(anchor_ + std::max(0, length), 0, size);
+  NotifyIfMoved(before);
 }
 
 void TextEditing::SelectAll() { Select(0, EditedLength()); }
 
 void TextEditing::MoveCaret(int to, bool extend) {
+  auto before = Selection();
   caret_ = std::clamp(to, 0, EditedLength());
   if (!extend) anchor_ = caret_;
+  NotifyIfMoved(before);
 }
 
 void TextEditing::ClampSelection() {
   int size = EditedLength();
+  auto before = Selection();
   caret_ = std::min(caret_, size);
   anchor_ = std::min(anchor_, size);
+  NotifyIfMoved(before);
+}
+
+void TextEditing::NotifyIfMoved(std::pair<int, int> before) {
+  if (before != Selection()) OnSelectionMoved();
 }
 
 std::string TextEditing::SelectedText() const {
@@ -69,8 +79,10 @@ void TextEditing::ReplaceSelection(std::string_view inserted) {
   std::string kept(inserted);
   if (int limit = EditMaxLength(); limit > 0)
     kept = std::string(Utf8Characters::Prefix(kept, std::max(0, limit - (EditedLength() - removed))));
+  auto before = Selection();
   ReplaceText(start, removed, kept);
   anchor_ = caret_ = start + Utf8Characters::Count(kept);
+  NotifyIfMoved(before);
   OnTextEdited();
 }
 

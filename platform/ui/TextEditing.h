@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/threading/Task.h"
 #include "platform/ui/TextInputReceiver.h"
@@ -68,6 +69,8 @@ class TextEditing : public TextInputReceiver {
   virtual std::shared_ptr<Runtime::Object> EditOwner() = 0;
   virtual void OnTextEdited() {}
   virtual void OnCompositionUpdated() {}
+  // The caret or the selection moved.
+  virtual void OnSelectionMoved() {}
   // Where Home and End take the caret; the whole text unless the control has lines.
   virtual int LineEdge(int caret, bool end) const;
   // Where Up (-1) and Down (+1) take the caret; none where the control has no lines.
@@ -78,6 +81,9 @@ class TextEditing : public TextInputReceiver {
   void ReplaceSelection(std::string_view inserted);
   // After the text changed from outside.
   void ClampSelection();
+  // Calls OnSelectionMoved when the caret or the anchor is no longer where `before` says.
+  void NotifyIfMoved(std::pair<int, int> before);
+  std::pair<int, int> Selection() const noexcept { return {caret_, anchor_}; }
   int EditedLength() const;
 
  private:

@@ -5,8 +5,8 @@
 
 namespace Platform::UI {
 
-PLATFORM_UI_PROPERTY(TranslateTransform, double, X, PropertyMetadata(0.0))
-PLATFORM_UI_PROPERTY(TranslateTransform, double, Y, PropertyMetadata(0.0))
+PLATFORM_UI_PROPERTY(TranslateTransform, double, X, PropertyMetadata(0.0, PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(TranslateTransform, double, Y, PropertyMetadata(0.0, PropertyOptions::AffectsRender))
 
 Matrix TranslateTransform::Value() const { return Matrix::Translation(X(), Y()); }
 

@@ -7,10 +7,12 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/ui/DragEventArgs.h"
 #include "platform/ui/CacheMode.h"
+#include "platform/ui/DamageTracker.h"
 #include "platform/ui/FlyoutBase.h"
 #include "platform/ui/InputManager.h"
 #include "platform/ui/MatrixTransform.h"
 #include "platform/ui/PropertyAccessors.h"
+#include "platform/ui/RectangleGeometry.h"
 #include "platform/ui/Transform.h"
 #include "platform/ui/TypeRegistration.h"
 #include "platform/ui/Window.h"
@@ -20,12 +22,14 @@ namespace Platform::UI {
 using Runtime::Value;
 
 PLATFORM_UI_PROPERTY(UIElement, UI::Visibility, Visibility,
-                     PropertyMetadata(UI::Visibility::Visible,
-                                      PropertyOptions::AffectsMeasure | PropertyOptions::AffectsParentMeasure))
-PLATFORM_UI_PROPERTY(UIElement, double, Opacity, PropertyMetadata(1.0))
+                     PropertyMetadata(UI::Visibility::Visible, PropertyOptions::AffectsMeasure |
+                                                                   PropertyOptions::AffectsParentMeasure |
+                                                                   PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(UIElement, double, Opacity, PropertyMetadata(1.0, PropertyOptions::AffectsRender))
 PLATFORM_UI_PROPERTY(UIElement, bool, IsHitTestVisible, PropertyMetadata(true))
-PLATFORM_UI_PROPERTY(UIElement, std::shared_ptr<Transform>, RenderTransform, PropertyMetadata())
-PLATFORM_UI_PROPERTY(UIElement, Point, RenderTransformOrigin, PropertyMetadata(Point()))
+PLATFORM_UI_PROPERTY(UIElement, std::shared_ptr<Transform>, RenderTransform,
+                     PropertyMetadata(Value(), PropertyOptions::AffectsRender))
+PLATFORM_UI_PROPERTY(UIElement, Point, RenderTransformOrigin, PropertyMetadata(Point(), PropertyOptions::AffectsRender))
 PLATFORM_UI_PROPERTY(UIElement, UI::ManipulationModes, ManipulationMode, PropertyMetadata(UI::ManipulationModes::System))
 PLATFORM_UI_PROPERTY(UIElement, bool, IsTapEnabled, PropertyMetadata(true))
 PLATFORM_UI_PROPERTY(UIElement, bool, IsDoubleTapEnabled, PropertyMetadata(true))
@@ -34,6 +38,8 @@ PLATFORM_UI_PROPERTY(UIElement, std::shared_ptr<FlyoutBase>, ContextFlyout, Prop
 PLATFORM_UI_PROPERTY(UIElement, bool, CanDrag, PropertyMetadata(false))
 PLATFORM_UI_PROPERTY(UIElement, bool, AllowDrop, PropertyMetadata(false))
 PLATFORM_UI_PROPERTY(UIElement, std::shared_ptr<UI::CacheMode>, CacheMode, PropertyMetadata())
+PLATFORM_UI_PROPERTY(UIElement, std::shared_ptr<RectangleGeometry>, Clip,
+                     PropertyMetadata(Value(), PropertyOptions::AffectsRender))
 
 UIElement::UIElement() = default;
 
@@ -74,7 +80,10 @@ void UIElement::InsertVisualChild(std::size_t index, std::shared_ptr<UIElement> 
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
   adopted->parent_ = this;
   adopted->RefreshInheritedValues();
-  if (window_) adopted->AttachToWindow(window_);
+  if (window_) {
+    adopted->AttachToWindow(window_);
+    adopted->InvalidateDrawing();
+  }
   InvalidateMeasure();
 }
 
@@ -88,6 +97,7 @@ void UIElement::RemoveVisualChild(const UIElement& child) {
   removed->parent_ = nullptr;
   if (window_) {
     auto* window = window_;
+    window->damage_->Forget(*removed);
     removed->DetachFromWindow();
     window->OnSubtreeDetached(*removed);
   }
@@ -102,6 +112,7 @@ void UIElement::MoveVisualChild(std::size_t from, std::size_t to) {
   auto moved = std::move(children_[from]);
   children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(from));
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(to), std::move(moved));
+  children_[to]->InvalidateDrawing();
   InvalidateMeasure();
 }
 
@@ -120,6 +131,8 @@ void UIElement::AttachToWindow(UI::Window* window) {
 void UIElement::DetachFromWindow() {
   window_->QueueLoadedChange(std::static_pointer_cast<UIElement>(shared_from_this()));
   window_ = nullptr;
+  drawingPending_ = false;
+  drawnArea_ = {};
   for (const auto& child : children_) child->DetachFromWindow();
 }
 
@@ -186,6 +199,7 @@ void UIElement::Arrange(Rect finalRect) {
   previousFinal_ = finalRect;
   neverArranged_ = false;
   Size previousSize = renderSize_;
+  Point previousOffset = offset_;
   if (Visibility() == UI::Visibility::Collapsed) {
     renderSize_ = {};
     offset_ = finalRect.Origin();
@@ -193,6 +207,7 @@ void UIElement::Arrange(Rect finalRect) {
     ArrangeCore(finalRect);
   }
   arrangeDirty_ = false;
+  if (previousSize != renderSize_ || previousOffset != offset_) InvalidateDrawing();
   if (previousSize != renderSize_) {
     if (window_) window_->QueueSizeChanged(std::static_pointer_cast<UIElement>(shared_from_this()), previousSize);
     else OnRenderSizeChanged(previousSize, renderSize_);
@@ -212,6 +227,10 @@ void UIElement::OnPropertyChanged(const DependencyPropertyChangedEventArgs& args
     if (HasFlag(options, PropertyOptions::AffectsParentMeasure)) parent_->InvalidateMeasure();
     else if (HasFlag(options, PropertyOptions::AffectsParentArrange)) parent_->InvalidateArrange();
   }
+}
+
+void UIElement::InvalidateDrawing() {
+  if (window_) window_->InvalidateDrawing(*this);
 }
 
 // ---- coordinates and hit testing
@@ -346,6 +365,7 @@ PLATFORM_TYPE(Platform::UI::UIElement) {
   using E = UIElement;
   type.Base<DependencyObject>();
   RegisterProperty(type, E::VisibilityProperty(), &E::Visibility, &E::Visibility);
+  RegisterProperty(type, E::ClipProperty(), &E::Clip, &E::Clip);
   RegisterProperty(type, E::OpacityProperty(), &E::Opacity, &E::Opacity);
   RegisterProperty(type, E::IsHitTestVisibleProperty(), &E::IsHitTestVisible, &E::IsHitTestVisible);
   RegisterProperty(type, E::RenderTransformProperty(), &E::RenderTransform, &E::RenderTransform);
@@ -358,4 +378,5 @@ PLATFORM_TYPE(Platform::UI::UIElement) {
   RegisterProperty(type, E::CanDragProperty(), &E::CanDrag, &E::CanDrag);
   RegisterProperty(type, E::AllowDropProperty(), &E::AllowDrop, &E::AllowDrop);
   RegisterProperty(type, E::CacheModeProperty(), &E::CacheMode, &E::CacheMode);
+  RegisterProperty(type, E::ClipProperty(), &E::Clip, &E::Clip);
 }

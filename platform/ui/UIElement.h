@@ -31,11 +31,14 @@ class ManipulationDeltaRoutedEventArgs;
 class ManipulationStartedRoutedEventArgs;
 class ManipulationStartingRoutedEventArgs;
 class PointerRoutedEventArgs;
+class RectangleGeometry;
 class RightTappedRoutedEventArgs;
 class RoutedEventArgs;
 class TappedRoutedEventArgs;
 class Transform;
 class CacheMode;
+class DamageTracker;
+class RectangleGeometry;
 class Window;
 struct Pointer;
 
@@ -86,9 +89,16 @@ class UIElement : public DependencyObject {
   // Whether the element takes part in drags as a target: DragEnter, DragOver, DragLeave, Drop.
   bool AllowDrop() const;
   void AllowDrop(bool value);
+  // Only what lies inside this rectangle (the element's own coordinates) is drawn, the
+  // element's and its children's alike.
+  std::shared_ptr<RectangleGeometry> Clip() const;
+  void Clip(std::shared_ptr<RectangleGeometry> value);
   // Accepted for markup; drawing does not depend on it.
   std::shared_ptr<UI::CacheMode> CacheMode() const;
   void CacheMode(std::shared_ptr<UI::CacheMode> value);
+  // Cuts what the element and everything below it draw to a rectangle of its own coordinates.
+  std::shared_ptr<RectangleGeometry> Clip() const;
+  void Clip(std::shared_ptr<RectangleGeometry> value);
 
   static const DependencyProperty& VisibilityProperty();
   static const DependencyProperty& OpacityProperty();
@@ -103,6 +113,7 @@ class UIElement : public DependencyObject {
   static const DependencyProperty& CanDragProperty();
   static const DependencyProperty& AllowDropProperty();
   static const DependencyProperty& CacheModeProperty();
+  static const DependencyProperty& ClipProperty();
 
   // The visual tree.
   std::shared_ptr<UIElement> VisualParent() const;
@@ -145,6 +156,8 @@ class UIElement : public DependencyObject {
   bool HitTest(Point local) const { return HitTestCore(local); }
   // Whether the children show, and take hits, only within the element's own bounds.
   virtual bool ClipsChildren() const { return false; }
+  // Where the element itself draws, in its own coordinates: its box, unless it draws past it.
+  virtual Rect DrawingBounds() const { return {Point(), renderSize_}; }
 
   // Focus and pointer capture; both need the element to be shown.
   bool Focus(UI::FocusState state);
@@ -246,10 +259,14 @@ class UIElement : public DependencyObject {
   virtual void OnDragCompleted(DataPackageOperation result);
 
   void OnPropertyChanged(const DependencyPropertyChangedEventArgs& args) override;
+  // The window redraws the area of this element and those below it, where it was and where it
+  // will be after layout. Nothing while the element is not shown.
+  void InvalidateDrawing() override;
   DependencyObject* InheritanceParent() const override { return parent_; }
   void ForEachInheritanceChild(const std::function<void(DependencyObject&)>& action) override;
 
  private:
+  friend class DamageTracker;
   friend class InputManager;
   friend class Window;
 
@@ -271,6 +288,10 @@ class UIElement : public DependencyObject {
   bool neverMeasured_ = true;
   bool neverArranged_ = true;
   bool loaded_ = false;
+  // Waiting in the window's damage tracker.
+  bool drawingPending_ = false;
+  // What the element and those below it covered in the window when the tracker last looked.
+  Rect drawnArea_;
   UI::FocusState focusState_ = UI::FocusState::Unfocused;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/threading/Dispatcher.h"
 #include "platform/threading/DispatcherTimer.h"
 #include "platform/ui/CoreCursor.h"
+#include "platform/ui/DamageTracker.h"
 #include "platform/ui/DisplayInformation.h"
 #include "platform/ui/InputManager.h"
 #include "platform/ui/PopupRoot.h"
@@ -35,8 +36,12 @@ std::shared_ptr<Window> Window::Create(Size size) {
 }
 
 Window::Window(Token, Size size)
-    : owner_(std::this_thread::get_id()), size_(size), input_(std::make_unique<InputManager>(*this)) {
+    : owner_(std::this_thread::get_id()),
+      size_(size),
+      input_(std::make_unique<InputManager>(*this)),
+      damage_(std::make_unique<DamageTracker>(*this)) {
   CheckSize(size);
+  damage_->AddAll();
   if (auto dispatcher = Threading::Dispatcher::ForCurrentThread()) {
     dispatcher_ = dispatcher;
     clock_ = dispatcher->Clock();
@@ -85,12 +90,14 @@ void Window::Content(std::shared_ptr<UIElement> content) {
   auto previous = std::move(content_);
   content_ = std::move(content);
   if (previous) {
+    damage_->Forget(*previous);
     previous->DetachFromWindow();
     OnSubtreeDetached(*previous);
   }
   if (content_) {
     content_->RefreshInheritedValues();
     content_->AttachToWindow(this);
+    InvalidateDrawing(*content_);
     content_->InvalidateMeasure();
   }
   ScheduleLayout();
@@ -101,6 +108,10 @@ void Window::Resize(Size size) {
   CheckSize(size);
   if (size == size_) return;
   size_ = size;
+  // What was cut at the old edges is worked out again.
+  damage_->AddAll();
+  if (content_) InvalidateDrawing(*content_);
+  InvalidateDrawing(*popups_);
   if (content_) content_->InvalidateMeasure();
   popups_->InvalidateMeasure();
   SizeChanged(shared_from_this(), WindowSizeChangedEventArgs(size));
@@ -218,6 +229,29 @@ void Window::UpdateLayout() {
     }
     break;
   }
+  SettleDamage();
+}
+
+void Window::InvalidateDrawing(UIElement& element) {
+  damage_->Invalidate(element);
+  ScheduleLayout();
+}
+
+void Window::SettleDamage() {
+  damage_->Settle();
+  if (renderRequested_ || damage_->IsEmpty() || closed_) return;
+  renderRequested_ = true;
+  RenderRequested(shared_from_this(), Runtime::EventArgs{});
+}
+
+Region Window::TakeDamage() {
+  VerifyAccess();
+  // The caller is about to draw: no request for what it takes now.
+  renderRequested_ = true;
+  UpdateLayout();
+  damage_->Settle();
+  renderRequested_ = false;
+  return damage_->Take();
 }
 
 void Window::RaiseLayoutUpdated() {

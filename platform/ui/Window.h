@@ -11,6 +11,7 @@
 #include "platform/threading/Clock.h"
 #include "platform/threading/Task.h"
 #include "platform/ui/Rect.h"
+#include "platform/ui/Region.h"
 #include "platform/ui/Size.h"
 #include "platform/ui/VirtualKey.h"
 #include "platform/ui/WindowEventArgs.h"
@@ -23,6 +24,7 @@ class DispatcherTimer;
 namespace Platform::UI {
 
 class CoreCursor;
+class DamageTracker;
 class DisplayInformation;
 class InputManager;
 class PopupRoot;
@@ -92,6 +94,11 @@ class Window : public Runtime::Object {
   // The layer above the content that open popups, flyouts and dialogs live in.
   PopupRoot& Popups() { return *popups_; }
 
+  // Lays out, then gives the area, in view coordinates on whole pixels inside the window, whose
+  // drawing changed since the last call (all of it at first and after a resize), and starts a new
+  // one. What lies outside it is drawn as it was.
+  Region TakeDamage();
+
   // An event whose handlers start and stop the frame timer.
   class RenderingEvent {
    public:
@@ -121,6 +128,8 @@ class Window : public Runtime::Object {
   // For the host, which shows the new shape.
   Runtime::Event<const std::shared_ptr<Runtime::Object>&, const Runtime::EventArgs&> PointerCursorChanged;
   RenderingEvent Rendering{*this};
+  // The damaged area stopped being empty; raised once until TakeDamage, after the layout pass.
+  Runtime::Event<const std::shared_ptr<Runtime::Object>&, const Runtime::EventArgs&> RenderRequested;
 
  private:
   friend class InputManager;
@@ -133,6 +142,8 @@ class Window : public Runtime::Object {
   void OnSubtreeDetached(UIElement& root);
   void RaiseLayoutUpdated();
   void UpdateFrameTimer();
+  void InvalidateDrawing(UIElement& element);
+  void SettleDamage();
 
   std::weak_ptr<Threading::Dispatcher> dispatcher_;
   std::shared_ptr<Threading::IClock> clock_;
@@ -153,6 +164,9 @@ class Window : public Runtime::Object {
   std::shared_ptr<Threading::DispatcherTimer> frameTimer_;
   bool externalFrames_ = false;
   bool framesWanted_ = false;
+  std::unique_ptr<DamageTracker> damage_;
+  // RenderRequested was raised for the present damage.
+  bool renderRequested_ = false;
 };
 
 }  // namespace Platform::UI

@@ -1,0 +1,273 @@
+#include "platform/ui/ElementPainter.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/graphics/PathGeometry.h"
+#include "platform/graphics/RectangleGeometry.h"
+#include "platform/text/FilledTextRenderer.h"
+#include "platform/text/FontCollection.h"
+#include "platform/text/TextFormat.h"
+#include "platform/text/TextLayout.h"
+#include "platform/text/ValidText.h"
+#include "platform/ui/BackdropBlurBrush.h"
+#include "platform/ui/Border.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageSource.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Shape.h"
+#include "platform/ui/SwapChainPanel.h"
+#include "platform/ui/TextBlock.h"
+#include "platform/ui/TextBox.h"
+
+namespace Platform::UI {
+
+namespace {
+
+using Graphics::PointF;
+using Graphics::RectF;
+
+constexpr UI::Color kText = UI::Color::FromArgb(0xFF000000);
+constexpr UI::Color kPlaceholder = UI::Color::FromArgb(0x99000000);
+constexpr UI::Color kSelection = UI::Color::FromArgb(0xFF0078D7);
+// A text box's text, as a text block shows it by default.
+constexpr const char* kBoxFont = "Sans";
+constexpr float kBoxFontSize = 14;
+
+float F(double value) { return static_cast<float>(value); }
+
+RectF RectOf(double left, double top, double right, double bottom) { return {F(left), F(top), F(right), F(bottom)}; }
+
+// A figure around `box` with elliptical corners (radii across, down), in the order top-left,
+// top-right, bottom-right, bottom-left. Corners that would meet are shrunk alike.
+void AddRoundedFigure(Graphics::GeometrySink& sink, const RectF& box, std::array<PointF, 4> radii) {
+  const float w = box.Width(), h = box.Height();
+  float shrink = 1;
+  auto fit = [&](float a, float b, float side) {
+    if (a + b > side && a + b > 0) shrink = std::min(shrink, side / (a + b));
+  };
+  fit(radii[0].x, radii[1].x, w);
+  fit(radii[3].x, radii[2].x, w);
+  fit(radii[0].y, radii[3].y, h);
+  fit(radii[1].y, radii[2].y, h);
+  for (auto& r : radii) r = {std::max(0.0f, r.x * shrink), std::max(0.0f, r.y * shrink)};
+  constexpr float k = 0.5522847498f;  // control-point distance of a quarter circle
+  const float l = box.left, t = box.top, r = box.right, b = box.bottom;
+  sink.BeginFigure({l + radii[0].x, t}, Graphics::FigureBegin::Filled);
+  sink.AddLine({r - radii[1].x, t});
+  if (radii[1].x > 0 && radii[1].y > 0)
+    sink.AddBezier({{r - radii[1].x * (1 - k), t}, {r, t + radii[1].y * (1 - k)}, {r, t + radii[1].y}});
+  sink.AddLine({r, b - radii[2].y});
+  if (radii[2].x > 0 && radii[2].y > 0)
+    sink.AddBezier({{r, b - radii[2].y * (1 - k)}, {r - radii[2].x * (1 - k), b}, {r - radii[2].x, b}});
+  sink.AddLine({l + radii[3].x, b});
+  if (radii[3].x > 0 && radii[3].y > 0)
+    sink.AddBezier({{l + radii[3].x * (1 - k), b}, {l, b - radii[3].y * (1 - k)}, {l, b - radii[3].y}});
+  sink.AddLine({l, t + radii[0].y});
+  if (radii[0].x > 0 && radii[0].y > 0)
+    sink.AddBezier({{l, t + radii[0].y * (1 - k)}, {l + radii[0].x * (1 - k), t}, {l + radii[0].x, t}});
+  sink.EndFigure(Graphics::FigureEnd::Closed);
+}
+
+std::array<PointF, 4> OuterRadii(const CornerRadius& r) {
+  return {PointF{F(r.TopLeft), F(r.TopLeft)}, PointF{F(r.TopRight), F(r.TopRight)},
+          PointF{F(r.BottomRight), F(r.BottomRight)}, PointF{F(r.BottomLeft), F(r.BottomLeft)}};
+}
+
+// The inner edge's corners follow the outer ones, less the sides' widths.
+std::array<PointF, 4> InnerRadii(const CornerRadius& r, const Thickness& t) {
+  auto corner = [](double radius, double across, double down) {
+    return PointF{F(std::max(0.0, radius - across)), F(std::max(0.0, radius - down))};
+  };
+  return {corner(r.TopLeft, t.Left, t.Top), corner(r.TopRight, t.Right, t.Top),
+          corner(r.BottomRight, t.Right, t.Bottom), corner(r.BottomLeft, t.Left, t.Bottom)};
+}
+
+std::shared_ptr<Graphics::PathGeometry> Rounded(std::initializer_list<std::pair<RectF, std::array<PointF, 4>>> figures) {
+  auto geometry = Graphics::PathGeometry::Create();
+  auto sink = geometry->Open();
+  sink->SetFillMode(Graphics::FillMode::Alternate);
+  for (const auto& [box, radii] : figures)
+    if (!box.IsEmpty()) AddRoundedFigure(*sink, box, radii);
+  sink->Close();
+  return geometry;
+}
+
+bool IsZero(const CornerRadius& r) { return r == CornerRadius(); }
+
+const Brush* BackgroundOf(const UIElement& element) {
+  if (const auto* border = dynamic_cast<const Border*>(&element)) return border->Background().get();
+  if (const auto* panel = dynamic_cast<const Panel*>(&element)) return panel->Background().get();
+  if (const auto* control = dynamic_cast<const Control*>(&element)) return control->Background().get();
+  if (const auto* shape = dynamic_cast<const Shape*>(&element)) return shape->Fill().get();
+  return nullptr;
+}
+
+}  // namespace
+
+ElementPainter::ElementPainter(Graphics::DeviceContext& context) : context_(context), brushes_(context, pictures_) {}
+
+ElementPainter::~ElementPainter() = default;
+
+bool ElementPainter::OverlapsItself(const UIElement& element) {
+  if (const auto* shape = dynamic_cast<const Shape*>(&element)) return shape->Fill() && shape->Stroke();
+  return dynamic_cast<const TextBox*>(&element) != nullptr;
+}
+
+double ElementPainter::Overhang(const UIElement& element) {
+  // A pixel for antialiasing; strokes straddle their outline; glyphs may lean out of their box.
+  if (const auto* shape = dynamic_cast<const Shape*>(&element)) return 1 + shape->StrokeThickness();
+  if (const auto* text = dynamic_cast<const TextBlock*>(&element)) return 1 + text->FontSize() / 2;
+  if (dynamic_cast<const TextBox*>(&element)) return 1 + kBoxFontSize / 2;
+  return 1;
+}
+
+double ElementPainter::BackdropReach(const UIElement& element) {
+  const Brush* brush = BackgroundOf(element);
+  return brush && dynamic_cast<const BackdropBlurBrush*>(brush) ? BrushPainter::Reach(*brush) : -1;
+}
+
+void ElementPainter::Paint(UIElement& element, double opacity, const BackdropSource* backdrop) {
+  brushes_.Backdrop(backdrop);
+  const Size size = element.RenderSize();
+  if (auto* border = dynamic_cast<Border*>(&element)) {
+    PaintFrame(border->Background().get(), border->BorderBrush().get(), size, border->BorderThickness(),
+               border->CornerRadius(), opacity);
+  } else if (auto* panel = dynamic_cast<Panel*>(&element)) {
+    if (const auto& background = panel->Background())
+      brushes_.FillRectangle(*background, RectOf(0, 0, size.Width, size.Height), opacity);
+    if (auto* swapChain = dynamic_cast<SwapChainPanel*>(panel)) PaintFrame(*swapChain, opacity);
+  } else if (auto* control = dynamic_cast<Control*>(&element)) {
+    PaintFrame(control->Background().get(), control->BorderBrush().get(), size, control->BorderThickness(),
+               CornerRadius(), opacity);
+    if (auto* box = dynamic_cast<TextBox*>(control)) PaintTextBox(*box, opacity);
+  } else if (auto* shape = dynamic_cast<Shape*>(&element)) {
+    PaintShape(*shape, opacity);
+  } else if (auto* image = dynamic_cast<Image*>(&element)) {
+    PaintImage(*image, opacity);
+  } else if (auto* text = dynamic_cast<TextBlock*>(&element)) {
+    PaintText(*text, opacity);
+  }
+}
+
+void ElementPainter::PaintFrame(const Brush* background, const Brush* border, Size size, Thickness thickness,
+                                const CornerRadius& radius, double opacity) {
+  if (!background && !border) return;
+  const RectF outer = RectOf(0, 0, size.Width, size.Height);
+  const RectF inner = RectOf(thickness.Left, thickness.Top, std::max(thickness.Left, size.Width - thickness.Right),
+                             std::max(thickness.Top, size.Height - thickness.Bottom));
+  const bool framed = border && (thickness.Left > 0 || thickness.Top > 0 || thickness.Right > 0 || thickness.Bottom > 0);
+  if (IsZero(radius)) {
+    if (background && !inner.IsEmpty()) brushes_.FillRectangle(*background, inner, opacity);
+    if (!framed) return;
+    // Four bands that do not overlap, so that a translucent frame is even.
+    const RectF bands[4] = {RectOf(0, 0, size.Width, thickness.Top),
+                            RectOf(0, size.Height - thickness.Bottom, size.Width, size.Height),
+                            RectOf(0, thickness.Top, thickness.Left, size.Height - thickness.Bottom),
+                            RectOf(size.Width - thickness.Right, thickness.Top, size.Width, size.Height - thickness.Bottom)};
+    for (const RectF& band : bands)
+      if (!band.IsEmpty()) brushes_.FillGeometry(*border, *Graphics::RectangleGeometry::Create(band), outer, opacity);
+    return;
+  }
+  const auto innerRadii = InnerRadii(radius, thickness);
+  if (background && !inner.IsEmpty()) brushes_.FillGeometry(*background, *Rounded({{inner, innerRadii}}), inner, opacity);
+  if (framed) brushes_.FillGeometry(*border, *Rounded({{outer, OuterRadii(radius)}, {inner, innerRadii}}), outer, opacity);
+}
+
+void ElementPainter::PaintShape(Shape& shape, double opacity) {
+  const auto geometry = shape.RenderedGeometry();
+  if (!geometry) return;
+  const RectF box = geometry->Bounds();
+  if (const auto& fill = shape.Fill()) brushes_.FillGeometry(*fill, *geometry, box, opacity);
+  if (const auto& stroke = shape.Stroke(); stroke && shape.StrokeThickness() > 0)
+    brushes_.Stroke(*stroke, *geometry, box, F(shape.StrokeThickness()), opacity);
+}
+
+void ElementPainter::PaintImage(Image& image, double opacity) {
+  const auto source = image.Source();
+  const auto picture = source ? pictures_.Of(*source) : nullptr;
+  if (!picture) return;  // not decoded yet: its load damages the area when it arrives
+  const Size size = image.RenderSize();
+  const Size stretched = image.StretchedSize(size);
+  const double left = (size.Width - stretched.Width) / 2, top = (size.Height - stretched.Height) / 2;
+  const RectF placed = RectOf(left, top, left + stretched.Width, top + stretched.Height);
+  if (placed.IsEmpty()) return;
+  const bool cut = left < 0 || top < 0;
+  std::shared_ptr<Graphics::Geometry> bounds;
+  if (cut) {
+    bounds = Graphics::RectangleGeometry::Create(RectOf(0, 0, size.Width, size.Height));
+    context_.PushLayer(bounds.get());
+  }
+  context_.DrawBitmap(*picture, placed, F(opacity), Graphics::InterpolationMode::Linear);
+  if (cut) context_.PopLayer();
+}
+
+void ElementPainter::PaintText(TextBlock& text, double opacity) {
+  const auto layout = text.Layout();
+  if (!layout || layout->Text().empty()) return;
+  const Size size = text.RenderSize();
+  const RectF box = RectOf(0, 0, size.Width, size.Height);
+  const auto foreground = text.Foreground();
+  const Graphics::Brush* paint = foreground ? brushes_.ToGraphics(*foreground, box, opacity) : brushes_.Solid(kText, opacity);
+  if (!paint) return;
+  Platform::Text::FilledTextRenderer renderer(context_, *paint);
+  layout->Draw(renderer);
+}
+
+std::shared_ptr<Platform::Text::TextLayout> ElementPainter::LayoutOf(TextBox& box, const std::string& text, float width) {
+  auto& kept = boxLayouts_[&box];
+  if (kept.layout && kept.owner.lock() == box.shared_from_this() && kept.text == text && kept.width == width)
+    return kept.layout;
+  std::erase_if(boxLayouts_, [](const auto& entry) { return entry.second.owner.expired() && entry.second.layout; });
+  auto format = Platform::Text::TextFormat::Create(kBoxFont, Platform::Text::FontCollection::System(),
+                                                   Platform::Text::FontWeight::Normal, Platform::Text::FontStyle::Normal,
+                                                   Platform::Text::FontStretch::Normal, kBoxFontSize, std::string());
+  format->WordWrapping(Platform::Text::WordWrapping::NoWrap);
+  auto& entry = boxLayouts_[&box];
+  entry = {box.shared_from_this(), text, width,
+           Platform::Text::TextLayout::Create(Platform::Text::ValidText(text), format, width, 0)};
+  return entry.layout;
+}
+
+void ElementPainter::PaintTextBox(TextBox& box, double opacity) {
+  const Thickness inside = box.BorderThickness() + box.Padding();
+  const Size size = box.RenderSize();
+  const float width = F(std::max(0.0, size.Width - inside.Horizontal()));
+  const std::string shown = box.DisplayText();
+  const bool placeholder = shown.empty() && !box.PlaceholderText().empty();
+  const auto layout = LayoutOf(box, placeholder ? box.PlaceholderText() : shown, width);
+  const Graphics::Matrix3x2 transform = context_.Transform();
+  context_.Transform(Graphics::Matrix3x2::Translation(F(inside.Left), F(inside.Top)) * transform);
+  const RectF area{0, 0, width, F(std::max(0.0, size.Height - inside.Vertical()))};
+  const bool focused = box.FocusState() != FocusState::Unfocused;
+  if (focused && !placeholder && box.SelectionLength() > 0) {
+    const auto start = static_cast<std::uint32_t>(Utf8Characters::ByteOffset(shown, box.SelectionStart()));
+    const auto end = static_cast<std::uint32_t>(Utf8Characters::ByteOffset(shown, box.SelectionStart() + box.SelectionLength()));
+    for (const auto& line : layout->HitTestTextRange(start, end - start))
+      context_.FillRectangle({line.left, line.top, line.left + line.width, line.top + line.height},
+                             *brushes_.Solid(kSelection, opacity));
+  }
+  if (!layout->Text().empty()) {
+    Platform::Text::FilledTextRenderer renderer(context_, *brushes_.Solid(placeholder ? kPlaceholder : kText, opacity));
+    layout->Draw(renderer);
+  }
+  if (focused && box.SelectionLength() == 0) {
+    const auto at = placeholder ? 0u : static_cast<std::uint32_t>(Utf8Characters::ByteOffset(shown, box.Caret()));
+    const auto caret = layout->HitTestTextPosition(at);
+    const float height = caret.height > 0 ? caret.height : area.Height();
+    context_.FillRectangle({caret.left, caret.top, caret.left + 1, caret.top + height}, *brushes_.Solid(kText, opacity));
+  }
+  context_.Transform(transform);
+}
+
+void ElementPainter::PaintFrame(SwapChainPanel& panel, double opacity) {
+  // The engine's own front buffer, drawn as it is: no copy, nothing made per frame.
+  const auto frame = panel.Frame();
+  if (!frame) return;
+  const Size size = panel.RenderSize();
+  context_.DrawBitmap(*frame, RectOf(0, 0, size.Width, size.Height), F(opacity), Graphics::InterpolationMode::Linear);
+}
+
+}  // namespace Platform::UI
