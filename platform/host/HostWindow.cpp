@@ -10,6 +10,7 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/ui/CoreCursor.h"
 #include "platform/ui/DisplayInformation.h"
+#include "platform/ui/ElementRenderer.h"
 #include "platform/ui/Window.h"
 
 namespace Platform::Host {
@@ -27,14 +28,10 @@ void Connect(HostWindow::Impl& impl, GtkWidget* widget, const char* signal, F ca
   impl.signalIds.push_back(g_signal_connect(widget, signal, G_CALLBACK(callback), &impl));
 }
 
-Graphics::RectI Intersect(const Graphics::RectI& a, const Graphics::RectI& b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-
 }  // namespace
 
 HostWindow::Impl::Impl(std::shared_ptr<UI::Window> shown, Options chosen)
-    : window(shown), options(std::move(chosen)) {
+    : window(shown), options(std::move(chosen)), renderer(std::make_unique<UI::ElementRenderer>()) {
   if (!Desktop::IsOpen()) throw Runtime::InvalidOperationException("No desktop display is open.");
   toplevel = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   g_object_ref_sink(toplevel);
@@ -70,6 +67,7 @@ HostWindow::Impl::Impl(std::shared_ptr<UI::Window> shown, Options chosen)
   Subscribe(*this, shown->Closed, [this](const auto&, const auto&) { OnClosed(); });
   Subscribe(*this, shown->PointerCursorChanged, [this](const auto&, const auto&) { ShowCursor(); });
   Subscribe(*this, shown->FramesWantedChanged, [this](const auto&, const auto&) { UpdateFrames(); });
+  Subscribe(*this, shown->RenderRequested, [this](const auto&, const auto&) { TakeDamage(); });
   shown->PaceFramesExternally();
   OnScaleChanged();
   if (shown->Visible()) Present();
@@ -131,20 +129,28 @@ void HostWindow::Impl::ShowCursor() {
   if (cursor) g_object_unref(cursor);
 }
 
-void HostWindow::Impl::Damage(const Graphics::RectI& devicePixels) {
-  Graphics::RectI bounds{0, 0, width * scale, height * scale};
-  auto damaged = Intersect(devicePixels, bounds);
-  if (damaged.Width() == 0 || damaged.Height() == 0) return;
-  pendingDamage.push_back(damaged);
-  // GTK's areas are in view pixels: cover every device pixel of the damage.
-  int left = damaged.left / scale, top = damaged.top / scale;
-  int right = (damaged.right + scale - 1) / scale, bottom = (damaged.bottom + scale - 1) / scale;
-  gtk_widget_queue_draw_area(area, left, top, right - left, bottom - top);
+void HostWindow::Impl::Damage(const UI::Region& damaged) {
+  for (const auto& rect : damaged.Rects()) {
+    // The region's rectangles lie on whole view pixels.
+    int left = std::max(0, static_cast<int>(std::floor(rect.X))), top = std::max(0, static_cast<int>(std::floor(rect.Y)));
+    int right = std::min(width, static_cast<int>(std::ceil(rect.X + rect.Width)));
+    int bottom = std::min(height, static_cast<int>(std::ceil(rect.Y + rect.Height)));
+    if (right <= left || bottom <= top) continue;
+    pendingDamage.Add(UI::Rect(left, top, right - left, bottom - top));
+    gtk_widget_queue_draw_area(area, left, top, right - left, bottom - top);
+  }
 }
 
 void HostWindow::Impl::DamageAll() {
-  pendingDamage.clear();
-  Damage({0, 0, width * scale, height * scale});
+  UI::Region all;
+  all.Add(UI::Rect(0, 0, width, height));
+  Damage(all);
+}
+
+void HostWindow::Impl::TakeDamage() {
+  auto target = Target();
+  if (!target || closed) return;
+  Damage(target->TakeDamage());
 }
 
 void HostWindow::Impl::UpdateFrames() {
@@ -166,6 +172,9 @@ void HostWindow::Impl::UpdateFrames() {
 }
 
 void HostWindow::Impl::OnDraw(cairo_t* cr) {
+  // Damage outside this paint's area is queued for the next one; drawing it now costs nothing
+  // more than drawing it then.
+  TakeDamage();
   RenderDamage();
   if (!backBuffer) return;
   // The buffer holds device pixels: with GTK's own device scale on the window's surface, one

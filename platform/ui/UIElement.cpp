@@ -378,5 +378,4 @@ PLATFORM_TYPE(Platform::UI::UIElement) {
   RegisterProperty(type, E::CanDragProperty(), &E::CanDrag, &E::CanDrag);
   RegisterProperty(type, E::AllowDropProperty(), &E::AllowDrop, &E::AllowDrop);
   RegisterProperty(type, E::CacheModeProperty(), &E::CacheMode, &E::CacheMode);
-  RegisterProperty(type, E::ClipProperty(), &E::Clip, &E::Clip);
 }

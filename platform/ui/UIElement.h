@@ -38,7 +38,6 @@ class TappedRoutedEventArgs;
 class Transform;
 class CacheMode;
 class DamageTracker;
-class RectangleGeometry;
 class Window;
 struct Pointer;
 
@@ -96,9 +95,6 @@ class UIElement : public DependencyObject {
   // Accepted for markup; drawing does not depend on it.
   std::shared_ptr<UI::CacheMode> CacheMode() const;
   void CacheMode(std::shared_ptr<UI::CacheMode> value);
-  // Cuts what the element and everything below it draw to a rectangle of its own coordinates.
-  std::shared_ptr<RectangleGeometry> Clip() const;
-  void Clip(std::shared_ptr<RectangleGeometry> value);
 
   static const DependencyProperty& VisibilityProperty();
   static const DependencyProperty& OpacityProperty();

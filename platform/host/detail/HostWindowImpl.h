@@ -14,9 +14,13 @@
 #include "platform/host/HostWindow.h"
 #include "platform/host/WheelAccumulator.h"
 #include "platform/runtime/Event.h"
+#include "platform/ui/Region.h"
 
 namespace Platform::Graphics {
 class Bitmap;
+}
+namespace Platform::UI {
+class ElementRenderer;
 }
 
 namespace Platform::Host {
@@ -37,8 +41,10 @@ struct HostWindow::Impl {
   void OnScaleChanged();
   void AskToClose();
   void ShowCursor();
-  void Damage(const Graphics::RectI& devicePixels);
+  // Marks an area (view pixels) for drawing into the back buffer and painting.
+  void Damage(const UI::Region& area);
   void DamageAll();
+  void TakeDamage();
   void OnDraw(cairo_t* cr);
   void RenderDamage();
   void UpdateFrames();
@@ -72,8 +78,11 @@ struct HostWindow::Impl {
   bool closing = false;
   bool closed = false;
 
+  std::unique_ptr<UI::ElementRenderer> renderer;
+  // Premultiplied BGRA in device pixels, the window's size.
   std::shared_ptr<Graphics::Bitmap> backBuffer;
-  std::vector<Graphics::RectI> pendingDamage;
+  // Not yet drawn into the back buffer, in view pixels.
+  UI::Region pendingDamage;
   std::uint64_t paintedPixels = 0;
   std::uint64_t paintCount = 0;
   guint tickId = 0;
