@@ -212,6 +212,7 @@ int HostWindow::Scale() const { return impl_->scale; }
 std::string HostWindow::CursorName() const { return impl_->cursorName; }
 std::uint64_t HostWindow::PaintedPixels() const { return impl_->paintedPixels; }
 std::uint64_t HostWindow::PaintCount() const { return impl_->paintCount; }
+bool HostWindow::HasDamageToPaint() const { return !impl_->pendingDamage.IsEmpty(); }
 
 }  // namespace Platform::Host
 

@@ -47,6 +47,8 @@ class HostWindow {
   // What painting has cost so far: device pixels copied onto the desktop window, and paints.
   std::uint64_t PaintedPixels() const;
   std::uint64_t PaintCount() const;
+  // Damage has been taken from the window and not yet painted.
+  bool HasDamageToPaint() const;
 
   struct Impl;
 

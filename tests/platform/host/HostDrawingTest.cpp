@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "TestPictures.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/IFrameSurface.h"
@@ -93,7 +95,13 @@ class HostDrawingTest : public Lumiva::Testing::DesktopTest {
 
   // Waits until the dispatcher is idle and every damaged region is painted.
   void Drawn() {
-    for (int round = 0; round < 3; ++round) Settle();
+    // Painting follows the display's frames, which are no work of the dispatcher's: wait for
+    // both to be done.
+    do {
+      Settle();
+      ASSERT_TRUE(WaitFor([&] { return !host->HasDamageToPaint(); }));
+      Settle();
+    } while (host->HasDamageToPaint());
   }
 
   // A region of the window, in view pixels, as the X server shows it.
