@@ -84,33 +84,34 @@ Scene& TheScene() {
   return scene;
 }
 
-// From a property change of a small element to its painted frame.
-void BM_SmallChangeToPaintedFrame(benchmark::State& state) {
+// Each iteration: `change` and then the wait for its painted frame.
+template <class F>
+void MeasureRepaint(benchmark::State& state, F change) {
   auto& scene = TheScene();
-  bool red = false;
+  bool flip = false;
   for (auto _ : state) {
     scene.Rest(state);
     auto painted = scene.host->PaintCount();
-    red = !red;
-    scene.dot->Background(red ? Brush(200, 40, 40) : Brush(40, 200, 40));
+    flip = !flip;
+    change(scene, flip);
     scene.WaitForPaint(painted);
   }
   state.counters["scale"] = scene.host->Scale();
+}
+
+// From a property change of a small element to its painted frame.
+void BM_SmallChangeToPaintedFrame(benchmark::State& state) {
+  MeasureRepaint(state, [](Scene& scene, bool flip) {
+    scene.dot->Background(flip ? Brush(40, 200, 40) : Brush(200, 40, 40));
+  });
 }
 BENCHMARK(BM_SmallChangeToPaintedFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Everything damaged: the whole 1920 x 1080 window drawn and painted.
 void BM_FullRedraw(benchmark::State& state) {
-  auto& scene = TheScene();
-  bool dark = false;
-  for (auto _ : state) {
-    scene.Rest(state);
-    auto painted = scene.host->PaintCount();
-    dark = !dark;
-    scene.page->Background(dark ? Brush(20, 20, 24) : Brush(30, 30, 34));
-    scene.WaitForPaint(painted);
-  }
-  state.counters["scale"] = scene.host->Scale();
+  MeasureRepaint(state, [](Scene& scene, bool flip) {
+    scene.page->Background(flip ? Brush(20, 20, 24) : Brush(30, 30, 34));
+  });
 }
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 

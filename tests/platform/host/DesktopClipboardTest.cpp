@@ -56,7 +56,6 @@ class DesktopClipboardTest : public Lumiva::Testing::DesktopTest {
 };
 
 TEST_F(DesktopClipboardTest, TextCopiedFromATextBoxIsReadByAnotherProgram) {
-  auto page = std::make_shared<Canvas>();
   auto box = std::make_shared<TextBox>();
   box->Width(200);
   box->Height(32);

@@ -8,6 +8,8 @@
 
 #include "platform/host/HostWindow.h"
 #include "platform/host/MainLoop.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/SolidColorBrush.h"
 #include "platform/ui/Window.h"
 #include "tests/support/DispatcherTest.h"
 
@@ -41,12 +43,27 @@ class DesktopTest : public DispatcherTest {
   void MoveTo(double x, double y);
   void Settle();
 
+  // A page of elements placed at fixed positions: the window's content in tests that build one.
+  static std::shared_ptr<Platform::UI::SolidColorBrush> Brush(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return std::make_shared<Platform::UI::SolidColorBrush>(Platform::UI::Color{255, r, g, b});
+  }
+  template <class T>
+  std::shared_ptr<T> Place(std::shared_ptr<T> element, double x, double y, double width, double height) {
+    element->Width(width);
+    element->Height(height);
+    Platform::UI::Canvas::SetLeft(*element, x);
+    Platform::UI::Canvas::SetTop(*element, y);
+    page->Children().Append(element);
+    return element;
+  }
+
   std::string Id() const { return std::to_string(host->NativeId()); }
   int Scale() const { return host->Scale(); }
 
   std::unique_ptr<Platform::Host::MainLoop> loop;
   std::shared_ptr<Platform::UI::Window> window;
   std::unique_ptr<Platform::Host::HostWindow> host;
+  std::shared_ptr<Platform::UI::Canvas> page = std::make_shared<Platform::UI::Canvas>();
 };
 
 }  // namespace Lumiva::Testing

@@ -51,7 +51,6 @@ class HostDrawingTest : public Lumiva::Testing::DesktopTest {
     DesktopTest::SetUp();
     // Nothing under the pointer changes its look while the test watches.
     MoveTo(1200, 700);
-    page = std::make_shared<Canvas>();
     page->Background(Brush(32, 36, 40));
     page->Width(1280);
     page->Height(720);
@@ -77,20 +76,6 @@ class HostDrawingTest : public Lumiva::Testing::DesktopTest {
     panel->Surface(surface);
     window->Content(page);
     Settle();
-  }
-
-  static std::shared_ptr<SolidColorBrush> Brush(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    return std::make_shared<SolidColorBrush>(Color{255, r, g, b});
-  }
-
-  template <class T>
-  std::shared_ptr<T> Place(std::shared_ptr<T> element, double x, double y, double width, double height) {
-    element->Width(width);
-    element->Height(height);
-    Canvas::SetLeft(*element, x);
-    Canvas::SetTop(*element, y);
-    page->Children().Append(element);
-    return element;
   }
 
   // Waits until the dispatcher is idle and every damaged region is painted.
@@ -128,7 +113,6 @@ class HostDrawingTest : public Lumiva::Testing::DesktopTest {
 
   std::string Suffix() const { return "_x" + std::to_string(Scale()); }
 
-  std::shared_ptr<Canvas> page;
   std::vector<std::shared_ptr<Button>> buttons;
   std::shared_ptr<Border> dot;
   std::shared_ptr<SwapChainPanel> panel;

@@ -27,7 +27,6 @@ class HostInputTest : public Lumiva::Testing::DesktopTest {
  protected:
   void SetUp() override {
     DesktopTest::SetUp();
-    page = std::make_shared<Canvas>();
     page->Background(Brush(30, 30, 30));
 
     // The theme's templates give controls their backgrounds; without one a control takes no hits.
@@ -71,20 +70,6 @@ class HostInputTest : public Lumiva::Testing::DesktopTest {
     Settle();
   }
 
-  static std::shared_ptr<SolidColorBrush> Brush(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    return std::make_shared<SolidColorBrush>(Color{255, r, g, b});
-  }
-
-  template <class T>
-  std::shared_ptr<T> Place(std::shared_ptr<T> element, double x, double y, double width, double height) {
-    element->Width(width);
-    element->Height(height);
-    Canvas::SetLeft(*element, x);
-    Canvas::SetTop(*element, y);
-    page->Children().Append(element);
-    return element;
-  }
-
   void Click(double x, double y, const char* button = "1") {
     MoveTo(x, y);
     ASSERT_EQ(Tool({"click", button}), 0);
@@ -97,7 +82,6 @@ class HostInputTest : public Lumiva::Testing::DesktopTest {
     Settle();
   }
 
-  std::shared_ptr<Canvas> page;
   std::shared_ptr<Button> button;
   std::shared_ptr<MenuFlyout> menu;
   std::shared_ptr<TextBox> box;
