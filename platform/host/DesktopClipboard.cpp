@@ -160,7 +160,6 @@ void DesktopClipboard::SetContent(std::shared_ptr<UI::DataPackageView> content) 
                                  static_cast<gint>(offered->png.size()));
       },
       [](GtkClipboard*, gpointer data) { delete static_cast<Held*>(data); }, held.release());
-  gtk_clipboard_set_can_store(state_->clipboard, nullptr, 0);
   gtk_target_table_free(entries, count);
   gtk_target_list_unref(list);
 }

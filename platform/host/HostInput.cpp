@@ -316,6 +316,13 @@ void HostWindow::Impl::FollowTextFocus() {
   auto target = Target();
   bool wanted = target && !closed && gtk_window_has_toplevel_focus(GTK_WINDOW(toplevel)) &&
                 target->Input().FocusTakesText();
+  auto focused = wanted ? target->Input().FocusedElement() : nullptr;
+  bool moved = focused != textFocus.lock();
+  textFocus = focused;
+  if (wanted && inputMethodFocused && moved) {
+    gtk_im_context_reset(inputMethod);
+    PlaceInputMethodCursor();
+  }
   if (wanted == inputMethodFocused) return;
   inputMethodFocused = wanted;
   if (wanted) {

@@ -880,6 +880,8 @@ bool InputManager::SetFocusedElement(const std::shared_ptr<UIElement>& element, 
   }
   focused_ = element;
   if (previous) {
+    // A composition in progress stays with the control it was typed into, and ends there.
+    if (auto* receiver = dynamic_cast<TextInputReceiver*>(previous.get())) receiver->OnCompositionEnded();
     previous->focusState_ = FocusState::Unfocused;
     RoutedEventArgs args;
     args.OriginalSource(previous);

@@ -21,6 +21,7 @@ class Bitmap;
 }
 namespace Platform::UI {
 class ElementRenderer;
+class UIElement;
 }
 
 namespace Platform::Host {
@@ -89,6 +90,8 @@ struct HostWindow::Impl {
 
   std::set<guint16> keysTakenByInputMethod;
   bool inputMethodFocused = false;
+  // The text control the input method works for: a composition never moves to another.
+  std::weak_ptr<UI::UIElement> textFocus;
   std::map<GdkEventSequence*, std::uint32_t> touches;
   std::uint32_t nextTouchId = 10;
   bool mouseHeld = false;

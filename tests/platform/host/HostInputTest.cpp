@@ -151,6 +151,24 @@ TEST_F(HostInputTest, TheInputMethodComposesBeforeItCommits) {
   EXPECT_EQ(box->Text(), "\xC3\xA9");
 }
 
+TEST_F(HostInputTest, ACompositionEndsWhenTheFocusMovesToAnotherTextBox) {
+  auto other = Place(std::make_shared<TextBox>(), 20, 300, 240, 32);
+  other->Background(Brush(250, 250, 250));
+  Settle();
+  Click(100, 96);
+  Keys({"ctrl+shift+u"});
+  ASSERT_EQ(Tool({"type", "e9"}), 0);
+  Settle();
+  ASSERT_TRUE(box->IsComposing());
+  Click(100, 316);
+  ASSERT_EQ(window->Input().FocusedElement(), other);
+  EXPECT_FALSE(box->IsComposing());
+  EXPECT_EQ(box->Text(), "");
+  ASSERT_EQ(Tool({"type", "x"}), 0);
+  Settle();
+  EXPECT_EQ(other->Text(), "x");
+}
+
 TEST_F(HostInputTest, KeysCarryTheirScanCodeAndRepeatsWereDown) {
   std::vector<CorePhysicalKeyStatus> downs;
   std::vector<VirtualKey> keys;
