@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDirectory.h"
 
 extern char** environ;
@@ -65,26 +66,14 @@ class ProgramTest : public ::testing::Test {
     return text.str();
   }
 
-  // Processes take real time to start and end; these waits are bounded and end as soon as they can.
-  static bool Eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(5ms);
-    }
-    return true;
-  }
-
   int ExitCode(Child& child) {
-    int status = -1;
-    bool ended = Eventually([&] { return ::waitpid(child.pid, &status, WNOHANG) == child.pid; });
-    if (!ended) return -1;
-    std::erase(started, child.pid);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    int code = Lumiva::Testing::ExitCodeOf(child.pid);
+    if (code != -1) std::erase(started, child.pid);
+    return code;
   }
 
   bool Running(const Child& child) {
-    return Eventually([&] { return Errors(child).find("activation: launch") != std::string::npos; });
+    return Lumiva::Testing::Eventually([&] { return Errors(child).find("activation: launch") != std::string::npos; });
   }
 
   void TearDown() override {
@@ -106,7 +95,7 @@ TEST_F(ProgramTest, ASecondStartHandsItsFileToTheFirstAndTheSessionsEndStopsIt) 
   std::ofstream(picture) << "png";
   auto second = Start({"--headless", picture.string()}, "second");
   EXPECT_EQ(ExitCode(second), 0) << Errors(second);
-  EXPECT_TRUE(Eventually([&] { return Errors(first).find("activation: file") != std::string::npos; }));
+  EXPECT_TRUE(Lumiva::Testing::Eventually([&] { return Errors(first).find("activation: file") != std::string::npos; }));
   // The path is outside input and stays out of the trace.
   EXPECT_EQ(Errors(first).find(picture.string()), std::string::npos);
 

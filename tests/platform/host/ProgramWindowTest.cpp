@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/platform/host/XServer.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDirectory.h"
 
 extern char** environ;
@@ -65,24 +66,13 @@ class ProgramWindowTest : public ::testing::Test {
     return text.str();
   }
 
-  // Processes take real time to start and end; these waits end as soon as they can.
-  static bool Eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(5ms);
-    }
-    return true;
-  }
-
   static int ExitCode(pid_t pid) {
-    int status = -1;
-    if (!Eventually([&] { return ::waitpid(pid, &status, WNOHANG) == pid; })) {
+    int code = Lumiva::Testing::ExitCodeOf(pid);
+    if (code == -1) {
       ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      return -1;
+      ::waitpid(pid, nullptr, 0);
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return code;
   }
 
   // The program's window, found by its title.
