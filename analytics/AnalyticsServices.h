@@ -7,4 +7,7 @@ namespace LumivaPro::Analytics {
 // ServiceLocator::Configure.
 void ProvideServices();
 
+// Gives the shell's start-up the upload timers and the start events.
+void RegisterStartupHooks();
+
 }  // namespace LumivaPro::Analytics

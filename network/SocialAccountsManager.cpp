@@ -1,14 +1,12 @@
 #include "network/SocialAccountsManager.h"
 
-#include "analytics/Common/EventBuilder.h"
-#include "analytics/Common/KeyConstants.h"
+#include "network/AccountEvents.h"
 #include "network/AccountSecrets.h"
 #include "network/CredentialNames.h"
 #include "network/LumivaRequestUrlConstructor.h"
 #include "network/Oauth2Authorizer.h"
 #include "network/ProviderUsers.h"
 #include "network/Tandem.h"
-#include "shell/LogManager.h"
 
 namespace LumivaPro::Network {
 
@@ -28,11 +26,6 @@ std::optional<std::string_view> TokenName(NetworkType type) {
     default:
       return std::nullopt;
   }
-}
-
-void LogRegistration(NetworkType provider, const char* action) {
-  auto parameters = Analytics::Common::EventBuilder::Instance()->AppRegistrationDone(NetworkTypeName(provider), action);
-  Managers::LogManager::LogEvent(std::string(Analytics::Common::KeyConstants::RegistrationDonePC), std::move(parameters));
 }
 
 std::shared_ptr<LoginStateEventArgs> Failed(NetworkType provider) {
@@ -134,7 +127,7 @@ Task<SocialAccountsManager::Result> SocialAccountsManager::HandleOtherSocialsSig
     if (!profile) co_return Failed(provider);
     const std::string accessToken = GetAccessToken(provider).value_or("");
     if (!signInToLumiva) {
-      LogRegistration(provider, "login");
+      AccountEvents::LogRegistrationDone(provider, "login");
       auto result = LoginStateEventArgs::Make(true, LoginStateEventArgs::State::Login, provider);
       result->Data = profile;
       co_return result;
@@ -147,7 +140,7 @@ Task<SocialAccountsManager::Result> SocialAccountsManager::HandleOtherSocialsSig
       auto signUp = tandem->SignUpSocialsAsync(provider, profile, accessToken, "");
       auto signedUp = co_await signUp;
       result = signedUp ? signedUp : Failed(provider);
-      LogRegistration(provider, "sign_up");
+      AccountEvents::LogRegistrationDone(provider, "sign_up");
     }
     if (progressRing) progressRing->Visibility(Platform::UI::Visibility::Collapsed);
     co_return result ? result : Failed(provider);

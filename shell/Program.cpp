@@ -1,13 +1,38 @@
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "analytics/AnalyticsServices.h"
+#include "editor/document/DocumentServices.h"
+#include "network/Tandem.h"
+#include "pages/PageServices.h"
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Package.h"
+#include "shell/ProcessLoop.h"
 #include "shell/ProgramMain.h"
+#include "shell/ShellStartup.h"
+#include "start/StartServices.h"
+
+namespace {
+
+// Every subsystem's part of the application, before anything resolves a service or starts.
+void RegisterSubsystems() {
+  LumivaPro::Analytics::ProvideServices();
+  LumivaPro::Editor::ProvideServices();
+  LumivaPro::Analytics::RegisterStartupHooks();
+  LumivaPro::Network::Tandem::RegisterStartupHooks();
+  Lumiva::AppManager::RegisterStartupHooks();
+  LumivaPro::Views::RegisterStartupPages();
+  LumivaPro::ShellStartup::ConnectRemotePictures();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  // Before the registrations, which may start threads: none of them may take the session's end.
+  LumivaPro::ProcessLoop::BlockEndSignals();
   Platform::Runtime::DiagnosticTrace::ConnectStandardError();
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) {
@@ -17,5 +42,11 @@ int main(int argc, char** argv) {
     }
     arguments.emplace_back(argv[i]);
   }
-  return LumivaPro::Program::Main(arguments);
+  RegisterSubsystems();
+  int status = LumivaPro::Program::Main(arguments);
+  // Work still under way on the thread pool (a start-up step, a download) must never meet the
+  // destruction of the process's statics: the process ends here, without it.
+  std::cout.flush();
+  std::cerr.flush();
+  std::_Exit(status);
 }

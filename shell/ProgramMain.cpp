@@ -13,10 +13,9 @@
 #include "platform/storage/ApplicationData.h"
 #include "platform/threading/Dispatcher.h"
 #include "platform/threading/Task.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "shell/Activation.h"
-#include "shell/LogManager.h"
+#include "shell/App.h"
 #include "shell/ProcessLoop.h"
 #include "shell/SingleInstance.h"
 
@@ -35,10 +34,10 @@ const char* KindName(ActivationKind kind) {
   return "?";
 }
 
-void OnActivated(const ActivationRequest& request, const std::shared_ptr<Platform::UI::Window>& window) {
+void OnActivated(const ActivationRequest& request, const std::shared_ptr<App>& app) {
   // Outside input: only its kind reaches the trace, never the path or address.
   DiagnosticTrace::Write(std::string("activation: ") + KindName(request.Kind));
-  window->Activate();
+  app->Activate(request);
 }
 
 [[noreturn]] void Restart(const std::vector<std::string>& arguments) {
@@ -72,10 +71,11 @@ int Program::Main(const std::vector<std::string>& arguments) {
   auto dispatcher = Platform::Threading::Dispatcher::CreateForCurrentThread();
   Platform::Threading::Dispatcher::SetMain(dispatcher);
   auto window = Platform::UI::Window::Create();
-  std::weak_ptr<Platform::UI::Window> weakWindow = window;
-  auto instance = SingleInstance::Listen(socket, [dispatcher, weakWindow](ActivationRequest received) {
-    dispatcher->Post(Platform::Threading::DispatcherPriority::Normal, [weakWindow, received] {
-      if (auto shown = weakWindow.lock()) OnActivated(received, shown);
+  std::shared_ptr<App> application;
+  std::weak_ptr<App> weakApplication;
+  auto instance = SingleInstance::Listen(socket, [dispatcher, &weakApplication](ActivationRequest received) {
+    dispatcher->Post(Platform::Threading::DispatcherPriority::Normal, [&weakApplication, received] {
+      if (auto app = weakApplication.lock()) OnActivated(received, app);
     });
   });
   if (!instance) {
@@ -91,21 +91,8 @@ int Program::Main(const std::vector<std::string>& arguments) {
     }
   }
 
-  auto application = std::make_shared<Platform::UI::Application>();
-  application->RequestedTheme(Platform::UI::ApplicationTheme::Dark);
-  application->UnhandledException.add([](const auto&, Platform::UI::UnhandledExceptionEventArgs& args) {
-    args.Handled(true);
-    Managers::LogManager::LogError(args.Exception());
-  });
-  auto unobserved = Platform::Threading::TaskScheduler::UnobservedTaskException().add(
-      [](Platform::Threading::UnobservedTaskExceptionEventArgs& args) {
-        args.SetObserved();
-        Managers::LogManager::LogError(args.Exception);
-      });
-  std::weak_ptr<Platform::UI::Application> weakApplication = application;
-  window->Closed.add([weakApplication](const auto&, const auto&) {
-    if (auto app = weakApplication.lock()) app->Exit(0);
-  });
+  application = std::make_shared<App>(window);
+  weakApplication = application;
 
   int status = 0;
   {
@@ -119,10 +106,10 @@ int Program::Main(const std::vector<std::string>& arguments) {
       shown = std::make_unique<Platform::Host::HostWindow>(window);
       loop = std::make_unique<ProcessLoop>(application, dispatcher, *desktop);
     }
-    dispatcher->Post(Platform::Threading::DispatcherPriority::Normal, [window, request = *request] { OnActivated(request, window); });
+    dispatcher->Post(Platform::Threading::DispatcherPriority::Normal,
+                     [application, request = *request] { OnActivated(request, application); });
     status = loop->Run();
   }
-  Platform::Threading::TaskScheduler::UnobservedTaskException().remove(unobserved);
   // A new instance can start only once this one has let go of its socket.
   instance.reset();
   if (auto* restart = application->RestartArguments()) Restart(*restart);

@@ -12,6 +12,10 @@ class ShellStartup {
   // chooses for itself (AppModel::SetCulture) is kept in the local settings and read back at the
   // next start.
   static void ConnectPlatform();
+
+  // Pictures of the element tree with http and https addresses come through the image
+  // downloader, and so through its caches.
+  static void ConnectRemotePictures();
 };
 
 }  // namespace LumivaPro

@@ -12,6 +12,8 @@ packages=(
   g++ cmake ninja-build ccache pkg-config python3
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libvips-dev
+  # the PDF print service's pages are read back with pdfinfo and pdftoppm
+  poppler-utils
   # runtime libraries
   nlohmann-json3-dev libssl-dev uuid-dev libicu-dev libsqlite3-dev
   libcurl4-openssl-dev libsecret-1-dev libpugixml-dev

@@ -25,6 +25,8 @@ class EventBuilder final : public Platform::Runtime::Object {
 
   Parameters AppOpen();
   Parameters AppInstall(Text source);
+  // The update event has no parameters.
+  std::optional<Parameters> AppUpdate() { return std::nullopt; }
   // Starts a home session.
   Parameters HomeOpenPC();
   // Sets the landing origin: "home" for the titles "Template" and "Images", else "editor".

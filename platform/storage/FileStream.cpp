@@ -15,7 +15,8 @@ namespace Platform::Storage {
 std::shared_ptr<FileStream> FileStream::Open(const std::filesystem::path& path,
                                              FileAccessMode access) {
   bool writable = access == FileAccessMode::ReadWrite;
-  int fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  // Without waiting: opening a pipe would wait for a writer, and only a regular file is kept.
+  int fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) detail::ThrowFileError(errno, path);
   try {
     struct stat info {};

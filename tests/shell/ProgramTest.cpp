@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>
@@ -21,6 +22,7 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using Lumiva::Testing::Eventually;
 using namespace std::chrono_literals;
 
 // Runs the real program, headless, in folders of its own; its standard error goes to a file.
@@ -31,17 +33,22 @@ class ProgramTest : public ::testing::Test {
     fs::path errors;
   };
 
-  Child Start(std::vector<std::string> arguments, const std::string& name) {
+  // `extra` replaces variables of this process's environment.
+  Child Start(std::vector<std::string> arguments, const std::string& name, std::vector<std::string> extra = {}) {
     Child child;
     child.errors = runtime.Path() / (name + ".err");
     std::vector<std::string> environment{"LUMIVA_DATA_DIR=" + data.Path().string(),
+                                         "LUMIVA_CACHE_DIR=" + cache.Path().string(),
                                          "XDG_RUNTIME_DIR=" + runtime.Path().string()};
+    environment.insert(environment.end(), extra.begin(), extra.end());
     for (char** entry = environ; *entry; ++entry) {
       std::string text(*entry);
       // No test here may reach a desktop: without --headless the program must find none.
-      if (text.rfind("LUMIVA_DATA_DIR=", 0) != 0 && text.rfind("XDG_RUNTIME_DIR=", 0) != 0 &&
-          text.rfind("DISPLAY=", 0) != 0 && text.rfind("WAYLAND_DISPLAY=", 0) != 0)
-        environment.push_back(text);
+      if (text.rfind("DISPLAY=", 0) == 0 || text.rfind("WAYLAND_DISPLAY=", 0) == 0) continue;
+      auto replaced = std::any_of(environment.begin(), environment.end(), [&](const std::string& set) {
+        return text.compare(0, set.find('=') + 1, set, 0, set.find('=') + 1) == 0;
+      });
+      if (!replaced) environment.push_back(text);
     }
     std::string program = LUMIVA_PROGRAM;
     std::vector<char*> argv{program.data()}, envp;
@@ -73,7 +80,7 @@ class ProgramTest : public ::testing::Test {
   }
 
   bool Running(const Child& child) {
-    return Lumiva::Testing::Eventually([&] { return Errors(child).find("activation: launch") != std::string::npos; });
+    return Eventually([&] { return Errors(child).find("activation: launch") != std::string::npos; });
   }
 
   void TearDown() override {
@@ -83,7 +90,19 @@ class ProgramTest : public ::testing::Test {
     }
   }
 
+  // The copies that activations make.
+  std::vector<std::string> TemporaryCopies() const {
+    std::vector<std::string> contents;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(cache.Path() / "Temp", error)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      contents.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return contents;
+  }
+
   Lumiva::Testing::TempDirectory data;
+  Lumiva::Testing::TempDirectory cache;
   Lumiva::Testing::TempDirectory runtime;
   std::vector<pid_t> started;
 };
@@ -95,13 +114,21 @@ TEST_F(ProgramTest, ASecondStartHandsItsFileToTheFirstAndTheSessionsEndStopsIt) 
   std::ofstream(picture) << "png";
   auto second = Start({"--headless", picture.string()}, "second");
   EXPECT_EQ(ExitCode(second), 0) << Errors(second);
-  EXPECT_TRUE(Lumiva::Testing::Eventually([&] { return Errors(first).find("activation: file") != std::string::npos; }));
+  EXPECT_TRUE(Eventually([&] { return Errors(first).find("activation: file") != std::string::npos; }));
   // The path is outside input and stays out of the trace.
   EXPECT_EQ(Errors(first).find(picture.string()), std::string::npos);
+  EXPECT_TRUE(Eventually([&] { return TemporaryCopies() == std::vector<std::string>{"png"}; }));
 
   ::kill(first.pid, SIGTERM);
   EXPECT_EQ(ExitCode(first), 0);
   EXPECT_NE(Errors(first).find("the session is ending"), std::string::npos);
+}
+
+TEST_F(ProgramTest, AStartWithoutLanguageSettingsMakesTheEventDatabaseAndKeepsRunning) {
+  auto first = Start({"--headless"}, "first", {"LANG=C", "LANGUAGE=", "LC_ALL=", "LC_MESSAGES="});
+  EXPECT_TRUE(Eventually([&] { return fs::is_regular_file(data.Path() / "Database" / "logger.db"); })) << Errors(first);
+  ::kill(first.pid, SIGTERM);
+  EXPECT_EQ(ExitCode(first), 0) << Errors(first);
 }
 
 TEST_F(ProgramTest, ASocketLeftByAKilledInstanceDoesNotStopTheNextStart) {

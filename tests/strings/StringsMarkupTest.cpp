@@ -11,6 +11,7 @@
 #include "strings/LocalizedStrings.h"
 #include "tests/support/AppFolders.h"
 #include "tests/support/DispatcherTest.h"
+#include "tests/support/FileText.h"
 #include "tests/support/GlobalSlots.h"
 #include "tests/support/TempDirectory.h"
 
@@ -50,7 +51,15 @@ class StringsMarkupTest : public Lumiva::Testing::DispatcherTest {
 };
 
 TEST_F(StringsMarkupTest, AMarkupBindingThroughLocalizedStringsShowsTheEnglishText) {
-  std::filesystem::copy_file(std::filesystem::path(LUMIVA_PACKAGE_ASSETS) / "App.xaml", package_.Path() / "App.xaml");
+  // The application's resources also hold the shell's control templates, whose types this program
+  // does not register; the text table's entry is taken from them as it stands.
+  const std::string entry = R"(<strings:LocalizedStrings x:Key="LocalizedStrings"/>)";
+  const std::string app = Lumiva::Testing::ReadText(std::filesystem::path(LUMIVA_PACKAGE_ASSETS) / "App.xaml");
+  ASSERT_NE(app.find(entry), std::string::npos);
+  Lumiva::Testing::WriteText(package_.Path() / "App.xaml",
+                              R"(<ResourceDictionary xmlns="http://schemas.microsoft.com/winfx/2006/xaml/presentation" )"
+                              R"(xmlns:x="http://schemas.microsoft.com/winfx/2006/xaml" xmlns:strings="using:LocalizeRes">)" +
+                                  entry + "</ResourceDictionary>");
   std::filesystem::create_directories(package_.Path() / "Views");
   std::ofstream(package_.Path() / "Views" / "Save.xaml")
       << R"(<Border xmlns="http://schemas.microsoft.com/winfx/2006/xaml/presentation" )"

@@ -1,12 +1,14 @@
 #include "tests/support/ChildProcess.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <thread>
+#include <cstdio>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -50,6 +52,41 @@ int ExitCodeOf(pid_t pid) {
   int status = -1;
   if (!Eventually([&] { return ::waitpid(pid, &status, WNOHANG) == pid; })) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
+  std::vector<std::string> words{program};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (auto& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  ProgramResult result;
+  int output[2];
+  if (::pipe2(output, O_CLOEXEC) != 0) return result;
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  pid_t pid = 0;
+  const int spawned = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  ::close(output[1]);
+  if (spawned == 0) {
+    char buffer[4096];
+    for (;;) {
+      const ssize_t read = ::read(output[0], buffer, sizeof buffer);
+      if (read > 0) result.Output.append(buffer, static_cast<std::size_t>(read));
+      else if (read == 0 || errno != EINTR) break;
+    }
+  }
+  ::close(output[0]);
+  if (spawned != 0) return result;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return result;
+  }
+  result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
 }
 
 }  // namespace Lumiva::Testing

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Lumiva::Testing {
 
@@ -20,5 +21,13 @@ bool Eventually(const std::function<bool()>& done, std::chrono::milliseconds lim
 // The exit code of the child `pid` once it ends (128 + the signal that ended it), or -1 when it is
 // still running after 20 s.
 int ExitCodeOf(pid_t pid);
+struct ProgramResult {
+  // -1 when the program could not start or did not end normally.
+  int ExitCode = -1;
+  std::string Output;
+};
+// Runs `program` (looked up on PATH) with `arguments` passed as they are, no shell in between, and
+// gives its exit code and what it wrote to standard output.
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments);
 
 }  // namespace Lumiva::Testing

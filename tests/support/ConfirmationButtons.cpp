@@ -1,0 +1,84 @@
+#include "tests/support/ConfirmationButtons.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/threading/Dispatcher.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GeneralTransform.h"
+#include "platform/ui/InputManager.h"
+#include "platform/ui/TextBlock.h"
+#include "platform/ui/Window.h"
+#include "shell/controls/PopupControl.h"
+#include "shell/extensions/FrameworkElementExtensions.h"
+
+namespace Lumiva::Testing {
+
+namespace {
+
+using Platform::UI::Button;
+using Platform::UI::Visibility;
+
+void Settle() {
+  if (auto dispatcher = Platform::Threading::Dispatcher::ForCurrentThread()) dispatcher->RunUntilIdle();
+}
+
+// The named element of the confirmation popup shown in the current window.
+template <class T>
+std::shared_ptr<T> PopupPart(std::string_view name) {
+  // A popup that has answered may still be sliding out.
+  if (!Controls::ConfirmActionPopup::IsOpen()) return nullptr;
+  auto window = Platform::UI::Window::Current();
+  if (!window || !window->Content()) return nullptr;
+  for (const auto& element : FrameworkElementExtensions::GetChildrenRecursive<T>(window->Content())) {
+    if (element->Name() != name) continue;
+    if (FrameworkElementExtensions::GetParentOfType<Controls::PopupControl>(element)) return element;
+  }
+  return nullptr;
+}
+
+std::string Shown(const std::shared_ptr<Platform::UI::FrameworkElement>& element, std::string text) {
+  return element && element->Visibility() == Visibility::Visible ? std::move(text) : std::string();
+}
+
+std::string ButtonText(std::string_view name) {
+  auto button = PopupPart<Button>(name);
+  if (!button || button->Content().IsEmpty()) return {};
+  return Shown(button, button->Content().As<std::string>());
+}
+
+std::string RowText(std::string_view name) {
+  auto row = PopupPart<Platform::UI::TextBlock>(name);
+  return row ? Shown(row, row->Text()) : std::string();
+}
+
+}  // namespace
+
+bool PressConfirmationButton(ConfirmationButton which) {
+  Settle();
+  const char* name = which == ConfirmationButton::Confirm ? "btnConfirm"
+                     : which == ConfirmationButton::No    ? "btnConfirm_no"
+                                                          : "btnCancel";
+  auto button = PopupPart<Button>(name);
+  if (!button || button->Visibility() != Visibility::Visible) return false;
+  const auto size = button->RenderSize();
+  const auto bounds = button->TransformToVisual(nullptr)->TransformBounds(
+      Platform::UI::Rect(0, 0, size.Width, size.Height));
+  if (bounds.Width <= 0 || bounds.Height <= 0) return false;
+  const Platform::UI::Point centre{bounds.X + bounds.Width / 2, bounds.Y + bounds.Height / 2};
+  auto& input = Platform::UI::Window::Current()->Input();
+  input.PointerPressed({1, Platform::UI::PointerDeviceType::Mouse, centre, Platform::UI::PointerButton::Left});
+  input.PointerReleased({1, Platform::UI::PointerDeviceType::Mouse, centre, Platform::UI::PointerButton::Left});
+  Settle();
+  return true;
+}
+
+std::optional<Controls::ConfirmActionPopup::Question> OpenConfirmation() {
+  Settle();
+  if (!PopupPart<Button>("btnConfirm")) return std::nullopt;
+  return Controls::ConfirmActionPopup::Question{RowText("gTitle"), RowText("gMessage"), ButtonText("btnConfirm"),
+                                                ButtonText("btnConfirm_no"), ButtonText("btnCancel")};
+}
+
+}  // namespace Lumiva::Testing
