@@ -145,7 +145,7 @@ endfunction()
 
 # One test executable per module or subsystem, labelled so that `ctest -L <label>` runs it alone.
 function(lumiva_add_test name)
-  cmake_parse_arguments(T "TURKISH" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "TURKISH" "LABEL;TIMEOUT" "SOURCES;LIBS;RUNNER" ${ARGN})
   if(NOT T_LABEL)
     set(T_LABEL ${name})
   endif()
@@ -153,7 +153,8 @@ function(lumiva_add_test name)
   lumiva_target_defaults(test_${name} TEST)
   set_property(GLOBAL APPEND PROPERTY LUMIVA_PROGRAMS test_${name})
   target_link_libraries(test_${name} PRIVATE ${T_LIBS} lumiva_test_support GTest::gmock GTest::gtest)
-  add_test(NAME ${name} COMMAND test_${name})
+  # RUNNER: a command the program runs under (a virtual display).
+  add_test(NAME ${name} COMMAND ${T_RUNNER} $<TARGET_FILE:test_${name}>)
   lumiva_test_properties(${name} LABEL ${T_LABEL} TIMEOUT ${T_TIMEOUT})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "LUMIVA_PACKAGE_DIR=${PROJECT_SOURCE_DIR}/assets")

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/host/MainLoop.h"
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/threading/Dispatcher.h"
@@ -51,12 +52,34 @@ ProcessLoop::ProcessLoop(std::shared_ptr<Platform::UI::Application> application,
   exitToken_ = application_->ExitRequested.add([wake](const auto&, const auto&) { wake(); });
 }
 
+ProcessLoop::ProcessLoop(std::shared_ptr<Platform::UI::Application> application,
+                         std::shared_ptr<Platform::Threading::Dispatcher> dispatcher,
+                         Platform::Host::MainLoop& desktop, std::chrono::milliseconds suspendLimit)
+    : application_(std::move(application)),
+      dispatcher_(std::move(dispatcher)),
+      suspendLimit_(suspendLimit),
+      desktop_(&desktop) {
+  exitToken_ = application_->ExitRequested.add([&desktop](const auto&, const auto&) { desktop.Wake(); });
+}
+
 ProcessLoop::~ProcessLoop() {
-  // Nothing may write to the wake-up after it is closed (its number could be reused).
   application_->ExitRequested.remove(exitToken_);
+  if (desktop_) return;
+  // Nothing may write to the wake-up after it is closed (its number could be reused).
   dispatcher_->SetWakeup(nullptr);
   ::close(signals_);
   ::close(wake_);
+}
+
+bool ProcessLoop::SessionEnded() const { return ended_ || (desktop_ && desktop_->SessionEnded()); }
+
+void ProcessLoop::RunUntil(const std::function<bool()>& done, std::chrono::steady_clock::time_point deadline) {
+  if (desktop_) return desktop_->RunUntil(done, deadline);
+  for (;;) {
+    dispatcher_->RunUntilIdle();
+    if (done() || std::chrono::steady_clock::now() >= deadline) return;
+    Wait(deadline);
+  }
 }
 
 void ProcessLoop::Wait(std::chrono::steady_clock::time_point deadline) {
@@ -80,19 +103,10 @@ void ProcessLoop::Wait(std::chrono::steady_clock::time_point deadline) {
 }
 
 int ProcessLoop::Run() {
-  auto forever = std::chrono::steady_clock::time_point::max();
-  while (!ended_ && !application_->IsExitRequested()) {
-    dispatcher_->RunUntilIdle();
-    if (ended_ || application_->IsExitRequested()) break;
-    Wait(forever);
-  }
+  RunUntil([this] { return SessionEnded() || application_->IsExitRequested(); },
+           std::chrono::steady_clock::time_point::max());
   auto suspended = application_->SuspendAsync();
-  auto deadline = std::chrono::steady_clock::now() + suspendLimit_;
-  for (;;) {
-    dispatcher_->RunUntilIdle();
-    if (suspended.IsCompleted() || std::chrono::steady_clock::now() >= deadline) break;
-    Wait(deadline);
-  }
+  RunUntil([&suspended] { return suspended.IsCompleted(); }, std::chrono::steady_clock::now() + suspendLimit_);
   if (!suspended.IsCompleted())
     Platform::Runtime::DiagnosticTrace::Write("process: suspension did not finish in time; ending anyway");
   return application_->IsExitRequested() ? application_->ExitStatus() : 0;

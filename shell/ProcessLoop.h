@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "platform/runtime/Event.h"
@@ -10,6 +11,9 @@ class Dispatcher;
 }
 namespace Platform::UI {
 class Application;
+}
+namespace Platform::Host {
+class MainLoop;
 }
 
 namespace LumivaPro {
@@ -27,6 +31,10 @@ class ProcessLoop {
   ProcessLoop(std::shared_ptr<Platform::UI::Application> application,
               std::shared_ptr<Platform::Threading::Dispatcher> dispatcher,
               std::chrono::milliseconds suspendLimit = std::chrono::seconds(5));
+  // The same on the desktop's event loop, which runs the dispatcher and brings the end signals.
+  ProcessLoop(std::shared_ptr<Platform::UI::Application> application,
+              std::shared_ptr<Platform::Threading::Dispatcher> dispatcher, Platform::Host::MainLoop& desktop,
+              std::chrono::milliseconds suspendLimit = std::chrono::seconds(5));
   ~ProcessLoop();
   ProcessLoop(const ProcessLoop&) = delete;
   ProcessLoop& operator=(const ProcessLoop&) = delete;
@@ -36,10 +44,14 @@ class ProcessLoop {
 
  private:
   void Wait(std::chrono::steady_clock::time_point deadline);
+  bool SessionEnded() const;
+  // Pumps work until `done` holds or `deadline` passes.
+  void RunUntil(const std::function<bool()>& done, std::chrono::steady_clock::time_point deadline);
 
   std::shared_ptr<Platform::UI::Application> application_;
   std::shared_ptr<Platform::Threading::Dispatcher> dispatcher_;
   std::chrono::milliseconds suspendLimit_;
+  Platform::Host::MainLoop* desktop_ = nullptr;
   int signals_ = -1;
   int wake_ = -1;
   Platform::Runtime::EventToken exitToken_{};

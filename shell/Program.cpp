@@ -42,13 +42,6 @@ int main(int argc, char** argv) {
     }
     arguments.emplace_back(argv[i]);
   }
-  bool headless = false;
-  for (const auto& argument : arguments) headless = headless || argument == "--headless";
-  if (!headless) {
-    std::cout << "LumivaPro " << Platform::Runtime::Package::Version().ToString()
-              << ": the desktop window is not available in this build; --headless runs without one.\n";
-    return 0;
-  }
   RegisterSubsystems();
   int status = LumivaPro::Program::Main(arguments);
   // Work still under way on the thread pool (a start-up step, a download) must never meet the

@@ -2,9 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
+#include "platform/host/Desktop.h"
+#include "platform/host/HostWindow.h"
+#include "platform/host/MainLoop.h"
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/storage/ApplicationData.h"
 #include "platform/threading/Dispatcher.h"
@@ -51,6 +55,12 @@ void OnActivated(const ActivationRequest& request, const std::shared_ptr<App>& a
 
 int Program::Main(const std::vector<std::string>& arguments) {
   ProcessLoop::BlockEndSignals();
+  bool headless = std::find(arguments.begin(), arguments.end(), "--headless") != arguments.end();
+  if (!headless && !Platform::Host::Desktop::Open()) {
+    std::cerr << "LumivaPro: cannot open a window: no display is available (is DISPLAY set?); "
+                 "--headless runs without one.\n";
+    return 1;
+  }
   auto request = ActivationRequest::FromArguments(arguments, std::filesystem::current_path());
   if (!request) {
     DiagnosticTrace::Write("activation: the argument is not a file or an address; starting as a launch");
@@ -86,10 +96,19 @@ int Program::Main(const std::vector<std::string>& arguments) {
 
   int status = 0;
   {
-    ProcessLoop loop(application, dispatcher);
+    std::unique_ptr<Platform::Host::MainLoop> desktop;
+    std::unique_ptr<Platform::Host::HostWindow> shown;
+    std::unique_ptr<ProcessLoop> loop;
+    if (headless) {
+      loop = std::make_unique<ProcessLoop>(application, dispatcher);
+    } else {
+      desktop = std::make_unique<Platform::Host::MainLoop>(dispatcher);
+      shown = std::make_unique<Platform::Host::HostWindow>(window);
+      loop = std::make_unique<ProcessLoop>(application, dispatcher, *desktop);
+    }
     dispatcher->Post(Platform::Threading::DispatcherPriority::Normal,
                      [application, request = *request] { OnActivated(request, application); });
-    status = loop.Run();
+    status = loop->Run();
   }
   // A new instance can start only once this one has let go of its socket.
   instance.reset();

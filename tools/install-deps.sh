@@ -20,6 +20,8 @@ packages=(
   libpng-dev libjpeg62-turbo-dev zlib1g-dev liblcms2-dev
   libcairo2-dev libpixman-1-dev libpango1.0-dev libharfbuzz-dev libfreetype-dev libfontconfig-dev
   libpolyclipping-dev libqhull-dev
+  # the desktop window, and the virtual X server its tests run on with real input and clipboard
+  libgtk-3-dev xvfb xauth xdotool xclip
   # fonts the text tests measure, and the secret service the credential tests talk to
   fonts-dejavu-core fonts-liberation2 dbus gnome-keyring
   # the Turkish locale some tests run under

@@ -41,9 +41,10 @@ struct Dispatcher::Queue {
     if (wake) wake();
   }
 
-  std::function<void()> Take() {
+  std::function<void()> Take(DispatcherPriority lowest = DispatcherPriority::Idle) {
     std::lock_guard lock(mutex);
-    for (auto& slot : items) {
+    for (std::size_t at = 0; at <= Slot(lowest); ++at) {
+      auto& slot = items[at];
       if (!slot.empty()) {
         auto work = std::move(slot.front());
         slot.pop_front();
@@ -53,10 +54,10 @@ struct Dispatcher::Queue {
     return {};
   }
 
-  bool Empty() {
+  bool Empty(DispatcherPriority lowest = DispatcherPriority::Idle) {
     std::lock_guard lock(mutex);
-    for (auto& slot : items)
-      if (!slot.empty()) return false;
+    for (std::size_t at = 0; at <= Slot(lowest); ++at)
+      if (!items[at].empty()) return false;
     return true;
   }
 };
@@ -114,14 +115,18 @@ Task<void> Dispatcher::RunAsync(DispatcherPriority priority, std::function<void(
   return task;
 }
 
-bool Dispatcher::RunOne() {
+bool Dispatcher::RunOne() { return RunOne(DispatcherPriority::Idle); }
+
+bool Dispatcher::RunOne(DispatcherPriority lowest) {
   if (!HasThreadAccess())
     throw Runtime::InvalidOperationException("The dispatcher can only be pumped by its own thread.");
-  auto work = queue_->Take();
+  auto work = queue_->Take(lowest);
   if (!work) return false;
   UnhandledErrors::Guard(work);
   return true;
 }
+
+bool Dispatcher::HasWork(DispatcherPriority lowest) const { return !queue_->Empty(lowest); }
 
 std::size_t Dispatcher::RunUntilIdle() {
   std::size_t count = 0;

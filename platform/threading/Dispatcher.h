@@ -47,6 +47,10 @@ class Dispatcher : public std::enable_shared_from_this<Dispatcher> {
 
   // Runs the first ready item; false when the queue is empty. Only on the owning thread.
   bool RunOne();
+  // The same, among items of `lowest` priority or higher: a host keeps idle work for when its own
+  // events are done.
+  bool RunOne(DispatcherPriority lowest);
+  bool HasWork(DispatcherPriority lowest = DispatcherPriority::Idle) const;
   // Runs items until the queue is empty, including items posted meanwhile. Time does not move.
   std::size_t RunUntilIdle();
   // Runs items, waiting for work posted from other threads, until `done` holds. Fails with a

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,14 @@ class DataPackageView : public Runtime::Object {
     DataPackageOperation requestedOperation = DataPackageOperation::None;
   };
   explicit DataPackageView(Content content) : content_(std::move(content)) {}
+  // Data another program offers, read only when asked for. A reader that cannot get its format
+  // completes with nothing: no text, or a null bitmap.
+  struct Offer {
+    std::vector<std::string> formats;
+    std::function<Threading::Task<std::optional<std::string>>()> readText;
+    std::function<Threading::Task<std::shared_ptr<Graphics::Bitmap>>()> readBitmap;
+  };
+  explicit DataPackageView(Offer offer) : offer_(std::make_shared<Offer>(std::move(offer))) {}
 
   bool Contains(std::string_view format) const;
   std::vector<std::string> AvailableFormats() const;
@@ -46,6 +55,7 @@ class DataPackageView : public Runtime::Object {
 
  private:
   Content content_;
+  std::shared_ptr<Offer> offer_;
 };
 
 // Data handed over through the clipboard or a drag: text, a bitmap, and the operation the source

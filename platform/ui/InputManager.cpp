@@ -94,6 +94,7 @@ void SetButton(PointerPointProperties& properties, PointerButton button, bool pr
       break;
     case PointerButton::None:
     case PointerButton::XButton1:
+    case PointerButton::XButton2:
       properties.PointerUpdateKind = PointerUpdateKind::Other;
       break;
   }
@@ -146,6 +147,9 @@ InputManager::PointerState& InputManager::StateOf(const PointerInput& input) {
   state.pointer.PointerId = input.PointerId;
   state.pointer.PointerDeviceType = input.DeviceType;
   state.position = input.Position;
+  state.buttons.Pressure = input.Pressure;
+  state.buttons.IsEraser = input.IsEraser;
+  state.buttons.IsBarrelButtonPressed = input.IsBarrelButtonPressed;
   return state;
 }
 
@@ -772,7 +776,7 @@ VirtualKeyModifiers InputManager::Modifiers() const {
   auto held = [&](std::initializer_list<VirtualKey> keys) {
     return std::any_of(keys.begin(), keys.end(), [&](VirtualKey key) { return keysDown_.contains(key); });
   };
-  auto modifiers = VirtualKeyModifiers::None;
+  auto modifiers = reportedModifiers_;
   if (held({VirtualKey::Control, VirtualKey::LeftControl, VirtualKey::RightControl})) modifiers = modifiers | VirtualKeyModifiers::Control;
   if (held({VirtualKey::Menu, VirtualKey::LeftMenu, VirtualKey::RightMenu})) modifiers = modifiers | VirtualKeyModifiers::Menu;
   if (held({VirtualKey::Shift, VirtualKey::LeftShift, VirtualKey::RightShift})) modifiers = modifiers | VirtualKeyModifiers::Shift;
@@ -791,23 +795,38 @@ CoreVirtualKeyStates InputManager::GetKeyState(VirtualKey key) const {
   return states;
 }
 
-void InputManager::KeyDown(VirtualKey key) {
+void InputManager::KeyDown(VirtualKey key, std::uint32_t scanCode) {
   window_.VerifyAccess();
   bool wasDown = keysDown_.contains(key);
   keysDown_.insert(key);
   if (!wasDown && IsToggleKey(key) && !keysLocked_.erase(key)) keysLocked_.insert(key);
-  RaiseKey(key, true, wasDown, Modifiers());
+  RaiseKey(key, true, wasDown, Modifiers(), scanCode);
 }
 
-void InputManager::KeyUp(VirtualKey key) {
+void InputManager::KeyUp(VirtualKey key, std::uint32_t scanCode) {
   window_.VerifyAccess();
   auto modifiers = Modifiers();
   bool wasDown = keysDown_.erase(key) > 0;
-  RaiseKey(key, false, wasDown, modifiers);
+  RaiseKey(key, false, wasDown, modifiers, scanCode);
 }
 
-void InputManager::RaiseKey(VirtualKey key, bool down, bool wasDown, VirtualKeyModifiers modifiers) {
+void InputManager::SetLockState(VirtualKey key, bool locked) {
+  if (locked) keysLocked_.insert(key);
+  else keysLocked_.erase(key);
+}
+
+std::vector<VirtualKey> InputManager::HeldKeys() const { return {keysDown_.begin(), keysDown_.end()}; }
+
+std::vector<std::uint32_t> InputManager::HeldPointers() const {
+  std::vector<std::uint32_t> held;
+  for (const auto& [id, state] : pointers_)
+    if (state.pointer.IsInContact) held.push_back(id);
+  return held;
+}
+
+void InputManager::RaiseKey(VirtualKey key, bool down, bool wasDown, VirtualKeyModifiers modifiers, std::uint32_t scanCode) {
   CorePhysicalKeyStatus status;
+  status.ScanCode = scanCode;
   status.WasKeyDown = down ? wasDown : true;
   status.IsKeyReleased = !down;
   status.IsMenuKeyDown = HasFlag(modifiers, VirtualKeyModifiers::Menu);
@@ -861,6 +880,8 @@ bool InputManager::SetFocusedElement(const std::shared_ptr<UIElement>& element, 
   }
   focused_ = element;
   if (previous) {
+    // A composition in progress stays with the control it was typed into, and ends there.
+    if (auto* receiver = dynamic_cast<TextInputReceiver*>(previous.get())) receiver->OnCompositionEnded();
     previous->focusState_ = FocusState::Unfocused;
     RoutedEventArgs args;
     args.OriginalSource(previous);
@@ -872,6 +893,7 @@ bool InputManager::SetFocusedElement(const std::shared_ptr<UIElement>& element, 
     args.OriginalSource(element);
     Raise(RouteFrom(element), args, &UIElement::GotFocus, &UIElement::OnGotFocus);
   }
+  FocusChanged();
   return true;
 }
 
@@ -882,6 +904,7 @@ void InputManager::OnSubtreeDetached() {
     RoutedEventArgs args;
     args.OriginalSource(focused);
     Raise(RouteFrom(focused), args, &UIElement::LostFocus, &UIElement::OnLostFocus);
+    FocusChanged();
   }
   for (auto& [id, state] : pointers_) {
     if (!IsShown(state.capture.lock())) state.capture.reset();
@@ -910,6 +933,8 @@ void InputManager::CompositionChanged(std::string_view composed, int cursor) {
 void InputManager::CompositionEnded() {
   if (auto receiver = FocusedReceiver(FocusedElement())) receiver->OnCompositionEnded();
 }
+
+bool InputManager::FocusTakesText() const { return FocusedReceiver(FocusedElement()) != nullptr; }
 
 Rect InputManager::FocusedCaretRect() const {
   auto focused = FocusedElement();

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/runtime/Event.h"
 #include "platform/threading/Clock.h"
 #include "platform/threading/Task.h"
 #include "platform/ui/DataPackage.h"
@@ -60,10 +61,19 @@ class InputManager {
   // A hovering mouse left the window.
   void PointerLeft(std::uint32_t pointerId);
 
-  void KeyDown(VirtualKey key);
-  void KeyUp(VirtualKey key);
+  // `scanCode` is the keyboard's own code for the key, where the host knows it.
+  void KeyDown(VirtualKey key, std::uint32_t scanCode = 0);
+  void KeyUp(VirtualKey key, std::uint32_t scanCode = 0);
   VirtualKeyModifiers Modifiers() const;
   CoreVirtualKeyStates GetKeyState(VirtualKey key) const;
+  // The host's report of a lock key's state, which may have changed while the window was not
+  // listening.
+  void SetLockState(VirtualKey key, bool locked);
+  // The modifiers the desktop reports held at an input event; they count with the keys held.
+  void SetReportedModifiers(VirtualKeyModifiers held) { reportedModifiers_ = held; }
+  // What is still held, for a host that must let go of it when the window loses the keyboard.
+  std::vector<VirtualKey> HeldKeys() const;
+  std::vector<std::uint32_t> HeldPointers() const;
 
   // Committed text and an input method's composition, for the focused text control; ignored
   // when the focus is elsewhere.
@@ -73,6 +83,10 @@ class InputManager {
   void CompositionEnded();
   // The focused text control's caret in window coordinates; empty when none has the focus.
   Rect FocusedCaretRect() const;
+  // A text control has the focus: the host's input method listens only then.
+  bool FocusTakesText() const;
+  // Raised after the focus moved.
+  Runtime::Event<> FocusChanged;
 
   std::shared_ptr<UIElement> FocusedElement() const;
   // Moves the focus to `element` (null: nowhere). False when the element cannot take it or a
@@ -186,7 +200,7 @@ class InputManager {
   void EndDrag(Point position);
   static Threading::Task<void> FinishDrop(std::shared_ptr<DragEventArgs> args, std::weak_ptr<UIElement> source);
 
-  void RaiseKey(VirtualKey key, bool down, bool wasDown, VirtualKeyModifiers modifiers);
+  void RaiseKey(VirtualKey key, bool down, bool wasDown, VirtualKeyModifiers modifiers, std::uint32_t scanCode);
   void LoseCapture(PointerState& state);
   Threading::Milliseconds Now() const;
 
@@ -197,6 +211,7 @@ class InputManager {
   std::weak_ptr<UIElement> focused_;
   std::set<VirtualKey> keysDown_;
   std::set<VirtualKey> keysLocked_;
+  VirtualKeyModifiers reportedModifiers_ = VirtualKeyModifiers::None;
 
   struct LastTap {
     std::weak_ptr<UIElement> target;

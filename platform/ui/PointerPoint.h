@@ -25,6 +25,9 @@ struct PointerPointProperties {
   // Wheel steps of 120 per notch; positive away from the user.
   std::int32_t MouseWheelDelta = 0;
   UI::PointerUpdateKind PointerUpdateKind = UI::PointerUpdateKind::Other;
+  float Pressure = 0.5f;
+  bool IsEraser = false;
+  bool IsBarrelButtonPressed = false;
 };
 
 // Where a pointer was, in the coordinates of the element it was asked for.

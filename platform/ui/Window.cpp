@@ -124,6 +124,7 @@ void Window::Activate() {
   VerifyAccess();
   visible_ = true;
   t_current = std::static_pointer_cast<Window>(shared_from_this());
+  Activated(shared_from_this(), Runtime::EventArgs{});
 }
 
 Threading::Task<bool> Window::RequestCloseAsync() {
@@ -283,8 +284,22 @@ void Window::FrameInterval(Threading::Milliseconds interval) {
   }
 }
 
+void Window::PaceFramesExternally() {
+  VerifyAccess();
+  externalFrames_ = true;
+  if (frameTimer_) frameTimer_->Stop();
+  UpdateFrameTimer();
+}
+
 void Window::UpdateFrameTimer() {
-  bool wanted = Rendering.HasHandlers() && !closed_;
+  bool wanted = FramesWanted();
+  if (externalFrames_) {
+    if (wanted != framesWanted_) {
+      framesWanted_ = wanted;
+      FramesWantedChanged(shared_from_this(), Runtime::EventArgs{});
+    }
+    return;
+  }
   if (!wanted) {
     if (frameTimer_) frameTimer_->Stop();
     return;

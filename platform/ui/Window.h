@@ -80,6 +80,11 @@ class Window : public Runtime::Object {
   void RenderFrame();
   Threading::Milliseconds FrameInterval() const noexcept { return frameInterval_; }
   void FrameInterval(Threading::Milliseconds interval);
+  // A host that paces frames by its display takes over from the frame timer: while FramesWanted()
+  // holds it calls RenderFrame once a frame, and FramesWantedChanged tells it when that changes.
+  void PaceFramesExternally();
+  bool FramesWanted() const { return Rendering.HasHandlers() && !closed_; }
+  Runtime::Event<const std::shared_ptr<Runtime::Object>&, const Runtime::EventArgs&> FramesWantedChanged;
   // The time on the dispatcher's clock.
   Threading::Milliseconds Now() const;
 
@@ -112,6 +117,8 @@ class Window : public Runtime::Object {
   Runtime::Event<const std::shared_ptr<Runtime::Object>&, const WindowSizeChangedEventArgs&> SizeChanged;
   Runtime::Event<const std::shared_ptr<Runtime::Object>&, CloseRequestedEventArgs&> CloseRequested;
   Runtime::Event<const std::shared_ptr<Runtime::Object>&, const Runtime::EventArgs&> Closed;
+  // For the host, which presents the window.
+  Runtime::Event<const std::shared_ptr<Runtime::Object>&, const Runtime::EventArgs&> Activated;
   // After the focused element's routed key events, whatever has the focus.
   Runtime::Event<const std::shared_ptr<Runtime::Object>&, KeyEventArgs&> KeyDown;
   Runtime::Event<const std::shared_ptr<Runtime::Object>&, KeyEventArgs&> KeyUp;
@@ -155,6 +162,8 @@ class Window : public Runtime::Object {
   std::vector<std::pair<std::shared_ptr<UIElement>, Size>> sizeChanges_;
   Threading::Milliseconds frameInterval_{16};
   std::shared_ptr<Threading::DispatcherTimer> frameTimer_;
+  bool externalFrames_ = false;
+  bool framesWanted_ = false;
   std::unique_ptr<DamageTracker> damage_;
   // RenderRequested was raised for the present damage.
   bool renderRequested_ = false;

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDirectory.h"
 
 extern char** environ;
@@ -21,6 +22,7 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using Lumiva::Testing::Eventually;
 using namespace std::chrono_literals;
 
 // Runs the real program, headless, in folders of its own; its standard error goes to a file.
@@ -41,6 +43,8 @@ class ProgramTest : public ::testing::Test {
     environment.insert(environment.end(), extra.begin(), extra.end());
     for (char** entry = environ; *entry; ++entry) {
       std::string text(*entry);
+      // No test here may reach a desktop: without --headless the program must find none.
+      if (text.rfind("DISPLAY=", 0) == 0 || text.rfind("WAYLAND_DISPLAY=", 0) == 0) continue;
       auto replaced = std::any_of(environment.begin(), environment.end(), [&](const std::string& set) {
         return text.compare(0, set.find('=') + 1, set, 0, set.find('=') + 1) == 0;
       });
@@ -69,22 +73,10 @@ class ProgramTest : public ::testing::Test {
     return text.str();
   }
 
-  // Processes take real time to start and end; these waits are bounded and end as soon as they can.
-  static bool Eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(5ms);
-    }
-    return true;
-  }
-
   int ExitCode(Child& child) {
-    int status = -1;
-    bool ended = Eventually([&] { return ::waitpid(child.pid, &status, WNOHANG) == child.pid; });
-    if (!ended) return -1;
-    std::erase(started, child.pid);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    int code = Lumiva::Testing::ExitCodeOf(child.pid);
+    if (code != -1) std::erase(started, child.pid);
+    return code;
   }
 
   bool Running(const Child& child) {
@@ -148,6 +140,18 @@ TEST_F(ProgramTest, ASocketLeftByAKilledInstanceDoesNotStopTheNextStart) {
   EXPECT_TRUE(Running(next)) << Errors(next);
   ::kill(next.pid, SIGHUP);
   EXPECT_EQ(ExitCode(next), 0);
+}
+
+TEST_F(ProgramTest, WithoutADisplayTheProgramSaysSoAndEndsWithStatusOne) {
+  auto child = Start({}, "nodisplay");
+  EXPECT_EQ(ExitCode(child), 1);
+  EXPECT_NE(Errors(child).find("cannot open a window"), std::string::npos) << Errors(child);
+}
+
+TEST_F(ProgramTest, TheVersionNeedsNoDisplay) {
+  auto child = Start({"--version"}, "version");
+  EXPECT_EQ(ExitCode(child), 0);
+  EXPECT_EQ(Errors(child), "");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -71,6 +72,21 @@ int RunThisTestProgram(const std::string& filter, const std::map<std::string, st
     if (errno != EINTR) return -1;
   }
   return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool Eventually(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+int ExitCodeOf(pid_t pid) {
+  int status = -1;
+  if (!Eventually([&] { return ::waitpid(pid, &status, WNOHANG) == pid; })) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,6 +19,12 @@ namespace Lumiva::Testing {
 int RunThisTestProgram(const std::string& filter, const std::map<std::string, std::string>& environment = {},
                        std::optional<std::chrono::milliseconds> limit = std::nullopt);
 
+// Processes take real time to start and end: looks at `done` every few milliseconds until it
+// holds (true) or `limit` has passed (false).
+bool Eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20));
+// The exit code of the child `pid` once it ends (128 + the signal that ended it), or -1 when it is
+// still running after 20 s.
+int ExitCodeOf(pid_t pid);
 struct ProgramResult {
   // -1 when the program could not start or did not end normally.
   int ExitCode = -1;

@@ -26,6 +26,22 @@ TEST_F(DispatcherTest, HigherPrioritiesRunFirstAndEqualOnesInPostingOrder) {
   EXPECT_EQ(order, "hHn1n2l1l2i");
 }
 
+TEST_F(DispatcherTest, APumpLimitedByPriorityLeavesLowerWorkQueued) {
+  std::string order;
+  dispatcher->Post(DispatcherPriority::Idle, [&] { order += "i"; });
+  dispatcher->Post(DispatcherPriority::Normal, [&] { order += "n"; });
+  dispatcher->Post(DispatcherPriority::Low, [&] { order += "l"; });
+  EXPECT_TRUE(dispatcher->HasWork(DispatcherPriority::Normal));
+  while (dispatcher->RunOne(DispatcherPriority::Low)) {
+  }
+  EXPECT_EQ(order, "nl");
+  EXPECT_FALSE(dispatcher->HasWork(DispatcherPriority::Low));
+  EXPECT_TRUE(dispatcher->HasWork());
+  EXPECT_TRUE(dispatcher->RunOne());
+  EXPECT_EQ(order, "nli");
+  EXPECT_FALSE(dispatcher->HasWork());
+}
+
 TEST_F(DispatcherTest, RunAsyncAndInvokeAsyncCompleteWithTheWork) {
   bool ran = false;
   auto run = dispatcher->RunAsync(DispatcherPriority::Normal, [&] { ran = true; });

@@ -1,0 +1,20 @@
+#include "platform/host/Desktop.h"
+
+#include <gtk/gtk.h>
+
+namespace Platform::Host {
+
+namespace {
+bool g_open = false;
+}
+
+bool Desktop::Open() {
+  if (g_open) return true;
+  // Arguments stay ours: GTK reads its own options from the environment only.
+  g_open = gtk_init_check(nullptr, nullptr);
+  return g_open;
+}
+
+bool Desktop::IsOpen() { return g_open; }
+
+}  // namespace Platform::Host

@@ -1,0 +1,116 @@
+#include "tests/platform/host/DesktopTest.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+#include "platform/host/Desktop.h"
+#include "platform/threading/Dispatcher.h"
+
+extern char** environ;
+
+namespace Lumiva::Testing {
+
+void DesktopTest::SetUpTestSuite() {
+  ASSERT_TRUE(Platform::Host::Desktop::Open()) << "the host's tests run on a virtual display (run-on-virtual-display.sh)";
+}
+
+void DesktopTest::SetUp() {
+  DispatcherTest::SetUp();
+  loop = std::make_unique<Platform::Host::MainLoop>(dispatcher);
+  window = Platform::UI::Window::Create();
+  host = std::make_unique<Platform::Host::HostWindow>(window);
+  window->Activate();
+  ASSERT_TRUE(WaitFor([&] { return host->PaintCount() > 0; })) << "the window was never drawn";
+  Focus(*host);
+}
+
+void DesktopTest::TearDown() {
+  host.reset();
+  if (window && !window->IsClosed()) window->Close();
+  window.reset();
+  loop.reset();
+  DispatcherTest::TearDown();
+}
+
+bool DesktopTest::WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  loop->RunUntil(done, std::chrono::steady_clock::now() + limit);
+  return done();
+}
+
+int DesktopTest::Run(const std::vector<std::string>& command, std::string* output, const std::string& input,
+                     Serve serve) {
+  int out[2], in[2];
+  if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(in, O_CLOEXEC) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  std::vector<std::string> words = command;
+  std::vector<char*> argv;
+  for (auto& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(in[0]);
+  ::close(out[1]);
+  if (spawned != 0) {
+    ::close(in[1]);
+    ::close(out[0]);
+    return -1;
+  }
+  std::atomic<bool> ended{false};
+  std::string text;
+  int status = -1;
+  // The program may need this window's answers (a clipboard request), so the loop keeps running
+  // while a thread waits for the program.
+  std::thread waiter([&, write = in[1], read = out[0]] {
+    if (!input.empty()) [[maybe_unused]] auto written = ::write(write, input.data(), input.size());
+    ::close(write);
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(read, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
+    ::close(read);
+    ::waitpid(pid, &status, 0);
+    ended = true;
+    if (serve == Serve::Yes) dispatcher->Post(Platform::Threading::DispatcherPriority::Normal, [] {});
+  });
+  if (serve == Serve::Yes && !WaitFor([&] { return ended.load(); }, std::chrono::seconds(20))) ::kill(pid, SIGKILL);
+  waiter.join();
+  if (output) *output = text;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int DesktopTest::Tool(std::vector<std::string> arguments) {
+  for (auto& word : arguments)
+    if (word == "%w") word = Id();
+  arguments.insert(arguments.begin(), "xdotool");
+  return Run(arguments);
+}
+
+void DesktopTest::Focus(Platform::Host::HostWindow& shown) {
+  std::string id = std::to_string(shown.NativeId());
+  ASSERT_EQ(Run({"xdotool", "windowfocus", "--sync", id}), 0);
+  ASSERT_TRUE(WaitFor([&] { return shown.HasFocus(); })) << "the window did not get the keyboard";
+}
+
+std::string DesktopTest::Device(double view) const { return std::to_string(std::lround(view * Scale())); }
+
+void DesktopTest::MoveTo(double x, double y) {
+  ASSERT_EQ(Tool({"mousemove", "--window", "%w", Device(x), Device(y)}), 0);
+  Settle();
+}
+
+void DesktopTest::Settle() {
+  // Idle work runs only once the desktop has nothing pending for us and the dispatcher is empty.
+  bool ran = false;
+  dispatcher->Post(Platform::Threading::DispatcherPriority::Idle, [&] { ran = true; });
+  ASSERT_TRUE(WaitFor([&] { return ran; }));
+}
+
+}  // namespace Lumiva::Testing

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "TestPictures.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/IFrameSurface.h"
+#include "platform/runtime/ObservableCollection.h"
+#include "platform/ui/Border.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ElementRenderer.h"
+#include "platform/ui/ListViewBase.h"
+#include "platform/ui/MenuFlyout.h"
+#include "platform/ui/SolidColorBrush.h"
+#include "platform/ui/SwapChainPanel.h"
+#include "platform/ui/TextBox.h"
+#include "tests/platform/host/DesktopTest.h"
+#include "tests/platform/host/XServer.h"
+
+using namespace Platform::UI;
+using Platform::Graphics::Bitmap;
+using Platform::Runtime::Value;
+
+namespace {
+
+// A surface that presents when told, as the drawing engine's swap chain does.
+class TestSurface : public Platform::Graphics::IFrameSurface {
+ public:
+  std::shared_ptr<const Bitmap> FrontBuffer() const override { return front; }
+  Platform::Runtime::Event<>& Presented() override { return presented; }
+  void Present(Color color) {
+    auto frame = Bitmap::Create(Platform::Graphics::SizeU{64, 48});
+    for (std::uint32_t y = 0; y < 48; ++y)
+      for (std::uint32_t x = 0; x < 64; ++x) {
+        auto* pixel = frame->Bits() + y * frame->Stride() + x * 4;
+        pixel[0] = color.B, pixel[1] = color.G, pixel[2] = color.R, pixel[3] = 255;
+      }
+    frame->MarkDirty();
+    front = frame;
+    presented();
+  }
+  std::shared_ptr<const Bitmap> front;
+  Platform::Runtime::Event<> presented;
+};
+
+// A page of buttons, a text box, a list and a swap-chain panel, with a menu open over it.
+class HostDrawingTest : public Lumiva::Testing::DesktopTest {
+ protected:
+  void SetUp() override {
+    DesktopTest::SetUp();
+    // Nothing under the pointer changes its look while the test watches.
+    MoveTo(1200, 700);
+    page->Background(Brush(32, 36, 40));
+    page->Width(1280);
+    page->Height(720);
+    int at = 20;
+    for (const char* caption : {"Open", "Save"}) {
+      auto button = Place(std::make_shared<Button>(), at, 20, 100, 36);
+      button->Background(Brush(70, 80, 90));
+      button->Content(Value(std::string(caption)));
+      buttons.push_back(button);
+      at += 120;
+    }
+    auto box = Place(std::make_shared<TextBox>(), 20, 76, 220, 32);
+    box->Background(Brush(240, 240, 240));
+    box->Text("Hello");
+    auto items = std::make_shared<Platform::Runtime::ObservableCollection<Value>>();
+    for (int i = 0; i < 8; ++i) items->Add(Value("Layer " + std::to_string(i)));
+    auto list = Place(std::make_shared<ListView>(), 280, 20, 180, 160);
+    list->ItemsSource(Value(std::static_pointer_cast<Platform::Runtime::Object>(items)));
+    dot = Place(std::make_shared<Border>(), 400, 250, 20, 10);
+    dot->Background(Brush(200, 40, 40));
+    panel = Place(std::make_shared<SwapChainPanel>(), 300, 200, 64, 48);
+    surface = std::make_shared<TestSurface>();
+    panel->Surface(surface);
+    window->Content(page);
+    Settle();
+  }
+
+  // Waits until the dispatcher is idle and every damaged region is painted.
+  void Drawn() {
+    // Painting follows the display's frames, which are no work of the dispatcher's: wait for
+    // both to be done.
+    do {
+      Settle();
+      ASSERT_TRUE(WaitFor([&] { return !host->HasDamageToPaint(); }));
+      Settle();
+    } while (host->HasDamageToPaint());
+  }
+
+  // A region of the window, in view pixels, as the X server shows it.
+  std::shared_ptr<Bitmap> Screen(int x, int y, int width, int height) {
+    int s = Scale();
+    auto pixels = Lumiva::Testing::XServer::ReadPixels(host->NativeId(), x * s, y * s, width * s, height * s);
+    return Bitmap::Create({static_cast<std::uint32_t>(width * s), static_cast<std::uint32_t>(height * s)}, pixels,
+                          static_cast<std::uint32_t>(width * s * 4));
+  }
+
+  // The same region as the renderer draws the whole window from nothing.
+  std::shared_ptr<Bitmap> Redrawn(int x, int y, int width, int height) {
+    int s = Scale();
+    auto whole = Bitmap::Create({static_cast<std::uint32_t>(1280 * s), static_cast<std::uint32_t>(720 * s)});
+    ElementRenderer renderer;
+    renderer.Draw(*window, whole, s);
+    auto part = Bitmap::Create({static_cast<std::uint32_t>(width * s), static_cast<std::uint32_t>(height * s)});
+    part->CopyFromBitmap({0, 0}, *whole,
+                         Platform::Graphics::RectU{static_cast<std::uint32_t>(x * s), static_cast<std::uint32_t>(y * s),
+                                                   static_cast<std::uint32_t>((x + width) * s),
+                                                   static_cast<std::uint32_t>((y + height) * s)});
+    return part;
+  }
+
+  std::string Suffix() const { return "_x" + std::to_string(Scale()); }
+
+  std::vector<std::shared_ptr<Button>> buttons;
+  std::shared_ptr<Border> dot;
+  std::shared_ptr<SwapChainPanel> panel;
+  std::shared_ptr<TestSurface> surface;
+};
+
+TEST_F(HostDrawingTest, ThePageWithAnOpenMenuMatchesItsGoldenRegions) {
+  auto menu = std::make_shared<MenuFlyout>();
+  for (const char* text : {"Cut", "Copy", "Paste"}) {
+    auto item = std::make_shared<MenuFlyoutItem>();
+    item->Text(text);
+    menu->Items().push_back(item);
+  }
+  menu->ShowAt(buttons[0]);
+  Drawn();
+  EXPECT_TRUE(Platform::Graphics::Testing::MatchesGolden(*Screen(0, 0, 480, 300), "host_page" + Suffix(), 0));
+}
+
+TEST_F(HostDrawingTest, WhatTheScreenShowsAfterAChangeIsAWholeRedraw) {
+  dot->Background(Brush(40, 200, 40));
+  Canvas::SetLeft(*buttons[1], 150);
+  Drawn();
+  EXPECT_TRUE(Platform::Graphics::Testing::MatchesGolden(*Screen(0, 0, 480, 300), "host_page_changed" + Suffix(), 0));
+  auto shown = Screen(0, 0, 480, 300);
+  auto redrawn = Redrawn(0, 0, 480, 300);
+  ASSERT_EQ(shown->PixelSize(), redrawn->PixelSize());
+  for (std::uint32_t y = 0; y < shown->PixelSize().height; ++y)
+    ASSERT_EQ(0, std::memcmp(shown->Bits() + y * shown->Stride(), redrawn->Bits() + y * redrawn->Stride(), shown->Stride()))
+        << "row " << y;
+}
+
+TEST_F(HostDrawingTest, ChangingOneSmallElementPaintsOnlyItsRegion) {
+  Drawn();
+  auto before = host->PaintedPixels();
+  dot->Background(Brush(40, 40, 200));
+  ASSERT_TRUE(WaitFor([&] { return host->PaintedPixels() != before; }));
+  Drawn();
+  EXPECT_EQ(host->PaintedPixels() - before, static_cast<std::uint64_t>(20 * 10 * Scale() * Scale()));
+}
+
+TEST_F(HostDrawingTest, AnIdleWindowPaintsNothing) {
+  Drawn();
+  auto paints = host->PaintCount();
+  EXPECT_FALSE(WaitFor([&] { return host->PaintCount() != paints; }, std::chrono::seconds(1)));
+}
+
+TEST_F(HostDrawingTest, APresentedEngineFramePaintsOnlyThePanelFromTheEnginesBuffer) {
+  Drawn();
+  auto before = host->PaintedPixels();
+  surface->Present(Color{255, 10, 200, 90});
+  ASSERT_TRUE(WaitFor([&] { return host->PaintedPixels() != before; }));
+  Drawn();
+  EXPECT_EQ(host->PaintedPixels() - before, static_cast<std::uint64_t>(64 * 48 * Scale() * Scale()));
+  auto shown = Screen(300, 200, 64, 48);
+  auto pixel = Platform::Graphics::Testing::PixelAt(*shown, 5, 5);
+  EXPECT_EQ(pixel, (Platform::Graphics::Testing::Bgra{90, 200, 10, 255}));
+}
+
+TEST_F(HostDrawingTest, FramesFollowTheDisplayOnlyWhileSomeoneListens) {
+  int frames = 0;
+  auto token = window->Rendering.add([&](const auto&, const RenderingEventArgs&) { ++frames; });
+  EXPECT_TRUE(WaitFor([&] { return frames >= 3; }));
+  window->Rendering.remove(token);
+  int seen = frames;
+  EXPECT_FALSE(WaitFor([&] { return frames != seen; }, std::chrono::milliseconds(200)));
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include "platform/runtime/ObservableCollection.h"
+#include "platform/ui/Border.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/InputManager.h"
+#include "platform/ui/KeyRoutedEventArgs.h"
+#include "platform/ui/ListViewBase.h"
+#include "platform/ui/ManipulationEventArgs.h"
+#include "platform/ui/MenuFlyout.h"
+#include "platform/ui/PointerRoutedEventArgs.h"
+#include "platform/ui/ScrollViewer.h"
+#include "platform/ui/SolidColorBrush.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/TranslateTransform.h"
+#include "tests/platform/host/DesktopTest.h"
+
+using namespace Platform::UI;
+using Platform::Runtime::Value;
+
+namespace {
+
+// A page of the controls the desktop's input reaches: a button with a context menu, a text box,
+// a list, a box that can be dragged and a viewer that scrolls both ways.
+class HostInputTest : public Lumiva::Testing::DesktopTest {
+ protected:
+  void SetUp() override {
+    DesktopTest::SetUp();
+    page->Background(Brush(30, 30, 30));
+
+    // The theme's templates give controls their backgrounds; without one a control takes no hits.
+    button = Place(std::make_shared<Button>(), 20, 20, 120, 40);
+    button->Background(Brush(90, 90, 90));
+    button->Content(Value(std::string("Go")));
+    button->Click.add([this](const auto&, const auto&) { ++clicks; });
+    menu = std::make_shared<MenuFlyout>();
+    auto item = std::make_shared<MenuFlyoutItem>();
+    item->Text("Cut");
+    menu->Items().push_back(item);
+    button->ContextFlyout(menu);
+
+    box = Place(std::make_shared<TextBox>(), 20, 80, 240, 32);
+    box->Background(Brush(250, 250, 250));
+
+    auto items = std::make_shared<Platform::Runtime::ObservableCollection<Value>>();
+    for (int i = 0; i < 40; ++i) items->Add(Value("item " + std::to_string(i)));
+    list = Place(std::make_shared<ListView>(), 300, 20, 200, 200);
+    list->ItemsSource(Value(std::static_pointer_cast<Platform::Runtime::Object>(items)));
+
+    mover = Place(std::make_shared<Border>(), 20, 150, 80, 80);
+    mover->Background(Brush(200, 60, 60));
+    mover->ManipulationMode(ManipulationModes::TranslateX | ManipulationModes::TranslateY);
+    moved = std::make_shared<TranslateTransform>();
+    mover->RenderTransform(moved);
+    mover->ManipulationDelta.add([this](const auto&, ManipulationDeltaRoutedEventArgs& args) {
+      moved->X(moved->X() + args.Delta().Translation.X);
+      moved->Y(moved->Y() + args.Delta().Translation.Y);
+    });
+
+    viewer = Place(std::make_shared<ScrollViewer>(), 540, 20, 200, 100);
+    viewer->HorizontalScrollBarVisibility(ScrollBarVisibility::Auto);
+    auto wide = std::make_shared<Border>();
+    wide->Width(600);
+    wide->Height(1000);
+    wide->Background(Brush(60, 60, 200));
+    viewer->Content(Value(std::static_pointer_cast<UIElement>(wide)));
+
+    window->Content(page);
+    Settle();
+  }
+
+  void Click(double x, double y, const char* button = "1") {
+    MoveTo(x, y);
+    ASSERT_EQ(Tool({"click", button}), 0);
+    Settle();
+  }
+
+  void Keys(std::vector<std::string> keys) {
+    keys.insert(keys.begin(), "key");
+    ASSERT_EQ(Tool(keys), 0);
+    Settle();
+  }
+
+  std::shared_ptr<Button> button;
+  std::shared_ptr<MenuFlyout> menu;
+  std::shared_ptr<TextBox> box;
+  std::shared_ptr<ListView> list;
+  std::shared_ptr<Border> mover;
+  std::shared_ptr<TranslateTransform> moved;
+  std::shared_ptr<ScrollViewer> viewer;
+  int clicks = 0;
+};
+
+TEST_F(HostInputTest, AClickRunsTheButtonAndARightClickOpensItsMenuUntilEscape) {
+  Click(60, 40);
+  EXPECT_EQ(clicks, 1);
+  Click(60, 40, "3");
+  EXPECT_TRUE(menu->IsOpen());
+  EXPECT_EQ(clicks, 1);
+  Keys({"Escape"});
+  EXPECT_FALSE(menu->IsOpen());
+}
+
+TEST_F(HostInputTest, ADragMovesAManipulableElementByTheDistanceDragged) {
+  MoveTo(60, 190);
+  ASSERT_EQ(Tool({"mousedown", "1"}), 0);
+  for (int step = 1; step <= 5; ++step) MoveTo(60 + step * 10, 190 + step * 6);
+  ASSERT_EQ(Tool({"mouseup", "1"}), 0);
+  Settle();
+  EXPECT_EQ(moved->X(), 50);
+  EXPECT_EQ(moved->Y(), 30);
+}
+
+TEST_F(HostInputTest, AWheelStepScrollsAListBy48ViewPixelsAndShiftScrollsSideways) {
+  MoveTo(400, 120);
+  ASSERT_EQ(Tool({"click", "5"}), 0);
+  Settle();
+  ASSERT_TRUE(list->ScrollHost());
+  EXPECT_EQ(list->ScrollHost()->VerticalOffset(), 48);
+
+  MoveTo(600, 60);
+  ASSERT_EQ(Tool({"keydown", "shift"}), 0);
+  ASSERT_EQ(Tool({"click", "5"}), 0);
+  ASSERT_EQ(Tool({"keyup", "shift"}), 0);
+  Settle();
+  EXPECT_EQ(viewer->HorizontalOffset(), 48);
+  EXPECT_EQ(viewer->VerticalOffset(), 0);
+}
+
+TEST_F(HostInputTest, TypedTextAppearsInTheTextBox) {
+  Click(100, 96);
+  ASSERT_EQ(window->Input().FocusedElement(), box);
+  ASSERT_EQ(Tool({"type", "Hello, world"}), 0);
+  Settle();
+  EXPECT_EQ(box->Text(), "Hello, world");
+  Keys({"BackSpace"});
+  EXPECT_EQ(box->Text(), "Hello, worl");
+}
+
+TEST_F(HostInputTest, TheInputMethodComposesBeforeItCommits) {
+  Click(100, 96);
+  Keys({"ctrl+shift+u"});
+  ASSERT_EQ(Tool({"type", "e9"}), 0);
+  Settle();
+  EXPECT_TRUE(box->IsComposing());
+  EXPECT_NE(box->WithComposition(box->Text()).find("e9"), std::string::npos);
+  EXPECT_EQ(box->Text(), "");
+  Keys({"space"});
+  EXPECT_FALSE(box->IsComposing());
+  EXPECT_EQ(box->Text(), "\xC3\xA9");
+}
+
+TEST_F(HostInputTest, ACompositionEndsWhenTheFocusMovesToAnotherTextBox) {
+  auto other = Place(std::make_shared<TextBox>(), 20, 300, 240, 32);
+  other->Background(Brush(250, 250, 250));
+  Settle();
+  Click(100, 96);
+  Keys({"ctrl+shift+u"});
+  ASSERT_EQ(Tool({"type", "e9"}), 0);
+  Settle();
+  ASSERT_TRUE(box->IsComposing());
+  Click(100, 316);
+  ASSERT_EQ(window->Input().FocusedElement(), other);
+  EXPECT_FALSE(box->IsComposing());
+  EXPECT_EQ(box->Text(), "");
+  ASSERT_EQ(Tool({"type", "x"}), 0);
+  Settle();
+  EXPECT_EQ(other->Text(), "x");
+}
+
+TEST_F(HostInputTest, KeysCarryTheirScanCodeAndRepeatsWereDown) {
+  std::vector<CorePhysicalKeyStatus> downs;
+  std::vector<VirtualKey> keys;
+  window->KeyDown.add([&](const auto&, KeyEventArgs& args) {
+    downs.push_back(args.KeyStatus());
+    keys.push_back(args.VirtualKey());
+  });
+  // A held key repeats: the server sends presses until it is released.
+  ASSERT_EQ(Tool({"keydown", "a"}), 0);
+  bool repeated = WaitFor([&] { return downs.size() >= 2; });
+  ASSERT_EQ(Tool({"keyup", "a"}), 0);
+  ASSERT_TRUE(repeated);
+  Settle();
+  keys.resize(2);
+  downs.resize(2);
+  ASSERT_EQ(Tool({"key", "F5", "KP_Add", "Home", "exclam"}), 0);
+  Settle();
+  ASSERT_GE(downs.size(), 2u);
+  EXPECT_FALSE(downs[0].WasKeyDown);
+  EXPECT_TRUE(downs[1].WasKeyDown);
+  // The desktop's hardware code: A on the virtual server's keyboard.
+  EXPECT_EQ(downs[0].ScanCode, 38u);
+  // "!" is Shift and 1: the key, not the character, is what shortcuts see.
+  EXPECT_EQ(keys, (std::vector<VirtualKey>{VirtualKey::A, VirtualKey::A, VirtualKey::F5, VirtualKey::Add, VirtualKey::Home,
+                                           VirtualKey::LeftShift, VirtualKey::Number1}));
+}
+
+TEST_F(HostInputTest, TheBackButtonRaisesTheBackRequest) {
+  int back = 0;
+  window->BackRequested.add([&](const auto&, BackRequestedEventArgs&) { ++back; });
+  Click(600, 300, "8");
+  EXPECT_EQ(back, 1);
+  Click(600, 300, "9");
+  EXPECT_EQ(back, 1);
+}
+
+TEST_F(HostInputTest, KeysAndButtonsHeldWhenTheFocusMovesAwayAreReleased) {
+  std::vector<VirtualKey> ups;
+  window->KeyUp.add([&](const auto&, KeyEventArgs& args) { ups.push_back(args.VirtualKey()); });
+  int canceled = 0;
+  page->PointerPressed.add([&](const auto&, PointerRoutedEventArgs& args) { page->CapturePointer(args.Pointer()); });
+  page->PointerCanceled.add([&](const auto&, PointerRoutedEventArgs&) { ++canceled; });
+  MoveTo(700, 400);
+  ASSERT_EQ(Tool({"keydown", "b"}), 0);
+  ASSERT_EQ(Tool({"mousedown", "1"}), 0);
+  Settle();
+  EXPECT_EQ(window->GetKeyState(VirtualKey::B), CoreVirtualKeyStates::Down);
+
+  auto other = Platform::UI::Window::Create();
+  Platform::Host::HostWindow otherHost(other);
+  other->Activate();
+  ASSERT_TRUE(WaitFor([&] { return otherHost.PaintCount() > 0; }));
+  Focus(otherHost);
+  ASSERT_TRUE(WaitFor([&] { return !ups.empty(); }));
+  EXPECT_EQ(ups, (std::vector<VirtualKey>{VirtualKey::B}));
+  EXPECT_EQ(window->GetKeyState(VirtualKey::B), CoreVirtualKeyStates::None);
+  EXPECT_EQ(canceled, 1);
+  ASSERT_EQ(Tool({"mouseup", "1"}), 0);
+  ASSERT_EQ(Tool({"keyup", "b"}), 0);
+  Settle();
+  EXPECT_EQ(ups.size(), 1u);
+  other->Close();
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <thread>
+
+#include "platform/host/HostWindow.h"
+#include "platform/runtime/DiagnosticTrace.h"
+#include "platform/threading/Dispatcher.h"
+#include "platform/ui/CoreCursor.h"
+#include "platform/ui/Border.h"
+#include "platform/ui/Deferral.h"
+#include "platform/ui/PointerRoutedEventArgs.h"
+#include "platform/ui/SolidColorBrush.h"
+#include "platform/ui/DisplayInformation.h"
+#include "tests/platform/host/DesktopTest.h"
+#include "tests/platform/host/XServer.h"
+#include "tests/support/TraceCapture.h"
+
+using namespace Platform::UI;
+using Platform::Threading::DispatcherPriority;
+
+namespace {
+
+class HostWindowTest : public Lumiva::Testing::DesktopTest {};
+
+TEST_F(HostWindowTest, TheWindowHasTheTitleAndTheDefaultSizeInViewPixels) {
+  std::string name;
+  ASSERT_EQ(Run({"xdotool", "getwindowname", Id()}, &name), 0);
+  EXPECT_EQ(name, "LumivaPro\n");
+  EXPECT_EQ(window->Bounds(), (Rect{0, 0, 1280, 720}));
+  std::string geometry;
+  ASSERT_EQ(Run({"xdotool", "getwindowgeometry", Id()}, &geometry), 0);
+  EXPECT_NE(geometry.find("Geometry: " + Device(1280) + "x" + Device(720)), std::string::npos) << geometry;
+}
+
+TEST_F(HostWindowTest, AResizeReachesTheWindowInViewPixels) {
+  std::vector<Size> sizes;
+  window->SizeChanged.add([&](const auto&, const WindowSizeChangedEventArgs& args) { sizes.push_back(args.Size()); });
+  ASSERT_EQ(Tool({"windowsize", "%w", Device(900), Device(700)}), 0);
+  ASSERT_TRUE(WaitFor([&] { return window->Bounds() == Rect{0, 0, 900, 700}; })) << window->Bounds().Width;
+  EXPECT_EQ(sizes, (std::vector<Size>{{900, 700}}));
+}
+
+TEST_F(HostWindowTest, TheDisplayInformationFollowsTheScaleFactor) {
+  EXPECT_EQ(window->Display()->RawPixelsPerViewPixel(), Scale());
+  EXPECT_EQ(window->Display()->LogicalDpi(), 96.0 * Scale());
+}
+
+TEST_F(HostWindowTest, TheCloseButtonAsksTheWindowWhoseHandlersMayRefuse) {
+  int asked = 0;
+  bool refuse = true;
+  window->CloseRequested.add([&](const auto&, CloseRequestedEventArgs& args) {
+    ++asked;
+    args.Handled(refuse);
+  });
+  Lumiva::Testing::XServer::AskToClose(host->NativeId());
+  ASSERT_TRUE(WaitFor([&] { return asked == 1; }));
+  Settle();
+  EXPECT_FALSE(window->IsClosed());
+  EXPECT_TRUE(host->IsShown());
+
+  refuse = false;
+  bool closed = false;
+  window->Closed.add([&](const auto&, const auto&) { closed = true; });
+  Lumiva::Testing::XServer::AskToClose(host->NativeId());
+  ASSERT_TRUE(WaitFor([&] { return closed; }));
+  EXPECT_EQ(asked, 2);
+  EXPECT_FALSE(host->IsShown());
+}
+
+TEST_F(HostWindowTest, ADeferredCloseWaitsForItsDeferral) {
+  std::shared_ptr<Deferral> deferral;
+  window->CloseRequested.add([&](const auto&, CloseRequestedEventArgs& args) { deferral = args.GetDeferral(); });
+  Lumiva::Testing::XServer::AskToClose(host->NativeId());
+  ASSERT_TRUE(WaitFor([&] { return deferral != nullptr; }));
+  // A second press while the question is open asks nothing more.
+  Lumiva::Testing::XServer::AskToClose(host->NativeId());
+  Settle();
+  EXPECT_FALSE(window->IsClosed());
+  deferral->Complete();
+  ASSERT_TRUE(WaitFor([&] { return window->IsClosed(); }));
+  EXPECT_FALSE(host->IsShown());
+}
+
+TEST_F(HostWindowTest, ThePointerShapeIsTheWindowsCursor) {
+  struct Case {
+    std::shared_ptr<CoreCursor> cursor;
+    const char* name;
+  };
+  const Case cases[] = {
+      {std::make_shared<CoreCursor>(CoreCursorType::Cross, 0), "crosshair"},
+      {std::make_shared<CoreCursor>(CoreCursorType::Hand, 0), "pointer"},
+      {std::make_shared<CoreCursor>(CoreCursorType::IBeam, 0), "text"},
+      {std::make_shared<CoreCursor>(CoreCursorType::SizeAll, 0), "move"},
+      {std::make_shared<CoreCursor>(CoreCursorType::SizeNortheastSouthwest, 0), "nesw-resize"},
+      {std::make_shared<CoreCursor>(CoreCursorType::SizeNorthSouth, 0), "ns-resize"},
+      {std::make_shared<CoreCursor>(CoreCursorType::SizeNorthwestSoutheast, 0), "nwse-resize"},
+      {std::make_shared<CoreCursor>(CoreCursorType::SizeWestEast, 0), "ew-resize"},
+      {std::make_shared<CoreCursor>(CoreCursorType::Wait, 0), "wait"},
+      {nullptr, "none"},
+      {std::make_shared<CoreCursor>(CoreCursorType::Arrow, 0), "default"},
+  };
+  for (const auto& [cursor, name] : cases) {
+    window->PointerCursor(cursor);
+    EXPECT_EQ(host->CursorName(), name);
+  }
+}
+
+TEST_F(HostWindowTest, WorkPostedFromAnotherThreadWakesTheLoop) {
+  bool ran = false;
+  std::thread([&] { dispatcher->Post(DispatcherPriority::Normal, [&] { ran = true; }); }).join();
+  EXPECT_TRUE(WaitFor([&] { return ran; }));
+}
+
+TEST_F(HostWindowTest, EndlessWorkRunsInSlicesAndNeitherInputNorDrawingStarve) {
+  // Each item takes a millisecond and posts the next: the queue is never empty.
+  bool stop = false;
+  std::function<void()> busy = [&] {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+    if (!stop) dispatcher->Post(DispatcherPriority::Normal, busy);
+  };
+  dispatcher->Post(DispatcherPriority::Normal, busy);
+  auto painted = host->PaintCount();
+  ASSERT_EQ(Tool({"windowsize", "%w", Device(1000), Device(600)}), 0);
+  EXPECT_TRUE(WaitFor([&] { return window->Bounds().Width == 1000 && host->PaintCount() > painted; }));
+  stop = true;
+  // A slice stops at the first item that ends past the limit.
+  EXPECT_LT(loop->LongestSlice(), Platform::Host::MainLoop::SliceLimit + std::chrono::milliseconds(5));
+}
+
+TEST_F(HostWindowTest, IdleWorkWaitsUntilTheDesktopHasNothingPending) {
+  auto surface = std::make_shared<Border>();
+  surface->Background(std::make_shared<SolidColorBrush>(Color{255, 40, 40, 40}));
+  window->Content(surface);
+  std::vector<std::string> order;
+  surface->PointerPressed.add([&](const auto&, PointerRoutedEventArgs&) { order.push_back("press"); });
+  MoveTo(100, 100);
+  // The click waits in the desktop's queue while the work is posted.
+  ASSERT_EQ(Tool({"click", "1"}), 0);
+  dispatcher->Post(DispatcherPriority::Idle, [&] { order.push_back("idle"); });
+  dispatcher->Post(DispatcherPriority::Low, [&] { order.push_back("low"); });
+  ASSERT_TRUE(WaitFor([&] { return order.size() == 3; }));
+  EXPECT_EQ(order, (std::vector<std::string>{"press", "low", "idle"}));
+}
+
+TEST_F(HostWindowTest, AnEndSignalEndsTheSessionThroughTheLoop) {
+  Lumiva::Testing::TraceCapture trace;
+  EXPECT_FALSE(loop->SessionEnded());
+  ::raise(SIGHUP);
+  ASSERT_TRUE(WaitFor([&] { return loop->SessionEnded(); }));
+  EXPECT_EQ(trace.Lines(), (std::vector<std::string>{"process: the session is ending (signal 1)"}));
+}
+
+}  // namespace

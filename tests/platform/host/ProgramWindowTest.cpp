@@ -1,0 +1,112 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/platform/host/XServer.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDirectory.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The real program on the virtual display, as the README starts it; its standard error goes to a
+// file, and xdotool finds its window.
+class ProgramWindowTest : public ::testing::Test {
+ protected:
+  static std::vector<std::string> Environment() {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry)
+      if (std::string(*entry).rfind("LUMIVA_DATA_DIR=", 0) != 0) environment.emplace_back(*entry);
+    return environment;
+  }
+
+  pid_t Start(std::vector<std::string> arguments) {
+    auto environment = Environment();
+    environment.push_back("LUMIVA_DATA_DIR=" + data.Path().string());
+    return Spawn(LUMIVA_PROGRAM, std::move(arguments), environment, errors.c_str());
+  }
+
+  static pid_t Spawn(const std::string& program, std::vector<std::string> arguments,
+                     const std::vector<std::string>& environment, const char* errorFile, const char* outputFile = "/dev/null") {
+    std::vector<std::string> entries = environment;
+    std::string path = program;
+    std::vector<char*> argv{path.data()}, envp;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    for (auto& entry : entries) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errorFile, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, outputFile, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawnp(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+  }
+
+  static std::string Read(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  static int ExitCode(pid_t pid) {
+    int code = Lumiva::Testing::ExitCodeOf(pid);
+    if (code == -1) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    return code;
+  }
+
+  // The program's window, found by its title.
+  unsigned long Window() {
+    auto found = folder.Path() / "found";
+    auto pid = Spawn("timeout", {"20", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^LumivaPro$"},
+                     Environment(), "/dev/null", found.c_str());
+    EXPECT_EQ(ExitCode(pid), 0);
+    std::istringstream text(Read(found));
+    unsigned long id = 0;
+    text >> id;
+    return id;
+  }
+
+  Lumiva::Testing::TempDirectory data;
+  Lumiva::Testing::TempDirectory folder;
+  std::filesystem::path errors = folder.Path() / "errors";
+};
+
+TEST_F(ProgramWindowTest, TheProgramOpensItsWindowAndAnAcceptedCloseEndsIt) {
+  auto pid = Start({});
+  auto id = Window();
+  ASSERT_NE(id, 0u) << Read(errors);
+  Lumiva::Testing::XServer::AskToClose(id);
+  EXPECT_EQ(ExitCode(pid), 0) << Read(errors);
+  EXPECT_EQ(Read(errors).find("suspension did not finish"), std::string::npos) << Read(errors);
+}
+
+TEST_F(ProgramWindowTest, TheSessionsEndReachesTheProgramThroughTheDesktopsLoop) {
+  auto pid = Start({});
+  ASSERT_NE(Window(), 0u) << Read(errors);
+  ::kill(pid, SIGTERM);
+  EXPECT_EQ(ExitCode(pid), 0);
+  EXPECT_NE(Read(errors).find("the session is ending (signal 15)"), std::string::npos) << Read(errors);
+}
+
+}  // namespace
