@@ -150,7 +150,8 @@ TEST_F(HostDrawingTest, ChangingOneSmallElementPaintsOnlyItsRegion) {
   dot->Background(Brush(40, 40, 200));
   ASSERT_TRUE(WaitFor([&] { return host->PaintedPixels() != before; }));
   Drawn();
-  EXPECT_EQ(host->PaintedPixels() - before, static_cast<std::uint64_t>(20 * 10 * Scale() * Scale()));
+  // The damage keeps a view pixel around the element for its antialiased edges.
+  EXPECT_EQ(host->PaintedPixels() - before, static_cast<std::uint64_t>(22 * 12 * Scale() * Scale()));
 }
 
 TEST_F(HostDrawingTest, AnIdleWindowPaintsNothing) {
@@ -165,7 +166,7 @@ TEST_F(HostDrawingTest, APresentedEngineFramePaintsOnlyThePanelFromTheEnginesBuf
   surface->Present(Color{255, 10, 200, 90});
   ASSERT_TRUE(WaitFor([&] { return host->PaintedPixels() != before; }));
   Drawn();
-  EXPECT_EQ(host->PaintedPixels() - before, static_cast<std::uint64_t>(64 * 48 * Scale() * Scale()));
+  EXPECT_EQ(host->PaintedPixels() - before, static_cast<std::uint64_t>(66 * 50 * Scale() * Scale()));
   auto shown = Screen(300, 200, 64, 48);
   auto pixel = Platform::Graphics::Testing::PixelAt(*shown, 5, 5);
   EXPECT_EQ(pixel, (Platform::Graphics::Testing::Bgra{90, 200, 10, 255}));
