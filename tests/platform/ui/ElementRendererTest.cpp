@@ -250,6 +250,28 @@ TEST_F(ElementRendererTest, RegionsAcrossTileEdgesRedrawTheWholeDrawingsBytes) {
         {{{120, 60, 16, 16}}, {{127, 127, 2, 2}}, {{60, 0, 8, 200}, {0, 120, 300, 9}}, {{125, 155, 10, 10}}});
 }
 
+// Texts and shapes drawn once over a whole frame and again tile by tile for a region.
+TEST_F(ElementRendererTest, TextsAndShapesAcrossTileEdgesRedrawTheWholeDrawingsBytes) {
+  window->Resize({300, 200});
+  std::string body;
+  for (int i = 0; i < 24; ++i) {
+    const double x = 3.3 + (i % 6) * 47.7, y = 2.6 + (i / 6) * 49.1;
+    const auto at = "Canvas.Left=\"" + std::to_string(x) + "\" Canvas.Top=\"" + std::to_string(y) + "\"";
+    if (i % 3 == 0)
+      body += "<TextBlock " + at + " FontFamily=\"DejaVu Sans\" FontSize=\"" + std::to_string(11 + i) +
+              "\" Foreground=\"#C0203060\" Text=\"Edge " + std::to_string(i) + "\"/>";
+    else if (i % 3 == 1)
+      body += "<Ellipse " + at + " Width=\"31.5\" Height=\"27\" Fill=\"#FFDC7828\" Stroke=\"#A0000000\" StrokeThickness=\"2.5\"/>";
+    else
+      body += "<Rectangle " + at + " Width=\"40.25\" Height=\"9.5\" Fill=\"#FF142A3C\"/>";
+  }
+  Show(Markup(body));
+  std::vector<std::vector<Rect>> dots;
+  for (double y = 10; y < 200; y += 60)
+    for (double x = 10; x < 300; x += 60) dots.push_back({{x, y, 1, 1}});
+  Check("", {1.0, 1.5, 2.0}, dots);
+}
+
 TEST_F(ElementRendererTest, ARenderTargetBitmapOfAViewIsTheWindowsDrawingOfIt) {
   auto scene = Markup(R"(
     <Border Canvas.Left="3" Canvas.Top="5" Width="50" Height="30" Background="#FF3060A0" CornerRadius="6"
