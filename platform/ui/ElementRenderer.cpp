@@ -32,6 +32,15 @@ Graphics::Matrix3x2 ToGraphics(const Matrix& m) {
 
 Graphics::RectF ToGraphics(const Rect& r) { return {F(r.X), F(r.Y), F(r.Right()), F(r.Bottom())}; }
 
+// Closes a drawing that failed part-way and lets go of its target.
+void Abandon(Graphics::DeviceContext& dc) {
+  try {
+    dc.EndDraw();
+  } catch (...) {  // the layers it had to close; the first failure is the one to report
+  }
+  dc.Target(nullptr);
+}
+
 Rect Inflated(const Rect& r, double by) { return {r.X - by, r.Y - by, r.Width + 2 * by, r.Height + 2 * by}; }
 
 bool Overlap(const Rect& a, const Rect& b) {
@@ -311,11 +320,7 @@ std::shared_ptr<Graphics::Bitmap> ElementRenderer::State::Backdrop(std::size_t i
     Replay(0, items.size(), area, index, *backdropPainter, dc, &shift);
     dc.EndDraw();
   } catch (...) {
-    try {
-      dc.EndDraw();
-    } catch (...) {  // the layers it had to close; the first failure is the one to report
-    }
-    dc.Target(nullptr);
+    Abandon(dc);
     throw;
   }
   dc.Target(nullptr);
@@ -378,11 +383,7 @@ void ElementRenderer::State::Run(const std::shared_ptr<Graphics::Bitmap>& target
     Replay(0, items.size(), tiles, items.size(), painter, dc, nullptr);
     dc.EndDraw();
   } catch (...) {
-    try {
-      dc.EndDraw();
-    } catch (...) {  // the layers it had to close; the first failure is the one to report
-    }
-    dc.Target(nullptr);
+    Abandon(dc);
     items.clear();
     throw;
   }
