@@ -61,7 +61,6 @@ void DamageTracker::AddAll() {
 }
 
 void DamageTracker::Settle() {
-  if (pending_.empty()) return;
   auto pending = std::exchange(pending_, {});
   std::vector<UIElement*> ancestors;
   for (const auto& element : pending) {
@@ -85,6 +84,28 @@ void DamageTracker::Settle() {
     // An ancestor's area holds all below it, so that its own change later damages them too.
     for (UIElement* above : ancestors) above->drawnArea_ = Union(above->drawnArea_, after);
   }
+  SpreadToBlurs();
+}
+
+void DamageTracker::SpreadToBlurs() {
+  std::erase_if(blurs_, [&](const std::weak_ptr<UIElement>& blur) {
+    auto element = blur.lock();
+    return !element || element->window_ != &window_ || ElementPainter::BackdropReach(*element) < 0;
+  });
+  if (blurs_.empty() || region_.IsEmpty()) return;
+  // A blur's own damage may in turn meet what another blur reads.
+  std::vector<char> done(blurs_.size(), 0);
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (std::size_t i = 0; i < blurs_.size(); ++i) {
+      auto element = blurs_[i].lock();
+      const Rect& area = element->drawnArea_;
+      if (done[i] || area.IsEmpty() || !region_.Intersects(Inflated(area, ElementPainter::BackdropReach(*element))))
+        continue;
+      region_.Add(area);
+      done[i] = grew = true;
+    }
+  }
 }
 
 Rect DamageTracker::Cover(UIElement& element, const Matrix& toWindow, Rect clip, bool shown) {
@@ -100,6 +121,9 @@ Rect DamageTracker::Cover(UIElement& element, const Matrix& toWindow, Rect clip,
   for (const auto& child : element.children_)
     area = Union(area, Cover(*child, child->TransformToParent() * toWindow, childClip, !childClip.IsEmpty()));
   element.drawnArea_ = area;
+  if (ElementPainter::BackdropReach(element) >= 0 &&
+      std::none_of(blurs_.begin(), blurs_.end(), [&](const auto& blur) { return blur.lock().get() == &element; }))
+    blurs_.push_back(std::static_pointer_cast<UIElement>(element.shared_from_this()));
   return area;
 }
 

@@ -41,10 +41,13 @@ class DamageTracker {
   // it, and whether its ancestors let it show; stores the areas on the way.
   Rect Cover(UIElement& element, const Matrix& toWindow, Rect clip, bool shown);
   static void ForgetBelow(UIElement& element);
+  // Elements that blur what lies below them redraw wherever the damage meets what they read.
+  void SpreadToBlurs();
 
   const Window& window_;
   Region region_;
   std::vector<std::shared_ptr<UIElement>> pending_;
+  std::vector<std::weak_ptr<UIElement>> blurs_;
 };
 
 }  // namespace Platform::UI

@@ -239,21 +239,28 @@ void DependencyObject::NotifyChanged(const DependencyProperty& property, Value o
 
 void DependencyObject::LinkDrawing(const DependencyProperty& property, const Value& oldValue,
                                    const Value& newValue) {
-  if (auto* old = DrawingObjectIn(oldValue); old && drawingLinks_) {
-    auto& sources = drawingLinks_->sources;
-    if (auto at = std::find(sources.begin(), sources.end(), old); at != sources.end()) {
-      sources.erase(at);
-      auto& users = old->drawingLinks_->users;
-      users.erase(std::find(users.begin(), users.end(), this));
-    }
-  }
+  if (auto* old = DrawingObjectIn(oldValue)) UnlinkDrawingSource(*old);
   // A default is one object shared by every owner, on any thread: it is not watched.
   auto* now = DrawingObjectIn(newValue);
   if (!now || now == DrawingObjectIn(property.DefaultValue())) return;
+  LinkDrawingSource(*now);
+}
+
+void DependencyObject::LinkDrawingSource(DependencyObject& source) {
   if (!drawingLinks_) drawingLinks_ = std::make_unique<DrawingLinks>();
-  if (!now->drawingLinks_) now->drawingLinks_ = std::make_unique<DrawingLinks>();
-  drawingLinks_->sources.push_back(now);
-  now->drawingLinks_->users.push_back(this);
+  if (!source.drawingLinks_) source.drawingLinks_ = std::make_unique<DrawingLinks>();
+  drawingLinks_->sources.push_back(&source);
+  source.drawingLinks_->users.push_back(this);
+}
+
+void DependencyObject::UnlinkDrawingSource(DependencyObject& source) {
+  if (!drawingLinks_) return;
+  auto& sources = drawingLinks_->sources;
+  if (auto at = std::find(sources.begin(), sources.end(), &source); at != sources.end()) {
+    sources.erase(at);
+    auto& users = source.drawingLinks_->users;
+    users.erase(std::find(users.begin(), users.end(), this));
+  }
 }
 
 void DependencyObject::InvalidateDrawing() {

@@ -23,6 +23,9 @@ namespace Platform::UI {
 using DependencyPropertyChangedCallback =
     std::function<void(DependencyObject& sender, const DependencyProperty& property)>;
 
+template <class>
+class DrawingCollection;
+
 // An object whose properties live in a store keyed by DependencyProperty, with defaults, values
 // inherited from the tree, change callbacks and per-object change listeners (what bindings hook).
 //
@@ -103,8 +106,15 @@ class DependencyObject : public Runtime::Object {
   // changed. The base passes it on to every object holding this one in a property marked
   // AffectsRender; an element redraws its area.
   virtual void InvalidateDrawing();
+  // For objects held in a collection rather than a property: while linked, a change to what
+  // `source` draws reaches this object as if `source` sat in a property marked AffectsRender.
+  void LinkDrawingSource(DependencyObject& source);
+  void UnlinkDrawingSource(DependencyObject& source);
 
  private:
+  template <class>
+  friend class DrawingCollection;
+
   static constexpr std::size_t kSources = 4;
 
   struct Entry {

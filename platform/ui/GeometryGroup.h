@@ -1,7 +1,6 @@
 #pragma once
 
-#include <vector>
-
+#include "platform/ui/DrawingCollection.h"
 #include "platform/ui/FillRule.h"
 #include "platform/ui/Geometry.h"
 
@@ -14,13 +13,13 @@ class GeometryGroup : public Geometry {
   void FillRule(UI::FillRule value);
   static const DependencyProperty& FillRuleProperty();
 
-  std::vector<std::shared_ptr<Geometry>>& Children() noexcept { return children_; }
-  const std::vector<std::shared_ptr<Geometry>>& Children() const noexcept { return children_; }
+  DrawingCollection<Geometry>& Children() noexcept { return children_; }
+  const DrawingCollection<Geometry>& Children() const noexcept { return children_; }
 
   std::shared_ptr<Graphics::Geometry> ToGraphics() const override;
 
  private:
-  std::vector<std::shared_ptr<Geometry>> children_;
+  DrawingCollection<Geometry> children_{*this};
 };
 
 }  // namespace Platform::UI

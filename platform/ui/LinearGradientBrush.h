@@ -1,22 +1,21 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "platform/ui/Brush.h"
+#include "platform/ui/DrawingCollection.h"
+#include "platform/ui/GradientStop.h"
 #include "platform/ui/Point.h"
 
 namespace Platform::UI {
-
-class GradientStop;
 
 // A gradient along the line from StartPoint to EndPoint, in fractions of the painted area.
 class LinearGradientBrush : public Brush {
  public:
   LinearGradientBrush() = default;
 
-  std::vector<std::shared_ptr<GradientStop>>& GradientStops() noexcept { return stops_; }
-  const std::vector<std::shared_ptr<GradientStop>>& GradientStops() const noexcept { return stops_; }
+  DrawingCollection<GradientStop>& GradientStops() noexcept { return stops_; }
+  const DrawingCollection<GradientStop>& GradientStops() const noexcept { return stops_; }
 
   Point StartPoint() const;
   void StartPoint(Point value);
@@ -26,7 +25,7 @@ class LinearGradientBrush : public Brush {
   static const DependencyProperty& EndPointProperty();
 
  private:
-  std::vector<std::shared_ptr<GradientStop>> stops_;
+  DrawingCollection<GradientStop> stops_{*this};
 };
 
 }  // namespace Platform::UI

@@ -8,6 +8,7 @@
 #include "platform/ui/ContentPresenter.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/PopupRoot.h"
+#include "platform/ui/RectangleGeometry.h"
 #include "platform/ui/UserControl.h"
 #include "platform/ui/UIElement.h"
 #include "platform/ui/Window.h"
@@ -51,6 +52,8 @@ struct HitWalk {
       Size size = element.RenderSize();
       inside = Rect(0, 0, size.Width, size.Height).Contains(local);
     }
+    // Nothing of the element or below it is drawn outside its clip, so nothing there is hit.
+    if (auto clip = element.Clip(); clip && (!fromRoot || !clip->Rect().Contains(local))) return false;
     auto children = element.ChildrenInZOrder();
     if (inside || !element.ClipsChildren())
       for (auto child = children.rbegin(); child != children.rend() && !stopped; ++child)

@@ -9,12 +9,17 @@
 #include <vector>
 
 #include "platform/imaging/ImageFormat.h"
+#include "platform/ui/BackdropBlurBrush.h"
 #include "platform/ui/BitmapImage.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/DoubleAnimation.h"
 #include "platform/ui/ElementRenderer.h"
+#include "platform/ui/GeometryGroup.h"
+#include "platform/ui/GradientStop.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LinearGradientBrush.h"
+#include "platform/ui/Path.h"
 #include "platform/ui/Popup.h"
 #include "platform/ui/RectangleGeometry.h"
 #include "platform/ui/RotateTransform.h"
@@ -62,6 +67,26 @@ std::shared_ptr<Border> Placed(const std::shared_ptr<Border>& box, double left, 
   return box;
 }
 
+// Blurs what lies below it within `reach` = 3 × 2 view pixels around it.
+std::shared_ptr<Border> BlurAt(double left, double top) {
+  auto blur = std::make_shared<BackdropBlurBrush>();
+  blur->Amount(2);
+  return Placed(BoxOf(20, 20, blur), left, top);
+}
+
+std::shared_ptr<RectangleGeometry> RectangleOf(const Rect& rect) {
+  auto geometry = std::make_shared<RectangleGeometry>();
+  geometry->Rect(rect);
+  return geometry;
+}
+
+std::shared_ptr<GradientStop> StopOf(Color color, double offset) {
+  auto stop = std::make_shared<GradientStop>();
+  stop->Color(color);
+  stop->Offset(offset);
+  return stop;
+}
+
 // Elements at known places on a canvas that fills the window.
 struct Scene {
   std::shared_ptr<Canvas> canvas = std::make_shared<Canvas>();
@@ -72,8 +97,19 @@ struct Scene {
   std::shared_ptr<BitmapImage> picture = std::make_shared<BitmapImage>();
   std::shared_ptr<TextBox> text = std::make_shared<TextBox>();
   std::shared_ptr<Popup> popup = std::make_shared<Popup>();
+  // Not shown until a change puts them in.
+  std::shared_ptr<LinearGradientBrush> gradient = std::make_shared<LinearGradientBrush>();
+  std::shared_ptr<GeometryGroup> group = std::make_shared<GeometryGroup>();
+  std::shared_ptr<Path> path = std::make_shared<Path>();
 
   Scene() {
+    gradient->GradientStops().push_back(StopOf(Colors::Red(), 0));
+    gradient->GradientStops().push_back(StopOf(Colors::Blue(), 1));
+    group->Children().push_back(RectangleOf({0, 0, 10, 10}));
+    path->Data(group);
+    path->Fill(std::make_shared<SolidColorBrush>(Colors::Blue()));
+    Canvas::SetLeft(*path, 160);
+    Canvas::SetTop(*path, 90);
     panel = Placed(BoxOf(40, 30, red), 10, 10);
     other = Placed(BoxOf(30, 20, red), 120, 70);
     mover = Placed(BoxOf(20, 20, std::make_shared<SolidColorBrush>(Colors::Blue())), 60, 10);
@@ -192,6 +228,31 @@ class DamageTest : public Lumiva::Testing::UiTest {
       {"typed text", nullptr, [](Scene& s) { s.text->OnTextInput("abc"); }, {"52,52 96x46"}},
       {"the caret moved", [](Scene& s) { s.text->Text("hello"); }, [](Scene& s) { s.text->MoveCaret(2, false); },
        {"52,52 96x46"}},
+      {"below a blur: the blur redraws too", [](Scene& s) { s.canvas->Children().Append(BlurAt(40, 25)); },
+       [](Scene& s) { s.panel->Background(std::make_shared<SolidColorBrush>(Colors::Blue())); }, {"9,9 42x32", "39,24 22x22"}},
+      {"beside a blur, within what it reads", [](Scene& s) { s.canvas->Children().Append(BlurAt(84, 10)); },
+       [](Scene& s) { s.mover->Background(std::make_shared<SolidColorBrush>(Colors::Red())); },
+       {"59,9 22x22", "83,9 22x22"}},
+      {"moved below a blur's edge: all the blur, past the mover's tile",
+       [](Scene& s) { s.canvas->Children().Append(BlurAt(118, 10)); },
+       [](Scene& s) { Canvas::SetLeft(*s.mover, 105); }, {"59,9 22x22", "104,9 35x22"}},
+      {"beside a blur, beyond what it reads", [](Scene& s) { s.canvas->Children().Append(BlurAt(100, 10)); },
+       [](Scene& s) { s.mover->Background(std::make_shared<SolidColorBrush>(Colors::Red())); }, {"59,9 22x22"}},
+      {"a gradient stop's colour", [](Scene& s) { s.panel->Background(s.gradient); },
+       [](Scene& s) { s.gradient->GradientStops()[1]->Color(Colors::Green()); }, {"9,9 42x32"}},
+      {"a gradient stop's offset", [](Scene& s) { s.panel->Background(s.gradient); },
+       [](Scene& s) { s.gradient->GradientStops()[0]->Offset(0.5); }, {"9,9 42x32"}},
+      {"a gradient stop added", [](Scene& s) { s.panel->Background(s.gradient); },
+       [](Scene& s) { s.gradient->GradientStops().push_back(StopOf(Colors::Yellow(), 0.5)); }, {"9,9 42x32"}},
+      {"a gradient stop removed", [](Scene& s) { s.panel->Background(s.gradient); },
+       [](Scene& s) { s.gradient->GradientStops().erase(s.gradient->GradientStops().begin()); }, {"9,9 42x32"}},
+      {"a geometry added to a group", [](Scene& s) { s.canvas->Children().Append(s.path); },
+       [](Scene& s) { s.group->Children().push_back(RectangleOf({10, 10, 10, 10})); }, {"158,88 24x24"}},
+      {"a geometry of a group changed", [](Scene& s) { s.canvas->Children().Append(s.path); },
+       [](Scene& s) { std::static_pointer_cast<RectangleGeometry>(s.group->Children()[0])->Rect({5, 0, 10, 10}); },
+       {"158,88 19x14"}},
+      {"a geometry removed from a group", [](Scene& s) { s.canvas->Children().Append(s.path); },
+       [](Scene& s) { s.group->Children().clear(); }, {"158,88 14x14"}},
       {"a popup opened", nullptr, [](Scene& s) { s.popup->IsOpen(true); }, {"99,49 32x22"}},
       {"a popup closed", [](Scene& s) { s.popup->IsOpen(true); }, [](Scene& s) { s.popup->IsOpen(false); },
        {"99,49 32x22"}},

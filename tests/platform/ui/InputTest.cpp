@@ -14,6 +14,7 @@
 #include "platform/ui/LosingFocusEventArgs.h"
 #include "platform/ui/ManipulationEventArgs.h"
 #include "platform/ui/PointerRoutedEventArgs.h"
+#include "platform/ui/RectangleGeometry.h"
 #include "platform/ui/RotateTransform.h"
 #include "platform/ui/TappedRoutedEventArgs.h"
 #include "platform/ui/VisualTreeHelper.h"
@@ -82,6 +83,38 @@ TEST_F(InputTest, HitQueryListsEveryElementAtAPointTopmostFirst) {
   front->Visibility(Visibility::Collapsed);
   dispatcher->RunUntilIdle();
   EXPECT_EQ(at({80, 80}, true), (List{back, ghost, outline, root}));
+}
+
+TEST_F(InputTest, NothingOutsideAnElementsClipHitsItOrWhatItHolds) {
+  auto inner = Box(100, 100);
+  front->Child(inner);
+  auto clip = std::make_shared<RectangleGeometry>();
+  clip->Rect({10, 10, 20, 20});  // 60,60 to 80,80 in the window
+  front->Clip(clip);
+  dispatcher->RunUntilIdle();
+  using List = std::vector<std::shared_ptr<UIElement>>;
+  struct Case {
+    Point point;
+    bool all;
+    List expected;
+  };
+  const Case cases[] = {
+      {{70, 70}, false, {inner, front, back, root}},
+      {{55, 55}, false, {back, root}},
+      {{85, 70}, false, {back, root}},
+      {{85, 85}, true, {ghost, back, root}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.point.X << "," << c.point.Y << (c.all ? " all" : ""));
+    EXPECT_EQ(VisualTreeHelper::FindElementsInHostCoordinates(c.point, root, c.all), c.expected);
+  }
+  EXPECT_EQ(VisualTreeHelper::HitTest({55, 55}, root), back);
+
+  Record(back, "back");
+  Record(front, "front");
+  Record(inner, "inner");
+  Tap({55, 55});
+  EXPECT_EQ(log, (std::vector<std::string>{"entered back", "tapped back"}));
 }
 
 TEST_F(InputTest, TapGoesToTheTopmostHitTestVisibleElementAndBubblesUntilHandled) {
