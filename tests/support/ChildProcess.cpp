@@ -45,6 +45,14 @@ bool WaitForExit(pid_t pid, std::chrono::milliseconds limit) {
   return ended;
 }
 
+// Collects the ended (or ending) child's wait status; false when it cannot be had.
+bool Reap(pid_t pid, int& status) {
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int RunThisTestProgram(const std::string& filter, const std::map<std::string, std::string>& environment,
@@ -68,9 +76,7 @@ int RunThisTestProgram(const std::string& filter, const std::map<std::string, st
   const bool ended = !limit || WaitForExit(pid, *limit);
   if (!ended) ::kill(pid, SIGKILL);
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
+  if (!Reap(pid, status)) return -1;
   return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -84,8 +90,8 @@ bool Eventually(const std::function<bool()>& done, std::chrono::milliseconds lim
 }
 
 int ExitCodeOf(pid_t pid) {
-  int status = -1;
-  if (!Eventually([&] { return ::waitpid(pid, &status, WNOHANG) == pid; })) return -1;
+  int status = 0;
+  if (!WaitForExit(pid, std::chrono::seconds(20)) || !Reap(pid, status)) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -117,9 +123,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   ::close(output[0]);
   if (spawned != 0) return result;
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return result;
-  }
+  if (!Reap(pid, status)) return result;
   result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
 }
