@@ -7,12 +7,14 @@
 #include <iostream>
 
 #include "platform/host/Desktop.h"
+#include "platform/host/DesktopPrintService.h"
 #include "platform/host/HostWindow.h"
 #include "platform/host/MainLoop.h"
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/storage/ApplicationData.h"
 #include "platform/threading/Dispatcher.h"
 #include "platform/threading/Task.h"
+#include "platform/ui/PrintManager.h"
 #include "platform/ui/Window.h"
 #include "shell/Activation.h"
 #include "shell/App.h"
@@ -105,10 +107,13 @@ int Program::Main(const std::vector<std::string>& arguments) {
       desktop = std::make_unique<Platform::Host::MainLoop>(dispatcher);
       shown = std::make_unique<Platform::Host::HostWindow>(window);
       loop = std::make_unique<ProcessLoop>(application, dispatcher, *desktop);
+      // Printing is supported while the desktop is there; headless, nothing prints.
+      Platform::UI::PrintManager::InstallService(std::make_shared<Platform::Host::DesktopPrintService>(shown.get()));
     }
     dispatcher->Post(Platform::Threading::DispatcherPriority::Normal,
                      [application, request = *request] { OnActivated(request, application); });
     status = loop->Run();
+    if (!headless) Platform::UI::PrintManager::InstallService(nullptr);
   }
   // A new instance can start only once this one has let go of its socket.
   instance.reset();

@@ -1,0 +1,302 @@
+#include "platform/host/DesktopPrintService.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/host/Desktop.h"
+#include "platform/host/detail/HostWindowImpl.h"
+#include "platform/runtime/DiagnosticTrace.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/threading/Dispatcher.h"
+#include "platform/ui/PrintDocument.h"
+#include "platform/ui/PrintPageRenderer.h"
+#include "platform/ui/PrintTask.h"
+#include "platform/ui/UIElement.h"
+
+namespace Platform::Host {
+
+struct DesktopPrintService::Parent {
+  // Cleared by GObject when the window goes.
+  GtkWidget* window = nullptr;
+};
+
+namespace {
+
+using UI::PrintTaskCompletion;
+constexpr double ViewUnitsPerPoint = 96.0 / 72.0;
+
+// Where the printable area begins on the turned page, in points. A page setup keeps its margins
+// as they lie on the upright sheet.
+std::pair<double, double> PrintableCorner(GtkPageSetup* setup) {
+  const double left = gtk_page_setup_get_left_margin(setup, GTK_UNIT_POINTS);
+  const double top = gtk_page_setup_get_top_margin(setup, GTK_UNIT_POINTS);
+  const double right = gtk_page_setup_get_right_margin(setup, GTK_UNIT_POINTS);
+  const double bottom = gtk_page_setup_get_bottom_margin(setup, GTK_UNIT_POINTS);
+  switch (gtk_page_setup_get_orientation(setup)) {
+    case GTK_PAGE_ORIENTATION_LANDSCAPE: return {bottom, left};
+    case GTK_PAGE_ORIENTATION_REVERSE_PORTRAIT: return {right, bottom};
+    case GTK_PAGE_ORIENTATION_REVERSE_LANDSCAPE: return {top, right};
+    case GTK_PAGE_ORIENTATION_PORTRAIT: break;
+  }
+  return {left, top};
+}
+
+// One print, from the dialog to its outcome. GTK's signals reach it by a plain pointer: it keeps
+// itself alive until the outcome has reached the task.
+class PrintJob : public std::enable_shared_from_this<PrintJob> {
+ public:
+  PrintJob(std::shared_ptr<UI::PrintTask> task, std::shared_ptr<UI::IPrintDocumentSource> source,
+           std::shared_ptr<Threading::Dispatcher> dispatcher)
+      : task_(std::move(task)), source_(std::move(source)), dispatcher_(std::move(dispatcher)) {}
+
+  ~PrintJob() {
+    if (operation_) {
+      g_signal_handlers_disconnect_by_data(operation_, this);
+      g_object_unref(operation_);
+    }
+  }
+
+  // Runs the operation from the desktop's loop and says whether it began.
+  Threading::Task<bool> Start(GtkWindow* parent, const std::filesystem::path& exportFile) {
+    self_ = shared_from_this();
+    operation_ = gtk_print_operation_new();
+    gtk_print_operation_set_job_name(operation_, task_->Title().c_str());
+    GtkPageSetup* setup = gtk_page_setup_new();
+    gtk_page_setup_set_orientation(setup, task_->Options()->Orientation() == UI::PrintOrientation::Landscape
+                                              ? GTK_PAGE_ORIENTATION_LANDSCAPE
+                                              : GTK_PAGE_ORIENTATION_PORTRAIT);
+    gtk_print_operation_set_default_page_setup(operation_, setup);
+    g_object_unref(setup);
+    gtk_print_operation_set_unit(operation_, GTK_UNIT_POINTS);
+    gtk_print_operation_set_allow_async(operation_, TRUE);
+    if (!exportFile.empty()) gtk_print_operation_set_export_filename(operation_, exportFile.c_str());
+    action_ = exportFile.empty() ? GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG : GTK_PRINT_OPERATION_ACTION_EXPORT;
+    parent_ = parent;
+
+    Connect("begin-print", G_CALLBACK(+[](GtkPrintOperation*, GtkPrintContext* context, PrintJob* self) {
+      self->OnBeginPrint(context);
+    }));
+    Connect("paginate", G_CALLBACK(+[](GtkPrintOperation*, GtkPrintContext*, PrintJob* self) -> gboolean {
+      return self->OnPaginate();
+    }));
+    Connect("draw-page", G_CALLBACK(+[](GtkPrintOperation*, GtkPrintContext* context, gint page, PrintJob* self) {
+      self->OnDrawPage(context, page);
+    }));
+    Connect("end-print", G_CALLBACK(+[](GtkPrintOperation*, GtkPrintContext* context, PrintJob* self) {
+      self->OnEndPrint(context);
+    }));
+    Connect("done", G_CALLBACK(+[](GtkPrintOperation*, GtkPrintOperationResult result, PrintJob* self) {
+      self->OnDone(result);
+    }));
+    Connect("status-changed", G_CALLBACK(+[](GtkPrintOperation*, PrintJob* self) { self->OnStatusChanged(); }));
+
+    // Not from within dispatcher work: an export runs GTK's own loop until the file is written,
+    // and that loop must go on running the dispatcher, which draws the pages.
+    g_idle_add_full(G_PRIORITY_DEFAULT, [](gpointer data) -> gboolean {
+      static_cast<PrintJob*>(data)->Run();
+      return G_SOURCE_REMOVE;
+    }, this, nullptr);
+    return shown_.GetTask();
+  }
+
+ private:
+  template <class F>
+  void Connect(const char* signal, F callback) {
+    g_signal_connect(operation_, signal, callback, this);
+  }
+
+  void Run() {
+    auto keep = shared_from_this();
+    GError* error = nullptr;
+    auto result = gtk_print_operation_run(operation_, action_, parent_, &error);
+    if (error) g_error_free(error);  // "done" has it too
+    shown_.TrySetResult(result != GTK_PRINT_OPERATION_RESULT_ERROR);
+  }
+
+  void OnBeginPrint(GtkPrintContext* context) {
+    page_ = Describe(context);
+    const auto& options = task_->Options();
+    options->PageDescription(page_);
+    try {
+      source_->Paginate(options);
+    } catch (...) {
+      failure_ = Runtime::MessageOf(std::current_exception());
+      rendered_ = true;
+      return;
+    }
+    DrawPagesAsync();
+  }
+
+  UI::PrintPageDescription Describe(GtkPrintContext* context) const {
+    GtkPageSetup* setup = gtk_print_context_get_page_setup(context);
+    UI::PrintPageDescription page;
+    page.PageSize = {gtk_page_setup_get_paper_width(setup, GTK_UNIT_POINTS) * ViewUnitsPerPoint,
+                     gtk_page_setup_get_paper_height(setup, GTK_UNIT_POINTS) * ViewUnitsPerPoint};
+    const auto [left, top] = PrintableCorner(setup);
+    page.ImageableRect = UI::Rect(left * ViewUnitsPerPoint, top * ViewUnitsPerPoint,
+                                  gtk_print_context_get_width(context) * ViewUnitsPerPoint,
+                                  gtk_print_context_get_height(context) * ViewUnitsPerPoint);
+    page.DpiX = gtk_print_context_get_dpi_x(context);
+    page.DpiY = gtk_print_context_get_dpi_y(context);
+    // The context of a printer is measured in points whatever the printer does: its own
+    // resolution, when it has one, is in the settings the dialog made.
+    GtkPrintSettings* settings = gtk_print_operation_get_print_settings(operation_);
+    if (settings && gtk_print_settings_has_key(settings, GTK_PRINT_SETTINGS_RESOLUTION)) {
+      page.DpiX = std::max<double>(page.DpiX, gtk_print_settings_get_resolution_x(settings));
+      page.DpiY = std::max<double>(page.DpiY, gtk_print_settings_get_resolution_y(settings));
+    }
+    return page;
+  }
+
+  // On the dispatcher's thread; pictures may still be loading, so GTK asks again until done.
+  Threading::Task<void> DrawPagesAsync() {
+    auto keep = shared_from_this();
+    try {
+      auto elements = co_await source_->AddPages(task_->Options());
+      for (const auto& element : elements) pictures_.push_back(co_await UI::PrintPageRenderer::RenderAsync(element, page_));
+      if (pictures_.empty()) failure_ = "the document added no pages";
+    } catch (...) {
+      failure_ = Runtime::MessageOf(std::current_exception());
+    }
+    rendered_ = true;
+  }
+
+  gboolean OnPaginate() {
+    if (!rendered_) return FALSE;
+    if (!failure_.empty()) {
+      gtk_print_operation_cancel(operation_);
+      return FALSE;
+    }
+    gtk_print_operation_set_n_pages(operation_, static_cast<gint>(pictures_.size()));
+    return TRUE;
+  }
+
+  void OnDrawPage(GtkPrintContext* context, gint page) {
+    if (page < 0 || static_cast<std::size_t>(page) >= pictures_.size()) return;
+    auto& picture = *pictures_[static_cast<std::size_t>(page)];
+    const int width = static_cast<int>(picture.PixelSize().width), height = static_cast<int>(picture.PixelSize().height);
+    // Premultiplied BGRA is cairo's ARGB32. The output refers to these pixels until it is finished,
+    // so the job keeps them to the end.
+    cairo_surface_t* image = cairo_image_surface_create_for_data(picture.Bits(), CAIRO_FORMAT_ARGB32, width, height,
+                                                                 static_cast<int>(picture.Stride()));
+    cairo_t* cr = gtk_print_context_get_cairo_context(context);
+    cairo_save(cr);
+    // The context's origin is the printable area's corner, in points.
+    cairo_scale(cr, gtk_print_context_get_width(context) / width, gtk_print_context_get_height(context) / height);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(image);
+  }
+
+  void OnEndPrint(GtkPrintContext* context) {
+    cairo_t* cr = gtk_print_context_get_cairo_context(context);
+    cairo_status_t status = cr ? cairo_status(cr) : CAIRO_STATUS_NULL_POINTER;
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(cairo_get_target(cr));
+    if (status != CAIRO_STATUS_SUCCESS && failure_.empty()) failure_ = cairo_status_to_string(status);
+  }
+
+  void OnDone(GtkPrintOperationResult result) {
+    switch (result) {
+      case GTK_PRINT_OPERATION_RESULT_ERROR: {
+        GError* error = nullptr;
+        gtk_print_operation_get_error(operation_, &error);
+        Fail(error ? error->message : "the print operation failed");
+        if (error) g_error_free(error);
+        return;
+      }
+      case GTK_PRINT_OPERATION_RESULT_CANCEL:
+        if (!failure_.empty()) Fail(failure_);
+        else Finish(PrintTaskCompletion::Canceled);
+        return;
+      case GTK_PRINT_OPERATION_RESULT_APPLY:
+        if (!failure_.empty()) Fail(failure_);
+        else if (gtk_print_operation_get_status(operation_) == GTK_PRINT_STATUS_SENDING_DATA) sending_ = true;
+        else OnSent();
+        return;
+      case GTK_PRINT_OPERATION_RESULT_IN_PROGRESS:
+        return;
+    }
+  }
+
+  // A printer's job is handed over after "done"; its status tells how that went.
+  void OnStatusChanged() {
+    if (sending_ && gtk_print_operation_get_status(operation_) != GTK_PRINT_STATUS_SENDING_DATA) OnSent();
+  }
+
+  void OnSent() {
+    sending_ = false;
+    if (gtk_print_operation_get_status(operation_) != GTK_PRINT_STATUS_FINISHED_ABORTED) {
+      Finish(PrintTaskCompletion::Submitted);
+      return;
+    }
+    GError* error = nullptr;
+    gtk_print_operation_get_error(operation_, &error);
+    Fail(error ? error->message : gtk_print_operation_get_status_string(operation_));
+    if (error) g_error_free(error);
+  }
+
+  void Fail(const std::string& why) {
+    Runtime::DiagnosticTrace::Write("DesktopPrintService: the print failed: " + why);
+    Finish(PrintTaskCompletion::Failed);
+  }
+
+  // The task hears from the dispatcher, outside GTK's signal, and the job goes after it.
+  void Finish(PrintTaskCompletion outcome) {
+    if (finished_) return;
+    finished_ = true;
+    dispatcher_->Post(Threading::DispatcherPriority::Normal, [self = std::move(self_), outcome] {
+      self->task_->ReportCompleted(outcome);
+    });
+  }
+
+  std::shared_ptr<UI::PrintTask> task_;
+  std::shared_ptr<UI::IPrintDocumentSource> source_;
+  std::shared_ptr<Threading::Dispatcher> dispatcher_;
+  std::shared_ptr<PrintJob> self_;
+  Threading::TaskCompletionSource<bool> shown_;
+  GtkPrintOperation* operation_ = nullptr;
+  GtkPrintOperationAction action_ = GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG;
+  GtkWindow* parent_ = nullptr;
+  UI::PrintPageDescription page_;
+  std::vector<std::shared_ptr<Graphics::Bitmap>> pictures_;
+  bool rendered_ = false;
+  bool sending_ = false;
+  bool finished_ = false;
+  std::string failure_;
+};
+
+}  // namespace
+
+DesktopPrintService::DesktopPrintService(const HostWindow* parent) : parent_(std::make_unique<Parent>()) {
+  if (!Desktop::IsOpen()) throw Runtime::InvalidOperationException("No desktop display is open.");
+  if (parent) {
+    parent_->window = parent->Internals().toplevel;
+    g_object_add_weak_pointer(G_OBJECT(parent_->window), reinterpret_cast<gpointer*>(&parent_->window));
+  }
+}
+
+DesktopPrintService::~DesktopPrintService() {
+  if (parent_->window)
+    g_object_remove_weak_pointer(G_OBJECT(parent_->window), reinterpret_cast<gpointer*>(&parent_->window));
+}
+
+void DesktopPrintService::ExportTo(std::filesystem::path file) { exportFile_ = std::move(file); }
+
+Threading::Task<bool> DesktopPrintService::ShowPrintUIAsync(std::shared_ptr<UI::PrintTask> task,
+                                                            std::shared_ptr<UI::IPrintDocumentSource> source) {
+  if (!task) throw Runtime::ArgumentNullException("task");
+  if (!source) throw Runtime::ArgumentNullException("source");
+  auto dispatcher = Threading::Dispatcher::ForCurrentThread();
+  if (!dispatcher) throw Runtime::InvalidOperationException("Printing starts on the user-interface thread.");
+  auto job = std::make_shared<PrintJob>(std::move(task), std::move(source), std::move(dispatcher));
+  co_return co_await job->Start(parent_->window ? GTK_WINDOW(parent_->window) : nullptr, exportFile_);
+}
+
+}  // namespace Platform::Host
