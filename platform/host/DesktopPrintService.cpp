@@ -63,7 +63,7 @@ class PrintJob : public std::enable_shared_from_this<PrintJob> {
   }
 
   // Runs the operation from the desktop's loop and says whether it began.
-  Threading::Task<bool> Start(GtkWindow* parent, const std::filesystem::path& exportFile) {
+  Threading::Task<bool> Start(GtkWindow* parent, DesktopPrintService::Action action, const std::filesystem::path& file) {
     self_ = shared_from_this();
     operation_ = gtk_print_operation_new();
     gtk_print_operation_set_job_name(operation_, task_->Title().c_str());
@@ -75,8 +75,12 @@ class PrintJob : public std::enable_shared_from_this<PrintJob> {
     g_object_unref(setup);
     gtk_print_operation_set_unit(operation_, GTK_UNIT_POINTS);
     gtk_print_operation_set_allow_async(operation_, TRUE);
-    if (!exportFile.empty()) gtk_print_operation_set_export_filename(operation_, exportFile.c_str());
-    action_ = exportFile.empty() ? GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG : GTK_PRINT_OPERATION_ACTION_EXPORT;
+    if (action == DesktopPrintService::Action::Export) {
+      gtk_print_operation_set_export_filename(operation_, file.c_str());
+      action_ = GTK_PRINT_OPERATION_ACTION_EXPORT;
+    } else if (!file.empty()) {
+      OfferFilePrinter(file);
+    }
     parent_ = parent;
 
     Connect("begin-print", G_CALLBACK(+[](GtkPrintOperation*, GtkPrintContext* context, PrintJob* self) {
@@ -87,9 +91,6 @@ class PrintJob : public std::enable_shared_from_this<PrintJob> {
     }));
     Connect("draw-page", G_CALLBACK(+[](GtkPrintOperation*, GtkPrintContext* context, gint page, PrintJob* self) {
       self->OnDrawPage(context, page);
-    }));
-    Connect("end-print", G_CALLBACK(+[](GtkPrintOperation*, GtkPrintContext* context, PrintJob* self) {
-      self->OnEndPrint(context);
     }));
     Connect("done", G_CALLBACK(+[](GtkPrintOperation*, GtkPrintOperationResult result, PrintJob* self) {
       self->OnDone(result);
@@ -109,6 +110,18 @@ class PrintJob : public std::enable_shared_from_this<PrintJob> {
   template <class F>
   void Connect(const char* signal, F callback) {
     g_signal_connect(operation_, signal, callback, this);
+  }
+
+  void OfferFilePrinter(const std::filesystem::path& file) {
+    GtkPrintSettings* settings = gtk_print_settings_new();
+    gtk_print_settings_set_printer(settings, "Print to File");
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+    if (gchar* uri = g_filename_to_uri(file.c_str(), nullptr, nullptr)) {
+      gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+      g_free(uri);
+    }
+    gtk_print_operation_set_print_settings(operation_, settings);
+    g_object_unref(settings);
   }
 
   void Run() {
@@ -193,13 +206,6 @@ class PrintJob : public std::enable_shared_from_this<PrintJob> {
     cairo_paint(cr);
     cairo_restore(cr);
     cairo_surface_destroy(image);
-  }
-
-  void OnEndPrint(GtkPrintContext* context) {
-    cairo_t* cr = gtk_print_context_get_cairo_context(context);
-    cairo_status_t status = cr ? cairo_status(cr) : CAIRO_STATUS_NULL_POINTER;
-    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(cairo_get_target(cr));
-    if (status != CAIRO_STATUS_SUCCESS && failure_.empty()) failure_ = cairo_status_to_string(status);
   }
 
   void OnDone(GtkPrintOperationResult result) {
@@ -287,7 +293,11 @@ DesktopPrintService::~DesktopPrintService() {
     g_object_remove_weak_pointer(G_OBJECT(parent_->window), reinterpret_cast<gpointer*>(&parent_->window));
 }
 
-void DesktopPrintService::ExportTo(std::filesystem::path file) { exportFile_ = std::move(file); }
+void DesktopPrintService::UseForTests(Action action, std::filesystem::path file) {
+  if (action == Action::Export && file.empty()) throw Runtime::ArgumentException("An export needs a file.", "file");
+  action_ = action;
+  file_ = std::move(file);
+}
 
 Threading::Task<bool> DesktopPrintService::ShowPrintUIAsync(std::shared_ptr<UI::PrintTask> task,
                                                             std::shared_ptr<UI::IPrintDocumentSource> source) {
@@ -296,7 +306,7 @@ Threading::Task<bool> DesktopPrintService::ShowPrintUIAsync(std::shared_ptr<UI::
   auto dispatcher = Threading::Dispatcher::ForCurrentThread();
   if (!dispatcher) throw Runtime::InvalidOperationException("Printing starts on the user-interface thread.");
   auto job = std::make_shared<PrintJob>(std::move(task), std::move(source), std::move(dispatcher));
-  co_return co_await job->Start(parent_->window ? GTK_WINDOW(parent_->window) : nullptr, exportFile_);
+  co_return co_await job->Start(parent_->window ? GTK_WINDOW(parent_->window) : nullptr, action_, file_);
 }
 
 }  // namespace Platform::Host

@@ -25,9 +25,11 @@ class DesktopPrintService final : public UI::IPrintService {
   DesktopPrintService(const DesktopPrintService&) = delete;
   DesktopPrintService& operator=(const DesktopPrintService&) = delete;
 
-  // For tests, which have no one at the dialog: a non-empty `file` makes every print an export
-  // of the default page setup to that PDF file, without a dialog.
-  void ExportTo(std::filesystem::path file);
+  // For tests, which have no one at the dialog. Export writes every print to `file` as a PDF of
+  // the default page setup, without a dialog; Dialog shows the dialog, and a non-empty `file`
+  // makes the desktop's file printer its first choice, writing there.
+  enum class Action { Dialog, Export };
+  void UseForTests(Action action, std::filesystem::path file = {});
 
   Threading::Task<bool> ShowPrintUIAsync(std::shared_ptr<UI::PrintTask> task,
                                          std::shared_ptr<UI::IPrintDocumentSource> source) override;
@@ -36,7 +38,8 @@ class DesktopPrintService final : public UI::IPrintService {
 
  private:
   std::unique_ptr<Parent> parent_;
-  std::filesystem::path exportFile_;
+  Action action_ = Action::Dialog;
+  std::filesystem::path file_;
 };
 
 }  // namespace Platform::Host

@@ -89,6 +89,19 @@ class PictureApp {
   Platform::Runtime::EventToken token_;
 };
 
+using Action = Platform::Host::DesktopPrintService::Action;
+
+// How a test prints: an export without a dialog, or the dialog answered with Return, which
+// prints to the file printer the service offers first.
+struct Route {
+  Action action;
+  std::filesystem::path file;
+};
+
+std::string Name(const Route& route) {
+  return (route.action == Action::Export ? "export to " : "dialog to ") + route.file.filename().string();
+}
+
 class DesktopPrintServiceTest : public Testing::DesktopTest {
  protected:
   void SetUp() override {
@@ -97,9 +110,23 @@ class DesktopPrintServiceTest : public Testing::DesktopTest {
     PrintManager::InstallService(service);
   }
 
-  // Prints and runs the desktop's loop until the task has its outcome.
-  PrintTaskCompletion PrintAndWait(PictureApp& app) {
+  // The print dialog's window, once it is up.
+  std::string FindDialog() {
+    std::string found;
+    EXPECT_EQ(Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Print$"}, &found, {}, Serve::Yes), 0);
+    return found.substr(0, found.find('\n'));
+  }
+  void Press(const std::string& window, const std::string& key) {
+    ASSERT_FALSE(window.empty()) << "no dialog";
+    ASSERT_EQ(Run({"xdotool", "windowfocus", "--sync", window}), 0);
+    ASSERT_EQ(Run({"xdotool", "key", "--clearmodifiers", key}), 0);
+  }
+
+  // Prints as `route` says, and runs the desktop's loop until the task has its outcome.
+  PrintTaskCompletion PrintAndWait(PictureApp& app, const Route& route) {
+    service->UseForTests(route.action, route.file);
     auto shown = PrintManager::ShowPrintUIAsync();
+    if (route.action == Action::Dialog) Press(FindDialog(), "Return");
     EXPECT_TRUE(WaitFor([&] { return !app.completions.empty(); }, std::chrono::seconds(30))) << "no outcome";
     EXPECT_TRUE(shown.IsCompleted());
     EXPECT_EQ(app.completions.size(), 1u);
@@ -138,17 +165,19 @@ Rect InkBounds(const Platform::Imaging::PixelBuffer& page) {
   return right > left ? Rect(left, top, right - left, bottom - top) : Rect();
 }
 
-TEST_F(DesktopPrintServiceTest, AnExportedPictureFillsThePrintableAreaOfAPageInItsOrientation) {
+TEST_F(DesktopPrintServiceTest, APictureFillsThePrintableAreaOfAPageInItsOrientation) {
   struct Case {
     std::uint32_t width;
     std::uint32_t height;
+    Route route;
   };
-  for (const Case& c : {Case{40, 60}, Case{60, 40}}) {
-    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    const auto pdf = temp.Path() / ("picture " + std::to_string(c.width) + ".pdf");
-    service->ExportTo(pdf);
+  for (const Case& c : {Case{40, 60, {Action::Export, temp.Path() / "portrait.pdf"}},
+                        Case{60, 40, {Action::Export, temp.Path() / "landscape.pdf"}},
+                        Case{60, 40, {Action::Dialog, temp.Path() / "chosen in the dialog.pdf"}}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + ", " + Name(c.route));
+    const auto& pdf = c.route.file;
     PictureApp app(c.width, c.height);
-    ASSERT_EQ(PrintAndWait(app), PrintTaskCompletion::Submitted);
+    ASSERT_EQ(PrintAndWait(app, c.route), PrintTaskCompletion::Submitted);
 
     // The page the task was told of is the page in the file, turned as the picture is.
     const auto page = app.task->Options()->GetPageDescription(1);
@@ -190,31 +219,28 @@ TEST_F(DesktopPrintServiceTest, AnExportedPictureFillsThePrintableAreaOfAPageInI
 TEST_F(DesktopPrintServiceTest, ADialogClosedWithEscapeCompletesCanceled) {
   PictureApp app(60, 40);
   auto shown = PrintManager::ShowPrintUIAsync();
-  std::string found;
-  ASSERT_EQ(Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Print$"}, &found, {}, Serve::Yes), 0);
-  const std::string dialog = found.substr(0, found.find('\n'));
-  ASSERT_FALSE(dialog.empty());
+  const auto dialog = FindDialog();
   EXPECT_TRUE(shown.IsCompleted() && shown.Result()) << "the dialog is up and the dispatcher goes on";
   EXPECT_TRUE(app.completions.empty());
 
-  ASSERT_EQ(Run({"xdotool", "windowfocus", "--sync", dialog}), 0);
-  ASSERT_EQ(Run({"xdotool", "key", "--clearmodifiers", "Escape"}), 0);
+  Press(dialog, "Escape");
   ASSERT_TRUE(WaitFor([&] { return !app.completions.empty(); }, std::chrono::seconds(30)));
   EXPECT_EQ(app.completions, std::vector<PrintTaskCompletion>{PrintTaskCompletion::Canceled});
   EXPECT_EQ(app.addPagesAsked, 0) << "nothing was drawn";
 }
 
-TEST_F(DesktopPrintServiceTest, ExportingWhereNoFileCanBeWrittenCompletesFailedAndSaysWhy) {
+TEST_F(DesktopPrintServiceTest, PrintingWhereNoFileCanBeWrittenCompletesFailedAndSaysWhy) {
   {
     std::ofstream file(temp.Path() / "a file");
   }
-  for (const auto& folder : {temp.Path() / "missing folder", temp.Path() / "a file"}) {
-    SCOPED_TRACE(folder.filename().string());
+  for (const Route& route : {Route{Action::Export, temp.Path() / "missing folder" / "out.pdf"},
+                             Route{Action::Export, temp.Path() / "a file" / "out.pdf"},
+                             Route{Action::Dialog, temp.Path() / "missing folder" / "out.pdf"}}) {
+    SCOPED_TRACE(Name(route) + " in " + route.file.parent_path().filename().string());
     Testing::TraceCapture trace;
-    service->ExportTo(folder / "out.pdf");
     PictureApp app(40, 60);
-    EXPECT_EQ(PrintAndWait(app), PrintTaskCompletion::Failed);
-    EXPECT_FALSE(std::filesystem::exists(folder / "out.pdf"));
+    EXPECT_EQ(PrintAndWait(app, route), PrintTaskCompletion::Failed);
+    EXPECT_FALSE(std::filesystem::exists(route.file));
     const auto lines = trace.Lines();
     ASSERT_EQ(lines.size(), 1u);
     const std::string prefix = "DesktopPrintService: the print failed: ";
