@@ -2,7 +2,6 @@
 
 #include <gtk/gtk.h>
 
-#include <algorithm>
 #include <exception>
 #include <string>
 #include <utility>
@@ -45,6 +44,18 @@ std::pair<double, double> PrintableCorner(GtkPageSetup* setup) {
     case GTK_PAGE_ORIENTATION_PORTRAIT: break;
   }
   return {left, top};
+}
+
+bool IsVectorOutput(GtkPrintContext* context) {
+  cairo_t* cr = gtk_print_context_get_cairo_context(context);
+  switch (cr ? cairo_surface_get_type(cairo_get_target(cr)) : CAIRO_SURFACE_TYPE_IMAGE) {
+    case CAIRO_SURFACE_TYPE_PDF:
+    case CAIRO_SURFACE_TYPE_PS:
+    case CAIRO_SURFACE_TYPE_SVG:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // One print, from the dialog to its outcome. GTK's signals reach it by a plain pointer: it keeps
@@ -157,13 +168,10 @@ class PrintJob : public std::enable_shared_from_this<PrintJob> {
                                   gtk_print_context_get_height(context) * ViewUnitsPerPoint);
     page.DpiX = gtk_print_context_get_dpi_x(context);
     page.DpiY = gtk_print_context_get_dpi_y(context);
-    // The context of a printer is measured in points whatever the printer does: its own
-    // resolution, when it has one, is in the settings the dialog made.
-    GtkPrintSettings* settings = gtk_print_operation_get_print_settings(operation_);
-    if (settings && gtk_print_settings_has_key(settings, GTK_PRINT_SETTINGS_RESOLUTION)) {
-      page.DpiX = std::max<double>(page.DpiX, gtk_print_settings_get_resolution_x(settings));
-      page.DpiY = std::max<double>(page.DpiY, gtk_print_settings_get_resolution_y(settings));
-    }
+    // A printer's output keeps what is drawn as it is drawn (PDF or PostScript) and its context
+    // counts points, 72 to the inch, whatever the printer's own dots: a page drawn at that would
+    // print coarse, so it is drawn as finely as pages are drawn at all.
+    if (IsVectorOutput(context)) page.DpiX = page.DpiY = UI::PrintPageRenderer::MaximumDpi;
     return page;
   }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/PrintDocument.h"
 #include "platform/ui/PrintManager.h"
+#include "platform/ui/PrintPageRenderer.h"
 #include "tests/platform/host/DesktopTest.h"
 #include "tests/support/GlobalSlots.h"
 #include "tests/support/PdfFiles.h"
@@ -188,6 +189,14 @@ TEST_F(DesktopPrintServiceTest, APictureFillsThePrintableAreaOfAPageInItsOrienta
     EXPECT_EQ(boxes[0].Width > boxes[0].Height, c.width > c.height);
     ASSERT_GT(page.ImageableRect.X, 4);
     ASSERT_GT(page.ImageableRect.Y, 4);
+
+    // The output keeps the page as drawn: it was drawn as finely as pages are, over the printable area.
+    EXPECT_EQ(page.DpiX, PrintPageRenderer::MaximumDpi);
+    const auto pictures = Testing::PdfPictures(pdf);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_NEAR(pictures[0].Width, page.ImageableRect.Width * 300 / 96, 1);
+    EXPECT_NEAR(pictures[0].Height, page.ImageableRect.Height * 300 / 96, 1);
+    EXPECT_NEAR(pictures[0].PpiX, 300, 1);
 
     // At 72 DPI a pixel of the rasterised page is a point.
     const auto png = temp.Path() / "page.png";
