@@ -71,6 +71,7 @@ class PrintJob : public std::enable_shared_from_this<PrintJob> {
       g_signal_handlers_disconnect_by_data(operation_, this);
       g_object_unref(operation_);
     }
+    if (parent_) g_object_unref(parent_);
   }
 
   // Runs the operation from the desktop's loop and says whether it began.
@@ -92,7 +93,8 @@ class PrintJob : public std::enable_shared_from_this<PrintJob> {
     } else if (!file.empty()) {
       OfferFilePrinter(file);
     }
-    parent_ = parent;
+    // GTK keeps the parent by a plain pointer while the print runs.
+    if (parent) parent_ = GTK_WINDOW(g_object_ref(parent));
 
     Connect("begin-print", G_CALLBACK(+[](GtkPrintOperation*, GtkPrintContext* context, PrintJob* self) {
       self->OnBeginPrint(context);

@@ -63,7 +63,7 @@ class PictureApp {
     });
     document->AddPages.add([this, image](const auto&, const AddPagesEventArgs&) {
       ++addPagesAsked;
-      document->AddPage(image);
+      if (addsThePicture) document->AddPage(image);
       document->AddPagesComplete();
     });
     token_ = PrintManager::GetForCurrentView()->PrintTaskRequested.add(
@@ -85,6 +85,7 @@ class PictureApp {
   std::shared_ptr<PrintTask> task;
   std::vector<PrintTaskCompletion> completions;
   int addPagesAsked = 0;
+  bool addsThePicture = true;
 
  private:
   Platform::Runtime::EventToken token_;
@@ -256,6 +257,16 @@ TEST_F(DesktopPrintServiceTest, PrintingWhereNoFileCanBeWrittenCompletesFailedAn
     EXPECT_EQ(lines[0].rfind(prefix, 0), 0u) << lines[0];
     EXPECT_GT(lines[0].size(), prefix.size()) << "the reason is given";
   }
+}
+
+TEST_F(DesktopPrintServiceTest, ADocumentThatAddsNoPagesCompletesFailed) {
+  Testing::TraceCapture trace;
+  const Route route{Action::Export, temp.Path() / "empty.pdf"};
+  PictureApp app(40, 60);
+  app.addsThePicture = false;
+  EXPECT_EQ(PrintAndWait(app, route), PrintTaskCompletion::Failed);
+  EXPECT_EQ(app.addPagesAsked, 1);
+  EXPECT_EQ(trace.Lines(), std::vector<std::string>{"DesktopPrintService: the print failed: the document added no pages"});
 }
 
 }  // namespace
