@@ -217,10 +217,12 @@ TEST_F(DesktopPrintServiceTest, APictureFillsThePrintableAreaOfAPageInItsOrienta
       double y;
       Pixel expected;
     };
-    for (const Spot& spot : {Spot{left + width / 4, top + height / 4, kRed}, Spot{left + width * 3 / 4, top + height / 4, kGreen},
-                             Spot{left + width / 4, top + height * 3 / 4, kBlue},
-                             Spot{left + width * 3 / 4, top + height * 3 / 4, kYellow}}) {
-      const auto pixel = Testing::PixelAt(raster.Pixels, static_cast<std::uint32_t>(spot.x), static_cast<std::uint32_t>(spot.y));
+    for (const Spot& spot :
+         {Spot{left + width / 4, top + height / 4, kRed}, Spot{left + width * 3 / 4, top + height / 4, kGreen},
+          Spot{left + width / 4, top + height * 3 / 4, kBlue},
+          Spot{left + width * 3 / 4, top + height * 3 / 4, kYellow}}) {
+      const auto pixel =
+          Testing::PixelAt(raster.Pixels, static_cast<std::uint32_t>(spot.x), static_cast<std::uint32_t>(spot.y));
       EXPECT_TRUE(Near(pixel, spot.expected)) << "at " << spot.x << ", " << spot.y << ": " << Text(pixel);
     }
   }
@@ -240,9 +242,7 @@ TEST_F(DesktopPrintServiceTest, ADialogClosedWithEscapeCompletesCanceled) {
 }
 
 TEST_F(DesktopPrintServiceTest, PrintingWhereNoFileCanBeWrittenCompletesFailedAndSaysWhy) {
-  {
-    std::ofstream file(temp.Path() / "a file");
-  }
+  { std::ofstream file(temp.Path() / "a file"); }
   for (const Route& route : {Route{Action::Export, temp.Path() / "missing folder" / "out.pdf"},
                              Route{Action::Export, temp.Path() / "a file" / "out.pdf"},
                              Route{Action::Dialog, temp.Path() / "missing folder" / "out.pdf"}}) {
@@ -266,7 +266,8 @@ TEST_F(DesktopPrintServiceTest, ADocumentThatAddsNoPagesCompletesFailed) {
   app.addsThePicture = false;
   EXPECT_EQ(PrintAndWait(app, route), PrintTaskCompletion::Failed);
   EXPECT_EQ(app.addPagesAsked, 1);
-  EXPECT_EQ(trace.Lines(), std::vector<std::string>{"DesktopPrintService: the print failed: the document added no pages"});
+  EXPECT_EQ(trace.Lines(),
+            std::vector<std::string>{"DesktopPrintService: the print failed: the document added no pages"});
 }
 
 }  // namespace
