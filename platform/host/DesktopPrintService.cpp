@@ -20,7 +20,7 @@ struct DesktopPrintService::Parent {
 DesktopPrintService::DesktopPrintService(const HostWindow* parent) : parent_(std::make_unique<Parent>()) {
   if (!Desktop::IsOpen()) throw Runtime::InvalidOperationException("No desktop display is open.");
   if (parent) {
-    parent_->window = parent->Internals().toplevel;
+    parent_->window = parent->Internal().toplevel;
     g_object_add_weak_pointer(G_OBJECT(parent_->window), reinterpret_cast<gpointer*>(&parent_->window));
   }
 }

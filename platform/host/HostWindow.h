@@ -51,8 +51,8 @@ class HostWindow {
   bool HasDamageToPaint() const;
 
   struct Impl;
-  // For the host's own dialogs, which stay above this window.
-  const Impl& Internals() const noexcept { return *impl_; }
+  // For the host's own services, whose dialogs sit over this window.
+  Impl& Internal() const { return *impl_; }
 
  private:
   std::unique_ptr<Impl> impl_;
