@@ -107,13 +107,14 @@ int Program::Main(const std::vector<std::string>& arguments) {
       desktop = std::make_unique<Platform::Host::MainLoop>(dispatcher);
       shown = std::make_unique<Platform::Host::HostWindow>(window);
       loop = std::make_unique<ProcessLoop>(application, dispatcher, *desktop);
-      // Printing is supported while the desktop is there; headless, nothing prints.
-      Platform::UI::PrintManager::InstallService(std::make_shared<Platform::Host::DesktopPrintService>(shown.get()));
     }
+    // Printing is supported while the desktop is there; headless, nothing prints.
+    if (shown)
+      Platform::UI::PrintManager::InstallService(std::make_shared<Platform::Host::DesktopPrintService>(shown.get()));
     dispatcher->Post(Platform::Threading::DispatcherPriority::Normal,
                      [application, request = *request] { OnActivated(request, application); });
     status = loop->Run();
-    if (!headless) Platform::UI::PrintManager::InstallService(nullptr);
+    if (shown) Platform::UI::PrintManager::InstallService(nullptr);
   }
   // A new instance can start only once this one has let go of its socket.
   instance.reset();
