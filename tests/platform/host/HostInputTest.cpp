@@ -135,9 +135,7 @@ TEST_F(HostInputTest, ASidewaysWheelScrollsAcrossAndATouchpadsFractionsAddUp) {
   ASSERT_EQ(Tool({"click", "7"}), 0);
   Settle();
   EXPECT_EQ(viewer->HorizontalOffset(), 48);
-  ASSERT_EQ(Tool({"click", "7"}), 0);
-  ASSERT_EQ(Tool({"click", "6"}), 0);
-  ASSERT_EQ(Tool({"click", "7"}), 0);
+  for (const char* button : {"7", "6", "7"}) ASSERT_EQ(Tool({"click", button}), 0);
   Settle();
   EXPECT_EQ(viewer->HorizontalOffset(), 96);
   EXPECT_EQ(viewer->VerticalOffset(), 0);
