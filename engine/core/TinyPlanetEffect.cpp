@@ -64,6 +64,19 @@ float* PlanetScratch(std::size_t floats) {
   return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
 }
 
+// FastAtan2 for y ≥ 0 and x > 0, the same operations less those that do nothing there.
+[[gnu::always_inline]] inline __m128 PositiveAtan2(__m128 y, __m128 x) {
+  const __m128 big = _mm_max_ps(x, y);
+  const __m128 t = _mm_div_ps(_mm_min_ps(x, y), big), t2 = _mm_mul_ps(t, t);
+  __m128 p = _mm_mul_ps(t2, _mm_set1_ps(-0.01172120f));
+  p = _mm_mul_ps(t2, _mm_add_ps(_mm_set1_ps(0.05265332f), p));
+  p = _mm_mul_ps(t2, _mm_add_ps(_mm_set1_ps(-0.11643287f), p));
+  p = _mm_mul_ps(t2, _mm_add_ps(_mm_set1_ps(0.19354346f), p));
+  p = _mm_mul_ps(t2, _mm_add_ps(_mm_set1_ps(-0.33262347f), p));
+  const __m128 a = _mm_mul_ps(t, _mm_add_ps(_mm_set1_ps(0.99997726f), p));
+  return Select(_mm_cmpgt_ps(y, x), _mm_sub_ps(_mm_set1_ps(1.57079632679f), a), a);
+}
+
 // Rows (from the picture's top) and angles of columns from … to - 1 of the picture at height v,
 // into `rows` and `angles`; a short last group writes up to three more.
 void Place(const Planet& planet, float v, std::int32_t from, std::int32_t to, float* rows, float* angles) {
@@ -78,9 +91,14 @@ void Place(const Planet& planet, float v, std::int32_t from, std::int32_t to, fl
     const __m128i twice = _mm_add_epi32(_mm_set1_epi32(2 * x + 1 - w), lanes);
     const __m128 u = _mm_div_ps(_mm_cvtepi32_ps(twice), width);
     const __m128 rho = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(u, u), vv));
-    const __m128 stereo = _mm_mul_ps(_mm_set1_ps(2 / kPi), detail::FastAtan2(rho, zoom));
-    __m128 q = _mm_add_ps(stereo, _mm_mul_ps(linear, _mm_sub_ps(_mm_min_ps(_mm_div_ps(rho, twoZoom), one), stereo)));
-    q = _mm_add_ps(_mm_add_ps(q, _mm_mul_ps(fromTop, _mm_sub_ps(one, _mm_mul_ps(two, q)))), horizont);
+    const __m128 stereo = _mm_mul_ps(_mm_set1_ps(2 / kPi), PositiveAtan2(rho, zoom));
+    // A mix of weight 0 adds ±0: leaving it out gives the same bits.
+    __m128 q = stereo;
+    if (planet.linear != 0) {
+      q = _mm_add_ps(q, _mm_mul_ps(linear, _mm_sub_ps(_mm_min_ps(_mm_div_ps(rho, twoZoom), one), stereo)));
+    }
+    if (planet.fromTop != 0) q = _mm_add_ps(q, _mm_mul_ps(fromTop, _mm_sub_ps(one, _mm_mul_ps(two, q))));
+    q = _mm_add_ps(q, horizont);
     q = _mm_max_ps(_mm_min_ps(q, one), zero);
     _mm_storeu_ps(rows, _mm_mul_ps(_mm_sub_ps(one, q), height));
     _mm_storeu_ps(angles, detail::FastAtan2(u, minusV));
