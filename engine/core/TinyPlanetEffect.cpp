@@ -52,7 +52,7 @@ Planet PlanetOf(std::span<const float> k, const RectI& pic) {
           static_cast<float>(pic.Height())};
 }
 
-// Scratch rows a thread keeps between calls: samples' rows, then angles.
+// Scratch rows a thread keeps between calls: samples' rows, then angles (in turns).
 float* PlanetScratch(std::size_t floats) {
   thread_local std::vector<float> buffer;
   if (buffer.size() < floats) buffer.resize(floats);
@@ -77,8 +77,8 @@ float* PlanetScratch(std::size_t floats) {
   return Select(_mm_cmpgt_ps(y, x), _mm_sub_ps(_mm_set1_ps(1.57079632679f), a), a);
 }
 
-// Rows (from the picture's top) and angles of columns from … to - 1 of the picture at height v,
-// into `rows` and `angles`; a short last group writes up to three more.
+// Rows (from the picture's top) and angles in turns of columns from … to - 1 of the picture at
+// height v, into `rows` and `angles`; a short last group writes up to three more.
 void Place(const Planet& planet, float v, std::int32_t from, std::int32_t to, float* rows, float* angles) {
   const __m128 one = _mm_set1_ps(1), zero = _mm_setzero_ps(), two = _mm_set1_ps(2);
   const __m128 vv = _mm_set1_ps(v * v), minusV = _mm_set1_ps(-v), width = _mm_set1_ps(planet.width);
@@ -86,6 +86,7 @@ void Place(const Planet& planet, float v, std::int32_t from, std::int32_t to, fl
   const __m128 linear = _mm_set1_ps(planet.linear), fromTop = _mm_set1_ps(planet.fromTop);
   const __m128 horizont = _mm_set1_ps(planet.horizont), height = _mm_set1_ps(planet.height);
   const __m128i lanes = _mm_setr_epi32(0, 2, 4, 6);
+  const __m128 perTurn = _mm_set1_ps(2 * kPi);
   const std::int32_t w = static_cast<std::int32_t>(planet.width);
   for (std::int32_t x = from; x < to; x += 4, rows += 4, angles += 4) {
     const __m128i twice = _mm_add_epi32(_mm_set1_epi32(2 * x + 1 - w), lanes);
@@ -101,7 +102,7 @@ void Place(const Planet& planet, float v, std::int32_t from, std::int32_t to, fl
     q = _mm_add_ps(q, horizont);
     q = _mm_max_ps(_mm_min_ps(q, one), zero);
     _mm_storeu_ps(rows, _mm_mul_ps(_mm_sub_ps(one, q), height));
-    _mm_storeu_ps(angles, detail::FastAtan2(u, minusV));
+    _mm_storeu_ps(angles, _mm_div_ps(detail::FastAtan2(u, minusV), perTurn));
   }
 }
 
@@ -260,13 +261,13 @@ void TinyPlanetRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* r
   }
 
   const Source source{in.At(pic.left, pic.top), in.bitmap->Stride()};
-  const __m128 one = _mm_set1_ps(1), perTurn = _mm_set1_ps(2 * kPi);
+  const __m128 one = _mm_set1_ps(1);
   const __m128 turn = _mm_set1_ps(planet.turn - std::floor(planet.turn));
   const __m128 keep = _mm_set1_ps(1 - planet.seam), seam = _mm_set1_ps(planet.seam);
   const __m128 width = _mm_set1_ps(planet.width);
   for (std::int32_t i = 0; i < count; i += 4) {
     // In [-1/2, 3/2) before its whole turns go.
-    __m128 around = _mm_add_ps(_mm_div_ps(_mm_loadu_ps(angles + i), perTurn), turn);
+    __m128 around = _mm_add_ps(_mm_loadu_ps(angles + i), turn);
     around = _mm_sub_ps(around, SmallFloor(around));
     const __m128 s = _mm_mul_ps(around, keep);
     detail::SamplePairs4 cols, pairRows;
