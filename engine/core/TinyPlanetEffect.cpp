@@ -52,6 +52,7 @@ Planet PlanetOf(std::span<const float> k, const RectI& pic) {
           static_cast<float>(pic.Height())};
 }
 
+#if defined(__SSE2__)
 // Scratch rows a thread keeps between calls: samples' rows, then angles (in turns).
 float* PlanetScratch(std::size_t floats) {
   thread_local std::vector<float> buffer;
@@ -59,22 +60,8 @@ float* PlanetScratch(std::size_t floats) {
   return buffer.data();
 }
 
-#if defined(__SSE2__)
 [[gnu::always_inline]] inline __m128 Select(__m128 mask, __m128 yes, __m128 no) {
   return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
-}
-
-// FastAtan2 for y ≥ 0 and x > 0, the same operations less those that do nothing there.
-[[gnu::always_inline]] inline __m128 PositiveAtan2(__m128 y, __m128 x) {
-  const __m128 big = _mm_max_ps(x, y);
-  const __m128 t = _mm_div_ps(_mm_min_ps(x, y), big), t2 = _mm_mul_ps(t, t);
-  __m128 p = _mm_mul_ps(t2, _mm_set1_ps(-0.01172120f));
-  p = _mm_mul_ps(t2, _mm_add_ps(_mm_set1_ps(0.05265332f), p));
-  p = _mm_mul_ps(t2, _mm_add_ps(_mm_set1_ps(-0.11643287f), p));
-  p = _mm_mul_ps(t2, _mm_add_ps(_mm_set1_ps(0.19354346f), p));
-  p = _mm_mul_ps(t2, _mm_add_ps(_mm_set1_ps(-0.33262347f), p));
-  const __m128 a = _mm_mul_ps(t, _mm_add_ps(_mm_set1_ps(0.99997726f), p));
-  return Select(_mm_cmpgt_ps(y, x), _mm_sub_ps(_mm_set1_ps(1.57079632679f), a), a);
 }
 
 // Rows (from the picture's top) and angles in turns of columns from … to - 1 of the picture at
@@ -92,7 +79,7 @@ void Place(const Planet& planet, float v, std::int32_t from, std::int32_t to, fl
     const __m128i twice = _mm_add_epi32(_mm_set1_epi32(2 * x + 1 - w), lanes);
     const __m128 u = _mm_div_ps(_mm_cvtepi32_ps(twice), width);
     const __m128 rho = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(u, u), vv));
-    const __m128 stereo = _mm_mul_ps(_mm_set1_ps(2 / kPi), PositiveAtan2(rho, zoom));
+    const __m128 stereo = _mm_mul_ps(_mm_set1_ps(2 / kPi), detail::FastAtan2(rho, zoom));
     // A mix of weight 0 adds ±0: leaving it out gives the same bits.
     __m128 q = stereo;
     if (planet.linear != 0) {
@@ -230,17 +217,10 @@ struct FixedWeights {
   std::memcpy(out, &word, 4);
 }
 
-void TinyPlanetRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) {
-  const PixelRegion& in = args.inputs[0];
-  const RectI& out = args.output;
-  if (in.IsEmpty() || !detail::AllFinite(args.constants)) {
-    detail::CopyRow(in, out, y, row);
-    return;
-  }
+// Row y of the output, at height v of the picture.
+void PlanetRow(const PixelRegion& in, const RectI& out, const Planet& planet, float v, std::uint8_t* row) {
   const RectI& pic = in.rect;
-  const Planet planet = PlanetOf(args.constants, pic);
   const std::int32_t w = pic.Width(), h = pic.Height();
-  const float v = static_cast<float>(2 * std::int64_t{y - pic.top} + 1 - h) / planet.height;
   // Columns of the picture, from0 … to0 - 1; a mirror of column x is w - 1 - x.
   const std::int32_t from0 = out.left - pic.left, to0 = out.right - pic.left, count = to0 - from0;
   float* rows = PlanetScratch(2 * std::size_t(count) + 16);
@@ -303,17 +283,10 @@ void TinyPlanetRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* r
   }
 }
 #else
-void TinyPlanetRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) {
-  const PixelRegion& in = args.inputs[0];
-  const RectI& out = args.output;
-  if (in.IsEmpty() || !detail::AllFinite(args.constants)) {
-    detail::CopyRow(in, out, y, row);
-    return;
-  }
+// Row y of the output, at height v of the picture.
+void PlanetRow(const PixelRegion& in, const RectI& out, const Planet& planet, float v, std::uint8_t* row) {
   const RectI& pic = in.rect;
-  const Planet planet = PlanetOf(args.constants, pic);
-  const std::int32_t w = pic.Width(), h = pic.Height();
-  const float v = static_cast<float>(2 * std::int64_t{y - pic.top} + 1 - h) / planet.height;
+  const std::int32_t w = pic.Width();
   for (std::int32_t x = out.left; x < out.right; ++x) {
     const float u = static_cast<float>(2 * std::int64_t{x - pic.left} + 1 - w) / planet.width;
     const float rho = std::sqrt(u * u + v * v);
@@ -335,6 +308,17 @@ void TinyPlanetRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* r
   }
 }
 #endif
+
+void TinyPlanetRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) {
+  const PixelRegion& in = args.inputs[0];
+  if (in.IsEmpty() || !detail::AllFinite(args.constants)) {
+    detail::CopyRow(in, args.output, y, row);
+    return;
+  }
+  const Planet planet = PlanetOf(args.constants, in.rect);
+  PlanetRow(in, args.output, planet,
+            static_cast<float>(2 * std::int64_t{y - in.rect.top} + 1 - in.rect.Height()) / planet.height, row);
+}
 
 // The pixels whose samples may read a change: its rows are a band of radii (the height follows
 // the radius monotonically), its columns a few sectors (the turn, and the seam's second sample);
