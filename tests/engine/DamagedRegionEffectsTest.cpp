@@ -101,7 +101,16 @@ std::vector<Case> Cases() {
          auto e = EffectOn(TinyPlanetEffect::Definition(), p);
          e->SetValue(TinyPlanetEffect::Blur, 40.0f);
          return std::shared_ptr<Effect>(e);
-       }, false},
+       }, true},
+      {"tiny planet turned, inside out", [](auto p) {
+         auto e = EffectOn(TinyPlanetEffect::Definition(), p);
+         e->SetValue(TinyPlanetEffect::Rotate, 250.0f);
+         e->SetValue(TinyPlanetEffect::Blur, 90.0f);
+         e->SetValue(TinyPlanetEffect::Linear, 0.5f);
+         e->SetValue(TinyPlanetEffect::FromTop, 1.0f);
+         e->SetValue(TinyPlanetEffect::Horizont, 40.0f);
+         return std::shared_ptr<Effect>(e);
+       }, true},
       {"Sobel", [](auto p) { return std::shared_ptr<Effect>(EffectOn(SobelEffect::Definition(), p)); }, true},
       {"LUT", [](auto p) {
          auto e = EffectOn(LutEffect::Definition(), p);
@@ -184,4 +193,50 @@ TEST(DamagedRegionEffectsTest, ChangesAwayFromTheLineOrCircleStayWhereTheyAre) {
   const std::uint64_t lutBefore = lut->ContentVersion();
   Repaint(*table, {0, 0, 2, 2}, 5);
   EXPECT_FALSE(lut->ChangedSince(lutBefore, scale));
+}
+
+// Every output pixel of a tiny planet that a change moves lies in the region it maps the change
+// to, whatever its settings; a small change away from the seam maps to a small part of it.
+TEST(DamagedRegionEffectsTest, TinyPlanetChangesStayInsideTheirRegion) {
+  const EffectScale scale{};
+  struct Settings {
+    float zoom, rotate, blur, linear, fromTop, horizont;
+  };
+  const Settings table[] = {{50, 100, 50, 0, 0, 50},  {20, 0, 0, 0, 0, 50},    {100, 37, 100, 1, 0, 80},
+                            {5, 300, 30, 0.3f, 0.5f, 50}, {70, -90, 80, 0, 0.8f, 20}, {1000, 180, 0, 0, 0, 150}};
+  const std::vector<RectI> patches = {{40, 28, 43, 31}, {0, 0, 3, 2},   {90, 60, 96, 64}, {47, 0, 49, 64},
+                                      {0, 30, 96, 31},  {70, 45, 74, 49}, {95, 10, 96, 12}, {10, 63, 12, 64}};
+  int smaller = 0;
+  for (const Settings& s : table) {
+    for (const RectI& patch : patches) {
+      SCOPED_TRACE(::testing::Message() << "zoom " << s.zoom << " rotate " << s.rotate << " patch " << patch.left
+                                        << "," << patch.top);
+      const auto picture = Picture(96);
+      const auto make = [&] {
+        auto e = EffectOn(TinyPlanetEffect::Definition(), picture);
+        const float values[] = {64, s.zoom, s.rotate, s.blur, s.linear, s.fromTop, s.horizont};
+        for (std::uint32_t i = 0; i < 7; ++i) e->SetValue(i, values[i]);
+        return e;
+      };
+      const auto kept = make();
+      const RectI all = kept->OutputBounds(scale);
+      const PixelRegion before = Whole(*make());
+      kept->Evaluate(all, scale);
+      const std::uint64_t version = kept->ContentVersion();
+      Repaint(*picture, patch, 9);
+      const auto region = kept->ChangedSince(version, scale);
+      ASSERT_TRUE(region);
+      EXPECT_TRUE(Inside(patch, *region));
+      const PixelRegion after = Whole(*make());
+      for (std::int32_t y = all.top; y < all.bottom; ++y) {
+        for (std::int32_t x = all.left; x < all.right; ++x) {
+          if (!(At(before, x, y) == At(after, x, y))) {
+            ASSERT_TRUE(Inside({x, y, x + 1, y + 1}, *region)) << "pixel " << x << "," << y;
+          }
+        }
+      }
+      if (&s == &table[0] && region->Width() * region->Height() * 4 < all.Width() * all.Height()) ++smaller;
+    }
+  }
+  EXPECT_GE(smaller, 4);
 }
