@@ -8,6 +8,7 @@
 #include "editor/document/DocumentServices.h"
 #include "network/Tandem.h"
 #include "pages/PageServices.h"
+#include "platform/host/web/WebAuthenticationWindow.h"
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Package.h"
 #include "shell/ProcessLoop.h"
@@ -26,6 +27,10 @@ void RegisterSubsystems() {
   Lumiva::AppManager::RegisterStartupHooks();
   LumivaPro::Views::RegisterStartupPages();
   LumivaPro::ShellStartup::ConnectRemotePictures();
+  LumivaPro::Program::SetSignInWindow([](const Platform::Host::HostWindow& shown, const std::filesystem::path& folder) {
+    return std::make_shared<Platform::Host::WebAuthenticationWindow>(
+        Platform::Host::WebAuthenticationWindow::Options{folder, &shown});
+  });
 }
 
 }  // namespace
