@@ -176,6 +176,36 @@ TEST_F(WebAuthenticationWindowTest, APageGoingAnywhereButHttpOrHttpsIsStoppedAnd
   }
 }
 
+TEST_F(WebAuthenticationWindowTest, TheSignInEndsWithTheProgramsWindow) {
+  Html("/login", "<p>Provider</p>");
+  auto task = Start(Address("/login"));
+  ASSERT_TRUE(Showing("/login"));
+  host.reset();
+  auto result = Outcome(task);
+  EXPECT_EQ(result.ResponseStatus, WebAuthenticationStatus::UserCancel);
+  EXPECT_EQ(result.ResponseData, "");
+}
+
+TEST_F(WebAuthenticationWindowTest, NewWindowsAndDownloadsAreRefused) {
+  // The whole page is a link to a new window; the page asks for /ready once it can be clicked.
+  Html("/login", "<body style='margin:0' onload=\"new Image().src = '/ready'\">"
+                 "<a href='/popup' target='_blank' style='display:block;width:100vw;height:100vh'>Help</a></body>");
+  auto task = Start(Address("/login"));
+  ASSERT_TRUE(WaitFor([&] { return server.CountRequests("/ready") > 0 && broker->NativeId() != 0; }, kPageTime));
+  ASSERT_EQ(Run({"xdotool", "mousemove", "--window", std::to_string(broker->NativeId()), "40", "40", "click", "1"}), 0);
+  ASSERT_TRUE(Traced("refused a new window"));
+  EXPECT_EQ(server.CountRequests("/popup"), 0u);
+  EXPECT_EQ(CloseAndWait(task).ResponseStatus, WebAuthenticationStatus::UserCancel);
+
+  server.Handle("GET", "/download", [](const auto&, httplib::Response& response) {
+    response.set_header("Content-Disposition", "attachment; filename=\"setup.bin\"");
+    response.set_content(std::string(64, 'x'), "application/octet-stream");
+  });
+  auto result = Outcome(Start(Address("/download")));
+  EXPECT_TRUE(Traced("refused a download from 127.0.0.1"));
+  EXPECT_EQ(result.ResponseStatus, WebAuthenticationStatus::ErrorHttp) << "nothing is left to show";
+}
+
 TEST_F(WebAuthenticationWindowTest, OneSignInRunsAtATime) {
   Html("/login", "<p>Provider</p>");
   auto first = Start(Address("/login"));
@@ -214,7 +244,13 @@ TEST_F(WebAuthenticationWindowTest, TheProvidersCookieIsKeptAcrossBrokersUntilIt
       return x.Name == y.Name && x.Value == y.Value && x.Domain == y.Domain && x.Path == y.Path;
     });
   };
+  // On the desktop's thread the call serves the desktop, not the dispatcher's work.
+  bool ran = false;
+  dispatcher->Post(Platform::Threading::DispatcherPriority::Normal, [&] { ran = true; });
   EXPECT_TRUE(same(broker->GetCookies(provider), expected));
+  EXPECT_FALSE(ran);
+  Settle();
+  EXPECT_TRUE(ran);
 
   broker = MakeBroker();
   EXPECT_TRUE(same(broker->GetCookies(provider), expected)) << "a new broker on the same folder still has it";
