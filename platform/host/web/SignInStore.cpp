@@ -130,13 +130,11 @@ gpointer Hold(F function) {
 }  // namespace
 
 SignInStore::SignInStore(WebKitCookieManager* manager, std::thread::id desktop)
-    : manager_(WEBKIT_COOKIE_MANAGER(g_object_ref(manager))), desktop_(desktop) {}
-
-SignInStore::~SignInStore() { g_object_unref(manager_); }
+    : manager_(WEBKIT_COOKIE_MANAGER(g_object_ref(manager)), g_object_unref), desktop_(desktop) {}
 
 std::vector<Net::BrokerCookie> SignInStore::Cookies(const std::string& address) {
   using Found = std::vector<Net::BrokerCookie>;
-  auto* manager = manager_;
+  auto manager = manager_;
   return Await<Found>(
       desktop_,
       [manager, address](std::function<void(Found)> deliver) {
@@ -154,19 +152,19 @@ std::vector<Net::BrokerCookie> SignInStore::Cookies(const std::string& address) 
           FreeCookies(cookies);
           deliver(std::move(found));
         };
-        webkit_cookie_manager_get_cookies(manager, address.c_str(), nullptr, &Callback<decltype(done)>::Run,
+        webkit_cookie_manager_get_cookies(manager.get(), address.c_str(), nullptr, &Callback<decltype(done)>::Run,
                                           Hold(std::move(done)));
       },
       "The sign-in window's cookie store did not give the cookies in time.");
 }
 
 void SignInStore::Delete(const Net::BrokerCookie& cookie) {
-  auto* manager = manager_;
+  auto manager = manager_;
   Await<bool>(
       desktop_,
       [manager, cookie](std::function<void(bool)> deliver) {
         // WebKit deletes a cookie equal in value too: the value is not part of what names one here.
-        auto listed = [manager, cookie, deliver](WebKitCookieManager* source, GAsyncResult* result) {
+        auto listed = [cookie, deliver](WebKitCookieManager* source, GAsyncResult* result) {
           auto cookies = TakeCookies(webkit_cookie_manager_get_all_cookies_finish(source, result, nullptr));
           CookieList named;
           for (auto* kept : cookies)
@@ -180,12 +178,12 @@ void SignInStore::Delete(const Net::BrokerCookie& cookie) {
               webkit_cookie_manager_delete_cookie_finish(source, result, nullptr);
               if (--*left == 0) deliver(true);
             };
-            webkit_cookie_manager_delete_cookie(manager, kept, nullptr, &Callback<decltype(deleted)>::Run,
+            webkit_cookie_manager_delete_cookie(source, kept, nullptr, &Callback<decltype(deleted)>::Run,
                                                 Hold(std::move(deleted)));
           }
           FreeCookies(cookies);
         };
-        webkit_cookie_manager_get_all_cookies(manager, nullptr, &Callback<decltype(listed)>::Run,
+        webkit_cookie_manager_get_all_cookies(manager.get(), nullptr, &Callback<decltype(listed)>::Run,
                                               Hold(std::move(listed)));
       },
       "The sign-in window's cookie store did not delete the cookie in time.");

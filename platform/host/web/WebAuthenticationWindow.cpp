@@ -87,7 +87,7 @@ struct WebAuthenticationWindow::State : std::enable_shared_from_this<State> {
   void OnLoadingChanged();
 
   std::thread::id desktop = std::this_thread::get_id();
-  GWeakRef owner;
+  GWeakRef owner{};
   WebKitWebsiteDataManager* data = nullptr;
   WebKitWebContext* context = nullptr;
   gulong downloadHandler = 0;

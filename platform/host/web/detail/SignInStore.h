@@ -2,6 +2,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,15 +16,13 @@ namespace Platform::Host::detail {
 class SignInStore {
  public:
   SignInStore(WebKitCookieManager* manager, std::thread::id desktop);
-  ~SignInStore();
-  SignInStore(const SignInStore&) = delete;
-  SignInStore& operator=(const SignInStore&) = delete;
 
   std::vector<Net::BrokerCookie> Cookies(const std::string& address);
   void Delete(const Net::BrokerCookie& cookie);
 
  private:
-  WebKitCookieManager* manager_;
+  // Held by every call under way too: one that ran out of time may still be answered later.
+  std::shared_ptr<WebKitCookieManager> manager_;
   std::thread::id desktop_;
 };
 

@@ -252,6 +252,12 @@ TEST_F(WebAuthenticationWindowTest, TheProvidersCookieIsKeptAcrossBrokersUntilIt
   Settle();
   EXPECT_TRUE(ran);
 
+  // From the dispatcher's work, as a log-out calls it.
+  std::vector<BrokerCookie> fromWork;
+  dispatcher->Post(Platform::Threading::DispatcherPriority::Normal, [&] { fromWork = broker->GetCookies(provider); });
+  Settle();
+  EXPECT_TRUE(same(fromWork, expected));
+
   broker = MakeBroker();
   EXPECT_TRUE(same(broker->GetCookies(provider), expected)) << "a new broker on the same folder still has it";
   // From another thread, while the desktop's loop runs.
