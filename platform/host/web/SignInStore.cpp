@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/host/web/WebAuthenticationWindow.h"
+#include "platform/host/web/detail/DesktopThread.h"
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Exceptions.h"
 
@@ -75,14 +76,7 @@ T Await(std::thread::id desktop, const std::function<void(std::function<void(T)>
       ServeOnce(deadline);
     }
   } else {
-    auto* call = new std::function<void()>([start, deliver] { start(deliver); });
-    g_main_context_invoke_full(
-        nullptr, G_PRIORITY_DEFAULT,
-        [](gpointer data) -> gboolean {
-          (*static_cast<std::function<void()>*>(data))();
-          return G_SOURCE_REMOVE;
-        },
-        call, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+    RunOnDesktop([start, deliver] { start(deliver); });
     std::unique_lock lock(answer->mutex);
     if (answer->arrived.wait_until(lock, deadline, [&] { return answer->value.has_value(); }))
       return std::move(*answer->value);

@@ -13,6 +13,7 @@
 
 #include "platform/host/Desktop.h"
 #include "platform/host/HostWindow.h"
+#include "platform/host/web/detail/DesktopThread.h"
 #include "platform/host/web/detail/SignInStore.h"
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Exceptions.h"
@@ -315,14 +316,7 @@ Threading::Task<WebAuthenticationResult> WebAuthenticationWindow::AuthenticateAs
   if (std::this_thread::get_id() == state_->desktop) {
     open();
   } else {
-    auto* call = new std::function<void()>(std::move(open));
-    g_main_context_invoke_full(
-        nullptr, G_PRIORITY_DEFAULT,
-        [](gpointer held) -> gboolean {
-          (*static_cast<std::function<void()>*>(held))();
-          return G_SOURCE_REMOVE;
-        },
-        call, [](gpointer held) { delete static_cast<std::function<void()>*>(held); });
+    detail::RunOnDesktop(std::move(open));
   }
   return task;
 }

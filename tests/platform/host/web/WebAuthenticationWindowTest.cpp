@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <atomic>
 #include <thread>
 
@@ -218,6 +219,13 @@ TEST_F(WebAuthenticationWindowTest, OneSignInRunsAtATime) {
 
   Redirect("/again", "/end?code=again");
   EXPECT_EQ(Outcome(Start(Address("/again"))).ResponseData, Address("/end?code=again"));
+}
+
+TEST_F(WebAuthenticationWindowTest, ASignInStartedOnAnotherThreadRunsOnTheDesktops) {
+  Redirect("/login", "/end?code=elsewhere");
+  std::optional<Task<WebAuthenticationResult>> task;
+  std::thread([&] { task = Start(Address("/login")); }).join();
+  EXPECT_EQ(Outcome(*task).ResponseData, Address("/end?code=elsewhere"));
 }
 
 TEST_F(WebAuthenticationWindowTest, OnlyAWebAddressCanStartASignIn) {
