@@ -18,6 +18,12 @@
 
 namespace {
 
+void BlockEndSignalsFirst(int, char**, char**) { LumivaPro::ProcessLoop::BlockEndSignals(); }
+
+// The web engine's library starts a thread while it loads, before main: the end signals are
+// blocked before any library's initialisers run, which an executable's pre-initialisers do.
+[[gnu::used, gnu::section(".preinit_array")]] void (*blockEndSignalsFirst)(int, char**, char**) = &BlockEndSignalsFirst;
+
 // Every subsystem's part of the application, before anything resolves a service or starts.
 void RegisterSubsystems() {
   LumivaPro::Analytics::ProvideServices();
