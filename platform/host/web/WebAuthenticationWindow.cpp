@@ -80,7 +80,7 @@ struct WebAuthenticationWindow::State : std::enable_shared_from_this<State> {
             Threading::TaskCompletionSource<WebAuthenticationResult> completion);
   // Ends the sign-in: the window hides at once and goes, and the result is given, once WebKit's
   // signal that decided it has returned.
-  void Finish(WebAuthenticationStatus status, std::string data = {}, std::uint32_t detail = 0);
+  void Finish(WebAuthenticationStatus status, std::string response = {}, std::uint32_t detail = 0);
   void Close();
 
   bool DecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
@@ -171,6 +171,8 @@ bool WebAuthenticationWindow::State::DecidePolicy(WebKitPolicyDecision* decision
     return true;
   }
   switch (type) {
+    // WebKit does not say which frame a navigation is for: the end address and the schemes are
+    // held to in every frame.
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
       auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
       std::string address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
