@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "platform/host/Desktop.h"
+#include "platform/host/DesktopPrintService.h"
 #include "platform/host/HostWindow.h"
 #include "platform/host/MainLoop.h"
 #include "platform/net/WebAuthenticationBroker.h"
@@ -14,6 +15,7 @@
 #include "platform/storage/ApplicationData.h"
 #include "platform/threading/Dispatcher.h"
 #include "platform/threading/Task.h"
+#include "platform/ui/PrintManager.h"
 #include "platform/ui/Window.h"
 #include "shell/Activation.h"
 #include "shell/App.h"
@@ -126,9 +128,13 @@ int Program::Main(const std::vector<std::string>& arguments) {
       loop = std::make_unique<ProcessLoop>(application, dispatcher, *desktop);
       RegisterSignInWindow(*shown);
     }
+    // Printing is supported while the desktop is there; headless, nothing prints.
+    if (shown)
+      Platform::UI::PrintManager::InstallService(std::make_shared<Platform::Host::DesktopPrintService>(shown.get()));
     dispatcher->Post(Platform::Threading::DispatcherPriority::Normal,
                      [application, request = *request] { OnActivated(request, application); });
     status = loop->Run();
+    if (shown) Platform::UI::PrintManager::InstallService(nullptr);
     // A sign-in still open ends with the window it opened over.
     if (shown) Platform::Net::WebAuthenticationBroker::Register(nullptr);
   }

@@ -193,17 +193,22 @@ bool HostWindow::Impl::OnLeave(GdkEventCrossing* event) {
 bool HostWindow::Impl::OnScroll(GdkEventScroll* event) {
   auto target = Target();
   if (!target) return TRUE;
-  std::int32_t delta = 0;
+  std::int32_t down = 0, across = 0;
   switch (event->direction) {
-    case GDK_SCROLL_UP: delta = WheelAccumulator::Step(true); break;
-    case GDK_SCROLL_DOWN: delta = WheelAccumulator::Step(false); break;
-    case GDK_SCROLL_SMOOTH: delta = wheel.AddSmooth(event->delta_y); break;
-    default: break;
+    case GDK_SCROLL_UP: down = wheel.Step(-1); break;
+    case GDK_SCROLL_DOWN: down = wheel.Step(1); break;
+    case GDK_SCROLL_LEFT: across = sidewaysWheel.Step(-1); break;
+    case GDK_SCROLL_RIGHT: across = sidewaysWheel.Step(1); break;
+    case GDK_SCROLL_SMOOTH:
+      down = wheel.AddSmooth(event->delta_y);
+      across = sidewaysWheel.AddSmooth(event->delta_x);
+      break;
   }
-  if (delta == 0) return TRUE;
   // With Shift held the element tree scrolls sideways.
   ReportModifiers(event->state);
-  target->Input().PointerWheelChanged(InputAt(reinterpret_cast<GdkEvent*>(event), event->x, event->y, penBarrel), delta);
+  auto input = InputAt(reinterpret_cast<GdkEvent*>(event), event->x, event->y, penBarrel);
+  if (down != 0) target->Input().PointerWheelChanged(input, down);
+  if (across != 0) target->Input().PointerWheelChanged(input, across, UI::Orientation::Horizontal);
   return TRUE;
 }
 
@@ -299,6 +304,7 @@ void HostWindow::Impl::OnFocusOut() {
   keysTakenByInputMethod.clear();
   penBarrel = false;
   wheel.Reset();
+  sidewaysWheel.Reset();
   if (inputMethodFocused) {
     gtk_im_context_focus_out(inputMethod);
     inputMethodFocused = false;

@@ -51,8 +51,8 @@ class HostWindow {
   bool HasDamageToPaint() const;
 
   struct Impl;
-  // The state behind the window, for the host's own windows that open over it.
-  const Impl& Internals() const { return *impl_; }
+  // For the host's own services, whose dialogs sit over this window.
+  Impl& Internal() const { return *impl_; }
 
  private:
   std::unique_ptr<Impl> impl_;

@@ -29,9 +29,7 @@ std::shared_ptr<AnimationTicker> AnimationTicker::ForCurrentThread() {
 AnimationTicker::AnimationTicker(std::shared_ptr<Threading::Dispatcher> dispatcher)
     : dispatcher_(dispatcher), clock_(dispatcher->Clock()) {}
 
-AnimationTicker::~AnimationTicker() {
-  if (timer_) clock_->Cancel(*timer_);
-}
+AnimationTicker::~AnimationTicker() { CancelTimer(); }
 
 Threading::Milliseconds AnimationTicker::Now() const { return clock_->Now(); }
 
@@ -45,25 +43,58 @@ Threading::Milliseconds AnimationTicker::Entry::Due() const {
 }
 
 void AnimationTicker::Add(const std::shared_ptr<Storyboard>& storyboard, Threading::Milliseconds start) {
-  Remove(*storyboard);
+  bool wasIdle = entries_.empty();
+  Erase(*storyboard);
   std::optional<Threading::Milliseconds> end;
   if (double length = storyboard->EndTime(); std::isfinite(length))
     end = start + Threading::Milliseconds(static_cast<std::int64_t>(std::ceil(length)));
   entries_.push_back({storyboard, start, 1, end});
   Schedule();
+  if (wasIdle) RunningChanged();
 }
 
 void AnimationTicker::Remove(const Storyboard& storyboard) {
+  bool wasRunning = !entries_.empty();
+  Erase(storyboard);
+  if (wasRunning && entries_.empty()) RunningChanged();
+}
+
+void AnimationTicker::Erase(const Storyboard& storyboard) {
   std::erase_if(entries_, [&](const Entry& entry) { return entry.storyboard.get() == &storyboard; });
 }
 
+void AnimationTicker::AddPacer() {
+  if (pacers_++ == 0) CancelTimer();
+}
+
+void AnimationTicker::RemovePacer() {
+  if (pacers_ > 0 && --pacers_ == 0) Schedule();
+}
+
+void AnimationTicker::CancelTimer() {
+  if (timer_) clock_->Cancel(*timer_);
+  timer_.reset();
+  timerDue_.reset();
+}
+
+void AnimationTicker::Tick() {
+  auto now = clock_->Now();
+  std::vector<std::shared_ptr<Storyboard>> running;
+  for (auto& entry : entries_) {
+    running.push_back(entry.storyboard);
+    // Should the timer take over again, it goes on from here.
+    while (entry.GridDue() <= now) ++entry.frame;
+  }
+  for (const auto& storyboard : running) storyboard->OnFrame(now);
+}
+
 void AnimationTicker::Schedule() {
-  if (entries_.empty()) return;
+  if (entries_.empty() || pacers_ > 0) return;
   auto due = std::min_element(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
                return a.Due() < b.Due();
              })->Due();
   if (timer_ && timerDue_ && *timerDue_ <= due) return;
-  if (timer_) clock_->Cancel(*timer_);
+  CancelTimer();
   std::weak_ptr<AnimationTicker> weak = weak_from_this();
   std::weak_ptr<Threading::Dispatcher> dispatcher = dispatcher_;
   timerDue_ = due;

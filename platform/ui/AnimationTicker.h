@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/runtime/Event.h"
 #include "platform/threading/Clock.h"
 
 namespace Platform::Threading {
@@ -19,6 +20,9 @@ class Storyboard;
 // clock. Each storyboard's frames fall at whole milliseconds from its own start (frame k at
 // ⌈k × 1000 / 60⌉), so 100 ms after Begin is a frame, and one more falls where it ends. Frames are timed work: between them nothing
 // waits in the dispatcher's queue, so an endless animation never keeps the queue busy.
+//
+// A host that shows frames at the display's pace takes them over while it paces: every running
+// storyboard then gets its frame on each Tick, at the dispatcher's time, and the timer rests.
 class AnimationTicker : public std::enable_shared_from_this<AnimationTicker> {
  public:
   // The calling thread's ticker; fails with an invalid-operation error where no dispatcher runs.
@@ -32,6 +36,13 @@ class AnimationTicker : public std::enable_shared_from_this<AnimationTicker> {
   void Remove(const Storyboard& storyboard);
   std::size_t RunningCount() const noexcept { return entries_.size(); }
 
+  void AddPacer();
+  void RemovePacer();
+  // A frame of the display.
+  void Tick();
+  // Storyboards started running where none ran, or the last one stopped.
+  Runtime::Event<> RunningChanged;
+
  private:
   struct Entry {
     std::shared_ptr<Storyboard> storyboard;
@@ -44,12 +55,15 @@ class AnimationTicker : public std::enable_shared_from_this<AnimationTicker> {
 
   void Schedule();
   void OnFrame();
+  void CancelTimer();
+  void Erase(const Storyboard& storyboard);
 
   std::weak_ptr<Threading::Dispatcher> dispatcher_;
   std::shared_ptr<Threading::IClock> clock_;
   std::vector<Entry> entries_;
   std::optional<Threading::IClock::TimerId> timer_;
   std::optional<Threading::Milliseconds> timerDue_;
+  int pacers_ = 0;
 };
 
 }  // namespace Platform::UI

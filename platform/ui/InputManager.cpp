@@ -386,15 +386,17 @@ void InputManager::PointerReleased(const PointerInput& input) {
   PruneManipulations();
 }
 
-void InputManager::PointerWheelChanged(const PointerInput& input, std::int32_t delta) {
+void InputManager::PointerWheelChanged(const PointerInput& input, std::int32_t delta, Orientation wheel) {
   window_.UpdateLayout();
   auto& state = StateOf(input);
   state.buttons.MouseWheelDelta = delta;
+  state.buttons.IsHorizontalMouseWheel = wheel == Orientation::Horizontal;
   state.buttons.PointerUpdateKind = PointerUpdateKind::Other;
   auto hit = HitTarget(input.Position);
   UpdateHover(state, hit);
   RaisePointer(state, EventTarget(state, hit), PointerEventKind::WheelChanged);
   state.buttons.MouseWheelDelta = 0;
+  state.buttons.IsHorizontalMouseWheel = false;
 }
 
 void InputManager::PointerCanceled(std::uint32_t pointerId) {

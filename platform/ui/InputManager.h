@@ -17,6 +17,7 @@
 #include "platform/ui/Rect.h"
 #include "platform/ui/ManipulationEventArgs.h"
 #include "platform/ui/ManipulationModes.h"
+#include "platform/ui/Orientation.h"
 #include "platform/ui/Pointer.h"
 #include "platform/ui/PointerInput.h"
 #include "platform/ui/PointerPoint.h"
@@ -55,7 +56,8 @@ class InputManager {
   void PointerPressed(const PointerInput& input);
   void PointerMoved(const PointerInput& input);
   void PointerReleased(const PointerInput& input);
-  void PointerWheelChanged(const PointerInput& input, std::int32_t delta);
+  // `delta` as PointerPointProperties::MouseWheelDelta has it, for a wheel of that orientation.
+  void PointerWheelChanged(const PointerInput& input, std::int32_t delta, Orientation wheel = Orientation::Vertical);
   // The host lost the pointer (a touch cancelled by the system).
   void PointerCanceled(std::uint32_t pointerId);
   // A hovering mouse left the window.

@@ -22,8 +22,10 @@ struct PointerPointProperties {
   bool IsLeftButtonPressed = false;
   bool IsRightButtonPressed = false;
   bool IsMiddleButtonPressed = false;
-  // Wheel steps of 120 per notch; positive away from the user.
+  // Wheel steps of 120 per notch; positive away from the user, or to the right for a sideways
+  // wheel.
   std::int32_t MouseWheelDelta = 0;
+  bool IsHorizontalMouseWheel = false;
   UI::PointerUpdateKind PointerUpdateKind = UI::PointerUpdateKind::Other;
   float Pressure = 0.5f;
   bool IsEraser = false;

@@ -97,11 +97,17 @@ bool ScrollViewer::ChangeView(std::optional<double> horizontalOffset, std::optio
 void ScrollViewer::OnPointerWheelChanged(PointerRoutedEventArgs& args) {
   ContentControl::OnPointerWheelChanged(args);
   if (args.Handled()) return;
-  auto delta = args.GetCurrentPoint(nullptr).Properties.MouseWheelDelta;
-  if (delta == 0) return;
-  // Away from the user shows what is above (or, with Shift or without a vertical axis, to the left).
-  double distance = -delta / 120.0 * InputThresholds::WheelNotchPixels;
-  bool horizontal = HasFlag(args.KeyModifiers(), VirtualKeyModifiers::Shift) || !UserScrolls(false);
+  auto wheel = args.GetCurrentPoint(nullptr).Properties;
+  if (wheel.MouseWheelDelta == 0) return;
+  // A sideways wheel turned to the right shows what is further right.
+  double distance = wheel.MouseWheelDelta / 120.0 * InputThresholds::WheelNotchPixels;
+  bool horizontal = wheel.IsHorizontalMouseWheel;
+  if (!horizontal) {
+    // Away from the user shows what is above (or, with Shift or without a vertical axis, to the left).
+    distance = -distance;
+    horizontal = HasFlag(args.KeyModifiers(), VirtualKeyModifiers::Shift) || !UserScrolls(false);
+  }
+  // A sideways wheel over a viewer that cannot scroll across is left to the viewers around it.
   if (!UserScrolls(horizontal)) return;
   if (horizontal) MoveTo(horizontalOffset_ + distance, verticalOffset_, zoomFactor_, false);
   else MoveTo(horizontalOffset_, verticalOffset_ + distance, zoomFactor_, false);

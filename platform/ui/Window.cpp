@@ -5,6 +5,7 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/threading/Dispatcher.h"
 #include "platform/threading/DispatcherTimer.h"
+#include "platform/ui/AnimationTicker.h"
 #include "platform/ui/CoreCursor.h"
 #include "platform/ui/DamageTracker.h"
 #include "platform/ui/DisplayInformation.h"
@@ -57,6 +58,10 @@ Window::Window(Token, Size size)
 
 Window::~Window() {
   if (frameTimer_) frameTimer_->Stop();
+  if (ticker_) {
+    ticker_->RunningChanged.remove(tickerRunning_);
+    ticker_->RemovePacer();
+  }
   // No events while the window goes away: the content simply stops being shown.
   std::function<void(UIElement&)> forget = [&](UIElement& element) {
     element.window_ = nullptr;
@@ -124,6 +129,7 @@ void Window::Activate() {
   VerifyAccess();
   visible_ = true;
   t_current = std::static_pointer_cast<Window>(shared_from_this());
+  UpdateAnimationPacing();
   Activated(shared_from_this(), Runtime::EventArgs{});
 }
 
@@ -144,6 +150,7 @@ void Window::Close() {
   if (closed_) return;
   closed_ = true;
   visible_ = false;
+  UpdateAnimationPacing();
   UpdateFrameTimer();
   // Owners hear of it first, so that no caller is left waiting on something that cannot close.
   for (const auto& layer : popups_->Layers()) {
@@ -270,6 +277,7 @@ void Window::RaiseLayoutUpdated() {
 void Window::RenderFrame() {
   VerifyAccess();
   if (closed_) return;
+  if (ticker_) ticker_->Tick();
   UpdateLayout();
   Rendering.event_(shared_from_this(), RenderingEventArgs(Now()));
 }
@@ -288,6 +296,28 @@ void Window::PaceFramesExternally() {
   VerifyAccess();
   externalFrames_ = true;
   if (frameTimer_) frameTimer_->Stop();
+  UpdateAnimationPacing();
+  UpdateFrameTimer();
+}
+
+bool Window::FramesWanted() const {
+  return !closed_ && (Rendering.HasHandlers() || (ticker_ && ticker_->RunningCount() > 0));
+}
+
+void Window::UpdateAnimationPacing() {
+  // Before the window is shown and after it closes no frames come: the timer drives the
+  // storyboards then.
+  bool pacing = externalFrames_ && visible_ && !closed_ && !dispatcher_.expired();
+  if (pacing == (ticker_ != nullptr)) return;
+  if (pacing) {
+    ticker_ = AnimationTicker::ForCurrentThread();
+    ticker_->AddPacer();
+    tickerRunning_ = ticker_->RunningChanged.add([this] { UpdateFrameTimer(); });
+  } else {
+    ticker_->RunningChanged.remove(tickerRunning_);
+    ticker_->RemovePacer();
+    ticker_.reset();
+  }
   UpdateFrameTimer();
 }
 

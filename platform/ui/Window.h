@@ -23,6 +23,7 @@ class DispatcherTimer;
 
 namespace Platform::UI {
 
+class AnimationTicker;
 class CoreCursor;
 class DamageTracker;
 class DisplayInformation;
@@ -82,8 +83,10 @@ class Window : public Runtime::Object {
   void FrameInterval(Threading::Milliseconds interval);
   // A host that paces frames by its display takes over from the frame timer: while FramesWanted()
   // holds it calls RenderFrame once a frame, and FramesWantedChanged tells it when that changes.
+  // While such a window is shown, its frames also drive the thread's storyboards, and a running
+  // storyboard wants frames.
   void PaceFramesExternally();
-  bool FramesWanted() const { return Rendering.HasHandlers() && !closed_; }
+  bool FramesWanted() const;
   Runtime::Event<const std::shared_ptr<Runtime::Object>&, const Runtime::EventArgs&> FramesWantedChanged;
   // The time on the dispatcher's clock.
   Threading::Milliseconds Now() const;
@@ -142,6 +145,7 @@ class Window : public Runtime::Object {
   void OnSubtreeDetached(UIElement& root);
   void RaiseLayoutUpdated();
   void UpdateFrameTimer();
+  void UpdateAnimationPacing();
   void InvalidateDrawing(UIElement& element);
   void SettleDamage();
 
@@ -164,6 +168,9 @@ class Window : public Runtime::Object {
   std::shared_ptr<Threading::DispatcherTimer> frameTimer_;
   bool externalFrames_ = false;
   bool framesWanted_ = false;
+  // The storyboards' ticker, while this window's frames pace it.
+  std::shared_ptr<AnimationTicker> ticker_;
+  Runtime::EventToken tickerRunning_{};
   std::unique_ptr<DamageTracker> damage_;
   // RenderRequested was raised for the present damage.
   bool renderRequested_ = false;

@@ -26,6 +26,25 @@ std::vector<PdfPageBox> PdfPageBoxes(const std::filesystem::path& pdf) {
   return boxes;
 }
 
+std::vector<PdfPicture> PdfPictures(const std::filesystem::path& pdf) {
+  auto list = RunProgram("pdfimages", {"-list", pdf.string()});
+  EXPECT_EQ(list.ExitCode, 0) << "pdfimages could not read " << pdf;
+  // Rows such as "   1     0 image     559   784  rgb     3   8  image  yes        6  0    72    72 6297B 0.5%".
+  std::vector<PdfPicture> pictures;
+  std::istringstream lines(list.Output);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream row(line);
+    PdfPicture picture;
+    std::string number, type, colour, components, bits, encoding, interpolated, object, generation;
+    if (!(row >> picture.Page >> number >> type >> picture.Width >> picture.Height >> colour >> components >> bits >>
+          encoding >> interpolated >> object >> generation >> picture.PpiX >> picture.PpiY) ||
+        type != "image")
+      continue;
+    pictures.push_back(picture);
+  }
+  return pictures;
+}
+
 bool RasterisePdfPage(const std::filesystem::path& pdf, int page, int dpi, const std::filesystem::path& png) {
   // pdftoppm adds ".png" to the name it is given.
   auto stem = png;

@@ -97,6 +97,7 @@ struct HostWindow::Impl {
   bool mouseHeld = false;
   bool penBarrel = false;
   WheelAccumulator wheel;
+  WheelAccumulator sidewaysWheel{UI::Orientation::Horizontal};
 };
 
 }  // namespace Platform::Host

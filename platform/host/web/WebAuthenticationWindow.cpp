@@ -275,7 +275,7 @@ WebAuthenticationWindow::WebAuthenticationWindow(Options options) : state_(std::
   if (!Desktop::IsOpen()) throw Runtime::InvalidOperationException("No desktop display is open.");
   if (options.dataFolder.empty())
     throw Runtime::ArgumentException("The sign-in window needs a folder for its store.", "dataFolder");
-  g_weak_ref_init(&state_->owner, options.owner ? detail::Toplevel(options.owner->Internals()) : nullptr);
+  g_weak_ref_init(&state_->owner, options.owner ? detail::Toplevel(options.owner->Internal()) : nullptr);
   MakePrivateFolder(options.dataFolder);
   auto cache = options.dataFolder / "Cache";
   state_->data = webkit_website_data_manager_new("base-data-directory", options.dataFolder.c_str(),

@@ -9,17 +9,23 @@
 #include "platform/ui/Border.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/DisplayInformation.h"
+#include "platform/ui/DoubleAnimation.h"
 #include "platform/ui/ElementRenderer.h"
 #include "platform/ui/ListViewBase.h"
 #include "platform/ui/MenuFlyout.h"
 #include "platform/ui/SolidColorBrush.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/SwapChainPanel.h"
 #include "platform/ui/TextBox.h"
+#include "tests/platform/host/DesktopEvents.h"
 #include "tests/platform/host/DesktopTest.h"
 #include "tests/platform/host/XServer.h"
 
 using namespace Platform::UI;
+using Lumiva::Testing::DesktopEvents;
 using Platform::Graphics::Bitmap;
+using namespace std::chrono_literals;
 using Platform::Runtime::Value;
 
 namespace {
@@ -113,6 +119,16 @@ class HostDrawingTest : public Lumiva::Testing::DesktopTest {
 
   std::string Suffix() const { return "_x" + std::to_string(Scale()); }
 
+  void ExpectShownAsRedrawn(int x, int y, int width, int height) {
+    auto shown = Screen(x, y, width, height);
+    auto redrawn = Redrawn(x, y, width, height);
+    ASSERT_EQ(shown->PixelSize(), redrawn->PixelSize());
+    for (std::uint32_t row = 0; row < shown->PixelSize().height; ++row)
+      ASSERT_EQ(0, std::memcmp(shown->Bits() + row * shown->Stride(), redrawn->Bits() + row * redrawn->Stride(),
+                               shown->Stride()))
+          << "row " << row;
+  }
+
   std::vector<std::shared_ptr<Button>> buttons;
   std::shared_ptr<Border> dot;
   std::shared_ptr<SwapChainPanel> panel;
@@ -136,12 +152,7 @@ TEST_F(HostDrawingTest, WhatTheScreenShowsAfterAChangeIsAWholeRedraw) {
   Canvas::SetLeft(*buttons[1], 150);
   Drawn();
   EXPECT_TRUE(Platform::Graphics::Testing::MatchesGolden(*Screen(0, 0, 480, 300), "host_page_changed" + Suffix(), 0));
-  auto shown = Screen(0, 0, 480, 300);
-  auto redrawn = Redrawn(0, 0, 480, 300);
-  ASSERT_EQ(shown->PixelSize(), redrawn->PixelSize());
-  for (std::uint32_t y = 0; y < shown->PixelSize().height; ++y)
-    ASSERT_EQ(0, std::memcmp(shown->Bits() + y * shown->Stride(), redrawn->Bits() + y * redrawn->Stride(), shown->Stride()))
-        << "row " << y;
+  ExpectShownAsRedrawn(0, 0, 480, 300);
 }
 
 TEST_F(HostDrawingTest, ChangingOneSmallElementPaintsOnlyItsRegion) {
@@ -179,6 +190,68 @@ TEST_F(HostDrawingTest, FramesFollowTheDisplayOnlyWhileSomeoneListens) {
   window->Rendering.remove(token);
   int seen = frames;
   EXPECT_FALSE(WaitFor([&] { return frames != seen; }, std::chrono::milliseconds(200)));
+}
+
+TEST_F(HostDrawingTest, AStoryboardAdvancesOnTheDisplaysFramesUntilItEnds) {
+  Drawn();
+  DesktopEvents display(host->NativeId());
+  auto fade = std::make_shared<DoubleAnimation>();
+  fade->From(1.0);
+  fade->To(0.0);
+  fade->Duration(Duration(200ms));
+  Storyboard::SetTarget(*fade, dot);
+  Storyboard::SetTargetProperty(*fade, "Opacity");
+  auto storyboard = std::make_shared<Storyboard>();
+  storyboard->Children().push_back(fade);
+  bool completed = false;
+  storyboard->Completed.add([&](const auto&, const auto&) { completed = true; });
+  auto painted = host->PaintedPixels();
+
+  storyboard->Begin();
+  EXPECT_TRUE(window->FramesWanted());
+  clock->Advance(100ms);
+  dispatcher->RunUntilIdle();
+  // No timer moves it: the display's next frame does.
+  EXPECT_EQ(dot->Opacity(), 1.0);
+  auto frames = display.Frames();
+  ASSERT_TRUE(WaitFor([&] { return dot->Opacity() == 0.5; }));
+  EXPECT_GT(display.Frames(), frames);
+  Drawn();
+  EXPECT_EQ(host->PaintedPixels() - painted, static_cast<std::uint64_t>(22 * 12 * Scale() * Scale()));
+  ExpectShownAsRedrawn(380, 230, 60, 50);
+
+  clock->Advance(100ms);
+  ASSERT_TRUE(WaitFor([&] { return completed; }));
+  EXPECT_EQ(dot->Opacity(), 0.0);
+  EXPECT_FALSE(window->FramesWanted());
+  Drawn();
+  ExpectShownAsRedrawn(380, 230, 60, 50);
+  // Nothing animates any more: the display runs no frames for the window and nothing is painted.
+  auto paints = host->PaintCount();
+  frames = display.Frames();
+  EXPECT_FALSE(WaitFor([&] { return host->PaintCount() != paints || display.Frames() != frames; }, 300ms));
+}
+
+TEST_F(HostDrawingTest, AMoveToAScreenOfAnotherScaleRedrawsEverythingInItsDevicePixels) {
+  Drawn();
+  int before = Scale(), after = before == 1 ? 2 : 1;
+  int dpiChanges = 0;
+  window->Display()->DpiChanged.add([&](const auto&, const auto&) { ++dpiChanges; });
+  auto painted = host->PaintedPixels();
+  struct Restore {
+    int scale;
+    ~Restore() { DesktopEvents::ForceScale(scale); }
+  } restore{before};
+  DesktopEvents::ForceScale(after);
+  ASSERT_TRUE(WaitFor([&] { return Scale() == after; }));
+  EXPECT_EQ(dpiChanges, 1);
+  EXPECT_EQ(window->Display()->RawPixelsPerViewPixel(), after);
+  EXPECT_EQ(window->Display()->LogicalDpi(), 96.0 * after);
+  EXPECT_EQ(window->Bounds(), (Rect{0, 0, 1280, 720}));
+  ASSERT_TRUE(WaitFor([&] { return host->PaintedPixels() != painted; }));
+  Drawn();
+  EXPECT_EQ(host->PaintedPixels() - painted, static_cast<std::uint64_t>(1280 * 720 * after * after));
+  ExpectShownAsRedrawn(0, 0, 480, 300);
 }
 
 }  // namespace

@@ -14,9 +14,11 @@
 #include "platform/ui/SolidColorBrush.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TranslateTransform.h"
+#include "tests/platform/host/DesktopEvents.h"
 #include "tests/platform/host/DesktopTest.h"
 
 using namespace Platform::UI;
+using Lumiva::Testing::DesktopEvents;
 using Platform::Runtime::Value;
 
 namespace {
@@ -126,6 +128,133 @@ TEST_F(HostInputTest, AWheelStepScrollsAListBy48ViewPixelsAndShiftScrollsSideway
   Settle();
   EXPECT_EQ(viewer->HorizontalOffset(), 48);
   EXPECT_EQ(viewer->VerticalOffset(), 0);
+}
+
+TEST_F(HostInputTest, ASidewaysWheelScrollsAcrossAndATouchpadsFractionsAddUp) {
+  MoveTo(600, 60);
+  ASSERT_EQ(Tool({"click", "7"}), 0);
+  Settle();
+  EXPECT_EQ(viewer->HorizontalOffset(), 48);
+  for (const char* button : {"7", "6", "7"}) ASSERT_EQ(Tool({"click", button}), 0);
+  Settle();
+  EXPECT_EQ(viewer->HorizontalOffset(), 96);
+  EXPECT_EQ(viewer->VerticalOffset(), 0);
+  // The list scrolls only down: a sideways wheel over it moves nothing.
+  MoveTo(400, 120);
+  ASSERT_EQ(Tool({"click", "7"}), 0);
+  Settle();
+  ASSERT_TRUE(list->ScrollHost());
+  EXPECT_EQ(list->ScrollHost()->HorizontalOffset(), 0);
+  EXPECT_EQ(list->ScrollHost()->VerticalOffset(), 0);
+
+  // A quarter of a notch is 30 of 120, 12 view pixels.
+  struct Case {
+    double across, down;
+    double horizontal, vertical;
+  };
+  const Case cases[] = {
+      {0.25, 0, 108, 0}, {0.25, 0.25, 120, 12}, {0.125, 0, 126, 12}, {0.125, 0, 132, 12}, {-0.5, 1.0, 108, 60},
+  };
+  DesktopEvents events(host->NativeId());
+  for (const auto& c : cases) {
+    events.SmoothScroll(600, 60, c.across, c.down);
+    Settle();
+    EXPECT_DOUBLE_EQ(viewer->HorizontalOffset(), c.horizontal) << c.across << " " << c.down;
+    EXPECT_DOUBLE_EQ(viewer->VerticalOffset(), c.vertical) << c.across << " " << c.down;
+  }
+}
+
+// What the page heard of a pointer, as the element tree tells it.
+struct Heard {
+  std::string event;
+  std::uint32_t id;
+  PointerDeviceType device;
+  Point at;
+  float pressure;
+  bool eraser;
+  bool barrel;
+  friend bool operator==(const Heard&, const Heard&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Heard& heard) {
+    return out << heard.event << " #" << heard.id << " device " << static_cast<int>(heard.device) << " at "
+               << heard.at.X << "," << heard.at.Y << " pressure " << heard.pressure << (heard.eraser ? " eraser" : "")
+               << (heard.barrel ? " barrel" : "");
+  }
+};
+
+class HostPointerDevicesTest : public HostInputTest {
+ protected:
+  void SetUp() override {
+    HostInputTest::SetUp();
+    auto listen = [this](auto& event, const char* name) {
+      event.add([this, name](const auto&, PointerRoutedEventArgs& args) {
+        auto point = args.GetCurrentPoint(nullptr);
+        heard.push_back({name, args.Pointer().PointerId, args.Pointer().PointerDeviceType, point.Position,
+                         point.Properties.Pressure, point.Properties.IsEraser, point.Properties.IsBarrelButtonPressed});
+      });
+    };
+    listen(page->PointerPressed, "pressed");
+    listen(page->PointerMoved, "moved");
+    listen(page->PointerReleased, "released");
+    listen(page->PointerCanceled, "canceled");
+    events = std::make_unique<DesktopEvents>(host->NativeId());
+  }
+  void TearDown() override {
+    events.reset();
+    HostInputTest::TearDown();
+  }
+
+  std::vector<Heard> heard;
+  std::unique_ptr<DesktopEvents> events;
+};
+
+TEST_F(HostPointerDevicesTest, EachTouchSequenceIsAPointerOfItsOwnFromBeginToEndOrCancel) {
+  using Touch = DesktopEvents::Touch;
+  events->Finger(Touch::Begin, 1, 600, 300);
+  events->Finger(Touch::Begin, 2, 700, 400);
+  events->Finger(Touch::Update, 1, 610, 305);
+  events->Finger(Touch::End, 1, 610, 305);
+  events->Finger(Touch::Cancel, 2, 700, 400);
+  // A sequence the desktop reuses later is a new finger.
+  events->Finger(Touch::Begin, 1, 620, 310);
+  events->Finger(Touch::End, 1, 620, 310);
+  Settle();
+  ASSERT_EQ(heard.size(), 7u);
+  auto first = heard[0].id, second = heard[1].id, third = heard[5].id;
+  EXPECT_NE(first, second);
+  EXPECT_NE(third, first);
+  EXPECT_NE(third, second);
+  auto touch = [](const char* event, std::uint32_t id, Point at) {
+    return Heard{event, id, PointerDeviceType::Touch, at, 0.5f, false, false};
+  };
+  EXPECT_EQ(heard, (std::vector<Heard>{touch("pressed", first, {600, 300}), touch("pressed", second, {700, 400}),
+                                       touch("moved", first, {610, 305}), touch("released", first, {610, 305}),
+                                       touch("canceled", second, {700, 400}), touch("pressed", third, {620, 310}),
+                                       touch("released", third, {620, 310})}));
+  EXPECT_TRUE(window->Input().HeldPointers().empty());
+}
+
+TEST_F(HostPointerDevicesTest, APenBringsItsPressureBarrelButtonAndEraser) {
+  using End = DesktopEvents::PenEnd;
+  events->PenMove(End::Tip, 600, 300, 0);
+  events->PenButton(End::Tip, true, 1, 600, 300, 0.25);
+  events->PenMove(End::Tip, 610, 300, 0.75);
+  events->PenButton(End::Tip, true, 2, 610, 300, 0.75);
+  events->PenMove(End::Tip, 620, 300, 1);
+  events->PenButton(End::Tip, false, 2, 620, 300, 1);
+  events->PenButton(End::Tip, false, 1, 620, 300, 0);
+  events->PenButton(End::Eraser, true, 1, 600, 320, 0.5);
+  events->PenButton(End::Eraser, false, 1, 600, 320, 0);
+  Settle();
+  ASSERT_FALSE(heard.empty());
+  auto id = heard[0].id;
+  auto pen = [id](const char* event, Point at, float pressure, bool eraser = false, bool barrel = false) {
+    return Heard{event, id, PointerDeviceType::Pen, at, pressure, eraser, barrel};
+  };
+  EXPECT_EQ(heard, (std::vector<Heard>{pen("moved", {600, 300}, 0), pen("pressed", {600, 300}, 0.25f),
+                                       pen("moved", {610, 300}, 0.75f), pen("moved", {610, 300}, 0.75f, false, true),
+                                       pen("moved", {620, 300}, 1, false, true), pen("moved", {620, 300}, 1),
+                                       pen("released", {620, 300}, 0), pen("pressed", {600, 320}, 0.5f, true),
+                                       pen("released", {600, 320}, 0, true)}));
 }
 
 TEST_F(HostInputTest, TypedTextAppearsInTheTextBox) {

@@ -41,8 +41,9 @@ TEST(KeyMapTest, KeyValuesMapToVirtualKeysAndUnknownOnesAreDropped) {
 
 TEST(WheelAccumulatorTest, SmoothDeltasAddUpOnTheNotchScale) {
   Platform::Host::WheelAccumulator wheel;
-  EXPECT_EQ(Platform::Host::WheelAccumulator::Step(true), 120);
-  EXPECT_EQ(Platform::Host::WheelAccumulator::Step(false), -120);
+  // The desktop counts up as negative.
+  EXPECT_EQ(wheel.Step(-1), 120);
+  EXPECT_EQ(wheel.Step(1), -120);
   // Towards the user is negative; fractions carry over to the next report.
   EXPECT_EQ(wheel.AddSmooth(1.0), -120);
   EXPECT_EQ(wheel.AddSmooth(-0.004), 0);
@@ -51,6 +52,16 @@ TEST(WheelAccumulatorTest, SmoothDeltasAddUpOnTheNotchScale) {
   wheel.Reset();
   EXPECT_EQ(wheel.AddSmooth(0.001), 0);
   EXPECT_EQ(wheel.AddSmooth(0.001), 0);
+}
+
+TEST(WheelAccumulatorTest, TheSidewaysWheelCountsToTheRightAsPositive) {
+  Platform::Host::WheelAccumulator wheel(Platform::UI::Orientation::Horizontal);
+  EXPECT_EQ(wheel.Step(1), 120);
+  EXPECT_EQ(wheel.Step(-1), -120);
+  EXPECT_EQ(wheel.AddSmooth(0.004), 0);
+  EXPECT_EQ(wheel.AddSmooth(0.005), 1);
+  EXPECT_EQ(wheel.AddSmooth(-0.25), -29);
+  EXPECT_EQ(wheel.AddSmooth(-1.0), -120);
 }
 
 }  // namespace

@@ -332,6 +332,42 @@ TEST_F(AnimationTest, ASpinnerThatRepeatsForeverLeavesTheDispatcherIdle) {
   EXPECT_EQ(completed, 0);
 }
 
+TEST_F(AnimationTest, AShownWindowPacedByItsDisplayGivesTheStoryboardsTheirFrames) {
+  std::vector<bool> wanted;
+  window->FramesWantedChanged.add([&](const auto&, const auto&) { wanted.push_back(window->FramesWanted()); });
+  window->PaceFramesExternally();
+  auto box = Box(10, 10);
+  // Not shown yet: no frames come, and the timer keeps the storyboards going.
+  auto early = Board(Fade(box, 0.0, 1.0));
+  early->Begin();
+  dispatcher->AdvanceTime(100ms);
+  EXPECT_DOUBLE_EQ(box->Opacity(), 0.5);
+  EXPECT_FALSE(window->FramesWanted());
+
+  window->Activate();
+  EXPECT_EQ(wanted, (std::vector<bool>{true}));
+  // The clock alone moves nothing now: each frame of the display does.
+  dispatcher->AdvanceTime(50ms);
+  EXPECT_DOUBLE_EQ(box->Opacity(), 0.5);
+  window->RenderFrame();
+  EXPECT_DOUBLE_EQ(box->Opacity(), 0.75);
+  dispatcher->AdvanceTime(70ms);
+  window->RenderFrame();
+  EXPECT_EQ(box->Opacity(), 1.0);
+  dispatcher->RunUntilIdle();
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(wanted, (std::vector<bool>{true, false}));
+
+  // A closed window's frames are over: the timer takes the storyboards back.
+  auto late = Board(Fade(box, 1.0, 0.0));
+  late->Begin();
+  EXPECT_EQ(wanted, (std::vector<bool>{true, false, true}));
+  window->Close();
+  EXPECT_EQ(wanted, (std::vector<bool>{true, false, true, false}));
+  dispatcher->AdvanceTime(100ms);
+  EXPECT_DOUBLE_EQ(box->Opacity(), 0.5);
+}
+
 TEST_F(AnimationTest, RepeatsReversalsAndBeginTimesShapeTheRun) {
   struct Row {
     const char* name;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/ui/PointerRoutedEventArgs.h"
 #include "platform/ui/ScrollViewer.h"
 #include "platform/ui/StackPanel.h"
 #include "platform/ui/VisualTreeHelper.h"
@@ -30,8 +31,8 @@ class ScrollViewerTest : public Lumiva::Testing::UiTest {
     Show(viewer);
   }
 
-  void Wheel(Point at, int delta) {
-    Input().PointerWheelChanged({1, PointerDeviceType::Mouse, at, PointerButton::None}, delta);
+  void Wheel(Point at, int delta, Orientation wheel = Orientation::Vertical) {
+    Input().PointerWheelChanged({1, PointerDeviceType::Mouse, at, PointerButton::None}, delta, wheel);
     dispatcher->RunUntilIdle();
   }
 
@@ -96,6 +97,36 @@ TEST_F(ScrollViewerTest, AWheelNotchMoves48Pixels) {
   Wheel({50, 50}, -120);
   EXPECT_EQ(viewer->VerticalOffset(), 96);
   EXPECT_EQ(viewer->HorizontalOffset(), 48);
+}
+
+TEST_F(ScrollViewerTest, ASidewaysWheelScrollsAcrossOnlyWhereTheViewerCan) {
+  std::vector<PointerPointProperties> seen;
+  content->PointerWheelChanged.add(
+      [&](const auto&, PointerRoutedEventArgs& args) { seen.push_back(args.GetCurrentPoint(nullptr).Properties); });
+  // The viewer's own handlers hear only what it left alone.
+  int passedOn = 0;
+  viewer->PointerWheelChanged.add([&](const auto&, PointerRoutedEventArgs&) { ++passedOn; });
+  // Turned to the right shows what is further right.
+  Wheel({50, 50}, 120, Orientation::Horizontal);
+  EXPECT_EQ(viewer->HorizontalOffset(), 48);
+  EXPECT_EQ(viewer->VerticalOffset(), 0);
+  Wheel({50, 50}, -240, Orientation::Horizontal);
+  EXPECT_EQ(viewer->HorizontalOffset(), 0);
+  Wheel({50, 50}, -120);
+  EXPECT_EQ(viewer->VerticalOffset(), 48);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_TRUE(seen[0].IsHorizontalMouseWheel);
+  EXPECT_EQ(seen[1].MouseWheelDelta, -240);
+  EXPECT_FALSE(seen[2].IsHorizontalMouseWheel);
+  // Never down instead: a viewer that cannot scroll across leaves it to the ones around it.
+  viewer->HorizontalScrollMode(ScrollMode::Disabled);
+  changes.clear();
+  Wheel({50, 50}, 120, Orientation::Horizontal);
+  EXPECT_EQ(viewer->HorizontalOffset(), 0);
+  EXPECT_EQ(viewer->VerticalOffset(), 48);
+  EXPECT_TRUE(changes.empty());
+  EXPECT_EQ(passedOn, 1);
+  EXPECT_EQ(seen.size(), 4u);
 }
 
 TEST_F(ScrollViewerTest, ATouchDragPansAndAMouseDragDoesNot) {
