@@ -71,12 +71,18 @@ function(lumiva_target_defaults target)
 endfunction()
 
 # The sources of a folder: every .cpp below the calling folder, less the EXCLUDE names (relative to
-# it). Globs in every folder, so that work done side by side adds files without editing one list.
+# it; a folder's name leaves out everything below it). Globs in every folder, so that work done
+# side by side adds files without editing one list.
 function(lumiva_glob_sources out)
   cmake_parse_arguments(G "" "" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(name ${G_EXCLUDE})
-    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${name})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${name})
+      file(GLOB_RECURSE below CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+      list(REMOVE_ITEM sources ${below})
+    else()
+      list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${name})
+    endif()
   endforeach()
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
@@ -90,11 +96,12 @@ function(lumiva_shared_library target)
   install(TARGETS ${target} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP)
 endfunction()
 
-# A platform module: every source of its folder in one shared library. Process-wide state (the
-# clock, the configuration, the type registry) lives in exactly one library, so it exists once per
-# process whatever links it and in whatever order; every registration in it is always linked.
+# A platform module: every source of its folder in one shared library (EXCLUDE as for
+# lumiva_glob_sources). Process-wide state (the clock, the configuration, the type registry) lives
+# in exactly one library, so it exists once per process whatever links it and in whatever order;
+# every registration in it is always linked.
 function(lumiva_platform_library target)
-  lumiva_glob_sources(sources)
+  lumiva_glob_sources(sources ${ARGN})
   lumiva_shared_library(${target} ${sources})
   # Nothing reads the <target>_EXPORTS macro; without it the objects compile as they did in static
   # libraries and the compiler cache keeps serving them.

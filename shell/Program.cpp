@@ -8,6 +8,7 @@
 #include "editor/document/DocumentServices.h"
 #include "network/Tandem.h"
 #include "pages/PageServices.h"
+#include "platform/host/web/WebAuthenticationWindow.h"
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Package.h"
 #include "shell/ProcessLoop.h"
@@ -16,6 +17,12 @@
 #include "start/StartServices.h"
 
 namespace {
+
+void BlockEndSignalsFirst(int, char**, char**) { LumivaPro::ProcessLoop::BlockEndSignals(); }
+
+// The web engine's library starts a thread while it loads, before main: the end signals are
+// blocked before any library's initialisers run, which an executable's pre-initialisers do.
+[[gnu::used, gnu::section(".preinit_array")]] void (*blockEndSignalsFirst)(int, char**, char**) = &BlockEndSignalsFirst;
 
 // Every subsystem's part of the application, before anything resolves a service or starts.
 void RegisterSubsystems() {
@@ -26,6 +33,10 @@ void RegisterSubsystems() {
   Lumiva::AppManager::RegisterStartupHooks();
   LumivaPro::Views::RegisterStartupPages();
   LumivaPro::ShellStartup::ConnectRemotePictures();
+  LumivaPro::Program::SetSignInWindow([](const Platform::Host::HostWindow& shown, const std::filesystem::path& folder) {
+    return std::make_shared<Platform::Host::WebAuthenticationWindow>(
+        Platform::Host::WebAuthenticationWindow::Options{folder, &shown});
+  });
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/host/DesktopPrintService.h"
 #include "platform/host/HostWindow.h"
 #include "platform/host/MainLoop.h"
+#include "platform/net/WebAuthenticationBroker.h"
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/storage/ApplicationData.h"
 #include "platform/threading/Dispatcher.h"
@@ -26,6 +27,22 @@ namespace LumivaPro {
 namespace {
 
 using Platform::Runtime::DiagnosticTrace;
+
+Program::SignInWindowFactory& SignInWindow() {
+  static Program::SignInWindowFactory factory;
+  return factory;
+}
+
+// Without it the program runs on; a sign-in then fails with the broker's own clear error.
+void RegisterSignInWindow(const Platform::Host::HostWindow& shown) {
+  if (!SignInWindow()) return;
+  try {
+    auto folder = Platform::Storage::ApplicationData::LocalFolderPath() / "WebAuthentication";
+    Platform::Net::WebAuthenticationBroker::Register(SignInWindow()(shown, folder));
+  } catch (const std::exception& error) {
+    DiagnosticTrace::Write(std::string("sign-in: the sign-in window cannot be made: ") + error.what());
+  }
+}
 
 const char* KindName(ActivationKind kind) {
   switch (kind) {
@@ -54,6 +71,8 @@ void OnActivated(const ActivationRequest& request, const std::shared_ptr<App>& a
 }
 
 }  // namespace
+
+void Program::SetSignInWindow(SignInWindowFactory factory) { SignInWindow() = std::move(factory); }
 
 int Program::Main(const std::vector<std::string>& arguments) {
   ProcessLoop::BlockEndSignals();
@@ -107,6 +126,7 @@ int Program::Main(const std::vector<std::string>& arguments) {
       desktop = std::make_unique<Platform::Host::MainLoop>(dispatcher);
       shown = std::make_unique<Platform::Host::HostWindow>(window);
       loop = std::make_unique<ProcessLoop>(application, dispatcher, *desktop);
+      RegisterSignInWindow(*shown);
     }
     // Printing is supported while the desktop is there; headless, nothing prints.
     if (shown)
@@ -115,6 +135,8 @@ int Program::Main(const std::vector<std::string>& arguments) {
                      [application, request = *request] { OnActivated(request, application); });
     status = loop->Run();
     if (shown) Platform::UI::PrintManager::InstallService(nullptr);
+    // A sign-in still open ends with the window it opened over.
+    if (shown) Platform::Net::WebAuthenticationBroker::Register(nullptr);
   }
   // A new instance can start only once this one has let go of its socket.
   instance.reset();

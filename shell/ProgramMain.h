@@ -1,7 +1,17 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace Platform::Host {
+class HostWindow;
+}
+namespace Platform::Net {
+class IWebAuthenticationBroker;
+}
 
 namespace LumivaPro {
 
@@ -13,6 +23,13 @@ class Program {
   // application object and its window, the main loop, and a restart when one was requested.
   // `arguments` excludes the program's name.
   static int Main(const std::vector<std::string>& arguments);
+
+  // Makes the sign-in window over the program's window, its store in `folder`. The program's entry
+  // sets it, so that only the program loads the web engine behind it; with the desktop open, Main
+  // registers what it makes as the process's web authentication broker.
+  using SignInWindowFactory = std::function<std::shared_ptr<Platform::Net::IWebAuthenticationBroker>(
+      const Platform::Host::HostWindow& shown, const std::filesystem::path& folder)>;
+  static void SetSignInWindow(SignInWindowFactory factory);
 };
 
 }  // namespace LumivaPro

@@ -22,6 +22,8 @@ packages=(
   libpolyclipping-dev libqhull-dev
   # the desktop window, and the virtual X server its tests run on with real input and clipboard
   libgtk-3-dev xvfb xauth xdotool xclip
+  # the sign-in window's web view
+  libwebkit2gtk-4.1-dev
   # fonts the text tests measure, and the secret service the credential tests talk to
   fonts-dejavu-core fonts-liberation2 dbus gnome-keyring
   # the Turkish locale some tests run under

@@ -110,6 +110,7 @@ class ProgramTest : public ::testing::Test {
 TEST_F(ProgramTest, ASecondStartHandsItsFileToTheFirstAndTheSessionsEndStopsIt) {
   auto first = Start({"--headless"}, "first");
   ASSERT_TRUE(Running(first)) << Errors(first);
+  EXPECT_FALSE(fs::exists(data.Path() / "WebAuthentication")) << "headless, no sign-in window is made";
   auto picture = data.Path() / "picture.png";
   std::ofstream(picture) << "png";
   auto second = Start({"--headless", picture.string()}, "second");

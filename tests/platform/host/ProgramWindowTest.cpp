@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,6 +97,10 @@ TEST_F(ProgramWindowTest, TheProgramOpensItsWindowAndAnAcceptedCloseEndsIt) {
   auto pid = Start({});
   auto id = Window();
   ASSERT_NE(id, 0u) << Read(errors);
+  // The sign-in window was made with the window: its store is there, private to the user.
+  struct stat store {};
+  EXPECT_EQ(::stat((data.Path() / "WebAuthentication").c_str(), &store), 0) << Read(errors);
+  EXPECT_EQ(store.st_mode & 07777, 0700u);
   Lumiva::Testing::XServer::AskToClose(id);
   EXPECT_EQ(ExitCode(pid), 0) << Read(errors);
   EXPECT_EQ(Read(errors).find("suspension did not finish"), std::string::npos) << Read(errors);

@@ -32,6 +32,13 @@ void XServer::AskToClose(unsigned long window) {
   XSync(connection.display, False);
 }
 
+unsigned long XServer::TransientFor(unsigned long window) {
+  Connection connection;
+  Window owner = 0;
+  if (!XGetTransientForHint(connection.display, window, &owner)) return 0;
+  return owner;
+}
+
 std::vector<std::uint8_t> XServer::ReadPixels(unsigned long window, int x, int y, int width, int height) {
   Connection connection;
   XImage* image = XGetImage(connection.display, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
