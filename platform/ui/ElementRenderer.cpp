@@ -160,7 +160,7 @@ struct ElementRenderer::State {
   };
 
   std::shared_ptr<Graphics::DeviceContext> context = Graphics::DeviceContext::Create();
-  ElementPainter painter{*context};
+  ElementPainter painter{*context, true};
   std::vector<Item> items;
   std::vector<char> wanted;
   double scaleX = 1, scaleY = 1;
@@ -385,10 +385,12 @@ void ElementRenderer::State::Run(const std::shared_ptr<Graphics::Bitmap>& target
   } catch (...) {
     Abandon(dc);
     items.clear();
+    painter.EndFrame();
     throw;
   }
   dc.Target(nullptr);
   items.clear();
+  painter.EndFrame();
 }
 
 ElementRenderer::ElementRenderer() : state_(std::make_unique<State>()) {}
