@@ -104,6 +104,9 @@ std::shared_ptr<Graphics::PathGeometry> Rounded(std::initializer_list<std::pair<
 
 bool IsZero(const CornerRadius& r) { return r == CornerRadius(); }
 
+// None paints nothing, which any drawing may stand for.
+bool IsSolid(const std::shared_ptr<Brush>& brush) { return !brush || dynamic_cast<const SolidColorBrush*>(brush.get()); }
+
 const Brush* BackgroundOf(const UIElement& element) {
   if (const auto* border = dynamic_cast<const Border*>(&element)) return border->Background().get();
   if (const auto* panel = dynamic_cast<const Panel*>(&element)) return panel->Background().get();
@@ -163,10 +166,9 @@ double ElementPainter::BackdropReach(const UIElement& element) {
 }
 
 bool ElementPainter::DrawsThroughMasks(const UIElement& element) {
-  const auto solid = [](const std::shared_ptr<Brush>& brush) { return !brush || dynamic_cast<const SolidColorBrush*>(brush.get()); };
-  if (const auto* text = dynamic_cast<const TextBlock*>(&element)) return solid(text->Foreground());
+  if (const auto* text = dynamic_cast<const TextBlock*>(&element)) return IsSolid(text->Foreground());
   if (const auto* shape = dynamic_cast<const Shape*>(&element))
-    return solid(shape->Fill()) && (shape->StrokeThickness() <= 0 || solid(shape->Stroke()));
+    return IsSolid(shape->Fill()) && (shape->StrokeThickness() <= 0 || IsSolid(shape->Stroke()));
   return false;
 }
 
@@ -177,21 +179,20 @@ bool ElementPainter::ClipInvariant(const UIElement& element, const Graphics::Mat
   const double sx = transform.m11 * dc.DpiX() / 96, sy = transform.m22 * dc.DpiY() / 96;
   const auto whole = [](double value) { return value == std::floor(value); };
   const auto onPixels = [&](double x, double y) { return whole(x * sx + transform.m31 * dc.DpiX() / 96) && whole(y * sy + transform.m32 * dc.DpiY() / 96); };
-  const auto solid = [](const std::shared_ptr<Brush>& brush) { return !brush || dynamic_cast<const SolidColorBrush*>(brush.get()); };
   const Size size = element.RenderSize();
   if (!onPixels(0, 0) || !onPixels(size.Width, size.Height)) return false;
   if (const auto* border = dynamic_cast<const Border*>(&element)) {
     const Thickness t = border->BorderThickness();
-    return IsZero(border->CornerRadius()) && solid(border->Background()) && solid(border->BorderBrush()) &&
+    return IsZero(border->CornerRadius()) && IsSolid(border->Background()) && IsSolid(border->BorderBrush()) &&
            onPixels(t.Left, t.Top) && onPixels(size.Width - t.Right, size.Height - t.Bottom);
   }
   if (const auto* panel = dynamic_cast<const SwapChainPanel*>(&element)) {
     // A frame laid pixel for pixel onto the target is copied as it is, whatever the clip.
     const auto frame = panel->Frame();
-    return solid(panel->Background()) &&
+    return IsSolid(panel->Background()) &&
            (!frame || (frame->PixelSize().width == size.Width * sx && frame->PixelSize().height == size.Height * sy));
   }
-  if (const auto* panel = dynamic_cast<const Panel*>(&element)) return solid(panel->Background());
+  if (const auto* panel = dynamic_cast<const Panel*>(&element)) return IsSolid(panel->Background());
   return false;
 }
 
