@@ -19,7 +19,7 @@ namespace Platform::UI {
 namespace {
 
 // The target is cut into tiles of this many device pixels, and an element that spans several is
-// drawn once for each, clipped to it. A region is redrawn as the tiles it touches: the graphics
+// drawn once for each, clipped to it (texts and shapes through coverage masks made once). A region is redrawn as the tiles it touches: the graphics
 // layer then computes every pixel exactly as a drawing of everything does (its gradients and
 // filters step from where a clip starts, so a clip placed elsewhere could change a pixel by one).
 constexpr int kTile = 128;
