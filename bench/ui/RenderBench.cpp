@@ -161,6 +161,16 @@ void DrawView(benchmark::State& state) {
 }
 BENCHMARK(DrawView)->Unit(benchmark::kMillisecond);
 
+// The same view drawn by a renderer that has kept nothing yet: every text and shape rasterised.
+void DrawViewFirstFrame(benchmark::State& state) {
+  auto& scene = TheScene();
+  for (auto _ : state) {
+    ElementRenderer renderer;
+    renderer.Draw(*scene.window, scene.target, 1);
+  }
+}
+BENCHMARK(DrawViewFirstFrame)->Unit(benchmark::kMillisecond);
+
 // The same drawing written by hand: one call per fill, stroke, picture and text.
 void DrawDirectly(benchmark::State& state) {
   auto& scene = TheScene();

@@ -3,10 +3,12 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <numeric>
 
+#include "platform/graphics/CoverageMask.h"
 #include "platform/graphics/GraphicsException.h"
 #include "platform/graphics/detail/Cairo.h"
 #include "platform/graphics/detail/DeviceClip.h"
@@ -611,6 +613,149 @@ void DeviceContext::FillOpacityMask(const Bitmap& mask, const Brush& brush,
     const Paint alpha{StretchedPattern(mask, InterpolationMode::Linear, to, from), 1};
     cairo_rectangle(cr, to.left, to.top, to.Width(), to.Height());
     FillCurrentPath(paint, &alpha);
+  });
+}
+
+namespace {
+
+// cairo's own span fill of an opaque colour: each channel x·a + d·(255 − a), each product rounded
+// as it rounds it.
+std::uint32_t Lerp(std::uint32_t source, std::uint8_t a, std::uint32_t destination) {
+  constexpr std::uint32_t kRb = 0x00ff00ff, kHalf = 0x007f007f, kOne = 0x01000100;
+  const auto mul = [](std::uint32_t x, std::uint32_t by) {
+    const std::uint32_t t = (x & kRb) * by + kHalf;
+    return ((t + ((t >> 8) & kRb)) >> 8) & kRb;
+  };
+  const auto add = [](std::uint32_t x, std::uint32_t y) {
+    std::uint32_t t = x + y;
+    t |= kOne - ((t >> 8) & kRb);
+    return t & kRb;
+  };
+  const std::uint8_t rest = static_cast<std::uint8_t>(255 - a);
+  return add(mul(source, a), mul(destination, rest)) | add(mul(source >> 8, a), mul(destination >> 8, rest)) << 8;
+}
+
+// The pixel cairo fills with for an opaque solid pattern; none for any other.
+std::optional<std::uint32_t> OpaquePixel(cairo_pattern_t* pattern) {
+  double r, g, b, a;
+  if (cairo_pattern_get_type(pattern) != CAIRO_PATTERN_TYPE_SOLID ||
+      cairo_pattern_get_rgba(pattern, &r, &g, &b, &a) != CAIRO_STATUS_SUCCESS || a < 1)
+    return std::nullopt;
+  // A few colours recur frame after frame: their pixels are kept.
+  struct Known {
+    double r = -1, g = -1, b = -1;
+    std::uint32_t pixel = 0;
+  };
+  thread_local std::array<Known, 8> known;
+  thread_local std::size_t next = 0;
+  for (const Known& k : known)
+    if (k.r == r && k.g == g && k.b == b) return k.pixel;
+  std::uint32_t pixel = 0;
+  cairo_surface_t* one = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(&pixel),
+                                                             CAIRO_FORMAT_ARGB32, 1, 1, 4);
+  cairo_t* cr = cairo_create(one);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source(cr, pattern);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_finish(one);
+  cairo_surface_destroy(one);
+  if (pixel >> 24 != 0xff) return std::nullopt;
+  known[next++ % known.size()] = {r, g, b, pixel};
+  return pixel;
+}
+
+}  // namespace
+
+// An opaque colour is laid as cairo's span fill lays it (pixman's mask composition rounds
+// otherwise), straight into the surface drawn on, inside the clip when that is whole pixels.
+bool DeviceContext::LerpCoverage(const CoverageMask& mask, const Paint& paint) {
+  if (blend_ != Graphics::PrimitiveBlend::SourceOver || paint.alpha < 1) return false;
+  const auto pixel = OpaquePixel(paint.pattern.get());
+  if (!pixel) return false;
+  cairo_surface_t* surface = cairo_get_group_target(cr_);
+  if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
+    return false;
+  double offsetX = 0, offsetY = 0, scaleX = 1, scaleY = 1;
+  cairo_surface_get_device_offset(surface, &offsetX, &offsetY);
+  cairo_surface_get_device_scale(surface, &scaleX, &scaleY);
+  if (scaleX != 1 || scaleY != 1 || offsetX != std::floor(offsetX) || offsetY != std::floor(offsetY)) return false;
+  // The clip in device pixels.
+  cairo_matrix_t user;
+  cairo_get_matrix(cr_, &user);
+  cairo_identity_matrix(cr_);
+  cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr_);
+  cairo_set_matrix(cr_, &user);
+  std::vector<RectI> boxes;
+  bool whole = clip->status == CAIRO_STATUS_SUCCESS;
+  const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+  for (int i = 0; whole && i < clip->num_rectangles; ++i) {
+    const cairo_rectangle_t& r = clip->rectangles[i];
+    whole = r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
+            r.height == std::floor(r.height);
+    // In the surface's own pixels, inside it and the mask.
+    const RectI box{static_cast<std::int32_t>(r.x), static_cast<std::int32_t>(r.y),
+                    static_cast<std::int32_t>(r.x + r.width), static_cast<std::int32_t>(r.y + r.height)};
+    const RectI inside = detail::Intersect(box, mask.pixels_);
+    const int dx = static_cast<int>(offsetX), dy = static_cast<int>(offsetY);
+    const RectI onSurface = detail::Intersect({inside.left + dx, inside.top + dy, inside.right + dx, inside.bottom + dy},
+                                              {0, 0, width, height});
+    if (!onSurface.IsEmpty()) boxes.push_back(onSurface);
+  }
+  cairo_rectangle_list_destroy(clip);
+  if (!whole) return false;
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const std::uint8_t* coverage = mask.alpha_->Bits();
+  const std::uint32_t maskStride = mask.alpha_->Stride();
+  const int dx = static_cast<int>(offsetX), dy = static_cast<int>(offsetY);
+  for (const RectI& box : boxes) {
+    for (int y = box.top; y < box.bottom; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+      const std::uint8_t* a = coverage + static_cast<std::size_t>(y - dy - mask.pixels_.top) * maskStride -
+                              (mask.pixels_.left + dx);
+      for (int x = box.left; x < box.right; ++x) {
+        if (a[x] == 0xff)
+          row[x] = *pixel;
+        else if (a[x] != 0)
+          row[x] = Lerp(*pixel, a[x], row[x]);
+      }
+    }
+    cairo_surface_mark_dirty_rectangle(surface, box.left, box.top, box.right - box.left, box.bottom - box.top);
+  }
+  return true;
+}
+
+void DeviceContext::FillCoverage(const CoverageMask& mask, const Brush& brush) {
+  Run([&] {
+    cairo_t* cr = Prepare();
+    if (mask.target_ != target_->PixelSize())
+      throw GraphicsException(ErrorCode::InvalidArgument, "The coverage was made for another target");
+    if (!cr || !mask.alpha_) return;
+    const Paint paint = detail::PaintOf(brush, target_.get());
+    if (!paint.pattern) return;
+    const RectI& at = mask.pixels_;
+    drawn_ = at;
+    if (LerpCoverage(mask, paint)) return;
+    // The brush keeps the transform in force; the mask is laid pixel for pixel.
+    cairo_set_source(cr, paint.pattern.get());
+    cairo_identity_matrix(cr);
+    cairo_surface_t* surface = detail::CairoSurface(*mask.alpha_);
+    if (paint.alpha >= 1) {
+      cairo_mask_surface(cr, surface, at.left, at.top);
+      return;
+    }
+    cairo_save(cr);
+    cairo_rectangle(cr, at.left, at.top, static_cast<double>(at.Width()), static_cast<double>(at.Height()));
+    cairo_clip(cr);
+    cairo_push_group(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_paint_with_alpha(cr, paint.alpha);
+    cairo_pop_group_to_source(cr);
+    cairo_mask_surface(cr, surface, at.left, at.top);
+    cairo_restore(cr);
   });
 }
 

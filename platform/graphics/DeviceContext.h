@@ -19,6 +19,7 @@ typedef struct _cairo_pattern cairo_pattern_t;
 
 namespace Platform::Graphics {
 
+class CoverageMask;
 namespace detail {
 struct PathData;
 struct Paint;
@@ -105,6 +106,11 @@ class DeviceContext final : public Runtime::Object {
                        const std::optional<RectF>& destination = std::nullopt,
                        const std::optional<RectF>& source = std::nullopt);
 
+  // Paints `brush` through `mask` on the target pixels it was made for, under the open layers:
+  // each pixel as FillGeometry or DrawGeometry gives it, unclipped. The brush keeps the
+  // transform in force; the mask must have been made for a target of this size.
+  void FillCoverage(const CoverageMask& mask, const Brush& brush);
+
   // Until the matching PopLayer, drawing is clipped to the filled area of `mask` (none: no clip),
   // placed by the transform in force now. Below opacity 1 the drawing gathers in a layer of its
   // own, laid over what lies beneath at that opacity when popped, so overlaps inside it are not
@@ -140,6 +146,7 @@ class DeviceContext final : public Runtime::Object {
   void Stroke(const detail::PathData& path, const detail::Paint& paint, float width,
               const StrokeStyle* style);
   void FillCurrentPath(const detail::Paint& paint, const detail::Paint* mask);
+  bool LerpCoverage(const CoverageMask& mask, const detail::Paint& paint);
   void PaintClipped(const detail::Paint& paint, const detail::Paint* mask,
                     cairo_pattern_t* coverage);
   void ClipToUserBox(double x1, double y1, double x2, double y2);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/graphics/CoverageMask.h"
 #include "platform/graphics/PathGeometry.h"
 #include "platform/graphics/RectangleGeometry.h"
 #include "platform/text/FilledTextRenderer.h"
@@ -36,6 +37,11 @@ constexpr UI::Color kSelection = UI::Color::FromArgb(0xFF0078D7);
 // A text box's text, as a text block shows it by default.
 constexpr const char* kBoxFont = "Sans";
 constexpr float kBoxFontSize = 14;
+// Coverage masks kept at most, in bytes; one frame may need more, and then draws through masks
+// it does not keep.
+constexpr std::size_t kCoverageBudget = std::size_t{48} << 20;
+// Masks of an element not drawn for this many frames are let go.
+constexpr std::uint64_t kCoverageFrames = 120;
 
 float F(double value) { return static_cast<float>(value); }
 
@@ -98,6 +104,9 @@ std::shared_ptr<Graphics::PathGeometry> Rounded(std::initializer_list<std::pair<
 
 bool IsZero(const CornerRadius& r) { return r == CornerRadius(); }
 
+// None paints nothing, which any drawing may stand for.
+bool IsSolid(const std::shared_ptr<Brush>& brush) { return !brush || dynamic_cast<const SolidColorBrush*>(brush.get()); }
+
 const Brush* BackgroundOf(const UIElement& element) {
   if (const auto* border = dynamic_cast<const Border*>(&element)) return border->Background().get();
   if (const auto* panel = dynamic_cast<const Panel*>(&element)) return panel->Background().get();
@@ -108,7 +117,33 @@ const Brush* BackgroundOf(const UIElement& element) {
 
 }  // namespace
 
-ElementPainter::ElementPainter(Graphics::DeviceContext& context) : context_(context), brushes_(context, pictures_) {}
+// Fills a layout's glyphs and bars through masks made one by one, kept while the budget allows.
+class ElementPainter::CoverageTextRenderer final : public Platform::Text::TextRenderer {
+ public:
+  CoverageTextRenderer(ElementPainter& painter, Coverage& kept, const Graphics::Brush& paint)
+      : painter_(painter), kept_(kept), paint_(paint) {}
+  void DrawGlyphRun(Graphics::PointF baselineOrigin, const Platform::Text::GlyphRun& run) override {
+    Fill(*run.Outline(baselineOrigin));
+  }
+  void DrawUnderline(const RectF& bar) override { Fill(*Graphics::RectangleGeometry::Create(bar)); }
+  void DrawStrikethrough(const RectF& bar) override { Fill(*Graphics::RectangleGeometry::Create(bar)); }
+  bool Whole() const { return whole_; }
+
+ private:
+  void Fill(const Graphics::Geometry& outline) {
+    auto mask = Graphics::CoverageMask::Fill(painter_.context_, outline);
+    painter_.context_.FillCoverage(*mask, paint_);
+    whole_ = painter_.Keep(kept_, slot_++, std::move(mask)) && whole_;
+  }
+  ElementPainter& painter_;
+  Coverage& kept_;
+  const Graphics::Brush& paint_;
+  std::size_t slot_ = 0;
+  bool whole_ = true;
+};
+
+ElementPainter::ElementPainter(Graphics::DeviceContext& context, bool keepsCoverage)
+    : context_(context), brushes_(context, pictures_), keepsCoverage_(keepsCoverage) {}
 
 ElementPainter::~ElementPainter() = default;
 
@@ -130,27 +165,34 @@ double ElementPainter::BackdropReach(const UIElement& element) {
   return brush && dynamic_cast<const BackdropBlurBrush*>(brush) ? BrushPainter::Reach(*brush) : -1;
 }
 
+bool ElementPainter::DrawsThroughMasks(const UIElement& element) {
+  if (const auto* text = dynamic_cast<const TextBlock*>(&element)) return IsSolid(text->Foreground());
+  if (const auto* shape = dynamic_cast<const Shape*>(&element))
+    return IsSolid(shape->Fill()) && (shape->StrokeThickness() <= 0 || IsSolid(shape->Stroke()));
+  return false;
+}
+
 bool ElementPainter::ClipInvariant(const UIElement& element, const Graphics::Matrix3x2& transform,
                                    const Graphics::DeviceContext& dc) const {
+  if (keepsCoverage_ && DrawsThroughMasks(element)) return true;
   if (transform.m12 != 0 || transform.m21 != 0) return false;
   const double sx = transform.m11 * dc.DpiX() / 96, sy = transform.m22 * dc.DpiY() / 96;
   const auto whole = [](double value) { return value == std::floor(value); };
   const auto onPixels = [&](double x, double y) { return whole(x * sx + transform.m31 * dc.DpiX() / 96) && whole(y * sy + transform.m32 * dc.DpiY() / 96); };
-  const auto solid = [](const std::shared_ptr<Brush>& brush) { return !brush || dynamic_cast<const SolidColorBrush*>(brush.get()); };
   const Size size = element.RenderSize();
   if (!onPixels(0, 0) || !onPixels(size.Width, size.Height)) return false;
   if (const auto* border = dynamic_cast<const Border*>(&element)) {
     const Thickness t = border->BorderThickness();
-    return IsZero(border->CornerRadius()) && solid(border->Background()) && solid(border->BorderBrush()) &&
+    return IsZero(border->CornerRadius()) && IsSolid(border->Background()) && IsSolid(border->BorderBrush()) &&
            onPixels(t.Left, t.Top) && onPixels(size.Width - t.Right, size.Height - t.Bottom);
   }
   if (const auto* panel = dynamic_cast<const SwapChainPanel*>(&element)) {
     // A frame laid pixel for pixel onto the target is copied as it is, whatever the clip.
     const auto frame = panel->Frame();
-    return solid(panel->Background()) &&
+    return IsSolid(panel->Background()) &&
            (!frame || (frame->PixelSize().width == size.Width * sx && frame->PixelSize().height == size.Height * sy));
   }
-  if (const auto* panel = dynamic_cast<const Panel*>(&element)) return solid(panel->Background());
+  if (const auto* panel = dynamic_cast<const Panel*>(&element)) return IsSolid(panel->Background());
   return false;
 }
 
@@ -205,9 +247,68 @@ void ElementPainter::PaintShape(Shape& shape, double opacity) {
   const auto geometry = shape.RenderedGeometry();
   if (!geometry) return;
   const RectF box = geometry->Bounds();
-  if (const auto& fill = shape.Fill()) brushes_.FillGeometry(*fill, *geometry, box, opacity);
-  if (const auto& stroke = shape.Stroke(); stroke && shape.StrokeThickness() > 0)
-    brushes_.Stroke(*stroke, *geometry, box, F(shape.StrokeThickness()), opacity);
+  const auto fill = shape.Fill();
+  const auto stroke = shape.StrokeThickness() > 0 ? shape.Stroke() : nullptr;
+  if (!keepsCoverage_ || !DrawsThroughMasks(shape)) {
+    if (fill) brushes_.FillGeometry(*fill, *geometry, box, opacity);
+    if (stroke) brushes_.Stroke(*stroke, *geometry, box, F(shape.StrokeThickness()), opacity);
+    return;
+  }
+  Coverage& kept = KeptFor(shape, nullptr);
+  if (fill)
+    if (const auto* paint = brushes_.ToGraphics(*fill, box, opacity))
+      context_.FillCoverage(*MaskIn(kept, 0, *geometry, 0), *paint);
+  if (stroke)
+    if (const auto* paint = brushes_.ToGraphics(*stroke, box, opacity))
+      context_.FillCoverage(*MaskIn(kept, 1, *geometry, F(shape.StrokeThickness())), *paint);
+}
+
+ElementPainter::Coverage& ElementPainter::KeptFor(UIElement& element,
+                                                  const std::shared_ptr<const Platform::Text::TextLayout>& layout) {
+  Coverage& kept = coverage_[&element];
+  const auto self = element.shared_from_this();
+  if (kept.owner.lock() != self || kept.layout.lock() != layout) {
+    coverageBytes_ -= kept.bytes;
+    kept = Coverage{};
+    kept.owner = self;
+    kept.layout = layout;
+  }
+  kept.frame = frame_;
+  return kept;
+}
+
+std::shared_ptr<Graphics::CoverageMask> ElementPainter::MaskIn(Coverage& kept, std::size_t slot,
+                                                               const Graphics::Geometry& geometry, float strokeWidth) {
+  if (slot < kept.masks.size() && kept.masks[slot] && kept.masks[slot]->MadeFor(context_, geometry, strokeWidth))
+    return kept.masks[slot];
+  auto mask = strokeWidth > 0 ? Graphics::CoverageMask::Stroke(context_, geometry, strokeWidth) : Graphics::CoverageMask::Fill(context_, geometry);
+  Keep(kept, slot, mask);
+  return mask;
+}
+
+bool ElementPainter::Keep(Coverage& kept, std::size_t slot, std::shared_ptr<Graphics::CoverageMask> mask) {
+  if (kept.masks.size() <= slot) kept.masks.resize(slot + 1);
+  auto& place = kept.masks[slot];
+  if (place) {
+    kept.bytes -= place->Bytes();
+    coverageBytes_ -= place->Bytes();
+    place.reset();
+  }
+  if (coverageBytes_ + mask->Bytes() > kCoverageBudget) return false;
+  kept.bytes += mask->Bytes();
+  coverageBytes_ += mask->Bytes();
+  place = std::move(mask);
+  return true;
+}
+
+void ElementPainter::EndFrame() {
+  ++frame_;
+  std::erase_if(coverage_, [&](const auto& entry) {
+    const Coverage& kept = entry.second;
+    const bool drop = kept.owner.expired() || frame_ - kept.frame > kCoverageFrames;
+    if (drop) coverageBytes_ -= kept.bytes;
+    return drop;
+  });
 }
 
 void ElementPainter::PaintImage(Image& image, double opacity) {
@@ -237,8 +338,28 @@ void ElementPainter::PaintText(TextBlock& text, double opacity) {
   const auto foreground = text.Foreground();
   const Graphics::Brush* paint = foreground ? brushes_.ToGraphics(*foreground, box, opacity) : brushes_.Solid(kText, opacity);
   if (!paint) return;
+  if (keepsCoverage_ && DrawsThroughMasks(text)) return PaintTextThroughMasks(text, layout, *paint);
   Platform::Text::FilledTextRenderer renderer(context_, *paint);
   layout->Draw(renderer);
+}
+
+void ElementPainter::PaintTextThroughMasks(TextBlock& text, const std::shared_ptr<const Platform::Text::TextLayout>& layout,
+                                           const Graphics::Brush& paint) {
+  Coverage& kept = KeptFor(text, layout);
+  if (kept.whole && (kept.masks.empty() || kept.masks.front()->MadeFor(context_))) {
+    for (const auto& mask : kept.masks) context_.FillCoverage(*mask, paint);
+    return;
+  }
+  for (auto& mask : kept.masks)
+    if (mask) {
+      kept.bytes -= mask->Bytes();
+      coverageBytes_ -= mask->Bytes();
+    }
+  kept.masks.clear();
+  kept.whole = false;
+  CoverageTextRenderer renderer(*this, kept, paint);
+  layout->Draw(renderer);
+  kept.whole = renderer.Whole();
 }
 
 std::shared_ptr<Platform::Text::TextLayout> ElementPainter::LayoutOf(TextBox& box, const std::string& text, float width) {

@@ -19,7 +19,7 @@ namespace Platform::UI {
 namespace {
 
 // The target is cut into tiles of this many device pixels, and an element that spans several is
-// drawn once for each, clipped to it. A region is redrawn as the tiles it touches: the graphics
+// drawn once for each, clipped to it (texts and shapes through coverage masks made once). A region is redrawn as the tiles it touches: the graphics
 // layer then computes every pixel exactly as a drawing of everything does (its gradients and
 // filters step from where a clip starts, so a clip placed elsewhere could change a pixel by one).
 constexpr int kTile = 128;
@@ -160,7 +160,7 @@ struct ElementRenderer::State {
   };
 
   std::shared_ptr<Graphics::DeviceContext> context = Graphics::DeviceContext::Create();
-  ElementPainter painter{*context};
+  ElementPainter painter{*context, true};
   std::vector<Item> items;
   std::vector<char> wanted;
   double scaleX = 1, scaleY = 1;
@@ -385,10 +385,12 @@ void ElementRenderer::State::Run(const std::shared_ptr<Graphics::Bitmap>& target
   } catch (...) {
     Abandon(dc);
     items.clear();
+    painter.EndFrame();
     throw;
   }
   dc.Target(nullptr);
   items.clear();
+  painter.EndFrame();
 }
 
 ElementRenderer::ElementRenderer() : state_(std::make_unique<State>()) {}

@@ -20,7 +20,8 @@ class Window;
 // of the target keeps what it held. Without a region the whole target is cleared and drawn.
 //
 // Keep one renderer per window: it keeps what it made for drawing (text layouts, decoded
-// pictures as bitmaps) between frames. One thread at a time, the elements' own.
+// pictures as bitmaps, the coverage of texts and shapes) between frames, within a budget. One
+// thread at a time, the elements' own.
 class ElementRenderer {
  public:
   ElementRenderer();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,13 @@
 #include "platform/ui/BitmapImage.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ElementRenderer.h"
+#include "platform/ui/Ellipse.h"
+#include "platform/ui/GradientStop.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LinearGradientBrush.h"
+#include "platform/ui/Path.h"
+#include "platform/ui/SolidColorBrush.h"
+#include "platform/ui/TextBlock.h"
 #include "platform/ui/ImageBlendBrush.h"
 #include "platform/ui/ImageBrush.h"
 #include "platform/ui/RenderTargetBitmap.h"
@@ -270,6 +277,86 @@ TEST_F(ElementRendererTest, TextsAndShapesAcrossTileEdgesRedrawTheWholeDrawingsB
   for (double y = 10; y < 200; y += 60)
     for (double x = 10; x < 300; x += 60) dots.push_back({{x, y, 1, 1}});
   Check("", {1.0, 1.5, 2.0}, dots);
+}
+
+// A renderer that keeps what it made between frames draws, after each change, what a new one
+// draws: whole, and as the damage redrawn over its last frame.
+TEST_F(ElementRendererTest, WhatARendererKeepsBetweenFramesFollowsEachChange) {
+  struct Change {
+    const char* name;
+    std::function<void(FrameworkElement& scene)> change;
+  };
+  auto text = [](FrameworkElement& s) { return std::dynamic_pointer_cast<TextBlock>(s.FindName("text")); };
+  auto ellipse = [](FrameworkElement& s) { return std::dynamic_pointer_cast<Ellipse>(s.FindName("ellipse")); };
+  auto path = [](FrameworkElement& s) { return std::dynamic_pointer_cast<Path>(s.FindName("path")); };
+  const Change changes[] = {
+      {"a text's words", [&](FrameworkElement& s) { text(s)->Text("Other words"); }},
+      {"a text's size", [&](FrameworkElement& s) { text(s)->FontSize(17); }},
+      {"a text's colour", [&](FrameworkElement& s) {
+         std::static_pointer_cast<SolidColorBrush>(text(s)->Foreground())->Color(Color::FromArgb(0xFF, 0xA0, 0x10, 0x10));
+       }},
+      {"a text moved by a fraction of a pixel", [&](FrameworkElement& s) { Canvas::SetLeft(*text(s), 71.6); }},
+      {"a text moved by whole pixels", [&](FrameworkElement& s) { Canvas::SetTop(*text(s), 121.4); }},
+      {"a shape resized", [&](FrameworkElement& s) { ellipse(s)->Width(40.5); }},
+      {"a stroke's thickness", [&](FrameworkElement& s) { ellipse(s)->StrokeThickness(1); }},
+      {"a stroke taken away", [&](FrameworkElement& s) { ellipse(s)->Stroke(nullptr); }},
+      {"a fill's colour", [&](FrameworkElement& s) {
+         std::static_pointer_cast<SolidColorBrush>(ellipse(s)->Fill())->Color(Color::FromArgb(0x80, 0x10, 0x80, 0x10));
+       }},
+      {"a fill that becomes a gradient", [&](FrameworkElement& s) {
+         auto gradient = std::make_shared<LinearGradientBrush>();
+         for (auto [color, offset] : {std::pair{Color::FromArgb(0xFF, 0xFF, 0, 0), 0.0}, {Color::FromArgb(0x80, 0, 0, 0xFF), 1.0}}) {
+           auto stop = std::make_shared<GradientStop>();
+           stop->Color(color);
+           stop->Offset(offset);
+           gradient->GradientStops().push_back(stop);
+         }
+         ellipse(s)->Fill(gradient);
+       }},
+      {"a geometry's rectangle", [&](FrameworkElement& s) {
+         std::static_pointer_cast<RectangleGeometry>(path(s)->Data())->Rect({3.5, 1, 60, 21.25});
+       }},
+      {"a text removed and another put in its place", [&](FrameworkElement& s) {
+         auto& canvas = dynamic_cast<Canvas&>(s);
+         auto old = text(s);
+         canvas.Children().Remove(old);
+         auto other = std::make_shared<TextBlock>();
+         other->Text("Edge 0");
+         other->FontFamily("DejaVu Sans");
+         other->FontSize(15);
+         Canvas::SetLeft(*other, 70.2);
+         Canvas::SetTop(*other, 60.6);
+         canvas.Children().Append(other);
+       }},
+  };
+  window->Resize({200, 150});
+  for (double scale : {1.0, 2.0}) {
+    for (const auto& c : changes) {
+      SCOPED_TRACE(std::string(c.name) + " at scale " + std::to_string(scale));
+      auto scene = std::dynamic_pointer_cast<FrameworkElement>(Markup(R"(
+        <TextBlock x:Name="text" Canvas.Left="70.2" Canvas.Top="60.6" FontFamily="DejaVu Sans" FontSize="15"
+                   Foreground="#E0203060" Text="Edge 0"/>
+        <Ellipse x:Name="ellipse" Canvas.Left="110.3" Canvas.Top="50.5" Width="31.5" Height="27" Fill="#FFDC7828"
+                 Stroke="#A0000000" StrokeThickness="2.5"/>
+        <Path x:Name="path" Canvas.Left="40.7" Canvas.Top="100.2" Fill="#FF142A3C">
+          <Path.Data><RectangleGeometry Rect="0,0,50.25,9.5"/></Path.Data></Path>)"));
+      Show(scene);
+      dispatcher->RunUntilIdle();
+      window->TakeDamage();
+      auto kept = Drawn(scale);
+      c.change(*scene);
+      dispatcher->RunUntilIdle();
+      const auto damage = window->TakeDamage();
+      renderer.DrawRegion(*window, kept, scale, damage.Rects());
+      ElementRenderer fresh;
+      const auto bounds = window->Bounds();
+      auto expected = Bitmap::Create({static_cast<std::uint32_t>(bounds.Width * scale),
+                                      static_cast<std::uint32_t>(bounds.Height * scale)});
+      fresh.Draw(*window, expected, scale);
+      EXPECT_TRUE(SameBytes(*kept, *expected)) << "the damage redrawn";
+      EXPECT_TRUE(SameBytes(*Drawn(scale), *expected)) << "all of it drawn again";
+    }
+  }
 }
 
 TEST_F(ElementRendererTest, ARenderTargetBitmapOfAViewIsTheWindowsDrawingOfIt) {
