@@ -13,6 +13,48 @@ namespace {
 
 using namespace Platform::Graphics;
 
+#if defined(__SSE2__)
+// x^e for 0 < x < 1 and e > 0 on four lanes as 2^(e × log2 x), within a few parts in 10^7: far
+// below a pixel where it places samples, and several times faster than the library's pow.
+// log2 from the mantissa in [√½, √2) by the atanh series, 2^y from its nearest whole power and a
+// Taylor polynomial on [-½, ½].
+[[gnu::always_inline]] inline __m128 PowLanes(__m128 x, __m128 e) {
+  x = _mm_max_ps(x, _mm_set1_ps(std::numeric_limits<float>::min()));
+  const __m128i bits = _mm_castps_si128(x);
+  __m128i whole = _mm_sub_epi32(_mm_srli_epi32(bits, 23), _mm_set1_epi32(127));
+  __m128 m = _mm_castsi128_ps(_mm_or_si128(_mm_and_si128(bits, _mm_set1_epi32(0x007FFFFF)), _mm_set1_epi32(0x3F800000)));
+  const __m128 high = _mm_cmpgt_ps(m, _mm_set1_ps(1.41421356f));
+  m = _mm_or_ps(_mm_and_ps(high, _mm_mul_ps(m, _mm_set1_ps(0.5f))), _mm_andnot_ps(high, m));
+  whole = _mm_sub_epi32(whole, _mm_castps_si128(high));  // a true mask is -1
+  const __m128 one = _mm_set1_ps(1);
+  const __m128 s = _mm_div_ps(_mm_sub_ps(m, one), _mm_add_ps(m, one)), s2 = _mm_mul_ps(s, s);
+  __m128 series = _mm_mul_ps(s2, _mm_set1_ps(1 / 11.0f));
+  series = _mm_mul_ps(s2, _mm_add_ps(_mm_set1_ps(1 / 9.0f), series));
+  series = _mm_mul_ps(s2, _mm_add_ps(_mm_set1_ps(1 / 7.0f), series));
+  series = _mm_mul_ps(s2, _mm_add_ps(_mm_set1_ps(1 / 5.0f), series));
+  series = _mm_mul_ps(s2, _mm_add_ps(_mm_set1_ps(1 / 3.0f), series));
+  // ln m = 2s(1 + series); log2 m = that × log2(e).
+  const __m128 log2m = _mm_mul_ps(_mm_mul_ps(s, _mm_add_ps(one, series)), _mm_set1_ps(2.88539008f));
+  __m128 y = _mm_mul_ps(e, _mm_add_ps(_mm_cvtepi32_ps(whole), log2m));
+  y = _mm_max_ps(_mm_min_ps(y, _mm_set1_ps(126)), _mm_set1_ps(-126));
+  const __m128i n = _mm_cvtps_epi32(y);
+  const __m128 f = _mm_mul_ps(_mm_sub_ps(y, _mm_cvtepi32_ps(n)), _mm_set1_ps(0.693147181f));
+  __m128 p = _mm_add_ps(_mm_set1_ps(1 / 720.0f), _mm_mul_ps(f, _mm_set1_ps(1 / 5040.0f)));
+  p = _mm_add_ps(_mm_set1_ps(1 / 120.0f), _mm_mul_ps(f, p));
+  p = _mm_add_ps(_mm_set1_ps(1 / 24.0f), _mm_mul_ps(f, p));
+  p = _mm_add_ps(_mm_set1_ps(1 / 6.0f), _mm_mul_ps(f, p));
+  p = _mm_add_ps(_mm_set1_ps(0.5f), _mm_mul_ps(f, p));
+  p = _mm_add_ps(one, _mm_mul_ps(f, p));
+  p = _mm_add_ps(one, _mm_mul_ps(f, p));
+  return _mm_mul_ps(p, _mm_castsi128_ps(_mm_slli_epi32(_mm_add_epi32(n, _mm_set1_epi32(127)), 23)));
+}
+
+// One lane of PowLanes: the same bits wherever a pixel is computed.
+inline float FastPow(float x, float e) { return _mm_cvtss_f32(PowLanes(_mm_set1_ps(x), _mm_set1_ps(e))); }
+#else
+inline float FastPow(float x, float e) { return std::pow(x, e); }
+#endif
+
 // The sector the stretch applies to; a sweep of 0 is all round.
 struct Sector {
   float start;
@@ -53,7 +95,7 @@ void RadialRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) 
       detail::StorePixel(row, x - out.left, source.Pixel(x));
       return;
     }
-    const float along = radius * std::pow(r / radius, exponent) / r;
+    const float along = radius * FastPow(r / radius, exponent) / r;
     const detail::Color4 c = detail::Bilinear(in, (cx + dx * along) * sx, (cy + dy * along) * sy,
                                               detail::Edge::Transparent, detail::Edge::Transparent);
     detail::StoreColor(row, x - out.left, c);
@@ -79,13 +121,10 @@ void RadialRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) 
     } else if (in.IsEmpty() || sector.sweep != 0 || 1 + (depth - 1) * 1 == 1) {
       for (std::int32_t i = 0; i < 4; ++i) one(x + i);
     } else {
-      // All round, every lane inside the circle has the exponent `depth`: the power on each lane,
-      // the rest of `one` on all four at once.
-      alignas(16) float ratio[4];
-      _mm_store_ps(ratio, _mm_div_ps(r, limit));
-      const float exponent = 1 + (depth - 1) * 1;
-      for (int i = 0; i < 4; ++i) ratio[i] = moved & (1 << i) ? std::pow(ratio[i], exponent) : 0;
-      const __m128 along = _mm_div_ps(_mm_mul_ps(limit, _mm_load_ps(ratio)), r);
+      // All round, every lane inside the circle has the exponent `depth`: `one` on all four at
+      // once, the taps lane by lane.
+      const __m128 power = _mm_and_ps(within, PowLanes(_mm_div_ps(r, limit), _mm_set1_ps(1 + (depth - 1) * 1)));
+      const __m128 along = _mm_div_ps(_mm_mul_ps(limit, power), r);
       const __m128 sampleX = _mm_mul_ps(_mm_add_ps(centreX, _mm_mul_ps(dx, along)), scaleX);
       const __m128 sampleY = _mm_mul_ps(_mm_add_ps(centreY, _mm_mul_ps(distanceY, along)), scaleY);
       const __m128 finite = _mm_and_ps(_mm_cmplt_ps(_mm_and_ps(sampleX, absMask), infinity),
