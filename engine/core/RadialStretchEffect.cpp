@@ -1,6 +1,8 @@
 #include "engine/core/RadialStretchEffect.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -47,6 +49,64 @@ using namespace Platform::Graphics;
   p = _mm_add_ps(one, _mm_mul_ps(f, p));
   p = _mm_add_ps(one, _mm_mul_ps(f, p));
   return _mm_mul_ps(p, _mm_castsi128_ps(_mm_slli_epi32(_mm_add_epi32(n, _mm_set1_epi32(127)), 23)));
+}
+
+// The bilinear taps of four lanes at once, channel by channel, and their store: each channel of
+// each lane gets the products of detail::Taps added in the same order, and the rounding of
+// detail::StoreColor, so the bytes are those of one lane at a time. A tap that is not there
+// (index -1) reads the region's first pixel with weight 0, adding exactly nothing.
+[[gnu::always_inline]] inline __m128i PlanarTaps(const PixelRegion& in, const detail::SamplePairs4& cols,
+                                                 const detail::SamplePairs4& rows) {
+  const std::uint8_t* first = in.At(in.rect.left, in.rect.top);
+  const std::size_t stride = in.bitmap->Stride();
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i c0 = _mm_load_si128(reinterpret_cast<const __m128i*>(cols.first));
+  const __m128i c1 = _mm_load_si128(reinterpret_cast<const __m128i*>(cols.second));
+  const __m128i r0 = _mm_load_si128(reinterpret_cast<const __m128i*>(rows.first));
+  const __m128i r1 = _mm_load_si128(reinterpret_cast<const __m128i*>(rows.second));
+  const __m128 one = _mm_set1_ps(1);
+  const __m128 wx1 = _mm_load_ps(cols.weight), wy1 = _mm_load_ps(rows.weight);
+  const __m128 wx0 = _mm_andnot_ps(_mm_castsi128_ps(_mm_cmplt_epi32(c0, zero)), _mm_sub_ps(one, wx1));
+  const __m128 wx1In = _mm_andnot_ps(_mm_castsi128_ps(_mm_cmplt_epi32(c1, zero)), wx1);
+  const __m128 wy0 = _mm_andnot_ps(_mm_castsi128_ps(_mm_cmplt_epi32(r0, zero)), _mm_sub_ps(one, wy1));
+  const __m128 wy1In = _mm_andnot_ps(_mm_castsi128_ps(_mm_cmplt_epi32(r1, zero)), wy1);
+  const __m128 w[4] = {_mm_mul_ps(wx0, wy0), _mm_mul_ps(wx1In, wy0), _mm_mul_ps(wx0, wy1In), _mm_mul_ps(wx1In, wy1In)};
+  alignas(16) std::int32_t x0[4], x1[4], y0[4], y1[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(x0), _mm_andnot_si128(_mm_cmplt_epi32(c0, zero), c0));
+  _mm_store_si128(reinterpret_cast<__m128i*>(x1), _mm_andnot_si128(_mm_cmplt_epi32(c1, zero), c1));
+  _mm_store_si128(reinterpret_cast<__m128i*>(y0), _mm_andnot_si128(_mm_cmplt_epi32(r0, zero), r0));
+  _mm_store_si128(reinterpret_cast<__m128i*>(y1), _mm_andnot_si128(_mm_cmplt_epi32(r1, zero), r1));
+  const auto word = [](const std::uint8_t* p) {
+    std::int32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+  };
+  __m128i taps[4];
+  {
+    std::int32_t t[4][4];
+    for (int lane = 0; lane < 4; ++lane) {
+      const std::uint8_t* line0 = first + stride * static_cast<std::size_t>(y0[lane]);
+      const std::uint8_t* line1 = first + stride * static_cast<std::size_t>(y1[lane]);
+      t[0][lane] = word(line0 + 4 * static_cast<std::size_t>(x0[lane]));
+      t[1][lane] = word(line0 + 4 * static_cast<std::size_t>(x1[lane]));
+      t[2][lane] = word(line1 + 4 * static_cast<std::size_t>(x0[lane]));
+      t[3][lane] = word(line1 + 4 * static_cast<std::size_t>(x1[lane]));
+    }
+    for (int k = 0; k < 4; ++k) taps[k] = _mm_setr_epi32(t[k][0], t[k][1], t[k][2], t[k][3]);
+  }
+  const __m128i low = _mm_set1_epi32(0xFF);
+  const auto channel = [&](int shift) {
+    const auto of = [&](int k) { return _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(taps[k], shift), low)); };
+    __m128 sum = _mm_mul_ps(w[0], of(0));
+    for (int k = 1; k < 4; ++k) sum = _mm_add_ps(sum, _mm_mul_ps(w[k], of(k)));
+    return sum;
+  };
+  const __m128 alpha = _mm_max_ps(_mm_min_ps(channel(24), _mm_set1_ps(255)), _mm_setzero_ps());
+  const auto rounded = [&](__m128 c) {
+    return _mm_cvttps_epi32(_mm_add_ps(_mm_max_ps(_mm_min_ps(c, alpha), _mm_setzero_ps()), _mm_set1_ps(0.5f)));
+  };
+  return _mm_or_si128(_mm_or_si128(rounded(channel(0)), _mm_slli_epi32(rounded(channel(8)), 8)),
+                      _mm_or_si128(_mm_slli_epi32(rounded(channel(16)), 16), _mm_slli_epi32(rounded(alpha), 24)));
 }
 
 // One lane of PowLanes: the same bits wherever a pixel is computed.
@@ -100,7 +160,23 @@ void RadialRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) 
                                               detail::Edge::Transparent, detail::Edge::Transparent);
     detail::StoreColor(row, x - out.left, c);
   };
-  std::int32_t x = out.left;
+  // Only the columns near the circle can move: those farther than two pixels are copied at once.
+  std::int32_t x = out.left, end = out.right;
+  if (sx > 0 && sy > 0) {
+    // Wide enough for float rounding in `one` at any radius.
+    const double reach = radius * (1 + 1e-5) + 2 / std::min(1.0f, std::min(sx, sy));
+    const double dy2 = static_cast<double>(dy) * dy;
+    if (dy2 >= reach * reach) {
+      source.Copy(out.left, out.Width(), row);
+      return;
+    }
+    const double half = std::sqrt(reach * reach - dy2);
+    const double from = std::floor((cx - half) * sx) - 2, to = std::ceil((cx + half) * sx) + 2;
+    if (from > out.left) x = static_cast<std::int32_t>(std::min<double>(from, out.right));
+    if (to < out.right) end = static_cast<std::int32_t>(std::max<double>(to, x));
+    source.Copy(out.left, x - out.left, row);
+    source.Copy(end, out.right - end, row + 4 * std::size_t(end - out.left));
+  }
 #if defined(__SSE2__)
   // Four columns at a time find whether any lies inside the circle, lane by lane the arithmetic
   // of `one`; a group with none is a copy.
@@ -111,7 +187,7 @@ void RadialRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) 
   const RectI& pic = in.rect;
   const __m128 pictureLeft = _mm_set1_ps(static_cast<float>(pic.left)), pictureTop = _mm_set1_ps(static_cast<float>(pic.top));
   const std::int32_t pictureWidth = pic.Width(), pictureHeight = pic.Height();
-  for (; x + 4 <= out.right; x += 4) {
+  for (; x + 4 <= end; x += 4) {
     const __m128 dx = _mm_sub_ps(detail::PixelCentres(x, sx), centreX);
     const __m128 r = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), y2));
     const __m128 within = _mm_and_ps(_mm_cmplt_ps(r, limit), _mm_cmpgt_ps(r, _mm_setzero_ps()));
@@ -133,17 +209,14 @@ void RadialRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) 
       detail::SamplePairs4 cols, rows;
       detail::PairsAt(_mm_and_ps(finite, _mm_sub_ps(sampleX, pictureLeft)), pictureWidth, detail::Edge::Transparent, cols);
       detail::PairsAt(_mm_and_ps(finite, _mm_sub_ps(sampleY, pictureTop)), pictureHeight, detail::Edge::Transparent, rows);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * std::size_t(x - out.left)), PlanarTaps(in, cols, rows));
       for (int i = 0; i < 4; ++i) {
-        if (sampled & (1 << i)) {
-          detail::StoreColor(row, x + i - out.left, detail::Taps(in, cols, rows, i));
-        } else {
-          one(x + i);
-        }
+        if (!(sampled & (1 << i))) one(x + i);
       }
     }
   }
 #endif
-  for (; x < out.right; ++x) one(x);
+  for (; x < end; ++x) one(x);
 }
 
 // A change shows where it is, and on the pixels inside the circle whose samples reach it. A
