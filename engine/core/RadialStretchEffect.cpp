@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <numbers>
+#include <vector>
 
 #include "engine/core/detail/StretchMargin.h"
 #include "engine/core/detail/KernelPixels.h"
@@ -133,6 +135,44 @@ struct Sector {
   }
 };
 
+// All round, a pixel at u = (r / radius)² inside the circle samples along its ray at
+// u^((depth - 1) / 2) times its own distance. That factor is read from a table made once per
+// render, linearly between nodes, instead of a power per pixel; near the centre, where the curve
+// grows too steep for the table, the power is taken. Both stay far below a pixel where they place
+// the sample.
+struct AlongTable {
+  static constexpr std::int32_t Nodes = 8192;
+  static constexpr float Direct = 64.0f / Nodes;
+  float inverseRadius2 = 0;
+  float half = 0;  // (depth - 1) / 2
+  std::vector<float> values;  // at u = i / Nodes, i = 0 … Nodes
+
+  float Along(float u) const {
+    if (u < Direct) return FastPow(u, half);
+    const float t = u * static_cast<float>(Nodes);
+    const auto i = static_cast<std::int32_t>(t);
+    const float f = t - static_cast<float>(i);
+    const float a = values[static_cast<std::size_t>(i)], b = values[static_cast<std::size_t>(i) + 1];
+    return a + f * (b - a);
+  }
+};
+
+std::shared_ptr<const void> MakeAlongTable(const CustomKernelArgs& args) {
+  const auto k = args.constants;
+  const float radius = k[2], depth = k[5];
+  if (!detail::AllFinite(k) || !(depth > 0) || depth == 1 || !(radius > 0) || Sector(k[3], k[4]).sweep != 0) return nullptr;
+  auto table = std::make_shared<AlongTable>();
+  table->inverseRadius2 = 1 / (radius * radius);
+  if (!(table->inverseRadius2 > 0) || !std::isfinite(table->inverseRadius2)) return nullptr;
+  table->half = (depth - 1) / 2;
+  table->values.resize(AlongTable::Nodes + 1);
+  for (std::int32_t i = 1; i <= AlongTable::Nodes; ++i) {
+    const float u = static_cast<float>(i) / AlongTable::Nodes;
+    table->values[static_cast<std::size_t>(i)] = FastPow(u, table->half);
+  }
+  return table;
+}
+
 void RadialRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) {
   const PixelRegion& in = args.inputs[0];
   const RectI& out = args.output;
@@ -146,8 +186,21 @@ void RadialRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) 
   const Sector sector(angle1, angle2);
   const detail::SourceRow source(in, y);
   const float dy = detail::PixelCentre(y, sy) - cy;
+  const auto* table = static_cast<const AlongTable*>(args.prepared);
   const auto one = [&](std::int32_t x) {
     const float dx = detail::PixelCentre(x, sx) - cx;
+    if (table) {
+      const float u = (dx * dx + dy * dy) * table->inverseRadius2;
+      if (!(u < 1 && u > 0)) {
+        detail::StorePixel(row, x - out.left, source.Pixel(x));
+        return;
+      }
+      const float along = table->Along(u);
+      detail::StoreColor(row, x - out.left,
+                         detail::Bilinear(in, (cx + dx * along) * sx, (cy + dy * along) * sy, detail::Edge::Transparent,
+                                          detail::Edge::Transparent));
+      return;
+    }
     const float r = std::sqrt(dx * dx + dy * dy);
     const float weight = r < radius && r > 0 ? sector.Weight(dx, dy) : 0;
     const float exponent = 1 + (depth - 1) * weight;
@@ -187,32 +240,60 @@ void RadialRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) 
   const RectI& pic = in.rect;
   const __m128 pictureLeft = _mm_set1_ps(static_cast<float>(pic.left)), pictureTop = _mm_set1_ps(static_cast<float>(pic.top));
   const std::int32_t pictureWidth = pic.Width(), pictureHeight = pic.Height();
+  const __m128 inverseRadius2 = _mm_set1_ps(table ? table->inverseRadius2 : 0), nodes = _mm_set1_ps(AlongTable::Nodes);
+  const __m128 direct = _mm_set1_ps(AlongTable::Direct), half = _mm_set1_ps(table ? table->half : 0);
+  const float* values = table ? table->values.data() : nullptr;
   for (; x + 4 <= end; x += 4) {
     const __m128 dx = _mm_sub_ps(detail::PixelCentres(x, sx), centreX);
-    const __m128 r = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), y2));
-    const __m128 within = _mm_and_ps(_mm_cmplt_ps(r, limit), _mm_cmpgt_ps(r, _mm_setzero_ps()));
+    if (!table || in.IsEmpty()) {
+      const __m128 r = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), y2));
+      const __m128 within = _mm_and_ps(_mm_cmplt_ps(r, limit), _mm_cmpgt_ps(r, _mm_setzero_ps()));
+      if (_mm_movemask_ps(within) == 0) {
+        source.Copy(x, 4, row + 4 * std::size_t(x - out.left));
+      } else {
+        for (std::int32_t i = 0; i < 4; ++i) one(x + i);
+      }
+      continue;
+    }
+    // All round: `one` on all four lanes at once, the table read lane by lane.
+    const __m128 u = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(dx, dx), y2), inverseRadius2);
+    const __m128 within = _mm_and_ps(_mm_cmplt_ps(u, _mm_set1_ps(1)), _mm_cmpgt_ps(u, _mm_setzero_ps()));
     const int moved = _mm_movemask_ps(within);
     if (moved == 0) {
       source.Copy(x, 4, row + 4 * std::size_t(x - out.left));
-    } else if (in.IsEmpty() || sector.sweep != 0 || 1 + (depth - 1) * 1 == 1) {
-      for (std::int32_t i = 0; i < 4; ++i) one(x + i);
-    } else {
-      // All round, every lane inside the circle has the exponent `depth`: `one` on all four at
-      // once, the taps lane by lane.
-      const __m128 power = _mm_and_ps(within, PowLanes(_mm_div_ps(r, limit), _mm_set1_ps(1 + (depth - 1) * 1)));
-      const __m128 along = _mm_div_ps(_mm_mul_ps(limit, power), r);
-      const __m128 sampleX = _mm_mul_ps(_mm_add_ps(centreX, _mm_mul_ps(dx, along)), scaleX);
-      const __m128 sampleY = _mm_mul_ps(_mm_add_ps(centreY, _mm_mul_ps(distanceY, along)), scaleY);
-      const __m128 finite = _mm_and_ps(_mm_cmplt_ps(_mm_and_ps(sampleX, absMask), infinity),
-                                       _mm_cmplt_ps(_mm_and_ps(sampleY, absMask), infinity));
-      const int sampled = moved & _mm_movemask_ps(finite);
-      detail::SamplePairs4 cols, rows;
-      detail::PairsAt(_mm_and_ps(finite, _mm_sub_ps(sampleX, pictureLeft)), pictureWidth, detail::Edge::Transparent, cols);
-      detail::PairsAt(_mm_and_ps(finite, _mm_sub_ps(sampleY, pictureTop)), pictureHeight, detail::Edge::Transparent, rows);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * std::size_t(x - out.left)), PlanarTaps(in, cols, rows));
+      continue;
+    }
+    __m128 along;
+    {
+      const __m128 t = _mm_mul_ps(_mm_and_ps(within, u), nodes);
+      const __m128i index = _mm_cvttps_epi32(t);
+      const __m128 f = _mm_sub_ps(t, _mm_cvtepi32_ps(index));
+      alignas(16) std::int32_t at[4];
+      alignas(16) float lo[4], hi[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
       for (int i = 0; i < 4; ++i) {
-        if (!(sampled & (1 << i))) one(x + i);
+        lo[i] = values[at[i]];
+        hi[i] = values[at[i] + 1];
       }
+      const __m128 a = _mm_load_ps(lo), b = _mm_load_ps(hi);
+      along = _mm_add_ps(a, _mm_mul_ps(f, _mm_sub_ps(b, a)));
+      const __m128 steep = _mm_cmplt_ps(u, direct);
+      if (_mm_movemask_ps(_mm_and_ps(within, steep)) != 0) {
+        const __m128 power = PowLanes(_mm_or_ps(_mm_andnot_ps(within, _mm_set1_ps(0.5f)), _mm_and_ps(within, u)), half);
+        along = _mm_or_ps(_mm_and_ps(steep, power), _mm_andnot_ps(steep, along));
+      }
+    }
+    const __m128 sampleX = _mm_mul_ps(_mm_add_ps(centreX, _mm_mul_ps(dx, along)), scaleX);
+    const __m128 sampleY = _mm_mul_ps(_mm_add_ps(centreY, _mm_mul_ps(distanceY, along)), scaleY);
+    const __m128 finite = _mm_and_ps(_mm_cmplt_ps(_mm_and_ps(sampleX, absMask), infinity),
+                                     _mm_cmplt_ps(_mm_and_ps(sampleY, absMask), infinity));
+    const int sampled = moved & _mm_movemask_ps(finite);
+    detail::SamplePairs4 cols, rows;
+    detail::PairsAt(_mm_and_ps(finite, _mm_sub_ps(sampleX, pictureLeft)), pictureWidth, detail::Edge::Transparent, cols);
+    detail::PairsAt(_mm_and_ps(finite, _mm_sub_ps(sampleY, pictureTop)), pictureHeight, detail::Edge::Transparent, rows);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * std::size_t(x - out.left)), PlanarTaps(in, cols, rows));
+    for (int i = 0; i < 4; ++i) {
+      if (!(sampled & (1 << i))) one(x + i);
     }
   }
 #endif
@@ -259,6 +340,7 @@ std::shared_ptr<const Platform::Graphics::EffectDefinition> RadialStretchEffect:
       .inputRect = detail::WholeInput,
       .rowKernel = RadialRow,
       .outputChange = RadialChange,
+      .prepare = MakeAlongTable,
   });
   return definition;
 }
