@@ -84,7 +84,29 @@ using namespace Platform::Graphics;
     return v;
   };
   __m128i taps[4];
-  {
+  const __m128i next = _mm_add_epi32(c0, _mm_set1_epi32(1));
+  const int neighbours = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(c1, next), _mm_cmpgt_epi32(c0, _mm_set1_epi32(-1))));
+  if (neighbours == 0xFFFF) {
+    // Each lane's two columns lie side by side: one 8-byte read per row, spread to the taps.
+    __m128i pairs[4];  // lanes 0–1 and 2–3, rows 0 and 1
+    for (int half = 0; half < 2; ++half) {
+      const int a = 2 * half, b = a + 1;
+      const auto row = [&](const std::int32_t* ys, int lane) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(first + stride * static_cast<std::size_t>(ys[lane]) +
+                                                                4 * static_cast<std::size_t>(x0[lane])));
+      };
+      pairs[half] = _mm_unpacklo_epi64(row(y0, a), row(y0, b));
+      pairs[2 + half] = _mm_unpacklo_epi64(row(y1, a), row(y1, b));
+    }
+    const auto spread = [](__m128i lo, __m128i hi, int which) {
+      return _mm_castps_si128(which == 0 ? _mm_shuffle_ps(_mm_castsi128_ps(lo), _mm_castsi128_ps(hi), _MM_SHUFFLE(2, 0, 2, 0))
+                                         : _mm_shuffle_ps(_mm_castsi128_ps(lo), _mm_castsi128_ps(hi), _MM_SHUFFLE(3, 1, 3, 1)));
+    };
+    taps[0] = spread(pairs[0], pairs[1], 0);
+    taps[1] = spread(pairs[0], pairs[1], 1);
+    taps[2] = spread(pairs[2], pairs[3], 0);
+    taps[3] = spread(pairs[2], pairs[3], 1);
+  } else {
     std::int32_t t[4][4];
     for (int lane = 0; lane < 4; ++lane) {
       const std::uint8_t* line0 = first + stride * static_cast<std::size_t>(y0[lane]);
