@@ -265,6 +265,9 @@ void RadialRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) 
   const __m128 inverseRadius2 = _mm_set1_ps(table ? table->inverseRadius2 : 0), nodes = _mm_set1_ps(AlongTable::Nodes);
   const __m128 direct = _mm_set1_ps(AlongTable::Direct), half = _mm_set1_ps(table ? table->half : 0);
   const float* values = table ? table->values.data() : nullptr;
+  const __m128 halfPixel = _mm_set1_ps(0.5f);
+  const __m128 innerWidth = _mm_sub_ps(_mm_set1_ps(static_cast<float>(pictureWidth)), halfPixel);
+  const __m128 innerHeight = _mm_sub_ps(_mm_set1_ps(static_cast<float>(pictureHeight)), halfPixel);
   for (; x + 4 <= end; x += 4) {
     const __m128 dx = _mm_sub_ps(detail::PixelCentres(x, sx), centreX);
     if (!table || in.IsEmpty()) {
@@ -311,8 +314,26 @@ void RadialRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) 
                                      _mm_cmplt_ps(_mm_and_ps(sampleY, absMask), infinity));
     const int sampled = moved & _mm_movemask_ps(finite);
     detail::SamplePairs4 cols, rows;
-    detail::PairsAt(_mm_and_ps(finite, _mm_sub_ps(sampleX, pictureLeft)), pictureWidth, detail::Edge::Transparent, cols);
-    detail::PairsAt(_mm_and_ps(finite, _mm_sub_ps(sampleY, pictureTop)), pictureHeight, detail::Edge::Transparent, rows);
+    const __m128 atX = _mm_and_ps(finite, _mm_sub_ps(sampleX, pictureLeft));
+    const __m128 atY = _mm_and_ps(finite, _mm_sub_ps(sampleY, pictureTop));
+    const __m128 inner = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(atX, halfPixel), _mm_cmplt_ps(atX, innerWidth)),
+                                    _mm_and_ps(_mm_cmpge_ps(atY, halfPixel), _mm_cmplt_ps(atY, innerHeight)));
+    if (sampled == 0xF && _mm_movemask_ps(inner) == 0xF) {
+      // Every sample has both its columns and rows inside the picture: PairsAt comes down to
+      // a truncation (the same bits, as the positions are not below a half).
+      const auto pairs = [&](__m128 at, detail::SamplePairs4& pair) {
+        const __m128 p = _mm_sub_ps(at, halfPixel);
+        const __m128i i = _mm_cvttps_epi32(p);
+        _mm_store_si128(reinterpret_cast<__m128i*>(pair.first), i);
+        _mm_store_si128(reinterpret_cast<__m128i*>(pair.second), _mm_add_epi32(i, _mm_set1_epi32(1)));
+        _mm_store_ps(pair.weight, _mm_sub_ps(p, _mm_cvtepi32_ps(i)));
+      };
+      pairs(atX, cols);
+      pairs(atY, rows);
+    } else {
+      detail::PairsAt(atX, pictureWidth, detail::Edge::Transparent, cols);
+      detail::PairsAt(atY, pictureHeight, detail::Edge::Transparent, rows);
+    }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * std::size_t(x - out.left)), PlanarTaps(in, cols, rows));
     for (int i = 0; i < 4; ++i) {
       if (!(sampled & (1 << i))) one(x + i);
