@@ -1,8 +1,12 @@
 #include "engine/core/RadialStretchEffect.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <numbers>
+#include <vector>
 
 #include "engine/core/detail/StretchMargin.h"
 #include "engine/core/detail/KernelPixels.h"
@@ -12,6 +16,128 @@ namespace Inkora {
 namespace {
 
 using namespace Platform::Graphics;
+
+#if defined(__SSE2__)
+// x^e for 0 < x < 1 and e > 0 on four lanes as 2^(e × log2 x), within a few parts in 10^7: far
+// below a pixel where it places samples, and several times faster than the library's pow.
+// log2 from the mantissa in [√½, √2) by the atanh series, 2^y from its nearest whole power and a
+// Taylor polynomial on [-½, ½].
+[[gnu::always_inline]] inline __m128 PowLanes(__m128 x, __m128 e) {
+  x = _mm_max_ps(x, _mm_set1_ps(std::numeric_limits<float>::min()));
+  const __m128i bits = _mm_castps_si128(x);
+  __m128i whole = _mm_sub_epi32(_mm_srli_epi32(bits, 23), _mm_set1_epi32(127));
+  __m128 m = _mm_castsi128_ps(_mm_or_si128(_mm_and_si128(bits, _mm_set1_epi32(0x007FFFFF)), _mm_set1_epi32(0x3F800000)));
+  const __m128 high = _mm_cmpgt_ps(m, _mm_set1_ps(1.41421356f));
+  m = _mm_or_ps(_mm_and_ps(high, _mm_mul_ps(m, _mm_set1_ps(0.5f))), _mm_andnot_ps(high, m));
+  whole = _mm_sub_epi32(whole, _mm_castps_si128(high));  // a true mask is -1
+  const __m128 one = _mm_set1_ps(1);
+  const __m128 s = _mm_div_ps(_mm_sub_ps(m, one), _mm_add_ps(m, one)), s2 = _mm_mul_ps(s, s);
+  __m128 series = _mm_mul_ps(s2, _mm_set1_ps(1 / 11.0f));
+  series = _mm_mul_ps(s2, _mm_add_ps(_mm_set1_ps(1 / 9.0f), series));
+  series = _mm_mul_ps(s2, _mm_add_ps(_mm_set1_ps(1 / 7.0f), series));
+  series = _mm_mul_ps(s2, _mm_add_ps(_mm_set1_ps(1 / 5.0f), series));
+  series = _mm_mul_ps(s2, _mm_add_ps(_mm_set1_ps(1 / 3.0f), series));
+  // ln m = 2s(1 + series); log2 m = that × log2(e).
+  const __m128 log2m = _mm_mul_ps(_mm_mul_ps(s, _mm_add_ps(one, series)), _mm_set1_ps(2.88539008f));
+  __m128 y = _mm_mul_ps(e, _mm_add_ps(_mm_cvtepi32_ps(whole), log2m));
+  y = _mm_max_ps(_mm_min_ps(y, _mm_set1_ps(126)), _mm_set1_ps(-126));
+  const __m128i n = _mm_cvtps_epi32(y);
+  const __m128 f = _mm_mul_ps(_mm_sub_ps(y, _mm_cvtepi32_ps(n)), _mm_set1_ps(0.693147181f));
+  __m128 p = _mm_add_ps(_mm_set1_ps(1 / 720.0f), _mm_mul_ps(f, _mm_set1_ps(1 / 5040.0f)));
+  p = _mm_add_ps(_mm_set1_ps(1 / 120.0f), _mm_mul_ps(f, p));
+  p = _mm_add_ps(_mm_set1_ps(1 / 24.0f), _mm_mul_ps(f, p));
+  p = _mm_add_ps(_mm_set1_ps(1 / 6.0f), _mm_mul_ps(f, p));
+  p = _mm_add_ps(_mm_set1_ps(0.5f), _mm_mul_ps(f, p));
+  p = _mm_add_ps(one, _mm_mul_ps(f, p));
+  p = _mm_add_ps(one, _mm_mul_ps(f, p));
+  return _mm_mul_ps(p, _mm_castsi128_ps(_mm_slli_epi32(_mm_add_epi32(n, _mm_set1_epi32(127)), 23)));
+}
+
+// The bilinear taps of four lanes at once, channel by channel, and their store: each channel of
+// each lane gets the products of detail::Taps added in the same order, and the rounding of
+// detail::StoreColor, so the bytes are those of one lane at a time. A tap that is not there
+// (index -1) reads the region's first pixel with weight 0, adding exactly nothing.
+[[gnu::always_inline]] inline __m128i PlanarTaps(const PixelRegion& in, const detail::SamplePairs4& cols,
+                                                 const detail::SamplePairs4& rows) {
+  const std::uint8_t* first = in.At(in.rect.left, in.rect.top);
+  const std::size_t stride = in.bitmap->Stride();
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i c0 = _mm_load_si128(reinterpret_cast<const __m128i*>(cols.first));
+  const __m128i c1 = _mm_load_si128(reinterpret_cast<const __m128i*>(cols.second));
+  const __m128i r0 = _mm_load_si128(reinterpret_cast<const __m128i*>(rows.first));
+  const __m128i r1 = _mm_load_si128(reinterpret_cast<const __m128i*>(rows.second));
+  const __m128 one = _mm_set1_ps(1);
+  const __m128 wx1 = _mm_load_ps(cols.weight), wy1 = _mm_load_ps(rows.weight);
+  const __m128 wx0 = _mm_andnot_ps(_mm_castsi128_ps(_mm_cmplt_epi32(c0, zero)), _mm_sub_ps(one, wx1));
+  const __m128 wx1In = _mm_andnot_ps(_mm_castsi128_ps(_mm_cmplt_epi32(c1, zero)), wx1);
+  const __m128 wy0 = _mm_andnot_ps(_mm_castsi128_ps(_mm_cmplt_epi32(r0, zero)), _mm_sub_ps(one, wy1));
+  const __m128 wy1In = _mm_andnot_ps(_mm_castsi128_ps(_mm_cmplt_epi32(r1, zero)), wy1);
+  const __m128 w[4] = {_mm_mul_ps(wx0, wy0), _mm_mul_ps(wx1In, wy0), _mm_mul_ps(wx0, wy1In), _mm_mul_ps(wx1In, wy1In)};
+  alignas(16) std::int32_t x0[4], x1[4], y0[4], y1[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(x0), _mm_andnot_si128(_mm_cmplt_epi32(c0, zero), c0));
+  _mm_store_si128(reinterpret_cast<__m128i*>(x1), _mm_andnot_si128(_mm_cmplt_epi32(c1, zero), c1));
+  _mm_store_si128(reinterpret_cast<__m128i*>(y0), _mm_andnot_si128(_mm_cmplt_epi32(r0, zero), r0));
+  _mm_store_si128(reinterpret_cast<__m128i*>(y1), _mm_andnot_si128(_mm_cmplt_epi32(r1, zero), r1));
+  const auto word = [](const std::uint8_t* p) {
+    std::int32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+  };
+  __m128i taps[4];
+  const __m128i next = _mm_add_epi32(c0, _mm_set1_epi32(1));
+  const int neighbours = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(c1, next), _mm_cmpgt_epi32(c0, _mm_set1_epi32(-1))));
+  if (neighbours == 0xFFFF) {
+    // Each lane's two columns lie side by side: one 8-byte read per row, spread to the taps.
+    __m128i pairs[4];  // lanes 0–1 and 2–3, rows 0 and 1
+    for (int half = 0; half < 2; ++half) {
+      const int a = 2 * half, b = a + 1;
+      const auto row = [&](const std::int32_t* ys, int lane) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(first + stride * static_cast<std::size_t>(ys[lane]) +
+                                                                4 * static_cast<std::size_t>(x0[lane])));
+      };
+      pairs[half] = _mm_unpacklo_epi64(row(y0, a), row(y0, b));
+      pairs[2 + half] = _mm_unpacklo_epi64(row(y1, a), row(y1, b));
+    }
+    const auto spread = [](__m128i lo, __m128i hi, int which) {
+      return _mm_castps_si128(which == 0 ? _mm_shuffle_ps(_mm_castsi128_ps(lo), _mm_castsi128_ps(hi), _MM_SHUFFLE(2, 0, 2, 0))
+                                         : _mm_shuffle_ps(_mm_castsi128_ps(lo), _mm_castsi128_ps(hi), _MM_SHUFFLE(3, 1, 3, 1)));
+    };
+    taps[0] = spread(pairs[0], pairs[1], 0);
+    taps[1] = spread(pairs[0], pairs[1], 1);
+    taps[2] = spread(pairs[2], pairs[3], 0);
+    taps[3] = spread(pairs[2], pairs[3], 1);
+  } else {
+    std::int32_t t[4][4];
+    for (int lane = 0; lane < 4; ++lane) {
+      const std::uint8_t* line0 = first + stride * static_cast<std::size_t>(y0[lane]);
+      const std::uint8_t* line1 = first + stride * static_cast<std::size_t>(y1[lane]);
+      t[0][lane] = word(line0 + 4 * static_cast<std::size_t>(x0[lane]));
+      t[1][lane] = word(line0 + 4 * static_cast<std::size_t>(x1[lane]));
+      t[2][lane] = word(line1 + 4 * static_cast<std::size_t>(x0[lane]));
+      t[3][lane] = word(line1 + 4 * static_cast<std::size_t>(x1[lane]));
+    }
+    for (int k = 0; k < 4; ++k) taps[k] = _mm_setr_epi32(t[k][0], t[k][1], t[k][2], t[k][3]);
+  }
+  const __m128i low = _mm_set1_epi32(0xFF);
+  const auto channel = [&](int shift) {
+    const auto of = [&](int k) { return _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(taps[k], shift), low)); };
+    __m128 sum = _mm_mul_ps(w[0], of(0));
+    for (int k = 1; k < 4; ++k) sum = _mm_add_ps(sum, _mm_mul_ps(w[k], of(k)));
+    return sum;
+  };
+  const __m128 alpha = _mm_max_ps(_mm_min_ps(channel(24), _mm_set1_ps(255)), _mm_setzero_ps());
+  const auto rounded = [&](__m128 c) {
+    return _mm_cvttps_epi32(_mm_add_ps(_mm_max_ps(_mm_min_ps(c, alpha), _mm_setzero_ps()), _mm_set1_ps(0.5f)));
+  };
+  return _mm_or_si128(_mm_or_si128(rounded(channel(0)), _mm_slli_epi32(rounded(channel(8)), 8)),
+                      _mm_or_si128(_mm_slli_epi32(rounded(channel(16)), 16), _mm_slli_epi32(rounded(alpha), 24)));
+}
+
+// One lane of PowLanes: the same bits wherever a pixel is computed.
+inline float FastPow(float x, float e) { return _mm_cvtss_f32(PowLanes(_mm_set1_ps(x), _mm_set1_ps(e))); }
+#else
+inline float FastPow(float x, float e) { return std::pow(x, e); }
+#endif
 
 // The sector the stretch applies to; a sweep of 0 is all round.
 struct Sector {
@@ -31,6 +157,44 @@ struct Sector {
   }
 };
 
+// All round, a pixel at u = (r / radius)² inside the circle samples along its ray at
+// u^((depth - 1) / 2) times its own distance. That factor is read from a table made once per
+// render, linearly between nodes, instead of a power per pixel; near the centre, where the curve
+// grows too steep for the table, the power is taken. Both stay far below a pixel where they place
+// the sample.
+struct AlongTable {
+  static constexpr std::int32_t Nodes = 8192;
+  static constexpr float Direct = 64.0f / Nodes;
+  float inverseRadius2 = 0;
+  float half = 0;  // (depth - 1) / 2
+  std::vector<float> values;  // at u = i / Nodes, i = 0 … Nodes
+
+  float Along(float u) const {
+    if (u < Direct) return FastPow(u, half);
+    const float t = u * static_cast<float>(Nodes);
+    const auto i = static_cast<std::int32_t>(t);
+    const float f = t - static_cast<float>(i);
+    const float a = values[static_cast<std::size_t>(i)], b = values[static_cast<std::size_t>(i) + 1];
+    return a + f * (b - a);
+  }
+};
+
+std::shared_ptr<const void> MakeAlongTable(const CustomKernelArgs& args) {
+  const auto k = args.constants;
+  const float radius = k[2], depth = k[5];
+  if (!detail::AllFinite(k) || !(depth > 0) || depth == 1 || !(radius > 0) || Sector(k[3], k[4]).sweep != 0) return nullptr;
+  auto table = std::make_shared<AlongTable>();
+  table->inverseRadius2 = 1 / (radius * radius);
+  if (!(table->inverseRadius2 > 0) || !std::isfinite(table->inverseRadius2)) return nullptr;
+  table->half = (depth - 1) / 2;
+  table->values.resize(AlongTable::Nodes + 1);
+  for (std::int32_t i = 1; i <= AlongTable::Nodes; ++i) {
+    const float u = static_cast<float>(i) / AlongTable::Nodes;
+    table->values[static_cast<std::size_t>(i)] = FastPow(u, table->half);
+  }
+  return table;
+}
+
 void RadialRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) {
   const PixelRegion& in = args.inputs[0];
   const RectI& out = args.output;
@@ -44,8 +208,21 @@ void RadialRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) 
   const Sector sector(angle1, angle2);
   const detail::SourceRow source(in, y);
   const float dy = detail::PixelCentre(y, sy) - cy;
+  const auto* table = static_cast<const AlongTable*>(args.prepared);
   const auto one = [&](std::int32_t x) {
     const float dx = detail::PixelCentre(x, sx) - cx;
+    if (table) {
+      const float u = (dx * dx + dy * dy) * table->inverseRadius2;
+      if (!(u < 1 && u > 0)) {
+        detail::StorePixel(row, x - out.left, source.Pixel(x));
+        return;
+      }
+      const float along = table->Along(u);
+      detail::StoreColor(row, x - out.left,
+                         detail::Bilinear(in, (cx + dx * along) * sx, (cy + dy * along) * sy, detail::Edge::Transparent,
+                                          detail::Edge::Transparent));
+      return;
+    }
     const float r = std::sqrt(dx * dx + dy * dy);
     const float weight = r < radius && r > 0 ? sector.Weight(dx, dy) : 0;
     const float exponent = 1 + (depth - 1) * weight;
@@ -53,12 +230,28 @@ void RadialRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) 
       detail::StorePixel(row, x - out.left, source.Pixel(x));
       return;
     }
-    const float along = radius * std::pow(r / radius, exponent) / r;
+    const float along = radius * FastPow(r / radius, exponent) / r;
     const detail::Color4 c = detail::Bilinear(in, (cx + dx * along) * sx, (cy + dy * along) * sy,
                                               detail::Edge::Transparent, detail::Edge::Transparent);
     detail::StoreColor(row, x - out.left, c);
   };
-  std::int32_t x = out.left;
+  // Only the columns near the circle can move: those farther than two pixels are copied at once.
+  std::int32_t x = out.left, end = out.right;
+  if (sx > 0 && sy > 0) {
+    // Wide enough for float rounding in `one` at any radius.
+    const double reach = radius * (1 + 1e-5) + 2 / std::min(1.0f, std::min(sx, sy));
+    const double dy2 = static_cast<double>(dy) * dy;
+    if (dy2 >= reach * reach) {
+      source.Copy(out.left, out.Width(), row);
+      return;
+    }
+    const double half = std::sqrt(reach * reach - dy2);
+    const double from = std::floor((cx - half) * sx) - 2, to = std::ceil((cx + half) * sx) + 2;
+    if (from > out.left) x = static_cast<std::int32_t>(std::min<double>(from, out.right));
+    if (to < out.right) end = static_cast<std::int32_t>(std::max<double>(to, x));
+    source.Copy(out.left, x - out.left, row);
+    source.Copy(end, out.right - end, row + 4 * std::size_t(end - out.left));
+  }
 #if defined(__SSE2__)
   // Four columns at a time find whether any lies inside the circle, lane by lane the arithmetic
   // of `one`; a group with none is a copy.
@@ -69,42 +262,85 @@ void RadialRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) 
   const RectI& pic = in.rect;
   const __m128 pictureLeft = _mm_set1_ps(static_cast<float>(pic.left)), pictureTop = _mm_set1_ps(static_cast<float>(pic.top));
   const std::int32_t pictureWidth = pic.Width(), pictureHeight = pic.Height();
-  for (; x + 4 <= out.right; x += 4) {
+  const __m128 inverseRadius2 = _mm_set1_ps(table ? table->inverseRadius2 : 0), nodes = _mm_set1_ps(AlongTable::Nodes);
+  const __m128 direct = _mm_set1_ps(AlongTable::Direct), half = _mm_set1_ps(table ? table->half : 0);
+  const float* values = table ? table->values.data() : nullptr;
+  const __m128 halfPixel = _mm_set1_ps(0.5f);
+  const __m128 innerWidth = _mm_sub_ps(_mm_set1_ps(static_cast<float>(pictureWidth)), halfPixel);
+  const __m128 innerHeight = _mm_sub_ps(_mm_set1_ps(static_cast<float>(pictureHeight)), halfPixel);
+  for (; x + 4 <= end; x += 4) {
     const __m128 dx = _mm_sub_ps(detail::PixelCentres(x, sx), centreX);
-    const __m128 r = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), y2));
-    const __m128 within = _mm_and_ps(_mm_cmplt_ps(r, limit), _mm_cmpgt_ps(r, _mm_setzero_ps()));
+    if (!table || in.IsEmpty()) {
+      const __m128 r = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), y2));
+      const __m128 within = _mm_and_ps(_mm_cmplt_ps(r, limit), _mm_cmpgt_ps(r, _mm_setzero_ps()));
+      if (_mm_movemask_ps(within) == 0) {
+        source.Copy(x, 4, row + 4 * std::size_t(x - out.left));
+      } else {
+        for (std::int32_t i = 0; i < 4; ++i) one(x + i);
+      }
+      continue;
+    }
+    // All round: `one` on all four lanes at once, the table read lane by lane.
+    const __m128 u = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(dx, dx), y2), inverseRadius2);
+    const __m128 within = _mm_and_ps(_mm_cmplt_ps(u, _mm_set1_ps(1)), _mm_cmpgt_ps(u, _mm_setzero_ps()));
     const int moved = _mm_movemask_ps(within);
     if (moved == 0) {
       source.Copy(x, 4, row + 4 * std::size_t(x - out.left));
-    } else if (in.IsEmpty() || sector.sweep != 0 || 1 + (depth - 1) * 1 == 1) {
-      for (std::int32_t i = 0; i < 4; ++i) one(x + i);
-    } else {
-      // All round, every lane inside the circle has the exponent `depth`: the power on each lane,
-      // the rest of `one` on all four at once.
-      alignas(16) float ratio[4];
-      _mm_store_ps(ratio, _mm_div_ps(r, limit));
-      const float exponent = 1 + (depth - 1) * 1;
-      for (int i = 0; i < 4; ++i) ratio[i] = moved & (1 << i) ? std::pow(ratio[i], exponent) : 0;
-      const __m128 along = _mm_div_ps(_mm_mul_ps(limit, _mm_load_ps(ratio)), r);
-      const __m128 sampleX = _mm_mul_ps(_mm_add_ps(centreX, _mm_mul_ps(dx, along)), scaleX);
-      const __m128 sampleY = _mm_mul_ps(_mm_add_ps(centreY, _mm_mul_ps(distanceY, along)), scaleY);
-      const __m128 finite = _mm_and_ps(_mm_cmplt_ps(_mm_and_ps(sampleX, absMask), infinity),
-                                       _mm_cmplt_ps(_mm_and_ps(sampleY, absMask), infinity));
-      const int sampled = moved & _mm_movemask_ps(finite);
-      detail::SamplePairs4 cols, rows;
-      detail::PairsAt(_mm_and_ps(finite, _mm_sub_ps(sampleX, pictureLeft)), pictureWidth, detail::Edge::Transparent, cols);
-      detail::PairsAt(_mm_and_ps(finite, _mm_sub_ps(sampleY, pictureTop)), pictureHeight, detail::Edge::Transparent, rows);
+      continue;
+    }
+    __m128 along;
+    {
+      const __m128 t = _mm_mul_ps(_mm_and_ps(within, u), nodes);
+      const __m128i index = _mm_cvttps_epi32(t);
+      const __m128 f = _mm_sub_ps(t, _mm_cvtepi32_ps(index));
+      alignas(16) std::int32_t at[4];
+      alignas(16) float lo[4], hi[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
       for (int i = 0; i < 4; ++i) {
-        if (sampled & (1 << i)) {
-          detail::StoreColor(row, x + i - out.left, detail::Taps(in, cols, rows, i));
-        } else {
-          one(x + i);
-        }
+        lo[i] = values[at[i]];
+        hi[i] = values[at[i] + 1];
       }
+      const __m128 a = _mm_load_ps(lo), b = _mm_load_ps(hi);
+      along = _mm_add_ps(a, _mm_mul_ps(f, _mm_sub_ps(b, a)));
+      const __m128 steep = _mm_cmplt_ps(u, direct);
+      if (_mm_movemask_ps(_mm_and_ps(within, steep)) != 0) {
+        const __m128 power = PowLanes(_mm_or_ps(_mm_andnot_ps(within, _mm_set1_ps(0.5f)), _mm_and_ps(within, u)), half);
+        along = _mm_or_ps(_mm_and_ps(steep, power), _mm_andnot_ps(steep, along));
+      }
+    }
+    const __m128 sampleX = _mm_mul_ps(_mm_add_ps(centreX, _mm_mul_ps(dx, along)), scaleX);
+    const __m128 sampleY = _mm_mul_ps(_mm_add_ps(centreY, _mm_mul_ps(distanceY, along)), scaleY);
+    const __m128 finite = _mm_and_ps(_mm_cmplt_ps(_mm_and_ps(sampleX, absMask), infinity),
+                                     _mm_cmplt_ps(_mm_and_ps(sampleY, absMask), infinity));
+    const int sampled = moved & _mm_movemask_ps(finite);
+    detail::SamplePairs4 cols, rows;
+    const __m128 atX = _mm_and_ps(finite, _mm_sub_ps(sampleX, pictureLeft));
+    const __m128 atY = _mm_and_ps(finite, _mm_sub_ps(sampleY, pictureTop));
+    const __m128 inner = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(atX, halfPixel), _mm_cmplt_ps(atX, innerWidth)),
+                                    _mm_and_ps(_mm_cmpge_ps(atY, halfPixel), _mm_cmplt_ps(atY, innerHeight)));
+    if (sampled == 0xF && _mm_movemask_ps(inner) == 0xF) {
+      // Every sample has both its columns and rows inside the picture: PairsAt comes down to
+      // a truncation (the same bits, as the positions are not below a half).
+      const auto pairs = [&](__m128 at, detail::SamplePairs4& pair) {
+        const __m128 p = _mm_sub_ps(at, halfPixel);
+        const __m128i i = _mm_cvttps_epi32(p);
+        _mm_store_si128(reinterpret_cast<__m128i*>(pair.first), i);
+        _mm_store_si128(reinterpret_cast<__m128i*>(pair.second), _mm_add_epi32(i, _mm_set1_epi32(1)));
+        _mm_store_ps(pair.weight, _mm_sub_ps(p, _mm_cvtepi32_ps(i)));
+      };
+      pairs(atX, cols);
+      pairs(atY, rows);
+    } else {
+      detail::PairsAt(atX, pictureWidth, detail::Edge::Transparent, cols);
+      detail::PairsAt(atY, pictureHeight, detail::Edge::Transparent, rows);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * std::size_t(x - out.left)), PlanarTaps(in, cols, rows));
+    for (int i = 0; i < 4; ++i) {
+      if (!(sampled & (1 << i))) one(x + i);
     }
   }
 #endif
-  for (; x < out.right; ++x) one(x);
+  for (; x < end; ++x) one(x);
 }
 
 // A change shows where it is, and on the pixels inside the circle whose samples reach it. A
@@ -147,6 +383,7 @@ std::shared_ptr<const Platform::Graphics::EffectDefinition> RadialStretchEffect:
       .inputRect = detail::WholeInput,
       .rowKernel = RadialRow,
       .outputChange = RadialChange,
+      .prepare = MakeAlongTable,
   });
   return definition;
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
 
 #include "engine/core/detail/KernelPixels.h"
 #include "engine/core/detail/StretchMargin.h"
@@ -44,6 +47,87 @@ bool RunOf(std::span<const float> k, Run& run) {
 // Each pixel centre p finds the point q of the line on its column (or row); when p lies beyond q
 // by 0 < t ≤ length on a run side and q is inside the picture, the pixel shows the picture at q.
 // One bilinear sample per smeared pixel, a copy elsewhere.
+bool InBand(const Run& run, float t) {
+  const float side = static_cast<float>(run.sides);
+  return run.sides == 2 ? (t != 0 && std::abs(t) <= run.length) : (t * side > 0 && t * side <= run.length);
+}
+
+// A vertical run's point q depends on the column only: every row of the band shows the same
+// colour there. The line is sampled once per render, one position and colour per output column;
+// the position is NaN where q lies outside the picture, which no band takes in.
+struct LineSamples {
+  std::vector<float> line;
+  std::vector<std::uint32_t> colour;
+};
+
+std::shared_ptr<const void> SampleLine(const CustomKernelArgs& args) {
+  const PixelRegion& in = args.inputs[0];
+  const RectI& out = args.output;
+  Run run;
+  if (in.IsEmpty() || !RunOf(args.constants, run) || !run.vertical || out.IsEmpty()) return nullptr;
+  const float sx = args.scale.x, sy = args.scale.y;
+  const RectI& pic = in.rect;
+  const float picLeft = static_cast<float>(pic.left), picRight = static_cast<float>(pic.right);
+  const float picTop = static_cast<float>(pic.top), picBottom = static_cast<float>(pic.bottom);
+  auto samples = std::make_shared<LineSamples>();
+  const auto width = static_cast<std::size_t>(out.Width());
+  samples->line.resize(width);
+  samples->colour.resize(width);
+  for (std::int32_t x = out.left; x < out.right; ++x) {
+    const auto i = static_cast<std::size_t>(x - out.left);
+    const float px = detail::PixelCentre(x, sx);
+    const float line = run.origin + px * run.slope;
+    const float qx = px * sx, qy = line * sy;
+    if (qx >= picLeft && qx <= picRight && qy >= picTop && qy <= picBottom) {
+      samples->line[i] = line;
+      std::uint8_t bytes[4];
+      detail::StoreColor(bytes, 0, detail::Bilinear(in, qx, qy, detail::Edge::Clamp, detail::Edge::Clamp));
+      std::memcpy(&samples->colour[i], bytes, 4);
+    } else {
+      samples->line[i] = std::numeric_limits<float>::quiet_NaN();
+      samples->colour[i] = 0;
+    }
+  }
+  return samples;
+}
+
+// Row y of a vertical run from the sampled line: the picture's row, with the line's colour over
+// the columns whose band holds the row.
+void VerticalRow(const Run& run, const LineSamples& samples, const PixelRegion& in, const RectI& out, float py,
+                 std::int32_t y, std::uint8_t* row) {
+  const detail::SourceRow source(in, y);
+  source.Copy(out.left, out.Width(), row);
+  const float* line = samples.line.data();
+  const std::uint32_t* colour = samples.colour.data();
+  const auto width = static_cast<std::size_t>(out.Width());
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Four columns at a time, lane by lane the arithmetic of InBand.
+  const __m128 across = _mm_set1_ps(py), length = _mm_set1_ps(run.length);
+  const __m128 sides = _mm_set1_ps(static_cast<float>(run.sides)), zero = _mm_setzero_ps();
+  const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  for (; i + 4 <= width; i += 4) {
+    const __m128 t = _mm_sub_ps(across, _mm_loadu_ps(line + i));
+    __m128 band;
+    if (run.sides == 2) {
+      band = _mm_and_ps(_mm_cmpneq_ps(t, zero), _mm_cmple_ps(_mm_and_ps(t, absMask), length));
+    } else {
+      const __m128 ts = _mm_mul_ps(t, sides);
+      band = _mm_and_ps(_mm_cmpgt_ps(ts, zero), _mm_cmple_ps(ts, length));
+    }
+    const __m128i mask = _mm_castps_si128(band);
+    if (_mm_movemask_ps(band) == 0) continue;
+    auto* to = reinterpret_cast<__m128i*>(row + 4 * i);
+    const __m128i picture = _mm_loadu_si128(to);
+    const __m128i smear = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colour + i));
+    _mm_storeu_si128(to, _mm_or_si128(_mm_and_si128(mask, smear), _mm_andnot_si128(mask, picture)));
+  }
+#endif
+  for (; i < width; ++i) {
+    if (InBand(run, py - line[i])) std::memcpy(row + 4 * i, &colour[i], 4);
+  }
+}
+
 void RunOutRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) {
   const PixelRegion& in = args.inputs[0];
   const RectI& out = args.output;
@@ -53,15 +137,15 @@ void RunOutRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) 
     return;
   }
   const float sx = args.scale.x, sy = args.scale.y;
+  const float py = detail::PixelCentre(y, sy);
+  if (run.vertical && args.prepared) {
+    VerticalRow(run, *static_cast<const LineSamples*>(args.prepared), in, out, py, y, row);
+    return;
+  }
   const RectI& pic = in.rect;
   const detail::SourceRow source(in, y);
-  const float py = detail::PixelCentre(y, sy);
-  const float side = static_cast<float>(run.sides);
   const float picLeft = static_cast<float>(pic.left), picRight = static_cast<float>(pic.right);
   const float picTop = static_cast<float>(pic.top), picBottom = static_cast<float>(pic.bottom);
-  const auto inBand = [&](float t) {
-    return run.sides == 2 ? (t != 0 && std::abs(t) <= run.length) : (t * side > 0 && t * side <= run.length);
-  };
   const auto inside = [&](float qx, float qy) { return qx >= picLeft && qx <= picRight && qy >= picTop && qy <= picBottom; };
 
   if (!run.vertical) {
@@ -75,7 +159,7 @@ void RunOutRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) 
     std::uint8_t smear[4];
     detail::StoreColor(smear, 0, detail::Bilinear(in, qx, qy, detail::Edge::Clamp, detail::Edge::Clamp));
     for (std::int32_t x = out.left; x < out.right; ++x) {
-      if (inBand(detail::PixelCentre(x, sx) - line)) {
+      if (InBand(run, detail::PixelCentre(x, sx) - line)) {
         std::memcpy(row + 4 * std::size_t(x - out.left), smear, 4);
       } else {
         detail::StorePixel(row, x - out.left, source.Pixel(x));
@@ -84,45 +168,17 @@ void RunOutRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) 
     return;
   }
 
-  const auto one = [&](std::int32_t x) {
+  // Without a sampled line: each column on its own.
+  for (std::int32_t x = out.left; x < out.right; ++x) {
     const float px = detail::PixelCentre(x, sx);
     const float line = run.origin + px * run.slope;
     const float qx = px * sx, qy = line * sy;
-    if (inBand(py - line) && inside(qx, qy)) {
+    if (InBand(run, py - line) && inside(qx, qy)) {
       detail::StoreColor(row, x - out.left, detail::Bilinear(in, qx, qy, detail::Edge::Clamp, detail::Edge::Clamp));
     } else {
       detail::StorePixel(row, x - out.left, source.Pixel(x));
     }
-  };
-  std::int32_t x = out.left;
-#if defined(__SSE2__)
-  // Four columns at a time find whether any is smeared, lane by lane the arithmetic of `one`;
-  // a group with none is a copy.
-  const __m128 origin = _mm_set1_ps(run.origin), slope = _mm_set1_ps(run.slope), across = _mm_set1_ps(py);
-  const __m128 length = _mm_set1_ps(run.length), sides = _mm_set1_ps(side), zero = _mm_setzero_ps();
-  const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-  for (; x + 4 <= out.right; x += 4) {
-    const __m128 px = detail::PixelCentres(x, sx);
-    const __m128 line = _mm_add_ps(origin, _mm_mul_ps(px, slope));
-    const __m128 t = _mm_sub_ps(across, line);
-    __m128 band;
-    if (run.sides == 2) {
-      band = _mm_and_ps(_mm_cmpneq_ps(t, zero), _mm_cmple_ps(_mm_and_ps(t, absMask), length));
-    } else {
-      const __m128 ts = _mm_mul_ps(t, sides);
-      band = _mm_and_ps(_mm_cmpgt_ps(ts, zero), _mm_cmple_ps(ts, length));
-    }
-    const __m128 qx = _mm_mul_ps(px, _mm_set1_ps(sx)), qy = _mm_mul_ps(line, _mm_set1_ps(sy));
-    const __m128 within = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(qx, _mm_set1_ps(picLeft)), _mm_cmple_ps(qx, _mm_set1_ps(picRight))),
-                                     _mm_and_ps(_mm_cmpge_ps(qy, _mm_set1_ps(picTop)), _mm_cmple_ps(qy, _mm_set1_ps(picBottom))));
-    if (_mm_movemask_ps(_mm_and_ps(band, within)) == 0) {
-      source.Copy(x, 4, row + 4 * std::size_t(x - out.left));
-    } else {
-      for (std::int32_t i = 0; i < 4; ++i) one(x + i);
-    }
   }
-#endif
-  for (; x < out.right; ++x) one(x);
 }
 
 // A change shows where it is, and along the run of every column (row) whose point on the line
@@ -169,6 +225,7 @@ std::shared_ptr<const Platform::Graphics::EffectDefinition> RunOutEffect::Defini
       .inputRect = detail::WholeInput,
       .rowKernel = RunOutRow,
       .outputChange = RunOutChange,
+      .prepare = SampleLine,
   });
   return definition;
 }

@@ -145,7 +145,12 @@ std::optional<RectI> CustomEffect::OutputChange(std::size_t index, const RectI& 
 
 void CustomEffect::Render(std::span<const PixelRegion> inputs, Bitmap& output, const RectI& rect,
                           const EffectScale& scale) const {
-  const CustomKernelArgs args{inputs, constants_, rect, scale};
+  CustomKernelArgs args{inputs, constants_, rect, scale};
+  std::shared_ptr<const void> prepared;
+  if (definition_->prepare) {
+    prepared = definition_->prepare(args);
+    args.prepared = prepared.get();
+  }
   const auto& kernel = definition_->rowKernel;
   RenderThreads::For(rect.top, rect.bottom, 4, [&](std::int32_t y0, std::int32_t y1) {
     for (std::int32_t y = y0; y < y1; ++y) kernel(args, y, detail::OutputRow(output, rect, y));

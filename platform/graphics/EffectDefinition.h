@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,6 +36,8 @@ struct CustomKernelArgs {
   std::span<const float> constants;
   RectI output;
   EffectScale scale;
+  // What the definition's `prepare` made for this render; null without one.
+  const void* prepared = nullptr;
 };
 
 // A kind of effect supplied from outside the graphics layer: registered once under its id
@@ -63,6 +66,9 @@ struct EffectDefinition {
   std::function<std::optional<RectI>(std::uint32_t index, const RectI& changed, const RectI& inputBounds,
                                      std::span<const float> constants, const EffectScale&)>
       outputChange;
+  // Work every row would otherwise redo (a line all rows sample), done once per render before
+  // the rows and handed to each as `prepared`. Optional; may answer null.
+  std::function<std::shared_ptr<const void>(const CustomKernelArgs&)> prepare{};
 };
 
 }  // namespace Platform::Graphics

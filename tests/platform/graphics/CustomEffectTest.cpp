@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "EffectPictures.h"
 #include "platform/graphics/ColorSplashEffect.h"
 #include "platform/graphics/EffectRegistry.h"
+#include "platform/graphics/RenderThreads.h"
 #include "platform/graphics/detail/Rects.h"
 
 using namespace Platform::Graphics;
@@ -134,6 +136,36 @@ TEST(CustomEffectTest, TheDefinitionsBoundsAndKernelMakeTheOutput) {
   effect->SetInput(0, BitmapOf(1, {{0, 0, 0, 0}}));
   effect->SetInput(0, nullptr);
   EXPECT_TRUE(effect->OutputBounds({}).IsEmpty());
+}
+
+// Work a definition prepares runs once per render, before the rows, and every row sees it,
+// however many threads share the rows.
+TEST(CustomEffectTest, PreparedWorkIsMadeOncePerRenderAndReachesEveryRow) {
+  auto d = std::make_shared<EffectDefinition>();
+  d->id = EffectId{"{6A1D7C1E-5B0F-4C55-9E52-8F3B6A0C2D11}"};
+  d->constantCount = 1;
+  d->properties = {{"shade", EffectPropertyType::Float, 0, {0, 0}, {}}};
+  std::atomic<int> prepared{0};
+  d->prepare = [&prepared](const CustomKernelArgs& args) -> std::shared_ptr<const void> {
+    ++prepared;
+    return std::make_shared<const std::uint32_t>(0xFF000000u | static_cast<std::uint32_t>(args.constants[0]));
+  };
+  d->rowKernel = [](const CustomKernelArgs& args, std::int32_t, std::uint8_t* row) {
+    const std::uint32_t colour = args.prepared ? *static_cast<const std::uint32_t*>(args.prepared) : 0;
+    for (std::int32_t x = args.output.left; x < args.output.right; ++x) std::memcpy(row + 4 * std::size_t(x - args.output.left), &colour, 4);
+  };
+  for (const unsigned threads : {1u, 4u}) {
+    SCOPED_TRACE(threads);
+    RenderThreads::Count(threads);
+    const auto effect = CustomEffect::Create(d);
+    effect->SetInput(0, BitmapOf(7, std::vector<Bgra>(7 * 40, Bgra{1, 2, 3, 255})));
+    effect->SetValue(0, 200.0f);
+    prepared = 0;
+    const PixelRegion out = Whole(*effect);
+    EXPECT_EQ(prepared, 1);
+    for (std::int32_t y = 0; y < 40; ++y) EXPECT_EQ(At(out, 6, y), (Bgra{200, 0, 0, 255}));
+  }
+  RenderThreads::Count(0);
 }
 
 TEST(ColorSplashEffectTest, ThePickersHuesAreRedGreenAndBlueThirds) {
