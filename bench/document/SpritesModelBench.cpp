@@ -131,16 +131,22 @@ struct Session {
   }
 
   // Pumps the user-interface thread as the desktop host does, sleeping while the pool works, until
-  // the task ends; returns the longest stretch of work and adds every stretch to `total`.
+  // the task ends; returns the longest stretch of work and adds every stretch to `total`. Like the
+  // host's main loop, a stretch runs queued items until the queue is empty or the host's slice of
+  // 8 ms has passed, and then lets the desktop's own events in.
   // The longest stretch is also taken in the thread's own processor time (`longestCpu`), which
   // a busy machine's preemption does not lengthen.
   double Run(const Platform::Threading::Task<>& task, double* total = nullptr, double* longestCpu = nullptr) {
+    constexpr auto slice = std::chrono::milliseconds(8);
     double longest = 0;
     while (!task.IsCompleted()) {
-      dispatcher->WaitForWork(std::chrono::steady_clock::now() + std::chrono::milliseconds(2));
+      if (!dispatcher->HasWork()) {
+        dispatcher->WaitForWork(std::chrono::steady_clock::now() + std::chrono::milliseconds(2));
+      }
       const auto start = std::chrono::steady_clock::now();
       const double cpuStart = ThreadCpuMs();
-      const auto ran = dispatcher->RunUntilIdle();
+      std::size_t ran = 0;
+      while (std::chrono::steady_clock::now() - start < slice && dispatcher->RunOne()) ++ran;
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       if (ran == 0) continue;
       longest = std::max(longest, ms);
@@ -236,7 +242,7 @@ void BM_ArrowMove_TopMost(benchmark::State& state) {
   editor.service->Draw();
   Move(state, {top}, editor);
 }
-BENCHMARK(BM_ArrowMove_TopMost)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ArrowMove_TopMost)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_ArrowMove_BottomMost(benchmark::State& state) {
   Session editor;
@@ -246,7 +252,7 @@ void BM_ArrowMove_BottomMost(benchmark::State& state) {
   editor.service->Draw();
   Move(state, {bottom}, editor);
 }
-BENCHMARK(BM_ArrowMove_BottomMost)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ArrowMove_BottomMost)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_ArrowMove_All50Selected(benchmark::State& state) {
   Session editor;
@@ -258,7 +264,7 @@ void BM_ArrowMove_All50Selected(benchmark::State& state) {
   editor.service->Draw();
   Move(state, photos, editor);
 }
-BENCHMARK(BM_ArrowMove_All50Selected)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ArrowMove_All50Selected)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_Draw_NothingChanged(benchmark::State& state) {
   Session editor;

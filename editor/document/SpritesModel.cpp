@@ -8,9 +8,11 @@
 #include "editor/document/ResourceContext.h"
 #include "editor/document/SpriteFactory.h"
 #include "editor/document/SpriteViewModelBase.h"
+#include "editor/document/UImage.h"
 #include "editor/document/UiThread.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/threading/Dispatcher.h"
 #include "platform/ui/WindowEventArgs.h"
 #include "shell/ServiceRegistrations.h"
 #include "shell/services/ICommonServices.h"
@@ -242,12 +244,46 @@ void SpritesModel::JoinGroup(const Sprite& sprite, const Group& group) {
 
 // ---- generation ----
 
+namespace {
+
+// Photos decoded on the pool ahead of the one being set up: enough to keep a few cores busy,
+// few enough that large photos do not pile up in memory.
+constexpr std::size_t PhotosDecodedAhead = 3;
+
+std::shared_ptr<Inkora::DrawingContext> DrawingContextOrNone(IDrawingServices& service) {
+  try {
+    return service.GetContext();
+  } catch (const Platform::Runtime::Exception&) {
+    return nullptr;  // no engine yet: the set-up reports it
+  }
+}
+
+}  // namespace
+
 Platform::Threading::Task<> SpritesModel::GenerateSprite(std::shared_ptr<GroupResource> resource) {
   AssertUiThread();
   const auto keepAlive = shared_from_this();
   if (!resource) throw Platform::Runtime::ArgumentNullException("resource");
   const auto items = resource->ResourceItems;
-  for (const auto& item : items) {
+  Inkor::DecodeAhead ahead;
+  const auto context = DrawingContextOrNone(*drawingServices_);
+  const auto dispatcher = Platform::Threading::Dispatcher::ForCurrentThread();
+  std::size_t decodesStarted = 0;
+  bool decodingAhead = false;
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    // Photos a few items ahead decode on the pool while this one is set up here.
+    for (; context && decodesStarted < items.size() && decodesStarted <= index + PhotosDecodedAhead; ++decodesStarted) {
+      const auto& next = items[decodesStarted];
+      if (!next || next->ResourceItemType != ResourceItemType::Photo || !next->ItemVFile || next->IsSvg) continue;
+      ahead.Start(next->ItemVFile, context);
+      decodingAhead = true;
+    }
+    // A picture decoded ahead does not make its set-up wait: each item is then set up in a
+    // piece of work of its own, so that the user-interface thread is never held for all of them.
+    if (decodingAhead && index > 0 && dispatcher) {
+      co_await dispatcher->RunAsync(Platform::Threading::DispatcherPriority::Normal, [] {});
+    }
+    const auto& item = items[index];
     std::optional<std::string> additionalInfo;
     if (item && item->Type) additionalInfo = Editor::ToString(*item->Type);
     Sprite sprite = co_await SpriteFactory::CreateSprite(item, commonServices_, drawingServices_, additionalInfo);

@@ -1,13 +1,16 @@
 #include "editor/document/UImage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "editor/document/UiThread.h"
 #include "engine/core/BitmapInfo.h"
+#include "engine/core/DrawingContext.h"
 #include "engine/core/XUImage.h"
 #include "foundation/bitmap/BitmapBin.h"
 #include "foundation/io/FileMode.h"
@@ -40,13 +43,46 @@ std::filesystem::path RealPath(const Lumiva::IO::VFile& file) {
   return Platform::Storage::PathResolver::Combine(file.BaseFolder()->FullPath(), path);
 }
 
-// Reads and decodes on the thread pool. Kept out of the coroutines: a capturing lambda inside a
-// co_await expression is a known source of miscompiled destruction.
-Platform::Threading::Task<std::shared_ptr<Platform::Imaging::PixelBuffer>> DecodeOnPool(std::filesystem::path path) {
-  return Platform::Threading::TaskFactory::Run([path = std::move(path)] {
-    return std::make_shared<Platform::Imaging::PixelBuffer>(
-        Platform::Imaging::BitmapDecoder::CreateFromFile(path).GetPixels());
+using Decoding = Platform::Threading::Task<std::shared_ptr<Platform::Graphics::Bitmap>>;
+
+// Reads and decodes on the thread pool, into a bitmap of the engine's format at `dpi`, so that
+// neither the decode nor the copy into engine memory runs on the user-interface thread. Kept out
+// of the coroutines: a capturing lambda inside a co_await expression is a known source of
+// miscompiled destruction.
+Decoding DecodeOnPool(std::filesystem::path path, float dpi) {
+  return Platform::Threading::TaskFactory::Run([path = std::move(path), dpi] {
+    const auto pixels = Platform::Imaging::BitmapDecoder::CreateFromFile(path).GetPixels();
+    const Platform::Graphics::BitmapProperties properties{Platform::Graphics::PixelFormat::Bgra8Premultiplied, dpi,
+                                                          dpi, Platform::Graphics::BitmapOptions::Target};
+    const Platform::Graphics::SizeU size{pixels.Width(), pixels.Height()};
+    if (size.width == 0 || size.height == 0) return Platform::Graphics::Bitmap::Create(size, properties);
+    return Platform::Graphics::Bitmap::Create(size, pixels.Bytes(), static_cast<std::uint32_t>(pixels.Stride()),
+                                              properties);
   });
+}
+
+// Decodes started ahead of their loads, by the DecodeAhead that started them.
+struct Ahead {
+  const DecodeAhead* owner;
+  std::filesystem::path path;
+  float dpi;
+  Decoding decoding;
+};
+
+std::vector<Ahead>& DecodesAhead() {
+  static std::vector<Ahead> started;
+  return started;
+}
+
+// The decode started ahead for the file when there is one, a new one otherwise.
+Decoding Decode(std::filesystem::path path, float dpi) {
+  auto& started = DecodesAhead();
+  const auto found =
+      std::find_if(started.begin(), started.end(), [&](const Ahead& a) { return a.dpi == dpi && a.path == path; });
+  if (found == started.end()) return DecodeOnPool(std::move(path), dpi);
+  Decoding decoding = std::move(found->decoding);
+  started.erase(found);
+  return decoding;
 }
 
 void CloseQuietly(const std::shared_ptr<Platform::Storage::Stream>& stream) {
@@ -57,6 +93,34 @@ void CloseQuietly(const std::shared_ptr<Platform::Storage::Stream>& stream) {
 }
 
 }  // namespace
+
+DecodeAhead::DecodeAhead() { AssertUiThread(); }
+
+DecodeAhead::~DecodeAhead() {
+  auto& started = DecodesAhead();
+  for (auto it = started.begin(); it != started.end();) {
+    if (it->owner != this) {
+      ++it;
+      continue;
+    }
+    // A decode nobody took still ends observed, whatever its outcome.
+    it->decoding.OnCompleted([decoding = it->decoding] { (void)decoding.Exception(); });
+    it = started.erase(it);
+  }
+}
+
+void DecodeAhead::Start(const std::shared_ptr<Lumiva::IO::VFile>& file, const std::shared_ptr<Inkora::DrawingContext>& context) {
+  AssertUiThread();
+  if (!file || !context) return;
+  std::filesystem::path path;
+  try {
+    path = RealPath(*file);
+  } catch (...) {
+    return;  // the load itself reports what is wrong with the file
+  }
+  const float dpi = context->Dpi();
+  DecodesAhead().push_back({this, path, dpi, DecodeOnPool(path, dpi)});
+}
 
 UImage::UImage(Token, std::shared_ptr<Inkora::XUImage> image) : inner_(std::move(image)) {}
 
@@ -110,12 +174,9 @@ UImage::Task UImage::LoadAsync(File file, Context context) {
   if (!file) throw ArgumentNullException({}, "VFile is null");
   if (!context) throw ArgumentNullException({}, "Context is null");
   imageVFile_ = file;
-  auto decoding = DecodeOnPool(RealPath(*file));
-  const auto decoded = co_await decoding;
+  auto decoded = co_await Decode(RealPath(*file), context->Dpi());
   AssertUiThread();
-  const auto& pixels = *decoded;
-  inner_->SetSource(context, pixels.Bytes(), static_cast<std::int32_t>(pixels.Width()),
-                    static_cast<std::int32_t>(pixels.Height()));
+  inner_->SetSource(context, std::move(decoded));
   RecordSizes();
 }
 

@@ -103,4 +103,18 @@ class UImage : public Platform::Runtime::Object {
   File imageVFile_;
 };
 
+// Pictures of files decoded on the thread pool before they are loaded, so that several decode at
+// once while the loads still run one after another: a LoadAsync of such a file, through a context
+// of the same DPI, takes its decode instead of decoding again. Decodes not taken are dropped with
+// this object. User-interface thread only.
+class DecodeAhead {
+ public:
+  DecodeAhead();
+  ~DecodeAhead();
+  DecodeAhead(const DecodeAhead&) = delete;
+  DecodeAhead& operator=(const DecodeAhead&) = delete;
+
+  void Start(const std::shared_ptr<Lumiva::IO::VFile>& file, const std::shared_ptr<Inkora::DrawingContext>& context);
+};
+
 }  // namespace Inkor

@@ -11,11 +11,13 @@ namespace Inkora {
 
 using namespace Platform::Graphics;
 
-SVGBrush::SVGBrush(std::shared_ptr<SVGBean> bean) : bean_(std::move(bean)) {
+SVGBrush::SVGBrush(std::shared_ptr<SVGBean> bean) : bean_(std::move(bean)), renderer_(std::make_unique<SVGDraw>()) {
   if (!bean_) throw Platform::Runtime::ArgumentNullException("bean");
   width_ = bean_->Width();
   height_ = bean_->Height();
 }
+
+SVGBrush::~SVGBrush() = default;
 
 void SVGBrush::ClearBrush(bool clear) {
   ThrowIfDisposed();
@@ -37,24 +39,24 @@ void SVGBrush::Paint(const Painted& key, const Matrix3x2& scaled) {
   device_->SetDpi(key.dpiX, key.dpiY);
   device_->BeginDraw();
   device_->Clear();
-  SVGDraw renderer;
   try {
     if (scaled.IsFinite()) {
       device_->Transform(scaled);
-      renderer.Draw(*device_, *bean_);
+      renderer_->Draw(*device_, *bean_);
     }
   } catch (...) {
     device_->EndDraw();
     device_->Transform(Matrix3x2::Identity());
     picture_.reset();
+    renderer_->ReleaseResources();
     throw;
   }
   device_->EndDraw();
   device_->Transform(Matrix3x2::Identity());
   const SizeU size = key.size;
-  pictureRect_ = detail::Intersect(renderer.Painted(), {0, 0, static_cast<std::int32_t>(size.width),
-                                                        static_cast<std::int32_t>(size.height)});
-  renderer.ReleaseResources();
+  pictureRect_ = detail::Intersect(renderer_->Painted(), {0, 0, static_cast<std::int32_t>(size.width),
+                                                          static_cast<std::int32_t>(size.height)});
+  renderer_->ForgetPainted();
   painted_ = key;
 }
 
@@ -91,6 +93,7 @@ void SVGBrush::Draw(const std::shared_ptr<DrawingContext>& context, std::functio
 }
 
 void SVGBrush::Teardown() {
+  renderer_.reset();
   picture_.reset();
   device_.reset();
   bean_.reset();

@@ -11,6 +11,8 @@
 
 namespace Inkora {
 
+class SVGDraw;
+
 // Paints a vector picture over its layer, scaled about the origin to a size: by
 // width ÷ (bean width + 1) and height ÷ (bean height + 1). Touches change nothing.
 //
@@ -21,6 +23,7 @@ class SVGBrush final : public Brush {
  public:
   // The size starts as the bean's. Fails with ArgumentNull for no bean.
   explicit SVGBrush(std::shared_ptr<SVGBean> bean);
+  ~SVGBrush() override;
 
   // With true, the target is cleared before the bean is painted.
   void ClearBrush(bool clear);
@@ -44,6 +47,8 @@ class SVGBrush final : public Brush {
   void Paint(const Painted& key, const Platform::Graphics::Matrix3x2& scaled);
 
   std::shared_ptr<SVGBean> bean_;
+  // Keeps the shapes' geometries and brushes between paints of an unchanged bean.
+  std::unique_ptr<SVGDraw> renderer_;
   float width_ = 0;
   float height_ = 0;
   bool clear_ = false;

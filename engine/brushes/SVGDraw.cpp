@@ -144,38 +144,42 @@ std::shared_ptr<Brush> SVGDraw::MakeFill(const SVGBean& bean, const SVGNodeBean&
   }
 }
 
-bool SVGDraw::Prepare(const SVGBean& bean, const SVGNodeBean& node) {
-  geometry_.reset();
-  strokeBrush_.reset();
-  fillBrush_.reset();
-  strokeStyle_.reset();
+std::optional<SVGDraw::Shape> SVGDraw::Prepare(const SVGBean& bean, const SVGNodeBean& node) {
   const auto cap = CapOf(node.StrokeCapStyle());
   const auto join = JoinOf(node.StrokeJoinStyle());
-  if (!cap || !join) return false;
-  geometry_ = BuildPath(node.Commands());
-  if (!geometry_) return false;
-  strokeBrush_ = SolidColorBrush::Create(ColorOf(node.StrokeColor(), 1));
+  if (!cap || !join) return std::nullopt;
+  Shape shape;
+  shape.geometry = BuildPath(node.Commands());
+  if (!shape.geometry) return std::nullopt;
+  shape.strokeBrush = SolidColorBrush::Create(ColorOf(node.StrokeColor(), 1));
   StrokeStyleProperties style;
   style.startCap = style.endCap = style.dashCap = *cap;
   style.lineJoin = *join;
   style.miterLimit = 10;
-  strokeStyle_ = StrokeStyle::Create(style);
-  strokeWidth_ = node.StrokeWidth();
-  fillBrush_ = MakeFill(bean, node);
-  return true;
+  shape.strokeStyle = StrokeStyle::Create(style);
+  shape.strokeWidth = node.StrokeWidth();
+  shape.fillBrush = MakeFill(bean, node);
+  return shape;
 }
 
 void SVGDraw::Draw(DeviceContext& device, const SVGBean& bean) {
+  const std::uint64_t version = bean.ContentVersion();
+  if (shapesBean_ != &bean || shapesVersion_ != version) {
+    shapes_.clear();
+    shapesBean_ = nullptr;
+    for (const auto& node : bean.Nodes()) shapes_.push_back(Prepare(bean, *node));
+    shapesBean_ = &bean;
+    shapesVersion_ = version;
+  }
   const Matrix3x2 toPixels = device.Transform() * Matrix3x2::Scale(device.DpiX() / 96, device.DpiY() / 96);
   // How far a unit of the shape's space can reach in pixels.
   const float stretch = std::max(std::abs(toPixels.m11) + std::abs(toPixels.m21),
                                  std::abs(toPixels.m12) + std::abs(toPixels.m22));
-  const auto nodes = bean.Nodes();
-  for (const auto& node : nodes) {
-    if (!Prepare(bean, *node)) continue;
-    device.DrawGeometry(*geometry_, *strokeBrush_, strokeWidth_, strokeStyle_.get());
-    if (fillBrush_) device.FillGeometry(*geometry_, *fillBrush_);
-    const RectF bounds = geometry_->Bounds(toPixels);
+  for (const auto& shape : shapes_) {
+    if (!shape) continue;
+    device.DrawGeometry(*shape->geometry, *shape->strokeBrush, shape->strokeWidth, shape->strokeStyle.get());
+    if (shape->fillBrush) device.FillGeometry(*shape->geometry, *shape->fillBrush);
+    const RectF bounds = shape->geometry->Bounds(toPixels);
     if (!std::isfinite(bounds.left) || !std::isfinite(bounds.right) || !std::isfinite(bounds.top) ||
         !std::isfinite(bounds.bottom)) {
       painted_ = {std::numeric_limits<std::int32_t>::min() / 2, std::numeric_limits<std::int32_t>::min() / 2,
@@ -183,7 +187,8 @@ void SVGDraw::Draw(DeviceContext& device, const SVGBean& bean) {
       continue;
     }
     // A miter reaches at most miter limit × half the width past its corner; square caps less.
-    const double reach = std::isfinite(strokeWidth_) && strokeWidth_ > 0 ? 5.0 * strokeWidth_ * stretch : 0.0;
+    const float width = shape->strokeWidth;
+    const double reach = std::isfinite(width) && width > 0 ? 5.0 * width * stretch : 0.0;
     const RectI covered{detail::ClampToInt(std::floor(bounds.left - reach) - 2),
                         detail::ClampToInt(std::floor(bounds.top - reach) - 2),
                         detail::ClampToInt(std::ceil(bounds.right + reach) + 2),
@@ -193,11 +198,9 @@ void SVGDraw::Draw(DeviceContext& device, const SVGBean& bean) {
 }
 
 void SVGDraw::ReleaseResources() {
-  geometry_.reset();
-  strokeBrush_.reset();
-  fillBrush_.reset();
-  strokeStyle_.reset();
-  strokeWidth_ = 0;
+  shapes_.clear();
+  shapesBean_ = nullptr;
+  shapesVersion_ = 0;
   painted_ = {};
 }
 

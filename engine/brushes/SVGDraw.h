@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/brushes/SVGBean.h"
@@ -25,11 +27,14 @@ class SVGDraw final {
   // At most this many stops of a gradient are used, the lowest offsets first.
   static constexpr std::size_t MaximumStops = 100;
 
-  // Draws on the device context, which is drawing already, under its transform.
+  // Draws on the device context, which is drawing already, under its transform. Each shape's
+  // geometry, brushes and stroke style are kept while the bean's content version stays the same,
+  // so the same bean drawn again (at another scale) makes none of them anew.
   void Draw(Platform::Graphics::DeviceContext& device, const SVGBean& bean);
-  // Target pixels the shapes drawn since the last ReleaseResources may have touched.
+  // Target pixels the shapes drawn since the last ReleaseResources or ForgetPainted may have touched.
   const Platform::Graphics::RectI& Painted() const { return painted_; }
-  // Lets go of the last shape's geometry, brushes and stroke style.
+  void ForgetPainted() { painted_ = {}; }
+  // Lets go of the shapes' geometries, brushes and stroke styles.
   void ReleaseResources();
 
   // The shape's figures (alternate fill); none when a coordinate it uses is not finite.
@@ -39,13 +44,20 @@ class SVGDraw final {
   static std::shared_ptr<Platform::Graphics::Brush> MakeFill(const SVGBean& bean, const SVGNodeBean& node);
 
  private:
-  bool Prepare(const SVGBean& bean, const SVGNodeBean& node);
+  struct Shape {
+    std::shared_ptr<Platform::Graphics::PathGeometry> geometry;
+    std::shared_ptr<Platform::Graphics::Brush> strokeBrush;
+    std::shared_ptr<Platform::Graphics::Brush> fillBrush;
+    std::shared_ptr<Platform::Graphics::StrokeStyle> strokeStyle;
+    float strokeWidth = 0;
+  };
+  // None for a shape that is skipped.
+  static std::optional<Shape> Prepare(const SVGBean& bean, const SVGNodeBean& node);
 
-  std::shared_ptr<Platform::Graphics::PathGeometry> geometry_;
-  std::shared_ptr<Platform::Graphics::Brush> strokeBrush_;
-  std::shared_ptr<Platform::Graphics::Brush> fillBrush_;
-  std::shared_ptr<Platform::Graphics::StrokeStyle> strokeStyle_;
-  float strokeWidth_ = 0;
+  // One entry per shape of the bean at `shapesVersion_`.
+  std::vector<std::optional<Shape>> shapes_;
+  const SVGBean* shapesBean_ = nullptr;
+  std::uint64_t shapesVersion_ = 0;
   Platform::Graphics::RectI painted_;
 };
 

@@ -222,6 +222,21 @@ void XUImage::SetSource(const Context& context, const std::string& filePath) {
   Replace(context, {pixels.Width(), pixels.Height()}, pixels.Bytes(), static_cast<std::uint32_t>(pixels.Stride()));
 }
 
+void XUImage::SetSource(const Context& context, std::shared_ptr<Bitmap> bitmap) {
+  ThrowIfDisposed();
+  Need(context);
+  if (!bitmap) throw ArgumentNullException("bitmap");
+  const BitmapProperties properties = TargetAt(*context);
+  if (bitmap->Format() != properties.format || bitmap->Options() != properties.options ||
+      bitmap->DpiX() != properties.dpiX || bitmap->DpiY() != properties.dpiY) {
+    auto copy = Bitmap::CreateForOverwrite(bitmap->PixelSize(), properties);
+    copy->CopyFromBitmap({0, 0}, *bitmap);
+    bitmap = std::move(copy);
+  }
+  bitmap_ = std::move(bitmap);
+  loaded_();
+}
+
 void XUImage::Unload() {
   ThrowIfDisposed();
   bitmap_.reset();

@@ -54,6 +54,9 @@ class XUImage final : public Closable {
   // A transparent bitmap of the info's size, fractions dropped.
   void SetSource(const Context& context, const std::shared_ptr<BitmapInfo>& info);
   void SetSource(const Context& context, const std::string& filePath);
+  // Takes `bitmap` as its own, without a copy, when it is a premultiplied BGRA target at the
+  // context's DPI (a picture decoded off this thread); any other bitmap is copied.
+  void SetSource(const Context& context, std::shared_ptr<Platform::Graphics::Bitmap> bitmap);
   void Unload();
   void Clear(const Context& context, Platform::Graphics::Color color);
   bool IsLoaded() const;

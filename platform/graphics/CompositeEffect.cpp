@@ -44,9 +44,28 @@ RectI CompositeEffect::OutputRect(std::span<const RectI> inputs, const EffectSca
   return result;
 }
 
+namespace {
+
+// Modes in which a transparent source leaves the destination exactly as it is: an input is then
+// composed only over its own bounds.
+bool TransparentKeepsDestination(CompositeMode mode) {
+  switch (mode) {
+    case CompositeMode::SourceOver:
+    case CompositeMode::DestinationOver:
+    case CompositeMode::DestinationOut:
+    case CompositeMode::SourceAtop:
+    case CompositeMode::Xor:
+    case CompositeMode::Plus: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 void CompositeEffect::Render(std::span<const PixelRegion> inputs, Bitmap& output, const RectI& rect,
                              const EffectScale&) const {
   const auto width = static_cast<std::int32_t>(rect.Width());
+  const bool bounded = TransparentKeepsDestination(mode_);
   RenderThreads::For(rect.top, rect.bottom, 8, [&](std::int32_t y0, std::int32_t y1) {
     std::vector<std::uint8_t> scratch(4 * std::size_t(width));
     for (std::int32_t y = y0; y < y1; ++y) {
@@ -54,11 +73,14 @@ void CompositeEffect::Render(std::span<const PixelRegion> inputs, Bitmap& output
       std::memcpy(row, detail::RowPixels(inputs[0], rect.left, y, width, scratch.data()), 4 * std::size_t(width));
       for (std::size_t i = 1; i < inputs.size(); ++i) {
         const PixelRegion& in = inputs[i];
-        if (mode_ == CompositeMode::BoundedSourceCopy) {
-          // The source replaces the destination only where it has bounds.
+        if (mode_ == CompositeMode::BoundedSourceCopy || bounded) {
+          // The source replaces or changes the destination only where it has bounds.
           if (in.IsEmpty() || y < in.rect.top || y >= in.rect.bottom) continue;
           const std::int32_t from = std::max(rect.left, in.rect.left), to = std::min(rect.right, in.rect.right);
-          if (to > from) std::memcpy(row + 4 * std::size_t(from - rect.left), in.At(from, y), 4 * std::size_t(to - from));
+          if (to <= from) continue;
+          std::uint8_t* at = row + 4 * std::size_t(from - rect.left);
+          if (bounded) detail::CompositeRow(mode_, at, in.At(from, y), at, to - from);
+          else std::memcpy(at, in.At(from, y), 4 * std::size_t(to - from));
           continue;
         }
         detail::CompositeRow(mode_, row, detail::RowPixels(in, rect.left, y, width, scratch.data()), row, width);

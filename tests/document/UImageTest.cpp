@@ -233,3 +233,55 @@ TEST_F(UImageTest, CopyingIntoASmallerBitmapFillsItWithTheResampledPicture) {
   EXPECT_EQ(std::vector<std::uint8_t>(actual.begin(), actual.end()), expected);
   for (std::size_t i = 3; i < expected.size(); i += 4) ASSERT_GT(actual[i], 0) << "pixel " << i / 4;
 }
+
+// Loads of files decoded ahead, in any order, give what loads without it give; one file's decode
+// never serves another, and a load after the decodes were dropped decodes afresh.
+TEST_F(UImageTest, FilesDecodedAheadLoadAsWithoutIt) {
+  const std::vector<std::shared_ptr<Lumiva::IO::VFile>> files = {WritePicture("Photos/a.png", Gradient(30, 20)),
+                                                                 WritePicture("Photos/b.png", Gradient(12, 40)),
+                                                                 WritePicture("Photos/c.png", Gradient(7, 7))};
+  std::vector<std::vector<std::uint8_t>> plain;
+  for (const auto& file : files) plain.push_back(BytesOf(*LoadedFrom(file)->InnerUImage()));
+  {
+    Inkor::DecodeAhead ahead;
+    for (const auto& file : files) ahead.Start(file, Context());
+    for (const std::size_t i : {2U, 0U, 1U}) {
+      auto image = UImage::CreateUImage();
+      int loadedEvents = 0;
+      image->InnerUImage()->LoadComplatedEvent().add([&] { ++loadedEvents; });
+      Await(image->LoadAsync(files[i], Context()));
+      EXPECT_EQ(BytesOf(*image->InnerUImage()), plain[i]) << i;
+      EXPECT_EQ(image->PixelWidth(), std::vector<int>({30, 12, 7})[i]);
+      EXPECT_EQ(image->ImageVFile(), files[i]);
+      EXPECT_EQ(loadedEvents, 1);
+    }
+    ahead.Start(files[0], Context());
+  }
+  WritePicture("Photos/a.png", Gradient(5, 3));
+  EXPECT_EQ(LoadedFrom(files[0])->PixelWidth(), 5);
+}
+
+// A file that cannot be decoded fails its load as it would without the decode ahead, and the
+// failure never goes unobserved.
+TEST_F(UImageTest, AFailureDecodedAheadIsTheLoadsOwn) {
+  int unobserved = 0;
+  auto token = Platform::Threading::TaskScheduler::UnobservedTaskException().add([&](auto&) { ++unobserved; });
+  Lumiva::Testing::WriteBytes(folders.Local() / "Photos/damaged.png", std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', 1, 2});
+  auto damaged = std::make_shared<Lumiva::IO::VFile>("Photos/damaged.png");
+  auto missing = std::make_shared<Lumiva::IO::VFile>("Photos/missing.png");
+  {
+    Inkor::DecodeAhead ahead;
+    ahead.Start(damaged, Context());
+    ahead.Start(missing, Context());
+    ahead.Start(missing, Context());  // one not taken, dropped with the others
+    ahead.Start(nullptr, Context());
+    auto image = UImage::CreateUImage();
+    EXPECT_ANY_THROW(Await(image->LoadAsync(damaged, Context())));
+    EXPECT_THROW(Await(image->LoadAsync(missing, Context())), Platform::Runtime::FileNotFoundException);
+    EXPECT_FALSE(image->IsLoaded());
+  }
+  EXPECT_FALSE(std::filesystem::exists(folders.Local() / "Photos/missing.png"));
+  dispatcher->RunUntilIdle();
+  Platform::Threading::TaskScheduler::UnobservedTaskException().remove(token);
+  EXPECT_EQ(unobserved, 0);
+}

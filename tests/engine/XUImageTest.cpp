@@ -227,3 +227,39 @@ TEST_F(XUImageTest, CopiesAreIndependentAndClosedImagesRefuse) {
   EXPECT_THROW(image->PixelWidth(), Platform::Runtime::ObjectDisposedException);
   EXPECT_THROW(image->Load(context), Platform::Runtime::ObjectDisposedException);
 }
+
+// A bitmap decoded elsewhere in the engine's format becomes the image's own; one at another DPI
+// is copied at the context's, pixels unchanged.
+TEST_F(XUImageTest, ABitmapInTheEnginesFormatIsTakenAndAnyOtherCopied) {
+  using namespace Platform::Graphics;
+  const float dpi = context->Dpi();
+  const auto source = Picture()->GetBitmap();
+  struct Case {
+    PixelFormat format;
+    float dpi;
+    bool taken;
+  } cases[] = {{PixelFormat::Bgra8Premultiplied, dpi, true},
+               {PixelFormat::Bgra8Premultiplied, dpi * 2, false},
+               {PixelFormat::Rgba8Premultiplied, dpi, false}};
+  for (const auto& c : cases) {
+    auto bitmap = Bitmap::CreateForOverwrite(source->PixelSize(), {c.format, c.dpi, c.dpi, BitmapOptions::Target});
+    bitmap->CopyFromBitmap({0, 0}, *source);
+    XUImage image;
+    int raised = 0;
+    image.LoadComplatedEvent().add([&] { ++raised; });
+    image.SetSource(context, bitmap);
+    EXPECT_EQ(raised, 1);
+    const auto held = image.GetBitmap();
+    EXPECT_EQ(held == bitmap, c.taken) << c.dpi;
+    EXPECT_EQ(held->DpiX(), dpi);
+    EXPECT_EQ(held->Format(), PixelFormat::Bgra8Premultiplied);
+    for (std::uint32_t y = 0; y < 2; ++y) {
+      for (std::uint32_t x = 0; x < 3; ++x) EXPECT_EQ(PixelAt(*held, x, y), PixelAt(*source, x, y)) << x << "," << y;
+    }
+  }
+  XUImage image;
+  EXPECT_THROW(image.SetSource(context, std::shared_ptr<Bitmap>()), Platform::Runtime::ArgumentNullException);
+  auto alphaOnly = Bitmap::Create({2, 2}, {PixelFormat::A8Premultiplied, dpi, dpi, BitmapOptions::Target});
+  EXPECT_ANY_THROW(image.SetSource(context, alphaOnly));
+  EXPECT_FALSE(image.IsLoaded());
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "EffectPictures.h"
@@ -124,4 +125,31 @@ TEST(CompositeEffectTest, BoundsFollowWhatTheModeKeeps) {
   EXPECT_EQ(At(out, 0, 0), (Bgra{0, 0, 255, 255}));
   EXPECT_EQ(At(out, 3, 1), (Bgra{255, 0, 0, 255}));
   EXPECT_EQ(At(out, 5, 0), (Bgra{}));
+}
+
+// An input smaller than the output, placed inside it: every mode gives, pixel by pixel, what it
+// gives for that input with transparency around it.
+TEST(CompositeEffectTest, ASmallerInputComposesAsIfTransparentAroundIt) {
+  const auto destination = Noise({12, 6}, 5);
+  const auto small = Noise({4, 3}, 6);
+  const std::shared_ptr<Image> placed = Moved(small, 5, 2);
+  const RectI inside{5, 2, 9, 5};
+  for (int m = 0; m <= static_cast<int>(CompositeMode::Plus); ++m) {
+    const auto mode = static_cast<CompositeMode>(m);
+    auto composite = CompositeEffect::Create();
+    composite->Mode(mode);
+    composite->SetInput(0, destination);
+    composite->SetInput(1, placed);
+    const PixelRegion out = Whole(*composite);
+    for (std::int32_t y = out.rect.top; y < out.rect.bottom; ++y) {
+      for (std::int32_t x = out.rect.left; x < out.rect.right; ++x) {
+        const bool in = x >= inside.left && x < inside.right && y >= inside.top && y < inside.bottom;
+        std::uint8_t source[4] = {0, 0, 0, 0}, expected[4];
+        if (in) std::memcpy(source, small->Bits() + small->Stride() * (y - 2) + 4 * (x - 5), 4);
+        detail::CompositeRowReference(mode, destination->Bits() + destination->Stride() * y + 4 * x, source, expected, 1);
+        EXPECT_EQ(At(out, x, y), (Bgra{expected[0], expected[1], expected[2], expected[3]}))
+            << "mode " << m << " at " << x << "," << y;
+      }
+    }
+  }
 }
