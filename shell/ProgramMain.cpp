@@ -7,12 +7,16 @@
 #include <iostream>
 
 #include "platform/host/Desktop.h"
+#include "platform/host/DesktopFilePicker.h"
+#include "platform/host/DesktopLauncher.h"
 #include "platform/host/HostWindow.h"
 #include "platform/host/MainLoop.h"
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/storage/ApplicationData.h"
+#include "platform/storage/FilePicker.h"
 #include "platform/threading/Dispatcher.h"
 #include "platform/threading/Task.h"
+#include "platform/ui/Launcher.h"
 #include "platform/ui/Window.h"
 #include "shell/Activation.h"
 #include "shell/App.h"
@@ -104,6 +108,8 @@ int Program::Main(const std::vector<std::string>& arguments) {
     } else {
       desktop = std::make_unique<Platform::Host::MainLoop>(dispatcher);
       shown = std::make_unique<Platform::Host::HostWindow>(window);
+      Platform::Storage::FilePickers::SetService(std::make_shared<Platform::Host::DesktopFilePicker>(*shown));
+      Platform::UI::Launcher::Install(std::make_shared<Platform::Host::DesktopLauncher>(*shown));
       loop = std::make_unique<ProcessLoop>(application, dispatcher, *desktop);
     }
     dispatcher->Post(Platform::Threading::DispatcherPriority::Normal,

@@ -51,6 +51,8 @@ class HostWindow {
   bool HasDamageToPaint() const;
 
   struct Impl;
+  // For the host's own services, whose dialogs sit over this window.
+  Impl& Internal() const { return *impl_; }
 
  private:
   std::unique_ptr<Impl> impl_;
