@@ -23,6 +23,13 @@ class DesktopFilePickerTest : public Lumiva::Testing::DesktopTest {
     DesktopTest::SetUp();
     FilePickers::SetService(std::make_shared<Platform::Host::DesktopFilePicker>(*host));
   }
+  void TearDown() override {
+    // No dialog stays for the next test, which shares the server: the window takes any still open
+    // with it, and the loop sends that to the server.
+    host.reset();
+    Settle();
+    DesktopTest::TearDown();
+  }
 
   // Gives the keyboard to the visible dialog titled `title` once it is there.
   void Answer(const std::string& title) {
@@ -37,19 +44,42 @@ class DesktopFilePickerTest : public Lumiva::Testing::DesktopTest {
     Run({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, &found, {}, Serve::Yes);
     return !found.empty();
   }
+  // Whether the dialog titled `title` is shown within a second.
+  bool Appears(const std::string& title) {
+    return Run({"timeout", "1", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + title + "$"}, nullptr,
+               {}, Serve::Yes) == 0;
+  }
   void Keys(const std::string& keys) { ASSERT_EQ(Run({"xdotool", "key", "--clearmodifiers", keys}, nullptr, {}, Serve::Yes), 0); }
   void Type(const std::string& text) { ASSERT_EQ(Run({"xdotool", "type", "--delay", "2", text}, nullptr, {}, Serve::Yes), 0); }
+
+  // GTK looks a typed location up in the background and drops an Enter that comes before it has
+  // (the first time in a process that takes a while): Enter is pressed again until the dialog
+  // has answered, or until the dialog titled `next` is shown.
+  template <class T>
+  void Enter(const Platform::Threading::Task<T>& task) {
+    for (int attempt = 0; attempt < 20 && !task.IsCompleted(); ++attempt) {
+      Keys("Return");
+      WaitFor([&] { return task.IsCompleted(); }, std::chrono::seconds(1));
+    }
+  }
+  void EnterUntilShown(const std::string& next) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      Keys("Return");
+      if (Appears(next)) return;
+    }
+  }
   // Opens the location entry and enters `path` there.
-  void EnterLocation(const fs::path& path) {
+  template <class T>
+  void EnterLocation(const fs::path& path, const Platform::Threading::Task<T>& task) {
     Keys("ctrl+l");
     Type(path.string());
-    Keys("Return");
+    Enter(task);
   }
 
   template <class T>
   T Answered(const Platform::Threading::Task<T>& task) {
     EXPECT_TRUE(WaitFor([&] { return task.IsCompleted(); }, std::chrono::seconds(20))) << "the dialog never answered";
-    return task.Result();
+    return task.IsCompleted() ? task.Result() : T{};
   }
 
   static std::vector<fs::path> Paths(const std::vector<std::shared_ptr<StorageFile>>& files) {
@@ -77,7 +107,7 @@ TEST_F(DesktopFilePickerTest, APathTypedIntoTheOpenDialogGivesThatFile) {
   picker.FileTypeFilter() = {".jpg", ".png"};
   auto task = picker.PickSingleFileAsync();
   Answer("Open");
-  EnterLocation(chosen);
+  EnterLocation(chosen, task);
   auto file = Answered(task);
   ASSERT_TRUE(file);
   EXPECT_EQ(file->Path(), chosen);
@@ -99,21 +129,6 @@ TEST_F(DesktopFilePickerTest, EscapeGivesNull) {
   Answer("Open");
   Keys("Escape");
   EXPECT_TRUE(Answered(many).empty());
-}
-
-TEST_F(DesktopFilePickerTest, MultipleSelectionGivesEveryFileChosen) {
-  std::vector<fs::path> all{File("one.png"), File("two.PNG"), File("three.png")};
-  std::sort(all.begin(), all.end());
-  FileOpenPicker picker;
-  picker.FileTypeFilter() = {".png"};
-  auto task = picker.PickMultipleFilesAsync();
-  Answer("Open");
-  // Into the folder, then every file shown there.
-  EnterLocation(folder.Path() / "");
-  Keys("Tab");
-  Keys("ctrl+a");
-  Keys("Return");
-  EXPECT_EQ(Paths(Answered(task)), all);
 }
 
 struct SaveCase {
@@ -143,7 +158,7 @@ TEST_F(DesktopFilePickerTest, TheSaveDialogOffersTheSuggestedNameAndAddsTheExten
     // The folder goes in front of the suggested name.
     Keys("Home");
     Type((folder.Path() / "").string());
-    Keys("Return");
+    Enter(task);
     auto file = Answered(task);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->Path(), folder.Path() / c.saved);
@@ -180,7 +195,7 @@ TEST_F(DesktopFilePickerTest, OverwritingAnExistingFileAsksFirst) {
   // Declined, by Escape and by Enter: the dialog stays, and the file is untouched.
   for (const char* decline : {"Escape", "Return"}) {
     SCOPED_TRACE(decline);
-    Keys("Return");
+    EnterUntilShown("Replace File");
     Answer("Replace File");
     Keys(decline);
     ASSERT_TRUE(WaitFor([&] { return !Shows("Replace File"); }));
@@ -188,7 +203,7 @@ TEST_F(DesktopFilePickerTest, OverwritingAnExistingFileAsksFirst) {
     EXPECT_TRUE(Shows("Save"));
     Answer("Save");
   }
-  Keys("Return");
+  EnterUntilShown("Replace File");
   Answer("Replace File");
   Keys("alt+r");
   auto file = Answered(task);
@@ -205,63 +220,95 @@ TEST_F(DesktopFilePickerTest, ADialogStillOpenWhenItsWindowGoesIsCancelled) {
   host.reset();
   ASSERT_TRUE(task.IsCompleted());
   EXPECT_TRUE(task.Result().empty());
+  Settle();
+  EXPECT_FALSE(Shows("Open"));
 }
 
-// The start folders come from the desktop's user folders, which are read once per process: they
-// are looked at in a process of their own.
-TEST_F(DesktopFilePickerTest, TheStartLocationIsTheMatchingUserFolder) {
-  auto home = folder.Path() / "home";
-  Lumiva::Testing::WriteText(folder.Path() / "config" / "user-dirs.dirs",
-                             "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n"
-                             "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
-                             "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
-                             "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n"
-                             "XDG_MUSIC_DIR=\"$HOME/Musik\"\n"
-                             "XDG_VIDEOS_DIR=\"$HOME/Videos\"\n");
-  for (const char* name : {"", "Bilder", "Dokumente", "Schreibtisch", "Downloads", "Musik", "Videos"})
-    Lumiva::Testing::WriteText(home / name / "here.png", name);
-  host.reset();
-  EXPECT_EQ(Lumiva::Testing::RunThisTestProgram("DesktopFilePickerStart.*",
-                                                 {{"HOME", home.string()},
-                                                  {"XDG_CONFIG_HOME", (folder.Path() / "config").string()},
-                                                  {"XDG_DATA_HOME", (folder.Path() / "data").string()},
-                                                  {"LUMIVA_PICKER_HOME", home.string()}}),
-            0);
+// The start folders come from the desktop's user folders, which are read once per process: these
+// tests run in a process of their own, with a home and user folders of their own.
+class DesktopFilePickerInHome : public ::testing::Test {
+ protected:
+  int RunInHome(const std::string& test) {
+    auto home = folder.Path() / "home";
+    Lumiva::Testing::WriteText(folder.Path() / "config" / "user-dirs.dirs",
+                               "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n"
+                               "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
+                               "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+                               "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n"
+                               "XDG_MUSIC_DIR=\"$HOME/Musik\"\n"
+                               "XDG_VIDEOS_DIR=\"$HOME/Videos\"\n");
+    for (const char* name : {"", "Bilder", "Dokumente", "Schreibtisch", "Downloads", "Musik", "Videos"})
+      Lumiva::Testing::WriteText(home / name / "here.png", name);
+    return Lumiva::Testing::RunThisTestProgram("DesktopFilePickerHome." + test,
+                                               {{"HOME", home.string()},
+                                                {"XDG_CONFIG_HOME", (folder.Path() / "config").string()},
+                                                {"XDG_DATA_HOME", (folder.Path() / "data").string()},
+                                                {"LUMIVA_PICKER_HOME", home.string()}});
+  }
+
+  Lumiva::Testing::TempDirectory folder;
+};
+
+TEST_F(DesktopFilePickerInHome, TheStartLocationIsTheMatchingUserFolder) { EXPECT_EQ(RunInHome("StartLocations"), 0); }
+
+TEST_F(DesktopFilePickerInHome, MultipleSelectionGivesEveryFileChosen) {
+  EXPECT_EQ(RunInHome("MultipleSelection"), 0);
 }
 
-using DesktopFilePickerStart = DesktopFilePickerTest;
+class DesktopFilePickerHome : public DesktopFilePickerTest {
+ protected:
+  void SetUp() override {
+    const char* path = std::getenv("LUMIVA_PICKER_HOME");
+    if (!path) GTEST_SKIP() << "only as a child process";
+    home = path;
+    DesktopFilePickerTest::SetUp();
+  }
+  void TearDown() override {
+    if (!home.empty()) DesktopFilePickerTest::TearDown();
+  }
 
-TEST_F(DesktopFilePickerStart, EachLocationOpensItsFolder) {
-  const char* home = std::getenv("LUMIVA_PICKER_HOME");
-  if (!home) GTEST_SKIP() << "only as a child process";
+  fs::path home;
+};
+
+TEST_F(DesktopFilePickerHome, StartLocations) {
+  // Music's folder is configured but missing: the home folder stands in.
+  fs::remove_all(home / "Musik");
   const std::pair<PickerLocationId, std::string> cases[] = {
-      {PickerLocationId::PicturesLibrary, "Bilder"},   {PickerLocationId::DocumentsLibrary, "Dokumente"},
-      {PickerLocationId::Desktop, "Schreibtisch"},     {PickerLocationId::Downloads, "Downloads"},
-      {PickerLocationId::MusicLibrary, "Musik"},       {PickerLocationId::VideosLibrary, "Videos"},
-      {PickerLocationId::ComputerFolder, ""},          {PickerLocationId::Unspecified, ""},
+      {PickerLocationId::PicturesLibrary, "Bilder"}, {PickerLocationId::DocumentsLibrary, "Dokumente"},
+      {PickerLocationId::Desktop, "Schreibtisch"},   {PickerLocationId::Downloads, "Downloads"},
+      {PickerLocationId::VideosLibrary, "Videos"},   {PickerLocationId::MusicLibrary, ""},
+      {PickerLocationId::ComputerFolder, ""},        {PickerLocationId::Unspecified, ""},
   };
   for (const auto& [location, name] : cases) {
-    SCOPED_TRACE(name);
+    SCOPED_TRACE(static_cast<int>(location));
     FileOpenPicker picker;
     picker.SuggestedStartLocation(location);
     auto task = picker.PickSingleFileAsync();
     Answer("Open");
     // A bare name is looked up in the folder the dialog shows.
-    EnterLocation("here.png");
+    EnterLocation("here.png", task);
     auto file = Answered(task);
     ASSERT_TRUE(file);
-    EXPECT_EQ(file->Path(), fs::path(home) / name / "here.png");
+    EXPECT_EQ(file->Path(), home / name / "here.png");
   }
-  // A user folder that does not exist gives the home folder.
-  fs::remove_all(fs::path(home) / "Musik");
+}
+
+TEST_F(DesktopFilePickerHome, MultipleSelection) {
+  auto pictures = home / "Bilder";
+  for (const char* name : {"one.png", "two.PNG", "notes.txt"}) Lumiva::Testing::WriteText(pictures / name, name);
   FileOpenPicker picker;
-  picker.SuggestedStartLocation(PickerLocationId::MusicLibrary);
-  auto task = picker.PickSingleFileAsync();
+  picker.SuggestedStartLocation(PickerLocationId::PicturesLibrary);
+  picker.FileTypeFilter() = {".png"};
+  auto task = picker.PickMultipleFilesAsync();
   Answer("Open");
-  EnterLocation("here.png");
-  auto file = Answered(task);
-  ASSERT_TRUE(file);
-  EXPECT_EQ(file->Path(), fs::path(home) / "here.png");
+  // Every file the dialog shows: the list fills in the background, so until it has, nothing is
+  // selected and Enter does nothing.
+  for (int attempt = 0; attempt < 20 && !task.IsCompleted(); ++attempt) {
+    Keys("ctrl+a");
+    Keys("Return");
+    WaitFor([&] { return task.IsCompleted(); }, std::chrono::seconds(1));
+  }
+  EXPECT_EQ(Paths(Answered(task)), (std::vector<fs::path>{pictures / "here.png", pictures / "one.png", pictures / "two.PNG"}));
 }
 
 }  // namespace
