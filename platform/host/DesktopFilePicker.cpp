@@ -47,13 +47,10 @@ std::string PatternFor(const std::string& extension) {
   if (MeansAllFiles(extension)) return "*";
   std::string pattern = "*";
   for (char c : extension) {
-    if (g_ascii_isalpha(c)) {
+    if (g_ascii_isalpha(c))
       pattern += {'[', g_ascii_tolower(c), g_ascii_toupper(c), ']'};
-    } else if (c == '*' || c == '?' || c == '[' || c == '\\') {
-      pattern += {'[', c, ']'};
-    } else {
+    else
       pattern += c;
-    }
   }
   return pattern;
 }
@@ -67,7 +64,7 @@ GtkFileFilter* NewFilter(const std::string& name, const std::vector<std::string>
 
 std::string JoinedPatterns(const std::vector<std::string>& extensions) {
   std::string name;
-  for (const auto& extension : extensions) name += (name.empty() ? "*" : ", *") + (extension == "*" ? "" : extension);
+  for (const auto& extension : extensions) name += (name.empty() ? "*" : ", *") + extension;
   return name;
 }
 
