@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host/detail/HostWindowImpl.h"
 #include "platform/host/detail/WeakWidget.h"
 #include "platform/storage/FileOperations.h"
 
@@ -257,12 +256,8 @@ class SavePick final : public Pick {
 
 }  // namespace
 
-struct DesktopFilePicker::Parent : detail::WeakWidget {
-  using WeakWidget::WeakWidget;
-};
-
 DesktopFilePicker::DesktopFilePicker(const HostWindow& parent)
-    : parent_(std::make_unique<Parent>(parent.Internal().toplevel)) {}
+    : parent_(detail::WatchWindow(parent)) {}
 
 DesktopFilePicker::~DesktopFilePicker() = default;
 

@@ -7,6 +7,9 @@
 namespace Platform::Host {
 
 class HostWindow;
+namespace detail {
+class WeakWidget;
+}
 
 // The desktop's file dialogs, modal over the host window. They run within the desktop's loop and
 // complete their task from it when the person answers; the dispatcher keeps running meanwhile.
@@ -25,8 +28,7 @@ class DesktopFilePicker final : public Storage::IFilePickerService {
       Storage::OpenFileRequest request) override;
 
  private:
-  struct Parent;
-  std::unique_ptr<Parent> parent_;
+  std::unique_ptr<detail::WeakWidget> parent_;
 };
 
 }  // namespace Platform::Host

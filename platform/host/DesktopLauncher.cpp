@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host/detail/HostWindowImpl.h"
 #include "platform/host/detail/WeakWidget.h"
 #include "platform/net/Uri.h"
 #include "platform/runtime/DiagnosticTrace.h"
@@ -39,12 +38,8 @@ struct Launch {
 
 }  // namespace
 
-struct DesktopLauncher::Parent : detail::WeakWidget {
-  using WeakWidget::WeakWidget;
-};
-
 DesktopLauncher::DesktopLauncher(const HostWindow& parent)
-    : parent_(std::make_unique<Parent>(parent.Internal().toplevel)) {}
+    : parent_(detail::WatchWindow(parent)) {}
 
 DesktopLauncher::~DesktopLauncher() = default;
 

@@ -7,6 +7,9 @@
 namespace Platform::Host {
 
 class HostWindow;
+namespace detail {
+class WeakWidget;
+}
 
 // Opens an address with the desktop's default handler for its scheme, from the host window. The
 // element tree's Launcher has already refused every scheme but http, https and mailto. The
@@ -24,8 +27,7 @@ class DesktopLauncher final : public UI::ILauncher {
   Threading::Task<bool> LaunchUriAsync(const Net::Uri& uri) override;
 
  private:
-  struct Parent;
-  std::unique_ptr<Parent> parent_;
+  std::unique_ptr<detail::WeakWidget> parent_;
 };
 
 }  // namespace Platform::Host

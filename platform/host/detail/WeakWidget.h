@@ -2,6 +2,10 @@
 
 #include <gtk/gtk.h>
 
+#include <memory>
+
+#include "platform/host/detail/HostWindowImpl.h"
+
 namespace Platform::Host::detail {
 
 // A widget that may be destroyed before the holder: null once it has been finalised.
@@ -21,5 +25,10 @@ class WeakWidget {
  private:
   GtkWidget* widget_;
 };
+
+// The host window, for the dialogs and launches that belong to it and may outlive it.
+inline std::unique_ptr<WeakWidget> WatchWindow(const HostWindow& window) {
+  return std::make_unique<WeakWidget>(window.Internal().toplevel);
+}
 
 }  // namespace Platform::Host::detail

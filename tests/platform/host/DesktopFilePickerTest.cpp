@@ -68,6 +68,13 @@ class DesktopFilePickerTest : public Lumiva::Testing::DesktopTest {
       if (Appears(next)) return;
     }
   }
+  bool Closes(const std::string& title) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      if (!Shows(title)) return true;
+      Settle();
+    }
+    return false;
+  }
   // Opens the location entry and enters `path` there.
   template <class T>
   void EnterLocation(const fs::path& path, const Platform::Threading::Task<T>& task) {
@@ -87,6 +94,21 @@ class DesktopFilePickerTest : public Lumiva::Testing::DesktopTest {
     for (const auto& file : files) paths.push_back(file->Path());
     std::sort(paths.begin(), paths.end());
     return paths;
+  }
+
+  // A save dialog, with the test's folder typed in front of the suggested name.
+  Platform::Threading::Task<std::shared_ptr<StorageFile>> Save(
+      const std::string& suggested, const std::string& defaultExtension,
+      const std::vector<std::pair<std::string, std::vector<std::string>>>& choices) {
+    FileSavePicker picker;
+    picker.SuggestedFileName(suggested);
+    picker.DefaultFileExtension(defaultExtension);
+    picker.FileTypeChoices() = choices;
+    auto task = picker.PickSaveFileAsync();
+    Answer("Save");
+    Keys("Home");
+    Type((folder.Path() / "").string());
+    return task;
   }
 
   fs::path File(const std::string& name, const std::string& text = "picture") {
@@ -149,15 +171,7 @@ TEST_F(DesktopFilePickerTest, TheSaveDialogOffersTheSuggestedNameAndAddsTheExten
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.saved + " from " + c.suggested + " " + c.defaultExtension);
-    FileSavePicker picker;
-    picker.SuggestedFileName(c.suggested);
-    picker.DefaultFileExtension(c.defaultExtension);
-    picker.FileTypeChoices() = c.choices;
-    auto task = picker.PickSaveFileAsync();
-    Answer("Save");
-    // The folder goes in front of the suggested name.
-    Keys("Home");
-    Type((folder.Path() / "").string());
+    auto task = Save(c.suggested, c.defaultExtension, c.choices);
     Enter(task);
     auto file = Answered(task);
     ASSERT_TRUE(file);
@@ -169,14 +183,7 @@ TEST_F(DesktopFilePickerTest, TheSaveDialogOffersTheSuggestedNameAndAddsTheExten
 }
 
 TEST_F(DesktopFilePickerTest, CancellingTheSaveDialogGivesNullAndCreatesNothing) {
-  FileSavePicker picker;
-  picker.SuggestedFileName("Nothing");
-  picker.DefaultFileExtension(".png");
-  picker.FileTypeChoices() = {{"PNG", {".png"}}};
-  auto task = picker.PickSaveFileAsync();
-  Answer("Save");
-  Keys("Home");
-  Type((folder.Path() / "").string());
+  auto task = Save("Nothing", ".png", {{"PNG", {".png"}}});
   Keys("Escape");
   EXPECT_EQ(Answered(task), nullptr);
   EXPECT_TRUE(fs::is_empty(folder.Path()));
@@ -184,21 +191,14 @@ TEST_F(DesktopFilePickerTest, CancellingTheSaveDialogGivesNullAndCreatesNothing)
 
 TEST_F(DesktopFilePickerTest, OverwritingAnExistingFileAsksFirst) {
   auto existing = File("Old.png", "kept");
-  FileSavePicker picker;
-  picker.SuggestedFileName("Old");
-  picker.DefaultFileExtension(".png");
-  picker.FileTypeChoices() = {{"PNG", {".png"}}};
-  auto task = picker.PickSaveFileAsync();
-  Answer("Save");
-  Keys("Home");
-  Type((folder.Path() / "").string());
+  auto task = Save("Old", ".png", {{"PNG", {".png"}}});
   // Declined, by Escape and by Enter: the dialog stays, and the file is untouched.
   for (const char* decline : {"Escape", "Return"}) {
     SCOPED_TRACE(decline);
     EnterUntilShown("Replace File");
     Answer("Replace File");
     Keys(decline);
-    ASSERT_TRUE(WaitFor([&] { return !Shows("Replace File"); }));
+    ASSERT_TRUE(Closes("Replace File"));
     EXPECT_FALSE(task.IsCompleted());
     EXPECT_TRUE(Shows("Save"));
     Answer("Save");
