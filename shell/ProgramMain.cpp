@@ -108,9 +108,12 @@ int Program::Main(const std::vector<std::string>& arguments) {
     } else {
       desktop = std::make_unique<Platform::Host::MainLoop>(dispatcher);
       shown = std::make_unique<Platform::Host::HostWindow>(window);
+      loop = std::make_unique<ProcessLoop>(application, dispatcher, *desktop);
+    }
+    // The desktop's file dialogs and address handlers, over the window; headless, there are none.
+    if (shown) {
       Platform::Storage::FilePickers::SetService(std::make_shared<Platform::Host::DesktopFilePicker>(*shown));
       Platform::UI::Launcher::Install(std::make_shared<Platform::Host::DesktopLauncher>(*shown));
-      loop = std::make_unique<ProcessLoop>(application, dispatcher, *desktop);
     }
     dispatcher->Post(Platform::Threading::DispatcherPriority::Normal,
                      [application, request = *request] { OnActivated(request, application); });
