@@ -114,7 +114,8 @@ TEST_F(DesktopLauncherCase, OtherAddresses) {
   for (const char* address : {"file:///etc/passwd", "javascript:x", "profile/ana", "/etc/passwd", "ftp://example.test/"})
     EXPECT_FALSE(Launch(address)) << address;
   EXPECT_EQ(trace.Lines().size(), 5u);
-  // The handler is started for this one only: by the time it is recorded, any other would be.
+  // Started after the others: a refused address that had reached the handler would be recorded
+  // beside it.
   ASSERT_TRUE(Launch("https://example.test/last"));
   EXPECT_EQ(Launched(1), std::vector<std::string>{"https://example.test/last"});
 }
