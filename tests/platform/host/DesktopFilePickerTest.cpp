@@ -31,24 +31,28 @@ class DesktopFilePickerTest : public Lumiva::Testing::DesktopTest {
     DesktopTest::TearDown();
   }
 
-  // Gives the keyboard to the visible dialog titled `title` once it is there.
-  void Answer(const std::string& title) {
+  // The id of the visible dialog titled `title` once it is shown, or "" when it is not within
+  // `limit` seconds. A search that meets a window going away fails with an X error, and is made
+  // again.
+  std::string Find(const std::string& title, const std::string& limit) {
     std::string found;
-    ASSERT_EQ(Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + title + "$"}, &found, {}, Serve::Yes), 0)
-        << "no dialog \"" << title << "\"";
-    dialog = found.substr(0, found.find('\n'));
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      int status = Run({"timeout", limit, "xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + title + "$"},
+                       &found, {}, Serve::Yes);
+      if (status == 0) return found.substr(0, found.find('\n'));
+      if (status != 1) break;
+    }
+    return {};
+  }
+  // Gives the keyboard to the dialog titled `title` once it is shown.
+  void Answer(const std::string& title) {
+    dialog = Find(title, "20");
+    ASSERT_FALSE(dialog.empty()) << "no dialog \"" << title << "\"";
     ASSERT_EQ(Run({"xdotool", "windowfocus", "--sync", dialog}, nullptr, {}, Serve::Yes), 0);
   }
-  bool Shows(const std::string& title) {
-    std::string found;
-    Run({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, &found, {}, Serve::Yes);
-    return !found.empty();
-  }
+  bool Shows(const std::string& title) { return !Find(title, "0.2").empty(); }
   // Whether the dialog titled `title` is shown within a second.
-  bool Appears(const std::string& title) {
-    return Run({"timeout", "1", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + title + "$"}, nullptr,
-               {}, Serve::Yes) == 0;
-  }
+  bool Appears(const std::string& title) { return !Find(title, "1").empty(); }
   void Keys(const std::string& keys) { ASSERT_EQ(Run({"xdotool", "key", "--clearmodifiers", keys}, nullptr, {}, Serve::Yes), 0); }
   void Type(const std::string& text) { ASSERT_EQ(Run({"xdotool", "type", "--delay", "2", text}, nullptr, {}, Serve::Yes), 0); }
 
