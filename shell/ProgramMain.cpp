@@ -7,14 +7,18 @@
 #include <iostream>
 
 #include "platform/host/Desktop.h"
+#include "platform/host/DesktopFilePicker.h"
+#include "platform/host/DesktopLauncher.h"
 #include "platform/host/DesktopPrintService.h"
 #include "platform/host/HostWindow.h"
 #include "platform/host/MainLoop.h"
 #include "platform/net/WebAuthenticationBroker.h"
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/storage/ApplicationData.h"
+#include "platform/storage/FilePicker.h"
 #include "platform/threading/Dispatcher.h"
 #include "platform/threading/Task.h"
+#include "platform/ui/Launcher.h"
 #include "platform/ui/PrintManager.h"
 #include "platform/ui/Window.h"
 #include "shell/Activation.h"
@@ -128,9 +132,13 @@ int Program::Main(const std::vector<std::string>& arguments) {
       loop = std::make_unique<ProcessLoop>(application, dispatcher, *desktop);
       RegisterSignInWindow(*shown);
     }
-    // Printing is supported while the desktop is there; headless, nothing prints.
-    if (shown)
+    // The desktop's printing, file dialogs and address handlers, over the window; headless,
+    // there are none and nothing prints.
+    if (shown) {
       Platform::UI::PrintManager::InstallService(std::make_shared<Platform::Host::DesktopPrintService>(shown.get()));
+      Platform::Storage::FilePickers::SetService(std::make_shared<Platform::Host::DesktopFilePicker>(*shown));
+      Platform::UI::Launcher::Install(std::make_shared<Platform::Host::DesktopLauncher>(*shown));
+    }
     dispatcher->Post(Platform::Threading::DispatcherPriority::Normal,
                      [application, request = *request] { OnActivated(request, application); });
     status = loop->Run();

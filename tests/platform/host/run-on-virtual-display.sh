@@ -9,5 +9,9 @@ chmod 700 "$runtime"
 trap 'rm -rf "$runtime"' EXIT
 
 export XDG_RUNTIME_DIR="$runtime" NO_AT_BRIDGE=1 GDK_BACKEND=x11 GTK_IM_MODULE=gtk-im-context-simple
+# GTK's dialogs keep their settings in memory, never in the user's settings store.
+export GSETTINGS_BACKEND=memory
+# GTK's own texts (the dialogs' titles the tests look for) stay untranslated whatever the language.
+export LANGUAGE=C
 unset WAYLAND_DISPLAY
 xvfb-run -a -s "-screen 0 ${LUMIVA_SCREEN:-2560x1600x24} -nolisten tcp" "$@"
