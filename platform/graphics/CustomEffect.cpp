@@ -30,7 +30,10 @@ std::shared_ptr<CustomEffect> CustomEffect::Create(std::shared_ptr<const EffectD
 }
 
 CustomEffect::CustomEffect(std::shared_ptr<const EffectDefinition> definition)
-    : Effect(definition->inputCount), definition_(std::move(definition)), constants_(definition_->constantCount) {
+    : Effect(definition->inputCount),
+      definition_(std::move(definition)),
+      constants_(definition_->constantCount),
+      state_(definition_->makeState ? definition_->makeState() : nullptr) {
   for (std::uint32_t i = 0; i < PropertyCount(); ++i) {
     const EffectProperty& p = definition_->properties[i];
     std::uint8_t bytes[8];
@@ -145,7 +148,8 @@ std::optional<RectI> CustomEffect::OutputChange(std::size_t index, const RectI& 
 
 void CustomEffect::Render(std::span<const PixelRegion> inputs, Bitmap& output, const RectI& rect,
                           const EffectScale& scale) const {
-  const CustomKernelArgs args{inputs, constants_, rect, scale};
+  const CustomKernelArgs args{inputs, constants_, rect, scale, state_.get()};
+  if (definition_->prepare) definition_->prepare(args);
   const auto& kernel = definition_->rowKernel;
   RenderThreads::For(rect.top, rect.bottom, 4, [&](std::int32_t y0, std::int32_t y1) {
     for (std::int32_t y = y0; y < y1; ++y) kernel(args, y, detail::OutputRow(output, rect, y));

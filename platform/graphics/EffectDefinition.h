@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,13 +29,21 @@ struct EffectProperty {
   std::function<float(float)> convert;
 };
 
+// What a kernel keeps between the renders of one effect: tables that depend on only some of its
+// constants, say, so that a change of the others does not redo them.
+struct KernelState {
+  virtual ~KernelState() = default;
+};
+
 // What a row kernel sees: the inputs over what it asked for (transparent elsewhere), the
-// constant block, the output rectangle and the drawing's scale.
+// constant block, the output rectangle, the drawing's scale and the effect's KernelState (null
+// when its definition makes none).
 struct CustomKernelArgs {
   std::span<const PixelRegion> inputs;
   std::span<const float> constants;
   RectI output;
   EffectScale scale;
+  KernelState* state = nullptr;
 };
 
 // A kind of effect supplied from outside the graphics layer: registered once under its id
@@ -55,7 +64,8 @@ struct EffectDefinition {
                       std::span<const float> constants, const EffectScale&)>
       inputRect;
   // Writes row y of the output: output.Width() premultiplied BGRA pixels from `row`. Called for
-  // many rows at once from RenderThreads; must not keep state between rows.
+  // many rows at once from RenderThreads; keeps nothing between rows but what `prepare` let the
+  // state hold for it.
   std::function<void(const CustomKernelArgs&, std::int32_t y, std::uint8_t* row)> rowKernel;
   // Where pixels of input `index` that changed over `changed` change the output, with the
   // constants as they are now; none when that cannot be told. Without it a change anywhere
@@ -63,6 +73,10 @@ struct EffectDefinition {
   std::function<std::optional<RectI>(std::uint32_t index, const RectI& changed, const RectI& inputBounds,
                                      std::span<const float> constants, const EffectScale&)>
       outputChange;
+  // Optional: the effect's KernelState, made with it; and a step run once before the rows of each
+  // render, on the rendering thread, that brings the state up to date for these arguments.
+  std::function<std::unique_ptr<KernelState>()> makeState = {};
+  std::function<void(const CustomKernelArgs&)> prepare = {};
 };
 
 }  // namespace Platform::Graphics
