@@ -111,22 +111,28 @@ std::unique_ptr<Document> Open(const benchmark::State& state) {
                                     static_cast<std::uint32_t>(state.range(1)));
 }
 
-// Every buffer new to the process: the engine of the document before was disposed, which gives
-// its pooled buffers back.
-void BM_FirstFrame(benchmark::State& state) {
+// Times `timed` on a document whose buffers are all new to the process: the engine of the
+// document before was disposed, which gives its pooled buffers back. `before` runs untimed.
+template <class Before, class Timed>
+void OnFreshDocument(benchmark::State& state, Before before, Timed timed) {
   Threads(state);
   for (auto _ : state) {
     state.PauseTiming();
     Platform::Runtime::PixelMemory::Trim();
     auto document = Open(state);
+    before(*document);
     state.ResumeTiming();
-    document->engine->Draw();
+    timed(*document);
     state.PauseTiming();
     document->engine->Dispose();
     document.reset();
     state.ResumeTiming();
   }
   RenderThreads::Count(0);
+}
+
+void BM_FirstFrame(benchmark::State& state) {
+  OnFreshDocument(state, [](Document&) {}, [](Document& document) { document.engine->Draw(); });
 }
 
 // A document opened after another was closed without disposing its engine: the buffers come
@@ -185,22 +191,14 @@ void BM_RebuiltFrame(benchmark::State& state) {
 // the process (the pool emptied before the document opens): the first-touch cost the steady
 // state above leaves out.
 void BM_RebuiltFrameFirstTouch(benchmark::State& state) {
-  Threads(state);
-  for (auto _ : state) {
-    state.PauseTiming();
-    Platform::Runtime::PixelMemory::Trim();
-    auto document = Open(state);
-    document->stroke->End();
-    document->engine->CachesLayerOutput(false);
-    document->engine->Draw();
-    state.ResumeTiming();
-    document->engine->Draw();
-    state.PauseTiming();
-    document->engine->Dispose();
-    document.reset();
-    state.ResumeTiming();
-  }
-  RenderThreads::Count(0);
+  OnFreshDocument(
+      state,
+      [](Document& document) {
+        document.stroke->End();
+        document.engine->CachesLayerOutput(false);
+        document.engine->Draw();
+      },
+      [](Document& document) { document.engine->Draw(); });
 }
 
 void BM_StrokeGrown(benchmark::State& state) {

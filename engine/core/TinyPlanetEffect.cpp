@@ -363,20 +363,6 @@ void TurnRow(const PixelRegion& in, const RectI& out, const Planet& planet, cons
   }
 }
 
-void TinyPlanetRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) {
-  const PixelRegion& in = args.inputs[0];
-  if (in.IsEmpty() || !detail::AllFinite(args.constants)) {
-    detail::CopyRow(in, args.output, y, row);
-    return;
-  }
-  const Planet planet = PlanetOf(args.constants, in.rect);
-  const std::int32_t r = y - in.rect.top;
-  const float v = static_cast<float>(2 * std::int64_t{r} + 1 - in.rect.Height()) / planet.height;
-  auto* kept = static_cast<PlacedRows*>(args.state);
-  std::optional<Placed> placed = kept ? kept->Row(args, planet, r, v) : std::nullopt;
-  if (!placed) placed = Place(planet, v, PlanetScratch(2 * PlacedSpan(in.rect.Width())));
-  TurnRow(in, args.output, planet, *placed, row);
-}
 #else
 // Row y of the output, at height v of the picture.
 void PlanetRow(const PixelRegion& in, const RectI& out, const Planet& planet, float v, std::uint8_t* row) {
@@ -402,6 +388,7 @@ void PlanetRow(const PixelRegion& in, const RectI& out, const Planet& planet, fl
     detail::StoreColor(row, x - out.left, c);
   }
 }
+#endif
 
 void TinyPlanetRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) {
   const PixelRegion& in = args.inputs[0];
@@ -410,10 +397,17 @@ void TinyPlanetRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* r
     return;
   }
   const Planet planet = PlanetOf(args.constants, in.rect);
-  PlanetRow(in, args.output, planet,
-            static_cast<float>(2 * std::int64_t{y - in.rect.top} + 1 - in.rect.Height()) / planet.height, row);
-}
+  const std::int32_t r = y - in.rect.top;
+  const float v = static_cast<float>(2 * std::int64_t{r} + 1 - in.rect.Height()) / planet.height;
+#if defined(__SSE2__)
+  auto* kept = static_cast<PlacedRows*>(args.state);
+  std::optional<Placed> placed = kept ? kept->Row(args, planet, r, v) : std::nullopt;
+  if (!placed) placed = Place(planet, v, PlanetScratch(2 * PlacedSpan(in.rect.Width())));
+  TurnRow(in, args.output, planet, *placed, row);
+#else
+  PlanetRow(in, args.output, planet, v, row);
 #endif
+}
 
 // The pixels whose samples may read a change: its rows are a band of radii (the height follows
 // the radius monotonically), its columns a few sectors (the turn, and the seam's second sample);
