@@ -1,7 +1,8 @@
 // One frame of an 8-layer document at full HD and 4K: the first frame (its buffers new to the
 // process, and again with the pool of a document closed before), a frame where nothing changed,
 // a frame where the stroke in progress on a middle layer grew by one touch, one where a layer
-// under four others moved by a few pixels, and one where every layer changed. The thread count
+// under four others moved by a few pixels, and one where every layer changed (steady, and the
+// first such frame with its buffers new to the process). The thread count
 // is in each name; times are real time. Targets on one core: first frame 50 ms at 1920 × 1080 and
 // 250 ms at 3840 × 2160; every layer changed 60 ms at 1920 × 1080; grown stroke 5 ms at
 // 1920 × 1080 and 16.7 ms at 3840 × 2160; moved layer 8 ms at 1920 × 1080. The peak memory of a
@@ -110,22 +111,28 @@ std::unique_ptr<Document> Open(const benchmark::State& state) {
                                     static_cast<std::uint32_t>(state.range(1)));
 }
 
-// Every buffer new to the process: the engine of the document before was disposed, which gives
-// its pooled buffers back.
-void BM_FirstFrame(benchmark::State& state) {
+// Times `timed` on a document whose buffers are all new to the process: the engine of the
+// document before was disposed, which gives its pooled buffers back. `before` runs untimed.
+template <class Before, class Timed>
+void OnFreshDocument(benchmark::State& state, Before before, Timed timed) {
   Threads(state);
   for (auto _ : state) {
     state.PauseTiming();
     Platform::Runtime::PixelMemory::Trim();
     auto document = Open(state);
+    before(*document);
     state.ResumeTiming();
-    document->engine->Draw();
+    timed(*document);
     state.PauseTiming();
     document->engine->Dispose();
     document.reset();
     state.ResumeTiming();
   }
   RenderThreads::Count(0);
+}
+
+void BM_FirstFrame(benchmark::State& state) {
+  OnFreshDocument(state, [](Document&) {}, [](Document& document) { document.engine->Draw(); });
 }
 
 // A document opened after another was closed without disposing its engine: the buffers come
@@ -158,15 +165,40 @@ void BM_UnchangedFrame(benchmark::State& state) {
 }
 
 // Every layer changed: each layer's graph built anew and evaluated whole on every frame (also
-// the reference the kept graphs must match). One frame is drawn before timing starts.
+// the reference the kept graphs must match). The steady state: frames are drawn before timing
+// starts until one leaves the pool as it found it, its buffers taken from the pool and given
+// back; the first frames after the document's first fault fresh buffers in (see below).
 void BM_RebuiltFrame(benchmark::State& state) {
   Threads(state);
   Document document(static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)));
   document.stroke->End();
   document.engine->CachesLayerOutput(false);
   document.engine->Draw();
+  int warmUp = 0;
+  for (std::size_t pooled = Platform::Runtime::PixelMemory::PooledBytes(); warmUp < 16;) {
+    document.engine->Draw();
+    ++warmUp;
+    const std::size_t now = Platform::Runtime::PixelMemory::PooledBytes();
+    if (now == pooled) break;
+    pooled = now;
+  }
   for (auto _ : state) document.engine->Draw();
+  state.counters["warm_up_frames"] = warmUp;
   RenderThreads::Count(0);
+}
+
+// The first frame with every layer changed after a document's first frame, its buffers new to
+// the process (the pool emptied before the document opens): the first-touch cost the steady
+// state above leaves out.
+void BM_RebuiltFrameFirstTouch(benchmark::State& state) {
+  OnFreshDocument(
+      state,
+      [](Document& document) {
+        document.stroke->End();
+        document.engine->CachesLayerOutput(false);
+        document.engine->Draw();
+      },
+      [](Document& document) { document.engine->Draw(); });
 }
 
 void BM_StrokeGrown(benchmark::State& state) {
@@ -244,4 +276,5 @@ BENCHMARK(BM_UnchangedFrame)->Apply(Sizes);
 BENCHMARK(BM_StrokeGrown)->Apply(Sizes);
 BENCHMARK(BM_LayerMoved)->Apply(Sizes);
 BENCHMARK(BM_RebuiltFrame)->Apply(Sizes);
+BENCHMARK(BM_RebuiltFrameFirstTouch)->Apply(Sizes);
 BENCHMARK(BM_PeakMemory12Mp)->Args({1})->ArgNames({"threads"})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -1,6 +1,7 @@
 #include "engine/core/TinyPlanetEffect.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -30,12 +31,11 @@ constexpr float kPi = std::numbers::pi_v<float>;
 //   sides of the seam show the same column.
 // Columns wrap, rows repeat their edge.
 //
-// A row is done in two passes over scratch rows. The first places each column: the row it
-// samples and its angle. Pixel x has u = (2x + 1 - width) / width, exactly the negative of its
-// mirror's across the middle, so a mirrored column gets the same row and the negated angle
-// without its root and arc tangents. The second pass turns angles into columns and samples.
-// Every step works on four columns at a time and pads a short group, so no pixel's bytes depend
-// on which others are drawn with it.
+// A row is done in two passes. The first places each column: the row it samples and its angle.
+// Only the turn and the seam move a placed column, so the effect keeps its placed rows between
+// renders, and a rotation step does the second pass alone, which turns angles into columns and
+// samples. Every step works on four columns at a time and pads a short group, so no pixel's
+// bytes depend on which others are drawn with it.
 struct Planet {
   float zoom, turn, seam, linear, fromTop, horizont;
   float width, height;
@@ -53,7 +53,18 @@ Planet PlanetOf(std::span<const float> k, const RectI& pic) {
 }
 
 #if defined(__SSE2__)
-// Scratch rows a thread keeps between calls: samples' rows, then angles (in turns).
+// Rows and angles of a picture row's canonical columns, 0 … (width - 1) / 2: every other column
+// mirrors one of them, with the same row and the negated angle, since pixel x has
+// u = (2x + 1 - width) / width, exactly the negative of its mirror's.
+struct Placed {
+  const float* positions;  // the sample row, less half a pixel, within the picture's rows
+  const float* angles;     // in turns
+};
+
+// Floats a placed row takes: positions, then angles, each rounded up to whole groups.
+std::size_t PlacedSpan(std::int32_t width) { return (static_cast<std::size_t>((width - 1) / 2 + 1) + 3) / 4 * 4; }
+
+// Scratch a thread keeps between calls for a row placed where it is drawn.
 float* PlanetScratch(std::size_t floats) {
   thread_local std::vector<float> buffer;
   if (buffer.size() < floats) buffer.resize(floats);
@@ -64,18 +75,22 @@ float* PlanetScratch(std::size_t floats) {
   return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
 }
 
-// Rows (from the picture's top) and angles in turns of columns from … to - 1 of the picture at
-// height v, into `rows` and `angles`; a short last group writes up to three more.
-void Place(const Planet& planet, float v, std::int32_t from, std::int32_t to, float* rows, float* angles) {
-  const __m128 one = _mm_set1_ps(1), zero = _mm_setzero_ps(), two = _mm_set1_ps(2);
+// The canonical columns of the picture row at height v into `values` (PlacedSpan floats of
+// positions, then as many of angles).
+Placed Place(const Planet& planet, float v, float* values) {
+  const __m128 one = _mm_set1_ps(1), zero = _mm_setzero_ps(), two = _mm_set1_ps(2), half = _mm_set1_ps(0.5f);
   const __m128 vv = _mm_set1_ps(v * v), minusV = _mm_set1_ps(-v), width = _mm_set1_ps(planet.width);
   const __m128 zoom = _mm_set1_ps(planet.zoom), twoZoom = _mm_set1_ps(2 * planet.zoom);
   const __m128 linear = _mm_set1_ps(planet.linear), fromTop = _mm_set1_ps(planet.fromTop);
   const __m128 horizont = _mm_set1_ps(planet.horizont), height = _mm_set1_ps(planet.height);
+  const __m128 lastRow = _mm_set1_ps(planet.height - 0.5f);
   const __m128i lanes = _mm_setr_epi32(0, 2, 4, 6);
   const __m128 perTurn = _mm_set1_ps(2 * kPi);
   const std::int32_t w = static_cast<std::int32_t>(planet.width);
-  for (std::int32_t x = from; x < to; x += 4, rows += 4, angles += 4) {
+  const std::size_t span = PlacedSpan(w);
+  float* positions = values;
+  float* angles = values + span;
+  for (std::int32_t x = 0; x <= (w - 1) / 2; x += 4, positions += 4, angles += 4) {
     const __m128i twice = _mm_add_epi32(_mm_set1_epi32(2 * x + 1 - w), lanes);
     const __m128 u = _mm_div_ps(_mm_cvtepi32_ps(twice), width);
     const __m128 rho = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(u, u), vv));
@@ -88,10 +103,71 @@ void Place(const Planet& planet, float v, std::int32_t from, std::int32_t to, fl
     if (planet.fromTop != 0) q = _mm_add_ps(q, _mm_mul_ps(fromTop, _mm_sub_ps(one, _mm_mul_ps(two, q))));
     q = _mm_add_ps(q, horizont);
     q = _mm_max_ps(_mm_min_ps(q, one), zero);
-    _mm_storeu_ps(rows, _mm_mul_ps(_mm_sub_ps(one, q), height));
+    const __m128 row = _mm_mul_ps(_mm_sub_ps(one, q), height);
+    _mm_storeu_ps(positions, _mm_sub_ps(_mm_max_ps(_mm_min_ps(row, lastRow), half), half));
     _mm_storeu_ps(angles, _mm_div_ps(detail::FastAtan2(u, minusV), perTurn));
   }
+  return {values, values + span};
 }
+
+// The placed rows of a picture kept between renders: they depend on its size and on the
+// settings but the turn and the seam, so a rotation step or a new blur only turns them. A row is
+// placed at its first render by the thread drawing it (no two threads draw one row); a picture
+// beyond kKeptPixels has each row placed where it is drawn instead, as they cost 4 bytes a pixel.
+class PlacedRows final : public KernelState {
+ public:
+  static constexpr std::int64_t kKeptPixels = std::int64_t{1} << 24;
+
+  // On the rendering thread, before the rows.
+  void Prepare(const CustomKernelArgs& args) {
+    const auto key = KeyOf(args);
+    if (key == key_) return;
+    key_ = key;
+    values_.clear();
+    placed_.clear();
+    if (!key_) {
+      values_.shrink_to_fit();
+      placed_.shrink_to_fit();
+      return;
+    }
+    span_ = PlacedSpan(key_->width);
+    values_.resize(2 * span_ * static_cast<std::size_t>(key_->height));
+    placed_.assign(static_cast<std::size_t>(key_->height), 0);
+  }
+
+  // Row r of the picture (at height v), placed now if it was not yet; nothing when the rows
+  // kept are not for these arguments.
+  std::optional<Placed> Row(const CustomKernelArgs& args, const Planet& planet, std::int32_t r, float v) {
+    if (!key_ || KeyOf(args) != key_ || r < 0 || r >= key_->height) return std::nullopt;
+    float* values = values_.data() + 2 * span_ * static_cast<std::size_t>(r);
+    if (!placed_[static_cast<std::size_t>(r)]) {
+      Place(planet, v, values);
+      placed_[static_cast<std::size_t>(r)] = 1;
+    }
+    return Placed{values, values + span_};
+  }
+
+ private:
+  // What placing reads: the picture's size and the constants but the turn and the seam, bit for bit.
+  struct Key {
+    std::int32_t width, height;
+    std::uint32_t zoom, linear, fromTop, horizont;
+    bool operator==(const Key&) const = default;
+  };
+
+  static std::optional<Key> KeyOf(const CustomKernelArgs& args) {
+    const RectI& pic = args.inputs[0].rect;
+    if (pic.IsEmpty() || std::int64_t{pic.Width()} * pic.Height() > kKeptPixels) return std::nullopt;
+    const auto bits = [&](std::size_t i) { return std::bit_cast<std::uint32_t>(args.constants[i]); };
+    return Key{static_cast<std::int32_t>(pic.Width()), static_cast<std::int32_t>(pic.Height()), bits(TinyPlanetEffect::Zoom), bits(TinyPlanetEffect::Linear),
+               bits(TinyPlanetEffect::FromTop), bits(TinyPlanetEffect::Horizont)};
+  }
+
+  std::optional<Key> key_;
+  std::size_t span_ = 0;
+  std::vector<float> values_;
+  std::vector<std::uint8_t> placed_;
+};
 
 // The picture's rows, found once per row of output.
 struct Source {
@@ -106,8 +182,7 @@ struct Source {
   return _mm_sub_ps(truncated, _mm_and_ps(_mm_cmpgt_ps(truncated, v), _mm_set1_ps(1)));
 }
 
-// PairsAt for the positions the kernel makes: columns in [0, 2 × count] wrapped, rows in
-// [0, count] repeating the edge.
+// PairsAt for the positions the kernel makes: columns in [0, 2 × count] wrapped.
 [[gnu::always_inline]] inline void ColumnPairs(__m128 v, std::int32_t count, detail::SamplePairs4& pairs) {
   const __m128 p = _mm_sub_ps(v, _mm_set1_ps(0.5f)), f = SmallFloor(p);
   const __m128i n = _mm_set1_epi32(count), i = _mm_cvttps_epi32(f);
@@ -120,9 +195,8 @@ struct Source {
   _mm_store_ps(pairs.weight, _mm_sub_ps(p, f));
 }
 
-[[gnu::always_inline]] inline void RowPairs(__m128 v, std::int32_t count, detail::SamplePairs4& pairs) {
-  const __m128 half = _mm_set1_ps(0.5f);
-  const __m128 p = _mm_sub_ps(_mm_max_ps(_mm_min_ps(v, _mm_set1_ps(static_cast<float>(count) - 0.5f)), half), half);
+// PairsAt for placed positions, which lie within [0, count - 1].
+[[gnu::always_inline]] inline void RowPairs(__m128 p, std::int32_t count, detail::SamplePairs4& pairs) {
   const __m128i i = _mm_cvttps_epi32(p), last = _mm_set1_epi32(count - 1);
   const __m128i next = _mm_add_epi32(i, _mm_set1_epi32(1)), over = _mm_cmpgt_epi32(next, last);
   _mm_store_si128(reinterpret_cast<__m128i*>(pairs.first), i);
@@ -171,40 +245,46 @@ struct Source {
   return _mm_unpacklo_epi32(_mm_cvtsi32_si128(a), _mm_cvtsi32_si128(b));
 }
 
-// Bilinear weights in 14-bit fixed point for four lanes: per lane the two weights of its upper
-// row in one 32-bit word (left in the low half), and those of its lower row.
+// Bilinear weights in 14-bit fixed point for four lanes: per lane the two weights of its left
+// column in one 32-bit word (upper row in the low half), and those of its right column.
 constexpr int kWeightBits = 14;
 struct FixedWeights {
-  alignas(16) std::int32_t upper[4], lower[4];
+  __m128i left, right;
 };
 
-[[gnu::always_inline]] inline void FixedWeightsOf(const detail::SamplePairs4& cols, const detail::SamplePairs4& rows,
-                                                  FixedWeights& weights) {
+[[gnu::always_inline]] inline FixedWeights FixedWeightsOf(const detail::SamplePairs4& cols,
+                                                          const detail::SamplePairs4& rows) {
   const __m128 one = _mm_set1_ps(1), unit = _mm_set1_ps(1 << kWeightBits), half = _mm_set1_ps(0.5f);
   const __m128 wx = _mm_load_ps(cols.weight), wy = _mm_load_ps(rows.weight);
   const __m128 ix = _mm_sub_ps(one, wx), iy = _mm_sub_ps(one, wy);
   const auto fixed = [&](__m128 a, __m128 b) { return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(a, b), unit), half)); };
-  _mm_store_si128(reinterpret_cast<__m128i*>(weights.upper), _mm_or_si128(fixed(ix, iy), _mm_slli_epi32(fixed(wx, iy), 16)));
-  _mm_store_si128(reinterpret_cast<__m128i*>(weights.lower), _mm_or_si128(fixed(ix, wy), _mm_slli_epi32(fixed(wx, wy), 16)));
+  return {_mm_or_si128(fixed(ix, iy), _mm_slli_epi32(fixed(ix, wy), 16)),
+          _mm_or_si128(fixed(wx, iy), _mm_slli_epi32(fixed(wx, wy), 16))};
 }
 
-// A bilinear sample in fixed point, rounded to bytes, for lane `lane`. A premultiplied colour
-// stays valid: every channel is weighed alike, so none exceeds alpha.
-[[gnu::always_inline]] inline std::int32_t FixedSample(const Source& in, const detail::SamplePairs4& cols,
-                                                       const detail::SamplePairs4& rows, const FixedWeights& weights,
-                                                       int lane) {
+// Lane `lane`'s bilinear sample in fixed point, unrounded: each channel of each tap pixel times
+// its weight, summed. The upper and lower row's bytes interleave so that one multiply-add weighs
+// a column's two taps.
+template <int lane>
+[[gnu::always_inline]] inline __m128i FixedSum(const Source& in, const detail::SamplePairs4& cols,
+                                               const detail::SamplePairs4& rows, const FixedWeights& weights) {
   const __m128i zero = _mm_setzero_si128();
   const std::int32_t c0 = cols.first[lane], c1 = cols.second[lane];
-  // B0 G0 R0 A0 B1 G1 R1 A1 as words, then the channel pairs B0 B1 G0 G1 … for the multiply-add.
-  const auto channels = [&](std::int32_t y) {
-    const __m128i words = _mm_unpacklo_epi8(PairOf(in.Row(y), c0, c1), zero);
-    return _mm_unpacklo_epi16(words, _mm_srli_si128(words, 8));
-  };
-  __m128i sum = _mm_add_epi32(_mm_madd_epi16(channels(rows.first[lane]), _mm_set1_epi32(weights.upper[lane])),
-                              _mm_madd_epi16(channels(rows.second[lane]), _mm_set1_epi32(weights.lower[lane])));
-  sum = _mm_srai_epi32(_mm_add_epi32(sum, _mm_set1_epi32(1 << (kWeightBits - 1))), kWeightBits);
-  const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(sum, sum), sum);
-  return _mm_cvtsi128_si32(packed);
+  const __m128i both = _mm_unpacklo_epi8(PairOf(in.Row(rows.first[lane]), c0, c1), PairOf(in.Row(rows.second[lane]), c0, c1));
+  constexpr int kLane = lane * 0x55;
+  return _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(both, zero), _mm_shuffle_epi32(weights.left, kLane)),
+                       _mm_madd_epi16(_mm_unpackhi_epi8(both, zero), _mm_shuffle_epi32(weights.right, kLane)));
+}
+
+// Four lanes' samples rounded to bytes, as four pixels. A premultiplied colour stays valid:
+// every channel is weighed alike, so none exceeds alpha.
+[[gnu::always_inline]] inline __m128i FixedSamples(const Source& in, const detail::SamplePairs4& cols,
+                                                   const detail::SamplePairs4& rows, const FixedWeights& weights) {
+  const __m128i round = _mm_set1_epi32(1 << (kWeightBits - 1));
+  const auto rounded = [&](__m128i sum) { return _mm_srai_epi32(_mm_add_epi32(sum, round), kWeightBits); };
+  const __m128i low = _mm_packs_epi32(rounded(FixedSum<0>(in, cols, rows, weights)), rounded(FixedSum<1>(in, cols, rows, weights)));
+  const __m128i high = _mm_packs_epi32(rounded(FixedSum<2>(in, cols, rows, weights)), rounded(FixedSum<3>(in, cols, rows, weights)));
+  return _mm_packus_epi16(low, high);
 }
 
 // StoreColor's arithmetic on a vector.
@@ -217,71 +297,72 @@ struct FixedWeights {
   std::memcpy(out, &word, 4);
 }
 
-// Row y of the output, at height v of the picture.
-void PlanetRow(const PixelRegion& in, const RectI& out, const Planet& planet, float v, std::uint8_t* row) {
+// Row y of the output from its placed columns: the angles turned into columns, then sampled.
+void TurnRow(const PixelRegion& in, const RectI& out, const Planet& planet, const Placed& placed, std::uint8_t* row) {
   const RectI& pic = in.rect;
   const std::int32_t w = pic.Width(), h = pic.Height();
-  // Columns of the picture, from0 … to0 - 1; a mirror of column x is w - 1 - x.
-  const std::int32_t from0 = out.left - pic.left, to0 = out.right - pic.left, count = to0 - from0;
-  float* rows = PlanetScratch(2 * std::size_t(count) + 16);
-  float* angles = rows + count + 8;
-  // Placed: the columns up to the middle, and those whose mirror is not drawn; the rest mirror.
-  const std::int32_t middle = (w - 1) / 2;
-  const std::int32_t leftEnd = std::min(to0, middle + 1), rightFrom = std::max(from0, w - from0);
-  if (from0 < leftEnd) Place(planet, v, from0, leftEnd, rows, angles);
-  if (rightFrom < to0) Place(planet, v, rightFrom, to0, rows + (rightFrom - from0), angles + (rightFrom - from0));
-  for (std::int32_t x = std::max(from0, leftEnd); x < std::min(to0, rightFrom); ++x) {
-    rows[x - from0] = rows[w - 1 - x - from0];
-    angles[x - from0] = -angles[w - 1 - x - from0];
-  }
-  // A short last group reads the last column again.
-  for (std::int32_t x = to0; x < to0 + 3; ++x) {
-    rows[x - from0] = rows[count - 1];
-    angles[x - from0] = angles[count - 1];
-  }
-
+  const std::int32_t from0 = out.left - pic.left, count = out.Width(), middle = (w - 1) / 2;
   const Source source{in.At(pic.left, pic.top), in.bitmap->Stride()};
-  const __m128 one = _mm_set1_ps(1);
+  const __m128 one = _mm_set1_ps(1), negative = _mm_set1_ps(-0.0f);
   const __m128 turn = _mm_set1_ps(planet.turn - std::floor(planet.turn));
   const __m128 keep = _mm_set1_ps(1 - planet.seam), seam = _mm_set1_ps(planet.seam);
   const __m128 width = _mm_set1_ps(planet.width);
   for (std::int32_t i = 0; i < count; i += 4) {
+    const std::int32_t x = from0 + i, lanes = std::min(4, count - i);
+    __m128 angle, position;
+    if (lanes == 4 && x + 3 <= middle) {
+      angle = _mm_loadu_ps(placed.angles + x);
+      position = _mm_loadu_ps(placed.positions + x);
+    } else if (lanes == 4 && x > middle) {
+      // Columns x … x + 3 mirror w - 1 - x down to w - 4 - x.
+      const std::int32_t mirror = w - 4 - x;
+      angle = _mm_xor_ps(_mm_shuffle_ps(_mm_loadu_ps(placed.angles + mirror), _mm_loadu_ps(placed.angles + mirror), 0x1B), negative);
+      position = _mm_shuffle_ps(_mm_loadu_ps(placed.positions + mirror), _mm_loadu_ps(placed.positions + mirror), 0x1B);
+    } else {
+      // Across the middle, or a short last group, which reads the last column again.
+      alignas(16) float angles[4], positions[4];
+      for (std::int32_t k = 0; k < 4; ++k) {
+        const std::int32_t c = from0 + std::min(i + k, count - 1);
+        angles[k] = c <= middle ? placed.angles[c] : -placed.angles[w - 1 - c];
+        positions[k] = placed.positions[c <= middle ? c : w - 1 - c];
+      }
+      angle = _mm_load_ps(angles);
+      position = _mm_load_ps(positions);
+    }
     // In [-1/2, 3/2) before its whole turns go.
-    __m128 around = _mm_add_ps(_mm_loadu_ps(angles + i), turn);
+    __m128 around = _mm_add_ps(angle, turn);
     around = _mm_sub_ps(around, SmallFloor(around));
     const __m128 s = _mm_mul_ps(around, keep);
     detail::SamplePairs4 cols, pairRows;
     ColumnPairs(_mm_mul_ps(s, width), w, cols);
-    RowPairs(_mm_loadu_ps(rows + i), h, pairRows);
-    const int lanes = std::min(4, count - i);
-    FixedWeights weights;
-    FixedWeightsOf(cols, pairRows, weights);
+    RowPairs(position, h, pairRows);
+    const FixedWeights weights = FixedWeightsOf(cols, pairRows);
+    const __m128i pixels = FixedSamples(source, cols, pairRows, weights);
+    std::uint8_t* at = row + 4 * std::size_t(i);
+    if (lanes == 4) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at), pixels);
+    } else {
+      alignas(16) std::uint8_t bytes[16];
+      _mm_store_si128(reinterpret_cast<__m128i*>(bytes), pixels);
+      std::memcpy(at, bytes, 4 * std::size_t(lanes));
+    }
     const __m128 inSeam = _mm_cmplt_ps(s, seam);
     const int seamLanes = _mm_movemask_ps(inSeam);
-    if (seamLanes == 0) {
-      for (int lane = 0; lane < lanes; ++lane) {
-        const std::int32_t pixel = FixedSample(source, cols, pairRows, weights, lane);
-        std::memcpy(row + 4 * std::size_t(i + lane), &pixel, 4);
-      }
-      continue;
-    }
+    if (seamLanes == 0) continue;
     // Near the seam the turn's start fades into the columns beyond its end.
     detail::SamplePairs4 beyond;
     ColumnPairs(_mm_mul_ps(_mm_add_ps(s, keep), width), w, beyond);
     alignas(16) float fade[4];
     _mm_store_ps(fade, _mm_sub_ps(one, _mm_div_ps(s, Select(inSeam, seam, one))));
     for (int lane = 0; lane < lanes; ++lane) {
-      if (seamLanes & (1 << lane)) {
-        __m128 c = Sample(source, cols, pairRows, lane);
-        const __m128 other = Sample(source, beyond, pairRows, lane);
-        Store(row + 4 * std::size_t(i + lane), _mm_add_ps(c, _mm_mul_ps(_mm_set1_ps(fade[lane]), _mm_sub_ps(other, c))));
-      } else {
-        const std::int32_t pixel = FixedSample(source, cols, pairRows, weights, lane);
-        std::memcpy(row + 4 * std::size_t(i + lane), &pixel, 4);
-      }
+      if (!(seamLanes & (1 << lane))) continue;
+      __m128 c = Sample(source, cols, pairRows, lane);
+      const __m128 other = Sample(source, beyond, pairRows, lane);
+      Store(at + 4 * std::size_t(lane), _mm_add_ps(c, _mm_mul_ps(_mm_set1_ps(fade[lane]), _mm_sub_ps(other, c))));
     }
   }
 }
+
 #else
 // Row y of the output, at height v of the picture.
 void PlanetRow(const PixelRegion& in, const RectI& out, const Planet& planet, float v, std::uint8_t* row) {
@@ -316,8 +397,16 @@ void TinyPlanetRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* r
     return;
   }
   const Planet planet = PlanetOf(args.constants, in.rect);
-  PlanetRow(in, args.output, planet,
-            static_cast<float>(2 * std::int64_t{y - in.rect.top} + 1 - in.rect.Height()) / planet.height, row);
+  const std::int32_t r = y - in.rect.top;
+  const float v = static_cast<float>(2 * std::int64_t{r} + 1 - in.rect.Height()) / planet.height;
+#if defined(__SSE2__)
+  auto* kept = static_cast<PlacedRows*>(args.state);
+  std::optional<Placed> placed = kept ? kept->Row(args, planet, r, v) : std::nullopt;
+  if (!placed) placed = Place(planet, v, PlanetScratch(2 * PlacedSpan(in.rect.Width())));
+  TurnRow(in, args.output, planet, *placed, row);
+#else
+  PlanetRow(in, args.output, planet, v, row);
+#endif
 }
 
 // The pixels whose samples may read a change: its rows are a band of radii (the height follows
@@ -436,6 +525,10 @@ std::shared_ptr<const Platform::Graphics::EffectDefinition> TinyPlanetEffect::De
       .inputRect = detail::WholeInput,
       .rowKernel = TinyPlanetRow,
       .outputChange = TinyPlanetChange,
+#if defined(__SSE2__)
+      .makeState = [] { return std::make_unique<PlacedRows>(); },
+      .prepareState = [](const CustomKernelArgs& args) { static_cast<PlacedRows*>(args.state)->Prepare(args); },
+#endif
   });
   return definition;
 }

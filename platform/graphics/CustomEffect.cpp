@@ -30,7 +30,10 @@ std::shared_ptr<CustomEffect> CustomEffect::Create(std::shared_ptr<const EffectD
 }
 
 CustomEffect::CustomEffect(std::shared_ptr<const EffectDefinition> definition)
-    : Effect(definition->inputCount), definition_(std::move(definition)), constants_(definition_->constantCount) {
+    : Effect(definition->inputCount),
+      definition_(std::move(definition)),
+      constants_(definition_->constantCount),
+      state_(definition_->makeState ? definition_->makeState() : nullptr) {
   for (std::uint32_t i = 0; i < PropertyCount(); ++i) {
     const EffectProperty& p = definition_->properties[i];
     std::uint8_t bytes[8];
@@ -146,6 +149,8 @@ std::optional<RectI> CustomEffect::OutputChange(std::size_t index, const RectI& 
 void CustomEffect::Render(std::span<const PixelRegion> inputs, Bitmap& output, const RectI& rect,
                           const EffectScale& scale) const {
   CustomKernelArgs args{inputs, constants_, rect, scale};
+  args.state = state_.get();
+  if (definition_->prepareState) definition_->prepareState(args);
   std::shared_ptr<const void> prepared;
   if (definition_->prepare) {
     prepared = definition_->prepare(args);

@@ -52,6 +52,8 @@ class CustomEffect final : public Effect {
 
   std::shared_ptr<const EffectDefinition> definition_;
   std::vector<float> constants_;
+  // The kernel's, brought up to date by its own `prepare` under each render.
+  std::unique_ptr<KernelState> state_;
 };
 
 }  // namespace Platform::Graphics

@@ -29,8 +29,15 @@ struct EffectProperty {
   std::function<float(float)> convert;
 };
 
+// What a kernel keeps between the renders of one effect: tables that depend on only some of its
+// constants, say, so that a change of the others does not redo them.
+struct KernelState {
+  virtual ~KernelState() = default;
+};
+
 // What a row kernel sees: the inputs over what it asked for (transparent elsewhere), the
-// constant block, the output rectangle and the drawing's scale.
+// constant block, the output rectangle, the drawing's scale and the effect's KernelState (null
+// when its definition makes none).
 struct CustomKernelArgs {
   std::span<const PixelRegion> inputs;
   std::span<const float> constants;
@@ -38,6 +45,7 @@ struct CustomKernelArgs {
   EffectScale scale;
   // What the definition's `prepare` made for this render; null without one.
   const void* prepared = nullptr;
+  KernelState* state = nullptr;
 };
 
 // A kind of effect supplied from outside the graphics layer: registered once under its id
@@ -58,7 +66,8 @@ struct EffectDefinition {
                       std::span<const float> constants, const EffectScale&)>
       inputRect;
   // Writes row y of the output: output.Width() premultiplied BGRA pixels from `row`. Called for
-  // many rows at once from RenderThreads; must not keep state between rows.
+  // many rows at once from RenderThreads; keeps nothing between rows but what `prepare` let the
+  // state hold for it.
   std::function<void(const CustomKernelArgs&, std::int32_t y, std::uint8_t* row)> rowKernel;
   // Where pixels of input `index` that changed over `changed` change the output, with the
   // constants as they are now; none when that cannot be told. Without it a change anywhere
@@ -69,6 +78,10 @@ struct EffectDefinition {
   // Work every row would otherwise redo (a line all rows sample), done once per render before
   // the rows and handed to each as `prepared`. Optional; may answer null.
   std::function<std::shared_ptr<const void>(const CustomKernelArgs&)> prepare{};
+  // Optional: the effect's KernelState, made with it and kept across renders; and a step run once
+  // before the rows of each render, on the rendering thread, that brings it up to date.
+  std::function<std::unique_ptr<KernelState>()> makeState = {};
+  std::function<void(const CustomKernelArgs&)> prepareState = {};
 };
 
 }  // namespace Platform::Graphics

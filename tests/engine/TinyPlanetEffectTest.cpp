@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 #include "KernelPictures.h"
+#include "platform/graphics/DeviceContext.h"
+#include "platform/graphics/RenderThreads.h"
+#include "platform/graphics/SolidColorBrush.h"
 
 using namespace Inkora;
 using namespace Inkora::Testing;
@@ -93,4 +98,102 @@ TEST(TinyPlanetEffectTest, BlurHidesTheSeam) {
   EXPECT_GT(jump(), 100);
   planet->SetValue(TinyPlanetEffect::Blur, 60.0f);
   EXPECT_LT(jump(), 20);
+}
+
+namespace {
+
+// Every value, as the brush sets them.
+struct PlanetValues {
+  float zoom = 50, rotate = 100, blur = 0, linear = 0, fromTop = 0, horizont = 50;
+};
+
+void Set(CustomEffect& planet, const PlanetValues& v) {
+  const float values[] = {48, v.zoom, v.rotate, v.blur, v.linear, v.fromTop, v.horizont};
+  for (std::uint32_t i = 0; i < TinyPlanetEffect::ConstantCount; ++i) planet.SetValue(i, values[i]);
+}
+
+// A new effect with those values, rendered once.
+PixelRegion Fresh(const std::shared_ptr<Bitmap>& picture, const PlanetValues& v) {
+  auto planet = Planet(picture);
+  Set(*planet, v);
+  return Whole(*planet);
+}
+
+}  // namespace
+
+// The effect keeps each row's placed columns between renders. Whatever it drew before, on one
+// thread or four, over part of the picture or all of it, a render gives the bytes of a new
+// effect with the same values: a rotation or blur step turns the kept rows, any other change
+// (or another picture size) places them again.
+TEST(TinyPlanetEffectTest, KeptRowsGiveTheBytesOfANewEffect) {
+  struct Step {
+    std::string name;
+    std::function<void(PlanetValues&)> change;
+  };
+  const std::vector<Step> steps = {
+      {"rotation step", [](PlanetValues& v) { v.rotate += 1; }},
+      {"rotation past a turn", [](PlanetValues& v) { v.rotate += 300; }},
+      {"blur", [](PlanetValues& v) { v.blur = 70; }},
+      {"zoom", [](PlanetValues& v) { v.zoom = 20; }},
+      {"linear", [](PlanetValues& v) { v.linear = 0.6f; }},
+      {"inside out", [](PlanetValues& v) { v.fromTop = 1; }},
+      {"horizon", [](PlanetValues& v) { v.horizont = 30; }},
+  };
+  const auto picture = Noise({61, 38}, 7);
+  for (unsigned threads : {1u, 4u}) {
+    RenderThreads::Count(threads);
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.name + " on " + std::to_string(threads) + " threads");
+      PlanetValues values;
+      auto planet = Planet(picture);
+      Set(*planet, values);
+      // Part of the picture first: its rows are kept whole.
+      (void)planet->Evaluate({40, 5, 61, 20}, {});
+      const PixelRegion before = Whole(*planet);
+      step.change(values);
+      Set(*planet, values);
+      const PixelRegion after = Whole(*planet);
+      const PixelRegion expected = Fresh(picture, values);
+      EXPECT_EQ(MaxDifference(after, expected, RectOf(*picture)), 0);
+      EXPECT_GT(MaxDifference(before, expected, RectOf(*picture)), 0) << "the change shows";
+    }
+  }
+  RenderThreads::Count(0);
+}
+
+TEST(TinyPlanetEffectTest, AnotherPictureSizePlacesTheRowsAgain) {
+  const PlanetValues values;
+  auto planet = Planet(Noise({61, 38}, 7));
+  Set(*planet, values);
+  (void)Whole(*planet);
+  for (const SizeU size : {SizeU{60, 38}, SizeU{61, 39}, SizeU{8, 3}}) {
+    const auto other = Noise(size, 9);
+    planet->SetInput(0, other);
+    EXPECT_EQ(MaxDifference(Whole(*planet), Fresh(other, values), RectOf(*other)), 0)
+        << size.width << " x " << size.height;
+  }
+}
+
+// A picture too large for its rows to be kept places each row where it is drawn, to the same
+// bytes.
+TEST(TinyPlanetEffectTest, APictureBeyondTheKeptRowsTurnsAlike) {
+  const auto picture = Bitmap::Create({4200, 4000});
+  {
+    auto device = DeviceContext::Create();
+    device->Target(picture);
+    device->BeginDraw();
+    device->Clear(ColorF{0.2f, 0.4f, 0.6f, 1});
+    device->FillRectangle({0, 0, 2100, 2000}, *SolidColorBrush::Create(ColorF{0.9f, 0.1f, 0.3f, 1}));
+    device->EndDraw();
+  }
+  const RectI middle{2080, 1980, 2120, 2020};
+  PlanetValues values;
+  auto planet = Planet(picture);
+  Set(*planet, values);
+  (void)planet->Evaluate(middle, {});
+  values.rotate += 1;
+  Set(*planet, values);
+  auto fresh = Planet(picture);
+  Set(*fresh, values);
+  EXPECT_EQ(MaxDifference(planet->Evaluate(middle, {}), fresh->Evaluate(middle, {}), middle), 0);
 }

@@ -168,6 +168,30 @@ TEST(CustomEffectTest, PreparedWorkIsMadeOncePerRenderAndReachesEveryRow) {
   RenderThreads::Count(0);
 }
 
+// Each effect has its own state, made with it; `prepareState` sees it once per render before any row,
+// and every row of that render sees the same state.
+TEST(CustomEffectTest, EachEffectKeepsItsOwnStateAcrossRenders) {
+  struct Count final : KernelState {
+    int prepared = 0;
+  };
+  auto d = Stretch();
+  d->outputRect = {};
+  d->makeState = [] { return std::make_unique<Count>(); };
+  d->prepareState = [](const CustomKernelArgs& args) { ++static_cast<Count*>(args.state)->prepared; };
+  d->rowKernel = [](const CustomKernelArgs& args, std::int32_t, std::uint8_t* row) {
+    const std::uint32_t p = 0xFF000000u | static_cast<std::uint32_t>(static_cast<Count*>(args.state)->prepared);
+    for (std::int32_t x = args.output.left; x < args.output.right; ++x) std::memcpy(row + 4 * std::size_t(x - args.output.left), &p, 4);
+  };
+  auto first = CustomEffect::Create(d), second = CustomEffect::Create(d);
+  const auto picture = Noise({8, 40}, 1);
+  first->SetInput(0, picture);
+  second->SetInput(0, picture);
+  EXPECT_EQ(At(Whole(*first), 3, 30).b, 1);
+  first->SetValue(2, 5.0f);  // a change: rendered again
+  EXPECT_EQ(At(Whole(*first), 3, 30).b, 2);
+  EXPECT_EQ(At(Whole(*second), 3, 30).b, 1);
+}
+
 TEST(ColorSplashEffectTest, ThePickersHuesAreRedGreenAndBlueThirds) {
   EXPECT_DOUBLE_EQ(ColorSplashEffect::HueOf(255, 0, 0), 0);
   EXPECT_NEAR(ColorSplashEffect::HueOf(0, 255, 0), 1.0 / 3, 1e-12);
