@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "platform/graphics/CoverageMask.h"
 #include "platform/graphics/PathGeometry.h"
@@ -102,16 +105,46 @@ std::shared_ptr<Graphics::PathGeometry> Rounded(std::initializer_list<std::pair<
   return geometry;
 }
 
+// What an element draws depends on its type alone; the casts to find it run once a type.
+enum class Kind : std::uint8_t { Other, Border, Panel, SwapChainPanel, Control, TextBox, Shape, Image, TextBlock };
+
+Kind FindKind(const UIElement& element) {
+  if (dynamic_cast<const Border*>(&element)) return Kind::Border;
+  if (dynamic_cast<const SwapChainPanel*>(&element)) return Kind::SwapChainPanel;
+  if (dynamic_cast<const Panel*>(&element)) return Kind::Panel;
+  if (dynamic_cast<const TextBox*>(&element)) return Kind::TextBox;
+  if (dynamic_cast<const Control*>(&element)) return Kind::Control;
+  if (dynamic_cast<const Shape*>(&element)) return Kind::Shape;
+  if (dynamic_cast<const Image*>(&element)) return Kind::Image;
+  if (dynamic_cast<const TextBlock*>(&element)) return Kind::TextBlock;
+  return Kind::Other;
+}
+
+Kind KindOf(const UIElement& element) {
+  // Few types are drawn; each thread draws its own elements.
+  thread_local std::vector<std::pair<const std::type_info*, Kind>> known;
+  const std::type_info* type = &typeid(element);
+  for (const auto& [seen, kind] : known)
+    if (seen == type) return kind;
+  const Kind kind = FindKind(element);
+  known.emplace_back(type, kind);
+  return kind;
+}
+
+bool IsPanel(Kind kind) { return kind == Kind::Panel || kind == Kind::SwapChainPanel; }
+bool IsControl(Kind kind) { return kind == Kind::Control || kind == Kind::TextBox; }
+
 bool IsZero(const CornerRadius& r) { return r == CornerRadius(); }
 
 // None paints nothing, which any drawing may stand for.
 bool IsSolid(const std::shared_ptr<Brush>& brush) { return !brush || dynamic_cast<const SolidColorBrush*>(brush.get()); }
 
 const Brush* BackgroundOf(const UIElement& element) {
-  if (const auto* border = dynamic_cast<const Border*>(&element)) return border->Background().get();
-  if (const auto* panel = dynamic_cast<const Panel*>(&element)) return panel->Background().get();
-  if (const auto* control = dynamic_cast<const Control*>(&element)) return control->Background().get();
-  if (const auto* shape = dynamic_cast<const Shape*>(&element)) return shape->Fill().get();
+  const Kind kind = KindOf(element);
+  if (kind == Kind::Border) return static_cast<const Border&>(element).Background().get();
+  if (IsPanel(kind)) return static_cast<const Panel&>(element).Background().get();
+  if (IsControl(kind)) return static_cast<const Control&>(element).Background().get();
+  if (kind == Kind::Shape) return static_cast<const Shape&>(element).Fill().get();
   return nullptr;
 }
 
@@ -148,16 +181,22 @@ ElementPainter::ElementPainter(Graphics::DeviceContext& context, bool keepsCover
 ElementPainter::~ElementPainter() = default;
 
 bool ElementPainter::OverlapsItself(const UIElement& element) {
-  if (const auto* shape = dynamic_cast<const Shape*>(&element)) return shape->Fill() && shape->Stroke();
-  return dynamic_cast<const TextBox*>(&element) != nullptr;
+  const Kind kind = KindOf(element);
+  if (kind == Kind::Shape) {
+    const auto& shape = static_cast<const Shape&>(element);
+    return shape.Fill() && shape.Stroke();
+  }
+  return kind == Kind::TextBox;
 }
 
 double ElementPainter::Overhang(const UIElement& element) {
   // A pixel for antialiasing; strokes straddle their outline; glyphs may lean out of their box.
-  if (const auto* shape = dynamic_cast<const Shape*>(&element)) return 1 + shape->StrokeThickness();
-  if (const auto* text = dynamic_cast<const TextBlock*>(&element)) return 1 + text->FontSize() / 2;
-  if (dynamic_cast<const TextBox*>(&element)) return 1 + kBoxFontSize / 2;
-  return 1;
+  switch (KindOf(element)) {
+    case Kind::Shape: return 1 + static_cast<const Shape&>(element).StrokeThickness();
+    case Kind::TextBlock: return 1 + static_cast<const TextBlock&>(element).FontSize() / 2;
+    case Kind::TextBox: return 1 + kBoxFontSize / 2;
+    default: return 1;
+  }
 }
 
 double ElementPainter::BackdropReach(const UIElement& element) {
@@ -166,9 +205,12 @@ double ElementPainter::BackdropReach(const UIElement& element) {
 }
 
 bool ElementPainter::DrawsThroughMasks(const UIElement& element) {
-  if (const auto* text = dynamic_cast<const TextBlock*>(&element)) return IsSolid(text->Foreground());
-  if (const auto* shape = dynamic_cast<const Shape*>(&element))
-    return IsSolid(shape->Fill()) && (shape->StrokeThickness() <= 0 || IsSolid(shape->Stroke()));
+  const Kind kind = KindOf(element);
+  if (kind == Kind::TextBlock) return IsSolid(static_cast<const TextBlock&>(element).Foreground());
+  if (kind == Kind::Shape) {
+    const auto& shape = static_cast<const Shape&>(element);
+    return IsSolid(shape.Fill()) && (shape.StrokeThickness() <= 0 || IsSolid(shape.Stroke()));
+  }
   return false;
 }
 
@@ -181,41 +223,48 @@ bool ElementPainter::ClipInvariant(const UIElement& element, const Graphics::Mat
   const auto onPixels = [&](double x, double y) { return whole(x * sx + transform.m31 * dc.DpiX() / 96) && whole(y * sy + transform.m32 * dc.DpiY() / 96); };
   const Size size = element.RenderSize();
   if (!onPixels(0, 0) || !onPixels(size.Width, size.Height)) return false;
-  if (const auto* border = dynamic_cast<const Border*>(&element)) {
-    const Thickness t = border->BorderThickness();
-    return IsZero(border->CornerRadius()) && IsSolid(border->Background()) && IsSolid(border->BorderBrush()) &&
+  const Kind kind = KindOf(element);
+  if (kind == Kind::Border) {
+    const auto& border = static_cast<const Border&>(element);
+    const Thickness t = border.BorderThickness();
+    return IsZero(border.CornerRadius()) && IsSolid(border.Background()) && IsSolid(border.BorderBrush()) &&
            onPixels(t.Left, t.Top) && onPixels(size.Width - t.Right, size.Height - t.Bottom);
   }
-  if (const auto* panel = dynamic_cast<const SwapChainPanel*>(&element)) {
+  if (kind == Kind::SwapChainPanel) {
+    const auto& panel = static_cast<const SwapChainPanel&>(element);
     // A frame laid pixel for pixel onto the target is copied as it is, whatever the clip.
-    const auto frame = panel->Frame();
-    return IsSolid(panel->Background()) &&
+    const auto frame = panel.Frame();
+    return IsSolid(panel.Background()) &&
            (!frame || (frame->PixelSize().width == size.Width * sx && frame->PixelSize().height == size.Height * sy));
   }
-  if (const auto* panel = dynamic_cast<const Panel*>(&element)) return IsSolid(panel->Background());
+  if (kind == Kind::Panel) return IsSolid(static_cast<const Panel&>(element).Background());
   return false;
 }
 
 void ElementPainter::Paint(UIElement& element, double opacity, const BackdropSource* backdrop) {
   brushes_.Backdrop(backdrop);
   const Size size = element.RenderSize();
-  if (auto* border = dynamic_cast<Border*>(&element)) {
-    PaintFrame(border->Background().get(), border->BorderBrush().get(), size, border->BorderThickness(),
-               border->CornerRadius(), opacity);
-  } else if (auto* panel = dynamic_cast<Panel*>(&element)) {
-    if (const auto& background = panel->Background())
+  const Kind kind = KindOf(element);
+  if (kind == Kind::Border) {
+    auto& border = static_cast<Border&>(element);
+    PaintFrame(border.Background().get(), border.BorderBrush().get(), size, border.BorderThickness(),
+               border.CornerRadius(), opacity);
+  } else if (IsPanel(kind)) {
+    auto& panel = static_cast<Panel&>(element);
+    if (const auto& background = panel.Background())
       brushes_.FillRectangle(*background, RectOf(0, 0, size.Width, size.Height), opacity);
-    if (auto* swapChain = dynamic_cast<SwapChainPanel*>(panel)) PaintFrame(*swapChain, opacity);
-  } else if (auto* control = dynamic_cast<Control*>(&element)) {
-    PaintFrame(control->Background().get(), control->BorderBrush().get(), size, control->BorderThickness(),
+    if (kind == Kind::SwapChainPanel) PaintFrame(static_cast<SwapChainPanel&>(element), opacity);
+  } else if (IsControl(kind)) {
+    auto& control = static_cast<Control&>(element);
+    PaintFrame(control.Background().get(), control.BorderBrush().get(), size, control.BorderThickness(),
                CornerRadius(), opacity);
-    if (auto* box = dynamic_cast<TextBox*>(control)) PaintTextBox(*box, opacity);
-  } else if (auto* shape = dynamic_cast<Shape*>(&element)) {
-    PaintShape(*shape, opacity);
-  } else if (auto* image = dynamic_cast<Image*>(&element)) {
-    PaintImage(*image, opacity);
-  } else if (auto* text = dynamic_cast<TextBlock*>(&element)) {
-    PaintText(*text, opacity);
+    if (kind == Kind::TextBox) PaintTextBox(static_cast<TextBox&>(element), opacity);
+  } else if (kind == Kind::Shape) {
+    PaintShape(static_cast<Shape&>(element), opacity);
+  } else if (kind == Kind::Image) {
+    PaintImage(static_cast<Image&>(element), opacity);
+  } else if (kind == Kind::TextBlock) {
+    PaintText(static_cast<TextBlock&>(element), opacity);
   }
 }
 

@@ -69,8 +69,6 @@ void PushTileClip(Graphics::DeviceContext& dc, const Graphics::RectF& tile) {
   dc.SetDpi(dpiX, dpiY);
 }
 
-bool Shown(const UIElement& element) { return element.Visibility() == Visibility::Visible && element.Opacity() > 0; }
-
 }  // namespace
 
 // Which tiles of the target are drawn. Each drawing is clipped to one tile at a time, so a pixel
@@ -163,6 +161,8 @@ struct ElementRenderer::State {
   ElementPainter painter{*context, true};
   std::vector<Item> items;
   std::vector<char> wanted;
+  // The children of the elements being collected, each level after its parent's, kept between frames.
+  std::vector<UIElement*> order;
   double scaleX = 1, scaleY = 1;
 
   // The backdrops of blurring brushes are drawn apart, each over its own fixed area, so that
@@ -186,7 +186,10 @@ struct ElementRenderer::State {
 
 void ElementRenderer::State::Collect(UIElement& element, const Matrix& parentToView, bool root,
                                      const Rect* clipInView) {
-  if (!Shown(element)) return;
+  if (element.Visibility() != Visibility::Visible) return;
+  const double read = element.Opacity();
+  if (!(read > 0)) return;
+  const double opacity = std::min(1.0, read);
   const Matrix toView = root ? parentToView : element.TransformToParent() * parentToView;
   const Size size = element.RenderSize();
   const Rect own{0, 0, size.Width, size.Height};
@@ -200,24 +203,27 @@ void ElementRenderer::State::Collect(UIElement& element, const Matrix& parentToV
   if (item.clip) cut = cut ? Intersection(*cut, toView.TransformBounds(*item.clip)) : toView.TransformBounds(*item.clip);
   item.own = Inflated(toView.TransformBounds(own), ElementPainter::Overhang(element));
   if (cut) item.own = Intersection(item.own, *cut);
-  const auto children = element.VisualChildrenCount() > 0 ? element.ChildrenInZOrder() : std::vector<UIElement*>();
-  const double opacity = std::min(1.0, element.Opacity());
-  const bool group = opacity < 1 && (!children.empty() || ElementPainter::OverlapsItself(element));
+  const std::size_t first = order.size();
+  if (element.VisualChildrenCount() > 0) element.AppendChildrenInZOrder(order);
+  const std::size_t last = order.size();
+  const bool group = opacity < 1 && (last > first || ElementPainter::OverlapsItself(element));
   item.groupOpacity = group ? F(opacity) : 1.0f;
   item.paintOpacity = group ? 1.0f : F(opacity);
   Rect subtree = item.own;
-  if (!children.empty()) {
+  if (last > first) {
     std::optional<Rect> inner = cut;
     if (element.ClipsChildren()) {
       item.viewport = own;
       const Rect bounds = toView.TransformBounds(own);
       inner = inner ? Intersection(*inner, bounds) : bounds;
     }
-    for (UIElement* child : children) {
-      const std::size_t first = items.size();
-      Collect(*child, toView, false, inner ? &*inner : nullptr);
-      if (items.size() > first) subtree = Union(subtree, items[first].subtree);
+    // Each child's own children go after `last` and are gone again when it returns.
+    for (std::size_t child = first; child < last; ++child) {
+      const std::size_t at = items.size();
+      Collect(*order[child], toView, false, inner ? &*inner : nullptr);
+      if (items.size() > at) subtree = Union(subtree, items[at].subtree);
     }
+    order.resize(first);
   }
   items[index].subtree = subtree;
   items[index].end = items.size();
@@ -361,6 +367,7 @@ void ElementRenderer::State::Run(const std::shared_ptr<Graphics::Bitmap>& target
   }
 
   items.clear();
+  order.clear();
   roots([&](UIElement& root, bool isRoot) { Collect(root, Matrix::Identity(), isRoot, nullptr); });
 
   auto& dc = *context;
@@ -404,8 +411,7 @@ auto SubtreeOf(UIElement& element) {
 
 auto RootsOf(Window& window) {
   return [&window](auto&& visit) {
-    for (const auto& root : window.VisualRoots())
-      if (root) visit(*root, false);
+    window.ForEachVisualRoot([&](UIElement& root) { visit(root, false); });
   };
 }
 

@@ -14,11 +14,21 @@ PLATFORM_UI_PROPERTY(Panel, std::shared_ptr<Brush>, Background, PropertyMetadata
 
 Panel::Panel() = default;
 
-std::vector<UIElement*> Panel::ChildrenInZOrder() const {
-  auto ordered = UIElement::ChildrenInZOrder();
-  std::stable_sort(ordered.begin(), ordered.end(),
-                   [](UIElement* a, UIElement* b) { return Canvas::GetZIndex(*a) < Canvas::GetZIndex(*b); });
-  return ordered;
+void Panel::AppendChildrenInZOrder(std::vector<UIElement*>& ordered) const {
+  const auto first = static_cast<std::ptrdiff_t>(ordered.size());
+  UIElement::AppendChildrenInZOrder(ordered);
+  const auto begin = ordered.begin() + first;
+  // Most panels set no z-index: a look through them spares the sort its buffer.
+  bool sorted = true;
+  int previous = 0;
+  for (auto at = begin; sorted && at != ordered.end(); ++at) {
+    const auto z = Canvas::GetZIndex(**at);
+    sorted = at == begin || previous <= z;
+    previous = z;
+  }
+  if (!sorted)
+    std::stable_sort(begin, ordered.end(),
+                     [](UIElement* a, UIElement* b) { return Canvas::GetZIndex(*a) < Canvas::GetZIndex(*b); });
 }
 
 bool Panel::HitTestCore(Point) const { return Background() != nullptr; }

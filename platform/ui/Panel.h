@@ -21,7 +21,7 @@ class Panel : public FrameworkElement {
 
   static const DependencyProperty& BackgroundProperty();
 
-  std::vector<UIElement*> ChildrenInZOrder() const override;
+  void AppendChildrenInZOrder(std::vector<UIElement*>& ordered) const override;
 
  protected:
   Panel();

@@ -33,12 +33,10 @@ double SplitView::ShownPaneWidth() const {
   return compact ? std::max(0.0, CompactPaneLength()) : 0.0;
 }
 
-std::vector<UIElement*> SplitView::ChildrenInZOrder() const {
+void SplitView::AppendChildrenInZOrder(std::vector<UIElement*>& ordered) const {
   // A hidden pane draws nothing and takes no hits; a shown one is above the content.
-  std::vector<UIElement*> ordered;
   if (auto content = Content()) ordered.push_back(content.get());
   if (auto pane = Pane(); pane && ShownPaneWidth() > 0) ordered.push_back(pane.get());
-  return ordered;
 }
 
 void SplitView::OnPropertyChanging(const DependencyProperty& property, const Runtime::Value& newValue) {

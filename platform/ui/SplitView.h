@@ -44,7 +44,7 @@ class SplitView : public Control {
   Runtime::Event<const std::shared_ptr<Runtime::Object>&, const Runtime::EventArgs&> PaneOpening;
   Runtime::Event<const std::shared_ptr<Runtime::Object>&, const Runtime::EventArgs&> PaneClosed;
 
-  std::vector<UIElement*> ChildrenInZOrder() const override;
+  void AppendChildrenInZOrder(std::vector<UIElement*>& ordered) const override;
 
  protected:
   Size MeasureOverride(Size availableSize) override;

@@ -59,8 +59,12 @@ const std::shared_ptr<UIElement>& UIElement::VisualChild(std::size_t index) cons
 std::vector<UIElement*> UIElement::ChildrenInZOrder() const {
   std::vector<UIElement*> ordered;
   ordered.reserve(children_.size());
-  for (const auto& child : children_) ordered.push_back(child.get());
+  AppendChildrenInZOrder(ordered);
   return ordered;
+}
+
+void UIElement::AppendChildrenInZOrder(std::vector<UIElement*>& ordered) const {
+  for (const auto& child : children_) ordered.push_back(child.get());
 }
 
 void UIElement::CheckCanAdopt(const UIElement& child) const {

@@ -117,7 +117,9 @@ class UIElement : public DependencyObject {
   // Fails with an argument-out-of-range error past the end.
   const std::shared_ptr<UIElement>& VisualChild(std::size_t index) const;
   // Children in drawing order, bottom first.
-  virtual std::vector<UIElement*> ChildrenInZOrder() const;
+  std::vector<UIElement*> ChildrenInZOrder() const;
+  // The same, added to the end of `ordered`: a list kept from frame to frame costs no allocation.
+  virtual void AppendChildrenInZOrder(std::vector<UIElement*>& ordered) const;
   // The window whose content holds the element; null while the element is not shown.
   UI::Window* OwnerWindow() const noexcept { return window_; }
 

@@ -171,6 +171,11 @@ std::vector<std::shared_ptr<UIElement>> Window::VisualRoots() const {
   return roots;
 }
 
+void Window::ForEachVisualRoot(const std::function<void(UIElement&)>& visit) const {
+  if (content_) visit(*content_);
+  if (!popups_->Empty()) visit(*popups_);
+}
+
 void Window::ScheduleLayout() {
   if (layoutScheduled_ || inLayout_) return;
   auto dispatcher = dispatcher_.lock();

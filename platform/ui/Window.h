@@ -94,6 +94,8 @@ class Window : public Runtime::Object {
   // The trees input and hit testing look at, bottom first: the content, then the popup layer
   // while something is open there.
   std::vector<std::shared_ptr<UIElement>> VisualRoots() const;
+  // The same one by one, without a list, for each frame's drawing.
+  void ForEachVisualRoot(const std::function<void(UIElement&)>& visit) const;
   // The layer above the content that open popups, flyouts and dialogs live in.
   PopupRoot& Popups() { return *popups_; }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/ContentControl.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/RoutedEventArgs.h"
@@ -72,6 +73,40 @@ TEST_F(TreeTest, ChildrenKeepOneParentAndTheTreeCanBeWalked) {
   root->Children().Clear();
   EXPECT_EQ(a->VisualParent(), nullptr);
   EXPECT_EQ(VisualTreeHelper::GetChildrenCount(*root), 0u);
+}
+
+TEST_F(TreeTest, PanelsDrawTheirChildrenByZIndexKeepingTheirOrderOtherwise) {
+  struct Case {
+    std::vector<int> zIndices;  // of children "0", "1", ... in the panel's order
+    std::vector<std::string> drawn;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{0, 0, 0}, {"0", "1", "2"}},
+      {{-1, 0, 4}, {"0", "1", "2"}},
+      {{2, 0, 1}, {"1", "2", "0"}},
+      {{1, 0, 1, 0}, {"1", "3", "0", "2"}},
+  };
+  for (const auto& c : cases) {
+    auto panel = std::make_shared<Canvas>();
+    for (std::size_t i = 0; i < c.zIndices.size(); ++i) {
+      auto child = Named(std::to_string(i));
+      Canvas::SetZIndex(*child, c.zIndices[i]);
+      panel->Children().Append(child);
+    }
+    auto names = [](const std::vector<UIElement*>& elements) {
+      std::vector<std::string> out;
+      for (auto* element : elements) out.push_back(element ? static_cast<FrameworkElement*>(element)->Name() : "kept");
+      return out;
+    };
+    EXPECT_EQ(names(panel->ChildrenInZOrder()), c.drawn);
+    // Added after what the list already held, which stays first.
+    std::vector<UIElement*> kept{nullptr};
+    panel->AppendChildrenInZOrder(kept);
+    auto expected = c.drawn;
+    expected.insert(expected.begin(), "kept");
+    EXPECT_EQ(names(kept), expected);
+  }
 }
 
 TEST_F(TreeTest, DataContextFlowsToDescendantsUnlessTheySetTheirOwn) {
