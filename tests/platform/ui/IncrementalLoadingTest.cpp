@@ -10,6 +10,7 @@
 #include "platform/ui/ListViewBase.h"
 #include "platform/ui/ScrollViewer.h"
 #include "tests/platform/ui/UiTest.h"
+#include "tests/support/TraceCapture.h"
 
 using namespace Platform::UI;
 using Platform::Runtime::Value;
@@ -55,7 +56,7 @@ class IncrementalLoadingTest : public Lumiva::Testing::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    previousSink = Platform::Runtime::DiagnosticTrace::Connect([this](const std::string& line) { trace.push_back(line); });
+    trace = std::make_unique<Lumiva::Testing::TraceCapture>();
     source = std::make_shared<PagedSource>();
     list = std::make_shared<ListView>();
     list->Height(200);  // five containers of 40
@@ -64,7 +65,7 @@ class IncrementalLoadingTest : public Lumiva::Testing::UiTest {
     Show(list);
   }
   void TearDown() override {
-    Platform::Runtime::DiagnosticTrace::Connect(previousSink);
+    trace.reset();
     UiTest::TearDown();
   }
   void Finish() {
@@ -73,8 +74,7 @@ class IncrementalLoadingTest : public Lumiva::Testing::UiTest {
     dispatcher->RunUntilIdle();
   }
 
-  Platform::Runtime::DiagnosticTrace::Sink previousSink;
-  std::vector<std::string> trace;
+  std::unique_ptr<Lumiva::Testing::TraceCapture> trace;
   std::shared_ptr<PagedSource> source;
   std::shared_ptr<ListView> list;
 };
@@ -108,8 +108,12 @@ TEST_F(IncrementalLoadingTest, AFailedLoadIsTracedAndRetriedAtTheNextScroll) {
   ASSERT_EQ(source->Pending(), 1u);
   source->FailLoad();
   dispatcher->RunUntilIdle();
-  ASSERT_EQ(trace.size(), 1u);
-  EXPECT_NE(trace[0].find("offline"), std::string::npos);
+  // The trace is the process's: work left over from another test may write to it meanwhile.
+  std::vector<std::string> lists;
+  for (const auto& line : trace->Lines())
+    if (line.find("A list could not load") != std::string::npos) lists.push_back(line);
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_NE(lists[0].find("offline"), std::string::npos);
   list->InvalidateMeasure();
   dispatcher->RunUntilIdle();
   EXPECT_EQ(source->Pending(), 0u);
