@@ -9,6 +9,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/XUImage.h"
 #include "engine/core/detail/ColorOf.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Effect.h"
 #include "platform/graphics/GraphicsException.h"
 #include "platform/graphics/RectangleGeometry.h"
@@ -25,7 +26,38 @@ using Platform::Runtime::ArgumentOutOfRangeException;
 
 namespace {
 
+// A bitmap shown pixel for pixel over the transparent background composes to itself (source-over
+// onto cleared pixels leaves the source exactly): its pixels inside `area` are copied instead.
+bool CopiedAsIs(DeviceContext& device, const ColorF& background, const std::shared_ptr<Image>& picture,
+                const RectI& area) {
+  const auto& target = device.Target();
+  const auto* bitmap = dynamic_cast<const Bitmap*>(Effect::PassedOn(picture.get()));
+  if (!target || !bitmap || bitmap == target.get() || !(background == ColorF{}) || device.DpiX() != 96 ||
+      device.DpiY() != 96 || !device.Transform().IsIdentity() || bitmap->DpiX() != 96 || bitmap->DpiY() != 96 ||
+      bitmap->Format() != target->Format() || bitmap->Format() != PixelFormat::Bgra8Premultiplied) {
+    return false;
+  }
+  const SizeU from = bitmap->PixelSize();
+  const SizeU to = target->PixelSize();
+  if (area.IsEmpty() || area.left < 0 || area.top < 0 || area.right > static_cast<std::int32_t>(std::min(from.width, to.width)) ||
+      area.bottom > static_cast<std::int32_t>(std::min(from.height, to.height))) {
+    return false;
+  }
+  const RectU r{static_cast<std::uint32_t>(area.left), static_cast<std::uint32_t>(area.top),
+                static_cast<std::uint32_t>(area.right), static_cast<std::uint32_t>(area.bottom)};
+  target->CopyFromBitmap({r.left, r.top}, *bitmap, r);
+  device.PrimitiveBlend(PrimitiveBlend::Copy);
+  return true;
+}
+
 void Compose(DeviceContext& device, const ColorF& background, const std::shared_ptr<Image>& picture) {
+  if (const auto& target = device.Target()) {
+    const SizeU size = target->PixelSize();
+    if (CopiedAsIs(device, background, picture,
+                   {0, 0, static_cast<std::int32_t>(size.width), static_cast<std::int32_t>(size.height)})) {
+      return;
+    }
+  }
   device.BeginDraw();
   device.PrimitiveBlend(PrimitiveBlend::Copy);
   device.Clear(background);
@@ -44,7 +76,7 @@ void ComposeWithin(DeviceContext& device, const ColorF& background, const std::s
   const RectI inside{std::max(area.left, 0), std::max(area.top, 0),
                      std::min(area.right, static_cast<std::int32_t>(size.width)),
                      std::min(area.bottom, static_cast<std::int32_t>(size.height))};
-  if (inside.IsEmpty()) return;
+  if (inside.IsEmpty() || CopiedAsIs(device, background, picture, inside)) return;
   const RectF dips{static_cast<float>(inside.left), static_cast<float>(inside.top), static_cast<float>(inside.right),
                    static_cast<float>(inside.bottom)};
   const auto clip = RectangleGeometry::Create(dips);

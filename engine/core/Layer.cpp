@@ -430,6 +430,18 @@ void Layer::RestoreWorkingState() {
   device.AntialiasMode(AntialiasMode::PerPrimitive);
 }
 
+// The bake made the texture a copy of the working bitmap: the next refresh copies back only what
+// is drawn after it.
+void Layer::BakedFromWorking() {
+  if (sourceOver_) return;
+  const auto target = working_->Device().Target();
+  const auto picture = texture_->GetBitmap();
+  if (!target || !picture || target == picture || target->PixelSize() != picture->PixelSize()) return;
+  refreshedFrom_ = picture;
+  refreshedVersion_ = picture->ContentVersion();
+  workingVersion_ = target->ContentVersion();
+}
+
 void Layer::BrushDrawn(const std::shared_ptr<Pass>& pass, std::int32_t index) {
   const auto n = static_cast<std::int32_t>(pass->brushes.size());
   const auto& brush = pass->brushes[index];
@@ -439,6 +451,7 @@ void Layer::BrushDrawn(const std::shared_ptr<Pass>& pass, std::int32_t index) {
     pass->baked = true;
     pass->bakeCount = index + 1;
     texture_->CreateBitmapFor(pass->context, *working_->GetTargetBitmap());
+    BakedFromWorking();
     if (const DrawCompleted& done = brush->drawCompleted()) {
       const DrawCompleted call = done;
       call();
@@ -517,17 +530,14 @@ std::shared_ptr<Bitmap> Layer::Publish(const std::shared_ptr<Bitmap>& working, c
     for (std::int32_t y = written->top; y < written->bottom; ++y) {
       const std::size_t row = static_cast<std::size_t>(y);
       const std::size_t x = 4 * static_cast<std::size_t>(written->left);
-      if (!DifferingSpan(working->Bits() + working->Stride() * row + x, published_->Bits() + published_->Stride() * row + x,
-                         written->Width(), first, last)) {
-        continue;
-      }
+      const std::uint8_t* from = working->Bits() + working->Stride() * row + x;
+      std::uint8_t* to = published_->Bits() + published_->Stride() * row + x;
+      if (!DifferingSpan(from, to, written->Width(), first, last)) continue;
+      // Copied while the row is still in cache; the pixels between spans are equal already.
+      std::memcpy(to + 4 * std::size_t(first), from + 4 * std::size_t(first), 4 * std::size_t(last - first + 1));
       differs = detail::Union(differs, {written->left + first, y, written->left + last + 1, y + 1});
     }
-    if (!differs.IsEmpty()) {
-      published_->CopyFromBitmap({static_cast<std::uint32_t>(differs.left), static_cast<std::uint32_t>(differs.top)}, *working,
-                                 RectU{static_cast<std::uint32_t>(differs.left), static_cast<std::uint32_t>(differs.top),
-                                       static_cast<std::uint32_t>(differs.right), static_cast<std::uint32_t>(differs.bottom)});
-    }
+    if (!differs.IsEmpty()) published_->MarkDirty(differs);
   }
   publishedSource_ = working;
   publishedFrom_ = working->ContentVersion();

@@ -139,6 +139,7 @@ class Layer final : public Matrix {
   void FinishPass(const std::shared_ptr<Pass>& pass);
   bool CanLoadTexture() const;
   void RestoreWorkingState();
+  void BakedFromWorking();
   std::shared_ptr<Platform::Graphics::Bitmap> Publish(const std::shared_ptr<Platform::Graphics::Bitmap>& working,
                                                       const std::shared_ptr<Platform::Graphics::Bitmap>& picture);
   void Report(const RenderFailed& failed, std::shared_ptr<Brush> brush, std::exception_ptr error);

@@ -257,6 +257,14 @@ const Effect::Bounded& Effect::Measure(const EffectScale& scale) const {
   return bounds_;
 }
 
+const Image* Effect::PassedOn(const Image* image) {
+  while (const auto* effect = dynamic_cast<const Effect*>(image)) {
+    if (effect->inputs_.empty() || !effect->IsNeutral()) break;
+    image = effect->inputs_[0].get();
+  }
+  return image;
+}
+
 RectI Effect::OutputBounds(const EffectScale& scale) const { return Measure(scale).output; }
 
 PixelRegion Effect::Evaluate(const RectI& asked, const EffectScale& scale) const {

@@ -58,6 +58,9 @@ class Effect : public Image {
   // is redone only there.
   std::optional<RectI> ChangedSince(std::uint64_t version, const EffectScale& scale) const;
   static std::optional<RectI> ChangesOf(const Image* image, std::uint64_t version, const EffectScale& scale);
+  // What drawing `image` shows as it is: followed through effects at their neutral setting to the
+  // input they pass on (null for an unset one); `image` itself when it is no such effect.
+  static const Image* PassedOn(const Image* image);
 
  protected:
   explicit Effect(std::size_t inputCount);

@@ -342,3 +342,29 @@ TEST_F(DrawEngineTest, ABrushThatRaisesIsTakenOutAndTheOthersDrawOn) {
     engine->DrawFailed().remove(token);
   }
 }
+
+TEST_F(DrawEngineTest, APictureShownAsItIsOverTheTransparentBackgroundKeepsItsExactPixels) {
+  const std::vector<Bgra> pixels{{10, 20, 30, 40},  {0, 0, 0, 0},      {1, 2, 3, 255},   {128, 0, 64, 128},
+                                 {5, 5, 5, 5},      {200, 100, 0, 200}, {0, 0, 0, 1},     {255, 255, 255, 255},
+                                 {7, 0, 0, 9},      {0, 0, 0, 0},      {30, 60, 90, 120}, {1, 1, 1, 1},
+                                 {90, 90, 90, 90},  {0, 250, 0, 251},  {3, 3, 3, 200},   {0, 0, 0, 0}};
+  auto layer = std::make_shared<Layer>(ImageOf(context, 4, pixels), false);
+  engine->AddLayer(layer);
+  const auto frameHolds = [&](const std::vector<Bgra>& expected) {
+    for (std::uint32_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(PixelAt(*panel->FrontBuffer(), i % 4, i / 4), expected[i]) << "pixel " << i;
+    }
+  };
+  engine->Draw();
+  frameHolds(pixels);
+
+  // A change in part of the picture shows there, the rest stays as it was.
+  auto changed = pixels;
+  changed[5] = {0, 0, 0, 0};
+  changed[6] = {17, 34, 51, 68};
+  auto patch = ImageOf(context, 2, {changed[5], changed[6]})->GetBitmap();
+  layer->GetTexture()->GetBitmap()->CopyFromBitmap({1, 1}, *patch);
+  layer->IsDrawNeeded(true);
+  engine->Draw();
+  frameHolds(changed);
+}

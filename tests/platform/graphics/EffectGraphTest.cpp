@@ -178,3 +178,27 @@ TEST(EffectGraphTest, EffectsDrawLikeBitmaps) {
   EXPECT_EQ(PixelAt(*cut, 1, 1), (Bgra{0, 0, 255, 255}));
   EXPECT_EQ(PixelAt(*cut, 4, 4), (Bgra{}));
 }
+
+TEST(EffectGraphTest, PassedOnFollowsNeutralEffectsToWhatTheyShow) {
+  const auto bitmap = Bitmap::Create({2, 2});
+  auto neutral = OpacityEffect::Create();
+  neutral->SetInput(0, bitmap);
+  auto blurAtZero = GaussianBlurEffect::Create();
+  blurAtZero->StandardDeviation(0);
+  blurAtZero->SetInput(0, neutral);
+  auto faded = OpacityEffect::Create();
+  faded->Opacity(0.5f);
+  faded->SetInput(0, bitmap);
+  auto overFaded = OpacityEffect::Create();
+  overFaded->SetInput(0, faded);
+  const auto unset = OpacityEffect::Create();
+  struct Case {
+    const Image* image;
+    const Image* shown;
+  } const cases[] = {
+      {bitmap.get(), bitmap.get()},     {neutral.get(), bitmap.get()}, {blurAtZero.get(), bitmap.get()},
+      {faded.get(), faded.get()},       {overFaded.get(), faded.get()}, {unset.get(), nullptr},
+      {nullptr, nullptr},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Effect::PassedOn(c.image), c.shown);
+}
