@@ -61,6 +61,9 @@ void Previews(benchmark::State& state, std::uint32_t w, std::uint32_t h, std::si
   Dispatcher();
   DxHelper helper;
   const auto picture = Photo(helper.Engine()->DrawContext(), w, h);
+  // One untimed preview first, as Direct does: otherwise whichever case ran first also paid for the
+  // pixel pool's first touch and the rasteriser's start-up.
+  helper.CreateImages(Strokes(1, float(w), float(h)), picture);
   for (auto _ : state) benchmark::DoNotOptimize(helper.CreateImages(Strokes(count, float(w), float(h)), picture));
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
   helper.Dispose();
@@ -73,8 +76,8 @@ void Direct(benchmark::State& state, std::uint32_t w, std::uint32_t h, std::size
   const auto engine = helper.Engine();
   const auto context = engine->DrawContext();
   const auto picture = Photo(context, w, h);
-  for (auto _ : state) {
-    for (const auto& brush : Strokes(count, float(w), float(h))) {
+  const auto draw = [&](std::size_t n) {
+    for (const auto& brush : Strokes(n, float(w), float(h))) {
       auto layer = std::make_shared<Inkora::Layer>();
       layer->SetTexture(picture->InnerUImage());
       layer->AddBrush(brush);
@@ -83,7 +86,9 @@ void Direct(benchmark::State& state, std::uint32_t w, std::uint32_t h, std::size
       benchmark::DoNotOptimize(DrawingExtension::CreateIcon(Inkor::UImage::CreateUImage(layer->GetTexture()), context));
       engine->RemoveLayerFromEngine(layer);
     }
-  }
+  };
+  draw(1);  // untimed, as in Previews
+  for (auto _ : state) draw(count);
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
   helper.Dispose();
 }
