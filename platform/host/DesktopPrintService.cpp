@@ -5,30 +5,19 @@
 #include <utility>
 
 #include "platform/host/Desktop.h"
-#include "platform/host/detail/HostWindowImpl.h"
 #include "platform/host/detail/PrintJob.h"
+#include "platform/host/detail/WeakWidget.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/threading/Dispatcher.h"
 
 namespace Platform::Host {
 
-struct DesktopPrintService::Parent {
-  // Cleared by GObject when the window goes.
-  GtkWidget* window = nullptr;
-};
-
-DesktopPrintService::DesktopPrintService(const HostWindow* parent) : parent_(std::make_unique<Parent>()) {
+DesktopPrintService::DesktopPrintService(const HostWindow* parent) {
   if (!Desktop::IsOpen()) throw Runtime::InvalidOperationException("No desktop display is open.");
-  if (parent) {
-    parent_->window = parent->Internal().toplevel;
-    g_object_add_weak_pointer(G_OBJECT(parent_->window), reinterpret_cast<gpointer*>(&parent_->window));
-  }
+  parent_ = parent ? detail::WatchWindow(*parent) : std::make_unique<detail::WeakWidget>(nullptr);
 }
 
-DesktopPrintService::~DesktopPrintService() {
-  if (parent_->window)
-    g_object_remove_weak_pointer(G_OBJECT(parent_->window), reinterpret_cast<gpointer*>(&parent_->window));
-}
+DesktopPrintService::~DesktopPrintService() = default;
 
 void DesktopPrintService::UseForTests(Action action, std::filesystem::path file) {
   if (action == Action::Export && file.empty()) throw Runtime::ArgumentException("An export needs a file.", "file");
@@ -43,7 +32,7 @@ Threading::Task<bool> DesktopPrintService::ShowPrintUIAsync(std::shared_ptr<UI::
   auto dispatcher = Threading::Dispatcher::ForCurrentThread();
   if (!dispatcher) throw Runtime::InvalidOperationException("Printing starts on the user-interface thread.");
   auto job = std::make_shared<detail::PrintJob>(std::move(task), std::move(source), std::move(dispatcher));
-  co_return co_await job->Start(parent_->window ? GTK_WINDOW(parent_->window) : nullptr, action_, file_);
+  co_return co_await job->Start(parent_->Window(), action_, file_);
 }
 
 }  // namespace Platform::Host

@@ -8,6 +8,9 @@
 namespace Platform::Host {
 
 class HostWindow;
+namespace detail {
+class WeakWidget;
+}
 
 // The desktop's print dialog behind the print manager. The task's title names the job and its
 // orientation is the dialog's first page setup. Once the user has chosen, every page the document
@@ -34,10 +37,9 @@ class DesktopPrintService final : public UI::IPrintService {
   Threading::Task<bool> ShowPrintUIAsync(std::shared_ptr<UI::PrintTask> task,
                                          std::shared_ptr<UI::IPrintDocumentSource> source) override;
 
-  struct Parent;
 
  private:
-  std::unique_ptr<Parent> parent_;
+  std::unique_ptr<detail::WeakWidget> parent_;
   Action action_ = Action::Dialog;
   std::filesystem::path file_;
 };

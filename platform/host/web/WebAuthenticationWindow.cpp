@@ -13,17 +13,13 @@
 
 #include "platform/host/Desktop.h"
 #include "platform/host/HostWindow.h"
+#include "platform/host/detail/NativeWindow.h"
 #include "platform/host/web/detail/DesktopThread.h"
 #include "platform/host/web/detail/SignInStore.h"
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace Platform::Host {
-
-namespace detail {
-GtkWidget* Toplevel(const HostWindow::Impl& impl);
-unsigned long XWindowOf(GtkWidget* widget);
-}
 
 namespace {
 

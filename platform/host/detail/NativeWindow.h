@@ -1,0 +1,14 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include "platform/host/HostWindow.h"
+
+namespace Platform::Host::detail {
+
+// For files that cannot include the window's whole state (X11's macros clash with it).
+GtkWidget* Toplevel(const HostWindow::Impl& impl);
+// The X11 window behind a realised widget; 0 when there is none.
+unsigned long XWindowOf(GtkWidget* widget);
+
+}  // namespace Platform::Host::detail
