@@ -681,6 +681,7 @@ bool DeviceContext::LerpCoverage(const CoverageMask& mask, const Paint& paint) {
   cairo_surface_get_device_offset(surface, &offsetX, &offsetY);
   cairo_surface_get_device_scale(surface, &scaleX, &scaleY);
   if (scaleX != 1 || scaleY != 1 || offsetX != std::floor(offsetX) || offsetY != std::floor(offsetY)) return false;
+  const int dx = static_cast<int>(offsetX), dy = static_cast<int>(offsetY);
   // The clip in device pixels.
   cairo_matrix_t user;
   cairo_get_matrix(cr_, &user);
@@ -698,7 +699,6 @@ bool DeviceContext::LerpCoverage(const CoverageMask& mask, const Paint& paint) {
     const RectI box{static_cast<std::int32_t>(r.x), static_cast<std::int32_t>(r.y),
                     static_cast<std::int32_t>(r.x + r.width), static_cast<std::int32_t>(r.y + r.height)};
     const RectI inside = detail::Intersect(box, mask.pixels_);
-    const int dx = static_cast<int>(offsetX), dy = static_cast<int>(offsetY);
     const RectI onSurface = detail::Intersect({inside.left + dx, inside.top + dy, inside.right + dx, inside.bottom + dy},
                                               {0, 0, width, height});
     if (!onSurface.IsEmpty()) boxes.push_back(onSurface);
@@ -710,7 +710,6 @@ bool DeviceContext::LerpCoverage(const CoverageMask& mask, const Paint& paint) {
   const int stride = cairo_image_surface_get_stride(surface);
   const std::uint8_t* coverage = mask.alpha_->Bits();
   const std::uint32_t maskStride = mask.alpha_->Stride();
-  const int dx = static_cast<int>(offsetX), dy = static_cast<int>(offsetY);
   for (const RectI& box : boxes) {
     for (int y = box.top; y < box.bottom; ++y) {
       auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
