@@ -38,7 +38,16 @@ class ProgramWindowTest : public ::testing::Test {
   pid_t Start(std::vector<std::string> arguments) {
     auto environment = Environment();
     environment.push_back("LUMIVA_DATA_DIR=" + data.Path().string());
-    return Spawn(LUMIVA_PROGRAM, std::move(arguments), environment, errors.c_str());
+    started = Spawn(LUMIVA_PROGRAM, std::move(arguments), environment, errors.c_str());
+    return started;
+  }
+
+  // A test that stopped early leaves no program behind for the next one to find.
+  void TearDown() override {
+    if (started > 0 && ::waitpid(started, nullptr, WNOHANG) == 0) {
+      ::kill(started, SIGKILL);
+      ::waitpid(started, nullptr, 0);
+    }
   }
 
   static pid_t Spawn(const std::string& program, std::vector<std::string> arguments,
@@ -76,20 +85,27 @@ class ProgramWindowTest : public ::testing::Test {
     return code;
   }
 
-  // The program's window, found by its title.
+  // The program's window, found by its title. A search fails outright when a window goes away
+  // while it looks (the program's start makes and drops some): it is asked again, within 20 s.
   unsigned long Window() {
     auto found = folder.Path() / "found";
-    auto pid = Spawn("timeout", {"20", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^LumivaPro$"},
-                     Environment(), "/dev/null", found.c_str());
-    EXPECT_EQ(ExitCode(pid), 0);
-    std::istringstream text(Read(found));
-    unsigned long id = 0;
-    text >> id;
-    return id;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    do {
+      auto pid = Spawn("timeout", {"20", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^LumivaPro$"},
+                       Environment(), "/dev/null", found.c_str());
+      if (ExitCode(pid) == 0) {
+        std::istringstream text(Read(found));
+        unsigned long id = 0;
+        text >> id;
+        if (id != 0) return id;
+      }
+    } while (std::chrono::steady_clock::now() < deadline);
+    return 0;
   }
 
   Lumiva::Testing::TempDirectory data;
   Lumiva::Testing::TempDirectory folder;
+  pid_t started = -1;
   std::filesystem::path errors = folder.Path() / "errors";
 };
 
