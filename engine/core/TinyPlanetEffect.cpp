@@ -447,16 +447,18 @@ void TurnRow(const PixelRegion& in, const RectI& out, const Planet& planet, cons
   // Byte offsets of each lane's upper and lower left tap; pictures beyond 2 GiB go to TurnFour.
   const __m256i stride = _mm256_set1_epi32(static_cast<std::int32_t>(t.source.stride));
   const __m256i across = _mm256_slli_epi32(col, 2);
-  alignas(32) std::int32_t upper[8], lower[8];
+  alignas(32) std::uint32_t upper[8], lower[8];
   _mm256_store_si256(reinterpret_cast<__m256i*>(upper), _mm256_add_epi32(_mm256_mullo_epi32(top, stride), across));
   _mm256_store_si256(reinterpret_cast<__m256i*>(lower), _mm256_add_epi32(_mm256_mullo_epi32(bottom, stride), across));
+  // Read back one by one from memory: cheaper than extracting sixteen lanes from registers.
+  asm("" : "+m"(upper), "+m"(lower));
 
   const __m256i zero = _mm256_setzero_si256(), round = _mm256_set1_epi32(1 << (kWeightBits - 1));
   const std::uint8_t* first = t.source.first;
   // Lanes k and k + 4 side by side, one in each half, as the packs below keep halves apart.
   const auto sum = [&](auto lane) {
     constexpr int k = decltype(lane)::value;
-    const auto pair = [&](std::int32_t a, std::int32_t b) {
+    const auto pair = [&](std::uint32_t a, std::uint32_t b) {
       return _mm256_inserti128_si256(
           _mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first + a))),
           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(first + b)), 1);
