@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/DrawingContext.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/BitmapBrush.h"
@@ -72,10 +76,30 @@ bool GradientMaskBrush::LinearMask(SizeU size) {
   for (std::uint32_t y = 0; y < size.height; ++y) {
     const auto first = static_cast<float>(((0.5 - start_.x) * dx + (y + 0.5 - start_.y) * dy) / length);
     std::uint8_t* row = mask_->Bits() + std::size_t{mask_->Stride()} * y;
-    for (std::uint32_t x = 0; x < size.width; ++x) {
+    std::uint32_t x = 0;
+#if defined(__SSE2__)
+    // Sixteen at a time, each lane the same operations as the plain loop below.
+    const __m128 firstV = _mm_set1_ps(first), alongV = _mm_set1_ps(along), stopV = _mm_set1_ps(stop);
+    const __m128 beforeV = _mm_set1_ps(before), afterV = _mm_set1_ps(after), one = _mm_set1_ps(1);
+    const __m128 zero = _mm_setzero_ps(), full = _mm_set1_ps(255), half = _mm_set1_ps(0.5f);
+    const auto four = [&](std::uint32_t at) {
+      const __m128 column = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(static_cast<std::int32_t>(at)), _mm_setr_epi32(0, 1, 2, 3)));
+      const __m128 t = _mm_add_ps(firstV, _mm_mul_ps(alongV, column));
+      const __m128 rising = _mm_cmplt_ps(t, stopV);
+      const __m128 alpha = _mm_or_ps(_mm_and_ps(rising, _mm_sub_ps(one, _mm_mul_ps(t, beforeV))),
+                                     _mm_andnot_ps(rising, _mm_mul_ps(_mm_sub_ps(one, t), afterV)));
+      const __m128 clamped = _mm_min_ps(_mm_max_ps(alpha, zero), one);
+      return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(clamped, full), half));
+    };
+    for (; x + 16 <= size.width; x += 16) {
+      const __m128i low = _mm_packs_epi32(four(x), four(x + 4)), high = _mm_packs_epi32(four(x + 8), four(x + 12));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; x < size.width; ++x) {
       const float t = first + along * static_cast<float>(x);
       const float alpha = t < stop ? 1 - t * before : (1 - t) * after;
-      row[x] = static_cast<std::uint8_t>(std::clamp(alpha, 0.0f, 1.0f) * 255 + 0.5f);
+      row[x] = static_cast<std::uint8_t>(std::min(std::max(alpha, 0.0f), 1.0f) * 255 + 0.5f);
     }
   }
   mask_->MarkDirty();
