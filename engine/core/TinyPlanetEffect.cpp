@@ -394,10 +394,32 @@ void TurnRow(const PixelRegion& in, const RectI& out, const Planet& planet, cons
 // No "fma": a fused multiply-add would round differently from the baseline's.
 #pragma GCC push_options
 #pragma GCC target("avx2")
-// The same arithmetic on eight columns at a time, lane by lane the same operations, so it gives
-// the bytes of TurnFour. Columns i … i + 7, all on one side of the middle; false, with nothing
-// drawn, for a group TurnFour has to do: one in the seam or reading across the picture's ends.
-[[gnu::always_inline]] inline bool TurnEight(const Turning& t, const Placed& placed, std::int32_t i, std::uint8_t* row) {
+// Where a row's columns read the picture and how much each tap weighs, eight columns at a time:
+// per column the byte offsets of its upper and lower left tap and its weights in FixedSum's
+// layout. Worked out for the whole row before any tap is read, so that the loop reading them is
+// short and many reads are in flight at once.
+struct Reads {
+  std::uint32_t* upper;
+  std::uint32_t* lower;
+  std::int32_t* left;
+  std::int32_t* right;
+  std::uint8_t* eight;  // per group of eight: whether it was worked out here
+};
+
+Reads ReadsScratch(std::int32_t count) {
+  thread_local std::vector<std::uint32_t> words;
+  thread_local std::vector<std::uint8_t> groups;
+  const std::size_t n = (static_cast<std::size_t>(count) + 7) / 8 * 8;
+  if (words.size() < 4 * n) words.resize(4 * n);
+  if (groups.size() < n / 8) groups.resize(n / 8);
+  return {words.data(), words.data() + n, reinterpret_cast<std::int32_t*>(words.data() + 2 * n),
+          reinterpret_cast<std::int32_t*>(words.data() + 3 * n), groups.data()};
+}
+
+// The same arithmetic as TurnFour, lane by lane the same operations, on columns i … i + 7, all on
+// one side of the middle; false, with nothing stored, for a group TurnFour has to do: one in the
+// seam or reading across the picture's ends.
+[[gnu::always_inline]] inline bool PlaceEight(const Turning& t, const Placed& placed, std::int32_t i, const Reads& reads) {
   const std::int32_t x = t.from0 + i;
   __m256 angle, position;
   if (x + 7 <= t.middle) {
@@ -432,8 +454,7 @@ void TurnRow(const PixelRegion& in, const RectI& out, const Planet& planet, cons
 
   // Rows: placed positions lie within [0, h - 1].
   const __m256i top = _mm256_cvttps_epi32(position), last = _mm256_set1_epi32(t.h - 1);
-  const __m256i next = _mm256_add_epi32(top, _mm256_set1_epi32(1));
-  const __m256i bottom = _mm256_min_epi32(next, last);
+  const __m256i bottom = _mm256_min_epi32(_mm256_add_epi32(top, _mm256_set1_epi32(1)), last);
   const __m256 wy = _mm256_sub_ps(position, _mm256_cvtepi32_ps(top));
 
   const __m256 unit = _mm256_set1_ps(1 << kWeightBits);
@@ -441,20 +462,27 @@ void TurnRow(const PixelRegion& in, const RectI& out, const Planet& planet, cons
   const auto fixed = [&](__m256 a, __m256 b) {
     return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(a, b), unit), half));
   };
-  const __m256i left = _mm256_or_si256(fixed(ix, iy), _mm256_slli_epi32(fixed(ix, wy), 16));
-  const __m256i right = _mm256_or_si256(fixed(wx, iy), _mm256_slli_epi32(fixed(wx, wy), 16));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(reads.left + i),
+                      _mm256_or_si256(fixed(ix, iy), _mm256_slli_epi32(fixed(ix, wy), 16)));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(reads.right + i),
+                      _mm256_or_si256(fixed(wx, iy), _mm256_slli_epi32(fixed(wx, wy), 16)));
 
-  // Byte offsets of each lane's upper and lower left tap; pictures beyond 2 GiB go to TurnFour.
+  // Pictures beyond 2 GiB never come here.
   const __m256i stride = _mm256_set1_epi32(static_cast<std::int32_t>(t.source.stride));
   const __m256i across = _mm256_slli_epi32(col, 2);
-  alignas(32) std::uint32_t upper[8], lower[8];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(upper), _mm256_add_epi32(_mm256_mullo_epi32(top, stride), across));
-  _mm256_store_si256(reinterpret_cast<__m256i*>(lower), _mm256_add_epi32(_mm256_mullo_epi32(bottom, stride), across));
-  // Read back one by one from memory: cheaper than extracting sixteen lanes from registers.
-  asm("" : "+m"(upper), "+m"(lower));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(reads.upper + i), _mm256_add_epi32(_mm256_mullo_epi32(top, stride), across));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(reads.lower + i), _mm256_add_epi32(_mm256_mullo_epi32(bottom, stride), across));
+  return true;
+}
 
+// Columns i … i + 7 sampled as PlaceEight found them: FixedSamples' arithmetic on two lanes at once.
+[[gnu::always_inline]] inline void SampleEight(const std::uint8_t* first, const Reads& reads, std::int32_t i,
+                                               std::uint8_t* row) {
   const __m256i zero = _mm256_setzero_si256(), round = _mm256_set1_epi32(1 << (kWeightBits - 1));
-  const std::uint8_t* first = t.source.first;
+  const __m256i left = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(reads.left + i));
+  const __m256i right = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(reads.right + i));
+  const std::uint32_t* upper = reads.upper + i;
+  const std::uint32_t* lower = reads.lower + i;
   // Lanes k and k + 4 side by side, one in each half, as the packs below keep halves apart.
   const auto sum = [&](auto lane) {
     constexpr int k = decltype(lane)::value;
@@ -472,21 +500,25 @@ void TurnRow(const PixelRegion& in, const RectI& out, const Planet& planet, cons
   const __m256i low = _mm256_packs_epi32(sum(std::integral_constant<int, 0>{}), sum(std::integral_constant<int, 1>{}));
   const __m256i high = _mm256_packs_epi32(sum(std::integral_constant<int, 2>{}), sum(std::integral_constant<int, 3>{}));
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + 4 * std::size_t(i)), _mm256_packus_epi16(low, high));
-  return true;
 }
 
 void TurnRowAvx2(const PixelRegion& in, const RectI& out, const Planet& planet, const Placed& placed, std::uint8_t* row) {
   const Turning t = TurningOf(in, out, planet);
   const bool offsets = std::uint64_t{t.source.stride} * static_cast<std::uint64_t>(t.h) <= std::uint64_t{1} << 31;
-  std::int32_t i = 0;
-  for (; i + 8 <= t.count; i += 8) {
+  const Reads reads = ReadsScratch(t.count);
+  const std::int32_t whole = offsets ? t.count / 8 * 8 : 0;
+  for (std::int32_t i = 0; i < whole; i += 8) {
     const std::int32_t x = t.from0 + i;
     const bool oneSide = x + 7 <= t.middle || x > t.middle;
-    if (offsets && oneSide && TurnEight(t, placed, i, row)) continue;
+    reads.eight[i / 8] = oneSide && PlaceEight(t, placed, i, reads);
+    if (reads.eight[i / 8]) continue;
     TurnFour(t, placed, i, row);
     TurnFour(t, placed, i + 4, row);
   }
-  for (; i < t.count; i += 4) TurnFour(t, placed, i, row);
+  for (std::int32_t i = 0; i < whole; i += 8) {
+    if (reads.eight[i / 8]) SampleEight(t.source.first, reads, i, row);
+  }
+  for (std::int32_t i = whole; i < t.count; i += 4) TurnFour(t, placed, i, row);
 }
 #pragma GCC pop_options
 #endif
