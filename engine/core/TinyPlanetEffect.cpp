@@ -40,8 +40,9 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // A row is done in two passes. The first places each column: the row it samples and its angle.
 // Only the turn and the seam move a placed column, so the effect keeps its placed rows between
 // renders, and a rotation step does the second pass alone, which turns angles into columns and
-// samples. Every step works on four columns at a time and pads a short group, so no pixel's
-// bytes depend on which others are drawn with it.
+// samples. Every step works on four columns at a time (eight where the processor has 256-bit
+// vectors) and pads a short group, so no pixel's bytes depend on which others are drawn with it
+// or on the instruction set.
 struct Planet {
   float zoom, turn, seam, linear, fromTop, horizont;
   float width, height;
@@ -391,9 +392,6 @@ void TurnRow(const PixelRegion& in, const RectI& out, const Planet& planet, cons
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// No "fma": a fused multiply-add would round differently from the baseline's.
-#pragma GCC push_options
-#pragma GCC target("avx2")
 // Where a row's columns read the picture and how much each tap weighs, eight columns at a time:
 // per column the byte offsets of its upper and lower left tap and its weights in FixedSum's
 // layout. Worked out for the whole row before any tap is read, so that the loop reading them is
@@ -416,6 +414,9 @@ Reads ReadsScratch(std::int32_t count) {
           reinterpret_cast<std::int32_t*>(words.data() + 3 * n), groups.data()};
 }
 
+// No "fma": a fused multiply-add would round differently from the baseline's.
+#pragma GCC push_options
+#pragma GCC target("avx2")
 // The same arithmetic as TurnFour, lane by lane the same operations, on columns i … i + 7, all on
 // one side of the middle; false, with nothing stored, for a group TurnFour has to do: one in the
 // seam or reading across the picture's ends.
