@@ -7,6 +7,11 @@
 #include "engine/brushes/GradientInfo.h"
 #include "engine/brushes/PendingPicture.h"
 #include "platform/graphics/Brush.h"
+#include "platform/graphics/Size.h"
+
+namespace Platform::Graphics {
+class Bitmap;
+}
 
 namespace Inkora {
 
@@ -30,8 +35,12 @@ class GradientMaskBrush final : public Brush {
   void Teardown() override;
 
  private:
+  bool LinearMask(Platform::Graphics::SizeU size);
+
   std::shared_ptr<GradientInfo> info_;
   Platform::Graphics::PointF start_, end_;
+  // The linear gradient's opacity per pixel, kept for the next draw.
+  std::shared_ptr<Platform::Graphics::Bitmap> mask_;
   PendingPicture wait_;
 };
 

@@ -489,12 +489,20 @@ bool DifferingSpan(const std::uint8_t* a, const std::uint8_t* b, std::int32_t co
                    std::int32_t& last) {
   const std::size_t bytes = 4 * static_cast<std::size_t>(count);
   if (std::memcmp(a, b, bytes) == 0) return false;
+  // Whole blocks first: a layer drawn over part of its width leaves long equal runs.
+  constexpr std::int32_t kBlock = 16;
+  const auto same = [&](std::int32_t at, std::size_t pixels) {
+    return std::memcmp(a + 4 * std::size_t(at), b + 4 * std::size_t(at), 4 * pixels) == 0;
+  };
   std::int32_t i = 0;
-  while (std::memcmp(a + 4 * std::size_t(i), b + 4 * std::size_t(i), 4) == 0) ++i;
-  std::int32_t j = count - 1;
-  while (std::memcmp(a + 4 * std::size_t(j), b + 4 * std::size_t(j), 4) == 0) --j;
+  while (i + kBlock <= count && same(i, kBlock)) i += kBlock;
+  while (same(i, 1)) ++i;
+  // One past the last differing pixel; no block reaches below the first.
+  std::int32_t j = count;
+  while (j - kBlock > i && same(j - kBlock, kBlock)) j -= kBlock;
+  while (same(j - 1, 1)) --j;
   first = i;
-  last = j;
+  last = j - 1;
   return true;
 }
 

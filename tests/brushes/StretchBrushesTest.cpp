@@ -9,8 +9,10 @@
 #include "engine/core/RadialStretchEffect.h"
 #include "engine/core/RunOutEffect.h"
 #include "engine/core/TinyPlanetEffect.h"
+#include "platform/graphics/BitmapBrush.h"
 #include "platform/graphics/LinearGradientBrush.h"
 #include "platform/graphics/RadialGradientBrush.h"
+#include "platform/graphics/RectangleGeometry.h"
 
 using namespace Inkora;
 using namespace Inkora::Testing;
@@ -174,4 +176,35 @@ TEST_F(StretchBrushesTest, GradientPictures) {
   auto brush = std::make_shared<GradientMaskBrush>(info);
   brush->Add(TouchAt(0, 0));
   EXPECT_TRUE(MatchesGolden(*DrawInLayer(context, brush, {64, 48}).picture, "gradient_linear", 1));
+}
+
+// The linear fade works out its opacity per pixel itself: within a level of the platform's own
+// gradient as the opacity brush, for every quarter of the axis table, stops near either end and
+// odd sizes.
+TEST_F(StretchBrushesTest, TheLinearFadeIsThePlatformsGradientWithinALevel) {
+  for (const SizeU size : {SizeU{64, 48}, SizeU{37, 53}}) {
+    const auto source = ScenePicture(context, size.width, size.height);
+    for (const float angle : {0.0f, 30.0f, 89.0f, 90.0f, 135.0f, 180.0f, 225.0f, 269.5f, 270.0f, 300.0f, 359.0f}) {
+      for (const float stop : {0.05f, 0.3f, 0.5f, 0.95f}) {
+        SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height << ", angle " << angle << ", stop " << stop);
+        auto info = std::make_shared<GradientInfo>();
+        info->SourceImage(source);
+        info->m_gradientMode(true);
+        info->m_angle(angle);
+        info->m_gradientStop(stop);
+        auto brush = std::make_shared<GradientMaskBrush>(info);
+        brush->Add(TouchAt(0, 0));
+        const auto drawn = DrawInLayer(context, brush, size).picture;
+
+        auto expected = DrawingContext::CloneContext(*context, FilledImage(context, size.width, size.height, {})->GetBitmap());
+        auto& device = expected->Device();
+        const RectF whole{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
+        device.BeginDraw();
+        device.FillGeometry(*RectangleGeometry::Create(whole), *BitmapBrush::Create(source->GetBitmap()),
+                            brush->Gradient(size.width, size.height).get());
+        device.EndDraw();
+        EXPECT_LE(LargestDifference(*drawn, *expected->GetTargetBitmap()), 1);
+      }
+    }
+  }
 }

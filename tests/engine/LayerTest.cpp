@@ -4,6 +4,7 @@
 #include "EngineTestSupport.h"
 #include "engine/brushes/SimpleBrush.h"
 #include "platform/graphics/Effect.h"
+#include "platform/graphics/SolidColorBrush.h"
 #include "platform/runtime/Exceptions.h"
 
 using namespace Inkora;
@@ -190,6 +191,60 @@ TEST_F(LayerTest, TextureLoadedFollowsTheFirstTextureOnly) {
   texture->SetSource(context, std::make_shared<BitmapInfo>(4, 4));
   EXPECT_EQ(loaded, 2);
   EXPECT_THROW(layer->GetTexture(), Platform::Runtime::ObjectDisposedException);
+}
+
+namespace {
+
+// A brush in progress that clears the layer and fills the rectangles it holds at each pass.
+class RectanglesBrush final : public Inkora::Brush {
+ public:
+  std::vector<RectF> rects;
+  RectanglesBrush() { InProgress(true); }
+  void Draw(const std::shared_ptr<DrawingContext>& context, std::function<void()> completion) override {
+    auto& device = context->Device();
+    device.BeginDraw();
+    device.Clear(ColorF{0, 0, 0, 0});
+    const auto red = SolidColorBrush::Create(ColorF{1, 0, 0, 1});
+    for (const RectF& r : rects) device.FillRectangle(r, *red);
+    device.EndDraw();
+    completion();
+  }
+};
+
+}  // namespace
+
+// A pass that redraws the whole layer changes what its graph reads exactly over the pixels that
+// differ from the last pass, row by row, wherever they lie in the row.
+TEST_F(LayerTest, ARedrawnLayerChangesTheOutputExactlyWherePixelsDiffer) {
+  struct Case {
+    std::vector<RectF> before, after;
+    RectI changed;
+  };
+  const std::vector<Case> cases = {
+      {{}, {{0, 2, 1, 3}}, {0, 2, 1, 3}},
+      {{}, {{15, 1, 16, 2}}, {15, 1, 16, 2}},
+      {{}, {{16, 1, 17, 2}}, {16, 1, 17, 2}},
+      {{}, {{17, 4, 18, 5}}, {17, 4, 18, 5}},
+      {{}, {{199, 0, 200, 6}}, {199, 0, 200, 6}},
+      {{}, {{0, 0, 200, 1}}, {0, 0, 200, 1}},
+      {{{3, 3, 190, 4}}, {{3, 3, 189, 4}}, {189, 3, 190, 4}},
+      {{{5, 2, 6, 3}}, {{184, 2, 185, 3}}, {5, 2, 185, 3}},
+      {{{30, 1, 60, 3}}, {{30, 1, 60, 3}, {31, 4, 47, 5}}, {31, 4, 47, 5}},
+  };
+  for (const Case& c : cases) {
+    auto wide = std::make_shared<Layer>(FilledImage(context, 200, 6, {0, 0, 0, 0}), false);
+    auto brush = std::make_shared<RectanglesBrush>();
+    brush->rects = c.before;
+    wide->AddBrush(brush);
+    const auto first = RenderNow(*wide, context);
+    const std::uint64_t before = first->ContentVersion();
+    brush->rects = c.after;
+    wide->IsDrawNeeded(true);
+    const auto second = RenderNow(*wide, context);
+    ASSERT_EQ(second, first) << "the graph is kept";
+    EXPECT_EQ(Effect::ChangesOf(second.get(), before, EffectScale{}), c.changed)
+        << "to " << c.changed.left << "," << c.changed.top << " " << c.changed.right << "," << c.changed.bottom;
+  }
 }
 
 // A stroke in progress is drawn whole at every pass, but what the layer's graph reads changes

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "KernelPictures.h"
 #include "platform/graphics/DeviceContext.h"
@@ -196,4 +197,46 @@ TEST(TinyPlanetEffectTest, APictureBeyondTheKeptRowsTurnsAlike) {
   auto fresh = Planet(picture);
   Set(*fresh, values);
   EXPECT_EQ(MaxDifference(planet->Evaluate(middle, {}), fresh->Evaluate(middle, {}), middle), 0);
+}
+
+// Where the processor has wider vectors the kernel turns eight columns at a time; every level
+// gives the bytes of the narrowest, on odd and tiny widths, over part of a row, across the
+// picture's ends (where a sample reads both) and in the seam.
+TEST(TinyPlanetEffectTest, EveryInstructionSetLevelGivesTheSameBytes) {
+  const auto levels = SimdLevels();
+  if (levels.size() < 2) GTEST_SKIP() << "this processor runs the baseline kernels only";
+  struct Case {
+    SizeU size;
+    PlanetValues values;
+    RectI rect;  // empty: the whole picture
+  };
+  const std::vector<Case> cases = {
+      {{1, 5}, {}, {}},
+      {{7, 3}, {50, 10, 0}, {}},
+      {{9, 9}, {50, 200, 0}, {}},
+      {{17, 12}, {30, 0, 0}, {}},
+      {{33, 20}, {50, 100, 0}, {}},
+      {{64, 40}, {50, 359.5f, 0, 0.4f}, {}},
+      {{61, 38}, {50, 100, 70}, {}},
+      {{61, 38}, {80, 45, 30, 0, 1, 40}, {}},
+      {{61, 38}, {50, 270, 0}, {3, 2, 52, 37}},
+      {{61, 38}, {50, 90, 0}, {29, 0, 40, 38}},
+      {{97, 31}, {20, 123.4f, 0, 0, 0, 65}, {5, 0, 96, 31}},
+  };
+  for (const Case& c : cases) {
+    const auto picture = Noise(c.size, c.size.width * 31 + c.size.height);
+    const RectI rect = c.rect.IsEmpty() ? RectOf(*picture) : c.rect;
+    const auto render = [&](detail::SimdLevel level) {
+      SimdLevelCap cap(level);
+      auto planet = Planet(picture);
+      Set(*planet, c.values);
+      return planet->Evaluate(rect, {});
+    };
+    const PixelRegion narrowest = render(levels.front());
+    for (std::size_t i = 1; i < levels.size(); ++i) {
+      EXPECT_EQ(MaxDifference(render(levels[i]), narrowest, rect), 0)
+          << c.size.width << " x " << c.size.height << " at level " << static_cast<int>(levels[i]) << ", rotate "
+          << c.values.rotate << ", blur " << c.values.blur;
+    }
+  }
 }
