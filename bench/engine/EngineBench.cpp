@@ -8,6 +8,7 @@
 // 1920 × 1080 and 16.7 ms at 3840 × 2160; moved layer 8 ms at 1920 × 1080. The peak memory of a
 // 12-megapixel document of 10 layers, its first frame drawn, is to stay under 1 GiB.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <fstream>
@@ -111,23 +112,59 @@ std::unique_ptr<Document> Open(const benchmark::State& state) {
                                     static_cast<std::uint32_t>(state.range(1)));
 }
 
+// Fresh memory a timed part took, per iteration: large buffers new to the process (new_buffers,
+// new_MiB: each of their pages costs a fault and a zero-fill, far more on a virtual machine
+// whose host took the pages back), the bytes the engine zeroed itself and the page faults.
+struct FreshMemory {
+  Platform::Runtime::PixelMemory::Counts start;
+  long startFaults = 0;
+  double mappedBuffers = 0, mappedMiB = 0, zeroedMiB = 0, faults = 0;
+  static long Faults() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+  }
+  void Start() {
+    start = Platform::Runtime::PixelMemory::Counted();
+    startFaults = Faults();
+  }
+  void Stop() {
+    faults += static_cast<double>(Faults() - startFaults);
+    const auto now = Platform::Runtime::PixelMemory::Counted();
+    mappedBuffers += static_cast<double>(now.mappedBuffers - start.mappedBuffers);
+    mappedMiB += static_cast<double>(now.mappedBytes - start.mappedBytes) / (1 << 20);
+    zeroedMiB += static_cast<double>(now.zeroedBytes - start.zeroedBytes) / (1 << 20);
+  }
+  void Report(benchmark::State& state) const {
+    const double n = std::max<double>(1, static_cast<double>(state.iterations()));
+    state.counters["new_buffers"] = mappedBuffers / n;
+    state.counters["new_MiB"] = mappedMiB / n;
+    state.counters["zeroed_MiB"] = zeroedMiB / n;
+    state.counters["page_faults"] = faults / n;
+  }
+};
+
 // Times `timed` on a document whose buffers are all new to the process: the engine of the
 // document before was disposed, which gives its pooled buffers back. `before` runs untimed.
 template <class Before, class Timed>
 void OnFreshDocument(benchmark::State& state, Before before, Timed timed) {
   Threads(state);
+  FreshMemory fresh;
   for (auto _ : state) {
     state.PauseTiming();
     Platform::Runtime::PixelMemory::Trim();
     auto document = Open(state);
     before(*document);
+    fresh.Start();
     state.ResumeTiming();
     timed(*document);
     state.PauseTiming();
+    fresh.Stop();
     document->engine->Dispose();
     document.reset();
     state.ResumeTiming();
   }
+  fresh.Report(state);
   RenderThreads::Count(0);
 }
 
@@ -141,15 +178,19 @@ void BM_FirstFramePooled(benchmark::State& state) {
   Threads(state);
   Platform::Runtime::PixelMemory::Trim();
   Open(state)->engine->Draw();
+  FreshMemory fresh;
   for (auto _ : state) {
     state.PauseTiming();
     auto document = Open(state);
+    fresh.Start();
     state.ResumeTiming();
     document->engine->Draw();
     state.PauseTiming();
+    fresh.Stop();
     document.reset();
     state.ResumeTiming();
   }
+  fresh.Report(state);
   state.counters["pooled_MiB"] = static_cast<double>(Platform::Runtime::PixelMemory::PooledBytes()) / (1 << 20);
   Platform::Runtime::PixelMemory::Trim();
   RenderThreads::Count(0);

@@ -1,6 +1,7 @@
 #include "engine/core/LayerEffectGraph.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "engine/brushes/Brush.h"
 #include "engine/core/DrawingContext.h"
@@ -84,6 +85,18 @@ LayerEffectGraph::LayerEffectGraph() {
   n.shadowAndOutline->SetInput(0, n.shadowGroup);
   n.shadowAndOutline->SetInput(1, n.outlineGroup);
   n.outline->BlurStandardDeviation(0);
+
+  // A document's first frame computes every layer over the whole picture once: only the picture
+  // drawn keeps its output then, and the rest run in a few buffers reused from layer to layer.
+  // A node asked again (a change above it) keeps what it computes from then on.
+  for (Effect* effect : std::initializer_list<Effect*>{
+           n.fill.get(), n.placement.get(), n.hue.get(), n.grey.get(), n.tint.get(), n.saturation.get(),
+           n.tones.get(), n.blur.get(), n.brightness.get(), n.contrast.get(), n.temperature.get(), n.sharpen.get(),
+           n.vignette.get(), n.opacity.get(), n.shadow.get(), n.shadowMove.get(), n.shadowGroup.get(),
+           n.outline.get(), n.outlineScale.get(), n.outlineGroup.get(), n.shadowAndOutline.get(),
+           n.composite.get(), n.blend.get()}) {
+    effect->CachesFirstOutput(false);
+  }
 }
 
 std::shared_ptr<Image> LayerEffectGraph::FillInput(const Layer& layer, const DrawingContext& context,

@@ -6,6 +6,7 @@
 #include "engine/core/DrawEngine.h"
 #include "engine/core/SwapChainPresenter.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/PixelMemory.h"
 #include "tests/support/TraceCapture.h"
 
 using namespace Inkora;
@@ -367,4 +368,36 @@ TEST_F(DrawEngineTest, APictureShownAsItIsOverTheTransparentBackgroundKeepsItsEx
   layer->IsDrawNeeded(true);
   engine->Draw();
   frameHolds(changed);
+}
+
+// A document's first frame composes its layers once: the layers below the top keep no output
+// of their own then, each composition writing over the one below it, so the whole stack takes
+// one new frame-sized buffer (and the panel one for its next back buffer). The pixels are those
+// of the same layers composed in small buffers.
+TEST_F(DrawEngineTest, TheFirstFrameComposesItsLayersInOneNewBuffer) {
+  using Platform::Runtime::PixelMemory;
+  const std::vector<Bgra> colours{{40, 80, 120, 255}, {0, 60, 0, 128}, {50, 0, 0, 100}, {10, 10, 90, 200}, {0, 0, 0, 64}};
+  const auto open = [&](std::uint32_t side, std::shared_ptr<SwapChainPanel> on) {
+    auto document = std::make_shared<DrawEngine>(
+        std::make_shared<SwapChainPresenter>(on, Platform::Graphics::Size{double(side), double(side)}));
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+      auto layer = std::make_shared<Layer>(FilledImage(document->DrawContext(), side, side, colours[i]), false);
+      if (i == 2) layer->BlendMode(BlendModes::Multiply);
+      document->AddLayer(layer);
+    }
+    return document;
+  };
+  auto smallPanel = std::make_shared<SwapChainPanel>();
+  auto small = open(4, smallPanel);
+  small->Draw();
+  const Bgra expected = PixelAt(*smallPanel->FrontBuffer(), 1, 1);
+
+  auto large = std::make_shared<SwapChainPanel>();
+  PixelMemory::Trim();
+  auto document = open(1024, large);
+  const auto before = PixelMemory::Counted();
+  document->Draw();
+  EXPECT_LE(PixelMemory::Counted().mappedBuffers - before.mappedBuffers, 2u);
+  EXPECT_EQ(PixelAt(*large->FrontBuffer(), 700, 300), expected);
+  document->Dispose();
 }
