@@ -1,8 +1,9 @@
 // One frame of an 8-layer document at full HD and 4K: the first frame (its buffers new to the
 // process, and again with the pool of a document closed before), a frame where nothing changed,
 // a frame where the stroke in progress on a middle layer grew by one touch, one where a layer
-// under four others moved by a few pixels, and one where every layer changed (steady, and the
-// first such frame with its buffers new to the process). The thread count
+// under four others moved by a few pixels, one where every layer changed (steady, and the
+// first such frame with its buffers new to the process), and the first frame after the first
+// one that needs the whole picture below a changed layer. The thread count
 // is in each name; times are real time. Targets on one core: first frame 50 ms at 1920 × 1080 and
 // 250 ms at 3840 × 2160; every layer changed 60 ms at 1920 × 1080; grown stroke 5 ms at
 // 1920 × 1080 and 16.7 ms at 3840 × 2160; moved layer 8 ms at 1920 × 1080. The peak memory of a
@@ -201,7 +202,11 @@ void BM_UnchangedFrame(benchmark::State& state) {
   Document document(static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)));
   document.stroke->End();
   document.engine->Draw();
+  FreshMemory fresh;
+  fresh.Start();
   for (auto _ : state) document.engine->Draw();
+  fresh.Stop();
+  fresh.Report(state);
   RenderThreads::Count(0);
 }
 
@@ -242,14 +247,31 @@ void BM_RebuiltFrameFirstTouch(benchmark::State& state) {
       [](Document& document) { document.engine->Draw(); });
 }
 
+// The first change after a document's first frame that needs the whole picture below it: the
+// full-frame layer under the top one turns translucent, its buffers new to the process. The
+// first frame keeps the composed output of the top layer alone, so this frame composes the
+// layers below once more and keeps their outputs from then on.
+void BM_UpperLayerChangedAfterFirstFrame(benchmark::State& state) {
+  OnFreshDocument(
+      state, [](Document& document) { document.engine->Draw(); },
+      [](Document& document) {
+        document.layers[LayerCount - 2]->Alpha(0.8f);
+        document.engine->Draw();
+      });
+}
+
 void BM_StrokeGrown(benchmark::State& state) {
   Threads(state);
   Document document(static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)));
   document.engine->Draw();
+  FreshMemory fresh;
+  fresh.Start();
   for (auto _ : state) {
     document.Grow();
     document.engine->Draw();
   }
+  fresh.Stop();
+  fresh.Report(state);
   RenderThreads::Count(0);
 }
 
@@ -262,11 +284,15 @@ void BM_LayerMoved(benchmark::State& state) {
   const auto& layer = document.layers[MovedLayer];
   const float x = layer->TranslationX();
   bool right = false;
+  FreshMemory fresh;
+  fresh.Start();
   for (auto _ : state) {
     right = !right;
     layer->TranslationX(right ? x + 3 : x);
     document.engine->Draw();
   }
+  fresh.Stop();
+  fresh.Report(state);
   RenderThreads::Count(0);
 }
 
@@ -318,4 +344,5 @@ BENCHMARK(BM_StrokeGrown)->Apply(Sizes);
 BENCHMARK(BM_LayerMoved)->Apply(Sizes);
 BENCHMARK(BM_RebuiltFrame)->Apply(Sizes);
 BENCHMARK(BM_RebuiltFrameFirstTouch)->Apply(Sizes);
+BENCHMARK(BM_UpperLayerChangedAfterFirstFrame)->Apply(Sizes);
 BENCHMARK(BM_PeakMemory12Mp)->Args({1})->ArgNames({"threads"})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

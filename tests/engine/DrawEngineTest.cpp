@@ -401,3 +401,31 @@ TEST_F(DrawEngineTest, TheFirstFrameComposesItsLayersInOneNewBuffer) {
   EXPECT_EQ(PixelAt(*large->FrontBuffer(), 700, 300), expected);
   document->Dispose();
 }
+
+// A finished stroke is baked into its layer's picture in the frame where it ends: the frames
+// after it show the same pixels and present nothing new, until the picture itself changes.
+TEST_F(DrawEngineTest, AStrokeBakedIntoItsLayerChangesNothingInTheFramesAfter) {
+  auto canvas = Solid({255, 255, 255, 255});
+  engine->AddLayer(canvas);
+  auto stroke = std::make_shared<SimpleBrush>();
+  stroke->SetProperties(2, Platform::Graphics::Color::FromArgb(255, 200, 0, 0), 1);
+  canvas->AddBrush(stroke);
+  stroke->Add(TouchAt(0, 1));
+  stroke->Add(TouchAt(4, 1));
+  engine->Draw();
+  stroke->End();
+  engine->Draw();
+  const std::uint64_t presented = panel->PresentCount();
+  const Bgra inked = PixelAt(*panel->FrontBuffer(), 2, 1);
+  EXPECT_NE(inked, (Bgra{255, 255, 255, 255}));
+  EXPECT_EQ(PixelAt(*canvas->GetTexture()->GetBitmap(), 2, 1), inked);
+
+  for (int frame = 0; frame < 2; ++frame) engine->Draw();
+  EXPECT_EQ(panel->PresentCount(), presented);
+  EXPECT_EQ(PixelAt(*panel->FrontBuffer(), 2, 1), inked);
+
+  canvas->Clear(context, Platform::Graphics::Color::FromArgb(255, 0, 0, 255));
+  engine->Draw();
+  EXPECT_EQ(panel->PresentCount(), presented + 1);
+  EXPECT_EQ(PixelAt(*panel->FrontBuffer(), 2, 1), (Bgra{255, 0, 0, 255}));
+}
