@@ -3,7 +3,8 @@
 // a frame where the stroke in progress on a middle layer grew by one touch, one where a layer
 // under four others moved by a few pixels, one where every layer changed (steady, and the
 // first such frame with its buffers new to the process), and the first frame after the first
-// one that needs the whole picture below a changed layer. The thread count
+// one that needs the whole picture below a changed layer. Steady frames start after one untimed
+// frame of the same change; that first one is timed apart, its buffers new. The thread count
 // is in each name; times are real time. Targets on one core: first frame 50 ms at 1920 × 1080 and
 // 250 ms at 3840 × 2160; every layer changed 60 ms at 1920 × 1080; grown stroke 5 ms at
 // 1920 × 1080 and 16.7 ms at 3840 × 2160; moved layer 8 ms at 1920 × 1080. The peak memory of a
@@ -260,9 +261,38 @@ void BM_UpperLayerChangedAfterFirstFrame(benchmark::State& state) {
       });
 }
 
+// The first grown stroke and the first moved layer after a document's first frame, their
+// buffers new to the process.
+void BM_StrokeGrownFirstTouch(benchmark::State& state) {
+  OnFreshDocument(
+      state, [](Document& document) { document.engine->Draw(); },
+      [](Document& document) {
+        document.Grow();
+        document.engine->Draw();
+      });
+}
+
+void BM_LayerMovedFirstTouch(benchmark::State& state) {
+  OnFreshDocument(
+      state,
+      [](Document& document) {
+        document.stroke->End();
+        document.engine->Draw();
+      },
+      [](Document& document) {
+        auto& layer = *document.layers[MovedLayer];
+        layer.TranslationX(layer.TranslationX() + 3);
+        document.engine->Draw();
+      });
+}
+
 void BM_StrokeGrown(benchmark::State& state) {
   Threads(state);
   Document document(static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)));
+  document.engine->Draw();
+  // The first change after the first frame fills the caches of the layers below it (timed in
+  // BM_StrokeGrownFirstTouch); the steady state starts after it.
+  document.Grow();
   document.engine->Draw();
   FreshMemory fresh;
   fresh.Start();
@@ -283,6 +313,11 @@ void BM_LayerMoved(benchmark::State& state) {
   document.engine->Draw();
   const auto& layer = document.layers[MovedLayer];
   const float x = layer->TranslationX();
+  // The first move fills the caches of the layers below it (timed in BM_LayerMovedFirstTouch).
+  layer->TranslationX(x + 3);
+  document.engine->Draw();
+  layer->TranslationX(x);
+  document.engine->Draw();
   bool right = false;
   FreshMemory fresh;
   fresh.Start();
@@ -345,4 +380,6 @@ BENCHMARK(BM_LayerMoved)->Apply(Sizes);
 BENCHMARK(BM_RebuiltFrame)->Apply(Sizes);
 BENCHMARK(BM_RebuiltFrameFirstTouch)->Apply(Sizes);
 BENCHMARK(BM_UpperLayerChangedAfterFirstFrame)->Apply(Sizes);
+BENCHMARK(BM_StrokeGrownFirstTouch)->Apply(Sizes);
+BENCHMARK(BM_LayerMovedFirstTouch)->Apply(Sizes);
 BENCHMARK(BM_PeakMemory12Mp)->Args({1})->ArgNames({"threads"})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
