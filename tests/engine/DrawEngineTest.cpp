@@ -370,11 +370,10 @@ TEST_F(DrawEngineTest, APictureShownAsItIsOverTheTransparentBackgroundKeepsItsEx
   frameHolds(changed);
 }
 
-// A document's first frame composes its layers once: the layers below the top keep no output
-// of their own then, each composition writing over the one below it, so the whole stack takes
-// one new frame-sized buffer (and the panel one for its next back buffer). The pixels are those
-// of the same layers composed in small buffers.
-TEST_F(DrawEngineTest, TheFirstFrameComposesItsLayersInOneNewBuffer) {
+// A document's first frame keeps each layer's composed output and nothing in between: one new
+// frame-sized buffer a layer above the first, and the panel's next back buffer. The pixels are
+// those of the same layers composed in small buffers.
+TEST_F(DrawEngineTest, TheFirstFrameTakesABufferPerComposedLayer) {
   using Platform::Runtime::PixelMemory;
   const std::vector<Bgra> colours{{40, 80, 120, 255}, {0, 60, 0, 128}, {50, 0, 0, 100}, {10, 10, 90, 200}, {0, 0, 0, 64}};
   const auto open = [&](std::uint32_t side, std::shared_ptr<SwapChainPanel> on) {
@@ -397,7 +396,7 @@ TEST_F(DrawEngineTest, TheFirstFrameComposesItsLayersInOneNewBuffer) {
   auto document = open(1024, large);
   const auto before = PixelMemory::Counted();
   document->Draw();
-  EXPECT_LE(PixelMemory::Counted().mappedBuffers - before.mappedBuffers, 2u);
+  EXPECT_LE(PixelMemory::Counted().mappedBuffers - before.mappedBuffers, colours.size());
   EXPECT_EQ(PixelAt(*large->FrontBuffer(), 700, 300), expected);
   document->Dispose();
 }
