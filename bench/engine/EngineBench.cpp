@@ -1,13 +1,16 @@
 // One frame of an 8-layer document at full HD and 4K: the first frame (its buffers new to the
 // process, and again with the pool of a document closed before), a frame where nothing changed,
 // a frame where the stroke in progress on a middle layer grew by one touch, one where a layer
-// under four others moved by a few pixels, and one where every layer changed (steady, and the
-// first such frame with its buffers new to the process). The thread count
+// under four others moved by a few pixels, one where every layer changed (steady, and the
+// first such frame with its buffers new to the process), and the first frame after the first
+// one that needs the whole picture below a changed layer. Steady frames start after one untimed
+// frame of the same change; that first one is timed apart, its buffers new. The thread count
 // is in each name; times are real time. Targets on one core: first frame 50 ms at 1920 × 1080 and
 // 250 ms at 3840 × 2160; every layer changed 60 ms at 1920 × 1080; grown stroke 5 ms at
 // 1920 × 1080 and 16.7 ms at 3840 × 2160; moved layer 8 ms at 1920 × 1080. The peak memory of a
 // 12-megapixel document of 10 layers, its first frame drawn, is to stay under 1 GiB.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <fstream>
@@ -111,23 +114,59 @@ std::unique_ptr<Document> Open(const benchmark::State& state) {
                                     static_cast<std::uint32_t>(state.range(1)));
 }
 
+// Fresh memory a timed part took, per iteration: large buffers new to the process (new_buffers,
+// new_MiB: each of their pages costs a fault and a zero-fill, far more on a virtual machine
+// whose host took the pages back), the bytes the engine zeroed itself and the page faults.
+struct FreshMemory {
+  Platform::Runtime::PixelMemory::Counts start;
+  long startFaults = 0;
+  double mappedBuffers = 0, mappedMiB = 0, zeroedMiB = 0, faults = 0;
+  static long Faults() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+  }
+  void Start() {
+    start = Platform::Runtime::PixelMemory::Counted();
+    startFaults = Faults();
+  }
+  void Stop() {
+    faults += static_cast<double>(Faults() - startFaults);
+    const auto now = Platform::Runtime::PixelMemory::Counted();
+    mappedBuffers += static_cast<double>(now.mappedBuffers - start.mappedBuffers);
+    mappedMiB += static_cast<double>(now.mappedBytes - start.mappedBytes) / (1 << 20);
+    zeroedMiB += static_cast<double>(now.zeroedBytes - start.zeroedBytes) / (1 << 20);
+  }
+  void Report(benchmark::State& state) const {
+    const double n = std::max<double>(1, static_cast<double>(state.iterations()));
+    state.counters["new_buffers"] = mappedBuffers / n;
+    state.counters["new_MiB"] = mappedMiB / n;
+    state.counters["zeroed_MiB"] = zeroedMiB / n;
+    state.counters["page_faults"] = faults / n;
+  }
+};
+
 // Times `timed` on a document whose buffers are all new to the process: the engine of the
 // document before was disposed, which gives its pooled buffers back. `before` runs untimed.
 template <class Before, class Timed>
 void OnFreshDocument(benchmark::State& state, Before before, Timed timed) {
   Threads(state);
+  FreshMemory fresh;
   for (auto _ : state) {
     state.PauseTiming();
     Platform::Runtime::PixelMemory::Trim();
     auto document = Open(state);
     before(*document);
+    fresh.Start();
     state.ResumeTiming();
     timed(*document);
     state.PauseTiming();
+    fresh.Stop();
     document->engine->Dispose();
     document.reset();
     state.ResumeTiming();
   }
+  fresh.Report(state);
   RenderThreads::Count(0);
 }
 
@@ -141,15 +180,19 @@ void BM_FirstFramePooled(benchmark::State& state) {
   Threads(state);
   Platform::Runtime::PixelMemory::Trim();
   Open(state)->engine->Draw();
+  FreshMemory fresh;
   for (auto _ : state) {
     state.PauseTiming();
     auto document = Open(state);
+    fresh.Start();
     state.ResumeTiming();
     document->engine->Draw();
     state.PauseTiming();
+    fresh.Stop();
     document.reset();
     state.ResumeTiming();
   }
+  fresh.Report(state);
   state.counters["pooled_MiB"] = static_cast<double>(Platform::Runtime::PixelMemory::PooledBytes()) / (1 << 20);
   Platform::Runtime::PixelMemory::Trim();
   RenderThreads::Count(0);
@@ -160,7 +203,11 @@ void BM_UnchangedFrame(benchmark::State& state) {
   Document document(static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)));
   document.stroke->End();
   document.engine->Draw();
+  FreshMemory fresh;
+  fresh.Start();
   for (auto _ : state) document.engine->Draw();
+  fresh.Stop();
+  fresh.Report(state);
   RenderThreads::Count(0);
 }
 
@@ -201,14 +248,60 @@ void BM_RebuiltFrameFirstTouch(benchmark::State& state) {
       [](Document& document) { document.engine->Draw(); });
 }
 
+// The first change after a document's first frame that needs the whole picture below it: the
+// full-frame layer under the top one turns translucent, its buffers new to the process. The
+// first frame keeps the composed output of the top layer alone, so this frame composes the
+// layers below once more and keeps their outputs from then on.
+void BM_UpperLayerChangedAfterFirstFrame(benchmark::State& state) {
+  OnFreshDocument(
+      state, [](Document& document) { document.engine->Draw(); },
+      [](Document& document) {
+        document.layers[LayerCount - 2]->Alpha(0.8f);
+        document.engine->Draw();
+      });
+}
+
+// The first grown stroke and the first moved layer after a document's first frame, their
+// buffers new to the process.
+void BM_StrokeGrownFirstTouch(benchmark::State& state) {
+  OnFreshDocument(
+      state, [](Document& document) { document.engine->Draw(); },
+      [](Document& document) {
+        document.Grow();
+        document.engine->Draw();
+      });
+}
+
+void BM_LayerMovedFirstTouch(benchmark::State& state) {
+  OnFreshDocument(
+      state,
+      [](Document& document) {
+        document.stroke->End();
+        document.engine->Draw();
+      },
+      [](Document& document) {
+        auto& layer = *document.layers[MovedLayer];
+        layer.TranslationX(layer.TranslationX() + 3);
+        document.engine->Draw();
+      });
+}
+
 void BM_StrokeGrown(benchmark::State& state) {
   Threads(state);
   Document document(static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)));
   document.engine->Draw();
+  // The first change after the first frame fills the caches of the layers below it (timed in
+  // BM_StrokeGrownFirstTouch); the steady state starts after it.
+  document.Grow();
+  document.engine->Draw();
+  FreshMemory fresh;
+  fresh.Start();
   for (auto _ : state) {
     document.Grow();
     document.engine->Draw();
   }
+  fresh.Stop();
+  fresh.Report(state);
   RenderThreads::Count(0);
 }
 
@@ -220,12 +313,21 @@ void BM_LayerMoved(benchmark::State& state) {
   document.engine->Draw();
   const auto& layer = document.layers[MovedLayer];
   const float x = layer->TranslationX();
+  // The first move fills the caches of the layers below it (timed in BM_LayerMovedFirstTouch).
+  layer->TranslationX(x + 3);
+  document.engine->Draw();
+  layer->TranslationX(x);
+  document.engine->Draw();
   bool right = false;
+  FreshMemory fresh;
+  fresh.Start();
   for (auto _ : state) {
     right = !right;
     layer->TranslationX(right ? x + 3 : x);
     document.engine->Draw();
   }
+  fresh.Stop();
+  fresh.Report(state);
   RenderThreads::Count(0);
 }
 
@@ -277,4 +379,7 @@ BENCHMARK(BM_StrokeGrown)->Apply(Sizes);
 BENCHMARK(BM_LayerMoved)->Apply(Sizes);
 BENCHMARK(BM_RebuiltFrame)->Apply(Sizes);
 BENCHMARK(BM_RebuiltFrameFirstTouch)->Apply(Sizes);
+BENCHMARK(BM_UpperLayerChangedAfterFirstFrame)->Apply(Sizes);
+BENCHMARK(BM_StrokeGrownFirstTouch)->Apply(Sizes);
+BENCHMARK(BM_LayerMovedFirstTouch)->Apply(Sizes);
 BENCHMARK(BM_PeakMemory12Mp)->Args({1})->ArgNames({"threads"})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

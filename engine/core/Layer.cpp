@@ -368,10 +368,17 @@ void Layer::RenderWith(const std::shared_ptr<DrawingContext>& context, std::shar
     return;
   }
   if (brushes_.empty()) {
+    // Switching the graph over to the texture would change the input over the whole layer.
+    if (keepGraph && published_ && publishedIs_.lock() == bitmap && publishedIsVersion_ == bitmap->ContentVersion()) {
+      completion(Output(published_, std::move(below), *context, keepGraph));
+      return;
+    }
     published_.reset();
+    publishedIs_.reset();
     completion(Output(std::move(bitmap), std::move(below), *context, keepGraph));
     return;
   }
+  publishedIs_.reset();
   PrepareWorkingContext(context, bitmap, keepGraph);
   auto pass = std::make_shared<Pass>();
   pass->context = context;
@@ -476,6 +483,13 @@ void Layer::FinishPass(const std::shared_ptr<Pass>& pass) {
   auto bitmap = working_->GetTargetBitmap();
   if (pass->keepGraph) {
     bitmap = Publish(bitmap, texture_ ? texture_->GetBitmap() : nullptr);
+    // Every brush baked and nothing drawn since: texture, working bitmap and copy are alike.
+    const auto picture = texture_ ? texture_->GetBitmap() : nullptr;
+    if (brushes_.empty() && published_ && bitmap == published_ && picture && refreshedFrom_.lock() == picture &&
+        refreshedVersion_ == picture->ContentVersion() && working_->GetTargetBitmap()->ContentVersion() == workingVersion_) {
+      publishedIs_ = picture;
+      publishedIsVersion_ = picture->ContentVersion();
+    }
   } else {
     published_.reset();
   }

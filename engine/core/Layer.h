@@ -174,6 +174,10 @@ class Layer final : public Matrix {
   std::shared_ptr<Platform::Graphics::Bitmap> published_;
   std::weak_ptr<Platform::Graphics::Bitmap> publishedSource_;
   std::uint64_t publishedFrom_ = 0;
+  // The texture, and its version, when a pass baked every brush into it and left the published
+  // copy holding the same pixels: the graph goes on reading the copy, which changes nothing.
+  std::weak_ptr<Platform::Graphics::Bitmap> publishedIs_;
+  std::uint64_t publishedIsVersion_ = 0;
   std::shared_ptr<AdjustInfo> adjustments_ = std::make_shared<AdjustInfo>();
   float hueValue_ = 0, colorizeValue_ = 0, saturationValue_ = 0, blurValue_ = 0;
   float shadowBlur_ = 0, shadowTranslationX_ = 0, shadowTranslationY_ = 0;

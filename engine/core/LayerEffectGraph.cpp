@@ -1,6 +1,7 @@
 #include "engine/core/LayerEffectGraph.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "engine/brushes/Brush.h"
 #include "engine/core/DrawingContext.h"
@@ -84,6 +85,17 @@ LayerEffectGraph::LayerEffectGraph() {
   n.shadowAndOutline->SetInput(0, n.shadowGroup);
   n.shadowAndOutline->SetInput(1, n.outlineGroup);
   n.outline->BlurStandardDeviation(0);
+
+  // A layer's steps in between keep their output only once asked a second time (a change below
+  // the step's consumer), so a document's first frame runs them in buffers reused from layer to
+  // layer; the layer's composed output is always kept.
+  for (Effect* effect : std::initializer_list<Effect*>{
+           n.fill.get(), n.placement.get(), n.hue.get(), n.grey.get(), n.tint.get(), n.saturation.get(),
+           n.tones.get(), n.blur.get(), n.brightness.get(), n.contrast.get(), n.temperature.get(), n.sharpen.get(),
+           n.vignette.get(), n.opacity.get(), n.shadow.get(), n.shadowMove.get(), n.shadowGroup.get(),
+           n.outline.get(), n.outlineScale.get(), n.outlineGroup.get(), n.shadowAndOutline.get()}) {
+    effect->CachesFirstOutput(false);
+  }
 }
 
 std::shared_ptr<Image> LayerEffectGraph::FillInput(const Layer& layer, const DrawingContext& context,

@@ -55,6 +55,7 @@ class BlendEffect final : public Effect {
                                     const EffectScale& scale) const override;
   void Render(std::span<const PixelRegion> inputs, Bitmap& output, const RectI& rect,
               const EffectScale& scale) const override;
+  bool RendersOverInput() const override { return true; }
 
  private:
   BlendEffect() : Effect(2) {}

@@ -70,7 +70,8 @@ void CompositeEffect::Render(std::span<const PixelRegion> inputs, Bitmap& output
     std::vector<std::uint8_t> scratch(4 * std::size_t(width));
     for (std::int32_t y = y0; y < y1; ++y) {
       std::uint8_t* row = detail::OutputRow(output, rect, y);
-      std::memcpy(row, detail::RowPixels(inputs[0], rect.left, y, width, scratch.data()), 4 * std::size_t(width));
+      const std::uint8_t* destination = detail::RowPixels(inputs[0], rect.left, y, width, scratch.data());
+      if (destination != row) std::memcpy(row, destination, 4 * std::size_t(width));
       for (std::size_t i = 1; i < inputs.size(); ++i) {
         const PixelRegion& in = inputs[i];
         if (mode_ == CompositeMode::BoundedSourceCopy || bounded) {

@@ -24,6 +24,7 @@ class CompositeEffect final : public Effect {
                                     const EffectScale& scale) const override;
   void Render(std::span<const PixelRegion> inputs, Bitmap& output, const RectI& rect,
               const EffectScale& scale) const override;
+  bool RendersOverInput() const override { return true; }
 
  private:
   explicit CompositeEffect(std::size_t inputCount) : Effect(inputCount) {}

@@ -229,8 +229,15 @@ RectI Effect::BoundsOf(const Image* image, const EffectScale& scale) {
 }
 
 PixelRegion Effect::PixelsOf(const Image* image, const RectI& rect, const EffectScale& scale) {
+  if (const auto* effect = dynamic_cast<const Effect*>(image); effect && !rect.IsEmpty()) {
+    return effect->Evaluate(rect, scale, false);
+  }
+  return InputPixels(image, rect, scale);
+}
+
+PixelRegion Effect::InputPixels(const Image* image, const RectI& rect, const EffectScale& scale) {
   if (!image || rect.IsEmpty()) return {};
-  if (const auto* effect = dynamic_cast<const Effect*>(image)) return effect->Evaluate(rect, scale);
+  if (const auto* effect = dynamic_cast<const Effect*>(image)) return effect->Evaluate(rect, scale, true);
   if (const auto* bitmap = dynamic_cast<const Bitmap*>(image)) {
     return PlacedBitmap(std::static_pointer_cast<const Bitmap>(bitmap->shared_from_this()), {}, rect, scale);
   }
@@ -267,12 +274,17 @@ const Image* Effect::PassedOn(const Image* image) {
 
 RectI Effect::OutputBounds(const EffectScale& scale) const { return Measure(scale).output; }
 
-PixelRegion Effect::Evaluate(const RectI& asked, const EffectScale& scale) const {
+PixelRegion Effect::Evaluate(const RectI& asked, const EffectScale& scale) const { return Evaluate(asked, scale, false); }
+
+PixelRegion Effect::Evaluate(const RectI& asked, const EffectScale& scale, bool forInput) const {
   const RectI rect = Intersect(asked, OutputBounds(scale));
   if (rect.IsEmpty()) return {};
-  if (IsNeutral()) return PixelsOf(inputs_[0].get(), rect, scale);
+  const auto passOn = [&](const RectI& r) {
+    return forInput ? InputPixels(inputs_[0].get(), r, scale) : PixelsOf(inputs_[0].get(), r, scale);
+  };
+  if (IsNeutral()) return passOn(rect);
   if (const auto move = AsTranslation(scale)) {
-    PixelRegion moved = PixelsOf(inputs_[0].get(), detail::Offset(rect, -move->x, -move->y), scale);
+    PixelRegion moved = passOn(detail::Offset(rect, -move->x, -move->y));
     moved.origin = {moved.origin.x + move->x, moved.origin.y + move->y};
     moved.rect = detail::Offset(moved.rect, move->x, move->y);
     return moved;
@@ -284,7 +296,9 @@ PixelRegion Effect::Evaluate(const RectI& asked, const EffectScale& scale) const
   }
   if (caches_ && Refresh(rect, version, scale)) return cache_.region;
   PixelRegion result = Compute(rect, scale);
-  if (caches_) {
+  const bool keep = caches_ && (cachesFirst_ || !forInput || computedForInput_);
+  if (forInput) computedForInput_ = true;
+  if (keep) {
     cache_ = {result, version, scale};
   } else {
     cache_ = {};
@@ -351,7 +365,19 @@ PixelRegion Effect::Compute(const RectI& rect, const EffectScale& scale, std::sh
   const std::vector<RectI> bounds = Measure(scale).inputs;
   std::vector<PixelRegion> inputs(inputs_.size());
   for (std::size_t i = 0; i < inputs_.size(); ++i) {
-    inputs[i] = PixelsOf(inputs_[i].get(), Intersect(InputRect(i, rect, bounds[i], scale), bounds[i]), scale);
+    inputs[i] = InputPixels(inputs_[i].get(), Intersect(InputRect(i, rect, bounds[i], scale), bounds[i]), scale);
+  }
+  // Input 0's pixels that nobody else holds, covering exactly the output, are written over: a
+  // chain of layers composed once then needs no new bitmap per layer.
+  if (!into && RendersOverInput() && !inputs.empty()) {
+    const PixelRegion& below = inputs[0];
+    if (below.bitmap && below.bitmap.use_count() == 1 && below.rect == rect &&
+        below.origin == PointI{rect.left, rect.top} &&
+        below.bitmap->PixelSize() == SizeU{static_cast<std::uint32_t>(rect.Width()), static_cast<std::uint32_t>(rect.Height())} &&
+        below.bitmap->DpiX() == scale.x * 96 && below.bitmap->DpiY() == scale.y * 96 &&
+        below.bitmap->Format() == PixelFormat::Bgra8Premultiplied) {
+      into = std::const_pointer_cast<Bitmap>(below.bitmap);
+    }
   }
   auto output = OutputBitmap(rect, scale, std::move(into));
   Render(inputs, *output, rect, scale);
@@ -376,7 +402,7 @@ PixelRegion Effect::ComputeFusedMatrix(const ColorMatrix& matrix, const RectI& r
     total = *inner * total;
     source = effect->inputs_[0].get();
   }
-  const PixelRegion in = PixelsOf(source, rect, scale);
+  const PixelRegion in = InputPixels(source, rect, scale);
   if (total.IsIdentity()) return in;
   auto output = OutputBitmap(rect, scale, std::move(into));
   detail::ColorMatrixPixels(in, *output, rect, total);

@@ -38,6 +38,12 @@ class Effect : public Image {
   // Whether the output is kept between draws; on by default.
   bool CachesOutput() const { return caches_; }
   void CachesOutput(bool value);
+  // Whether an output computed for another effect is kept the first time as well; on by default.
+  // Off, it is kept from the second time on (a drawn output always is): a chain computed once
+  // over a whole picture then runs in a few reused buffers instead of holding one per node, and
+  // only the nodes asked again keep theirs, over what they were asked for.
+  bool CachesFirstOutput() const { return cachesFirst_; }
+  void CachesFirstOutput(bool value) { cachesFirst_ = value; }
 
   std::uint64_t ContentVersion() const override;
   RectF Bounds(float dpiX, float dpiY) const override;
@@ -97,6 +103,9 @@ class Effect : public Image {
   // what InputRect asked for, clipped to each input's bounds.
   virtual void Render(std::span<const PixelRegion> inputs, Bitmap& output, const RectI& rect,
                       const EffectScale& scale) const;
+  // Whether Render may be given input 0's own pixels as `output`: each output row is written
+  // only after the same row of input 0 has been read.
+  virtual bool RendersOverInput() const { return false; }
 
  private:
   struct Cache {
@@ -121,6 +130,9 @@ class Effect : public Image {
     bool known = false;
   };
 
+  PixelRegion Evaluate(const RectI& rect, const EffectScale& scale, bool forInput) const;
+  // PixelsOf for an effect's own input.
+  static PixelRegion InputPixels(const Image* image, const RectI& rect, const EffectScale& scale);
   bool Refresh(const RectI& rect, std::uint64_t version, const EffectScale& scale) const;
   const Bounded& Measure(const EffectScale& scale) const;
   bool DependsOn(const Effect& other) const;
@@ -137,6 +149,8 @@ class Effect : public Image {
   std::uint64_t created_;
   std::vector<OwnChange> changes_;
   bool caches_ = true;
+  bool cachesFirst_ = true;
+  mutable bool computedForInput_ = false;
   mutable Cache cache_;
   mutable Bounded bounds_;
 };

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <sys/sysinfo.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -28,6 +29,15 @@ struct Pool {
   std::size_t bytes = 0;
 };
 
+std::atomic<std::size_t> mappedBuffers{0};
+std::atomic<std::size_t> mappedBytes{0};
+std::atomic<std::size_t> zeroedBytes{0};
+
+void Zero(std::uint8_t* memory, std::size_t bytes) {
+  std::memset(memory, 0, bytes);
+  zeroedBytes.fetch_add(bytes, std::memory_order_relaxed);
+}
+
 Pool& ThePool() {
   static Pool* pool = new Pool();  // outlives every static bitmap freed at exit
   return *pool;
@@ -44,6 +54,8 @@ std::uint8_t* Map(std::size_t size) {
   if (end > aligned + size) ::munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
   auto* memory = reinterpret_cast<std::uint8_t*>(aligned);
   ::madvise(memory, size, MADV_HUGEPAGE);  // a hint the kernel may decline
+  mappedBuffers.fetch_add(1, std::memory_order_relaxed);
+  mappedBytes.fetch_add(size, std::memory_order_relaxed);
   return memory;
 }
 
@@ -62,7 +74,7 @@ std::uint8_t* PixelMemory::Allocate(std::size_t bytes, Contents contents) {
     // 64-byte row starts keep vector loads aligned; aligned_alloc wants a multiple of 64.
     auto* memory = static_cast<std::uint8_t*>(std::aligned_alloc(64, (bytes + 63) / 64 * 64));
     if (!memory) throw std::bad_alloc();
-    if (contents == Contents::Zeroed) std::memset(memory, 0, bytes);
+    if (contents == Contents::Zeroed) Zero(memory, bytes);
     return memory;
   }
   const std::size_t size = Rounded(bytes);
@@ -75,7 +87,7 @@ std::uint8_t* PixelMemory::Allocate(std::size_t bytes, Contents contents) {
       std::uint8_t* memory = it->memory;
       pool.bytes -= size;
       pool.entries.erase(std::next(it).base());
-      if (contents == Contents::Zeroed) std::memset(memory, 0, bytes);
+      if (contents == Contents::Zeroed) Zero(memory, bytes);
       return memory;
     }
   }
@@ -112,6 +124,11 @@ std::size_t PixelMemory::PooledBytes() noexcept {
   Pool& pool = ThePool();
   std::lock_guard guard(pool.lock);
   return pool.bytes;
+}
+
+PixelMemory::Counts PixelMemory::Counted() noexcept {
+  return {mappedBuffers.load(std::memory_order_relaxed), mappedBytes.load(std::memory_order_relaxed),
+          zeroedBytes.load(std::memory_order_relaxed)};
 }
 
 void PixelMemory::Trim() noexcept {

@@ -28,6 +28,16 @@ class PixelMemory {
 
   static std::size_t PooledBytes() noexcept;
   static void Trim() noexcept;
+
+  // Since the process started: large buffers the system handed out new (each of their pages is
+  // faulted in and zeroed by the kernel on first touch), their bytes, and the bytes this code
+  // zeroed itself. What a frame costs in fresh memory is the difference across it.
+  struct Counts {
+    std::size_t mappedBuffers = 0;
+    std::size_t mappedBytes = 0;
+    std::size_t zeroedBytes = 0;
+  };
+  static Counts Counted() noexcept;
 };
 
 }  // namespace Platform::Runtime

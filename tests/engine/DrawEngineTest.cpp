@@ -6,6 +6,7 @@
 #include "engine/core/DrawEngine.h"
 #include "engine/core/SwapChainPresenter.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/PixelMemory.h"
 #include "tests/support/TraceCapture.h"
 
 using namespace Inkora;
@@ -367,4 +368,63 @@ TEST_F(DrawEngineTest, APictureShownAsItIsOverTheTransparentBackgroundKeepsItsEx
   layer->IsDrawNeeded(true);
   engine->Draw();
   frameHolds(changed);
+}
+
+// A document's first frame keeps each layer's composed output and nothing in between: one new
+// frame-sized buffer a layer above the first, and the panel's next back buffer. The pixels are
+// those of the same layers composed in small buffers.
+TEST_F(DrawEngineTest, TheFirstFrameTakesABufferPerComposedLayer) {
+  using Platform::Runtime::PixelMemory;
+  const std::vector<Bgra> colours{{40, 80, 120, 255}, {0, 60, 0, 128}, {50, 0, 0, 100}, {10, 10, 90, 200}, {0, 0, 0, 64}};
+  const auto open = [&](std::uint32_t side, std::shared_ptr<SwapChainPanel> on) {
+    auto document = std::make_shared<DrawEngine>(
+        std::make_shared<SwapChainPresenter>(on, Platform::Graphics::Size{double(side), double(side)}));
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+      auto layer = std::make_shared<Layer>(FilledImage(document->DrawContext(), side, side, colours[i]), false);
+      if (i == 2) layer->BlendMode(BlendModes::Multiply);
+      document->AddLayer(layer);
+    }
+    return document;
+  };
+  auto smallPanel = std::make_shared<SwapChainPanel>();
+  auto small = open(4, smallPanel);
+  small->Draw();
+  const Bgra expected = PixelAt(*smallPanel->FrontBuffer(), 1, 1);
+
+  auto large = std::make_shared<SwapChainPanel>();
+  PixelMemory::Trim();
+  auto document = open(1024, large);
+  const auto before = PixelMemory::Counted();
+  document->Draw();
+  EXPECT_LE(PixelMemory::Counted().mappedBuffers - before.mappedBuffers, colours.size());
+  EXPECT_EQ(PixelAt(*large->FrontBuffer(), 700, 300), expected);
+  document->Dispose();
+}
+
+// A finished stroke is baked into its layer's picture in the frame where it ends: the frames
+// after it show the same pixels and present nothing new, until the picture itself changes.
+TEST_F(DrawEngineTest, AStrokeBakedIntoItsLayerChangesNothingInTheFramesAfter) {
+  auto canvas = Solid({255, 255, 255, 255});
+  engine->AddLayer(canvas);
+  auto stroke = std::make_shared<SimpleBrush>();
+  stroke->SetProperties(2, Platform::Graphics::Color::FromArgb(255, 200, 0, 0), 1);
+  canvas->AddBrush(stroke);
+  stroke->Add(TouchAt(0, 1));
+  stroke->Add(TouchAt(4, 1));
+  engine->Draw();
+  stroke->End();
+  engine->Draw();
+  const std::uint64_t presented = panel->PresentCount();
+  const Bgra inked = PixelAt(*panel->FrontBuffer(), 2, 1);
+  EXPECT_NE(inked, (Bgra{255, 255, 255, 255}));
+  EXPECT_EQ(PixelAt(*canvas->GetTexture()->GetBitmap(), 2, 1), inked);
+
+  for (int frame = 0; frame < 2; ++frame) engine->Draw();
+  EXPECT_EQ(panel->PresentCount(), presented);
+  EXPECT_EQ(PixelAt(*panel->FrontBuffer(), 2, 1), inked);
+
+  canvas->Clear(context, Platform::Graphics::Color::FromArgb(255, 0, 0, 255));
+  engine->Draw();
+  EXPECT_EQ(panel->PresentCount(), presented + 1);
+  EXPECT_EQ(PixelAt(*panel->FrontBuffer(), 2, 1), (Bgra{255, 0, 0, 255}));
 }

@@ -14,6 +14,7 @@
 #include "platform/graphics/GaussianBlurEffect.h"
 #include "platform/graphics/OpacityEffect.h"
 #include "platform/graphics/SolidColorBrush.h"
+#include "platform/runtime/PixelMemory.h"
 
 using namespace Platform::Graphics;
 using namespace Platform::Graphics::Testing;
@@ -106,6 +107,81 @@ TEST(EffectGraphTest, AnUnchangedGraphIsNotComputedAgain) {
   draw();
   draw();
   EXPECT_EQ(probe.rows, 150);
+}
+
+// A node that keeps no first output is computed again the second time it is asked, and keeps
+// that one; a drawn output is kept from the first draw whatever the setting.
+TEST(EffectGraphTest, ANodeThatKeepsNoFirstOutputKeepsTheSecond) {
+  Probe probe;
+  const auto probed = Probed(Noise({40, 30}, 2), probe);
+  probed->CachesFirstOutput(false);
+  auto blend = BlendEffect::Create();
+  blend->SetInput(0, Noise({40, 30}, 3));
+  blend->SetInput(1, probed);
+  const auto draw = [&](const Image& image) { return Drawn({40, 30}, [&](DeviceContext& dc) { dc.DrawImage(image); }); };
+  const auto first = draw(*blend);
+  EXPECT_EQ(probe.rows, 30);
+  blend->Mode(BlendMode::Screen);
+  draw(*blend);
+  EXPECT_EQ(probe.rows, 60);
+  blend->Mode(BlendMode::Multiply);
+  const auto third = draw(*blend);
+  EXPECT_EQ(probe.rows, 60);
+  EXPECT_EQ(std::memcmp(first->Bits(), third->Bits(), std::size_t{first->Stride()} * 30), 0);
+
+  Probe drawnProbe;
+  const auto drawn = Probed(Noise({40, 30}, 4), drawnProbe);
+  drawn->CachesFirstOutput(false);
+  draw(*drawn);
+  draw(*drawn);
+  EXPECT_EQ(drawnProbe.rows, 30);
+}
+
+// A chain of composites and blends computed once, each over the one below that nobody keeps:
+// each writes over the pixels below it, so the chain takes one new buffer whatever its length,
+// and gives the bytes of a chain that keeps every output in a buffer of its own.
+TEST(EffectGraphTest, AChainComputedOnceWritesOverWhatNobodyKeeps) {
+  using Platform::Runtime::PixelMemory;
+  const SizeU size{1024, 768};  // past the size that takes buffers of its own
+  std::vector<std::shared_ptr<Bitmap>> layers;
+  for (std::uint32_t i = 0; i < 6; ++i) layers.push_back(Noise(size, 10 + i));
+  const auto chain = [&](bool keepsFirst) {
+    std::shared_ptr<Image> below = layers[0];
+    for (std::size_t i = 1; i < layers.size(); ++i) {
+      std::shared_ptr<Effect> step;
+      if (i == 3) {
+        auto blend = BlendEffect::Create();
+        blend->Mode(BlendMode::Multiply);
+        step = blend;
+      } else {
+        auto composite = CompositeEffect::Create();
+        composite->Mode(i == 4 ? CompositeMode::Xor : CompositeMode::SourceOver);
+        step = composite;
+      }
+      step->SetInput(0, below);
+      step->SetInput(1, layers[i]);
+      step->CachesFirstOutput(keepsFirst);
+      below = step;
+    }
+    return std::static_pointer_cast<Effect>(below);
+  };
+  const EffectScale scale{1, 1};
+  const RectI all{0, 0, 1024, 768};
+  const auto keeping = chain(true);
+  const PixelRegion expected = keeping->Evaluate(all, scale);
+
+  const auto sharing = chain(false);
+  PixelMemory::Trim();
+  const auto before = PixelMemory::Counted();
+  const PixelRegion region = sharing->Evaluate(all, scale);
+  EXPECT_EQ(PixelMemory::Counted().mappedBuffers - before.mappedBuffers, 1u);
+  ASSERT_TRUE(region.bitmap && expected.bitmap);
+  EXPECT_EQ(region.rect, all);
+  for (std::int32_t y = 0; y < all.bottom; ++y) {
+    ASSERT_EQ(std::memcmp(region.At(0, y), expected.At(0, y), 4 * std::size_t(all.right)), 0) << "row " << y;
+  }
+  // The drawn output is kept: asked again, nothing is computed.
+  EXPECT_EQ(sharing->Evaluate(all, scale).bitmap, region.bitmap);
 }
 
 TEST(EffectGraphTest, VersionsChangeWithPropertiesInputsAndPixels) {

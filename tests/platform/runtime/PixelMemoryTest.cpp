@@ -68,3 +68,39 @@ TEST_F(PixelMemoryTest, ThePoolIsBoundedAndTrimEmptiesIt) {
   PixelMemory::Trim();
   EXPECT_EQ(PixelMemory::PooledBytes(), 0u);
 }
+
+// The counts tell what a piece of work cost in fresh memory: a buffer new to the process counts
+// with its rounded size and is not zeroed here (the kernel hands it out zeroed); one taken back
+// from the pool counts nothing new, and its bytes count as zeroed only when asked for.
+TEST_F(PixelMemoryTest, CountsTellNewBuffersFromReusedOnesAndWhatWasZeroed) {
+  constexpr std::size_t size = PixelMemory::LargeSize * 2 + 100;
+  constexpr std::size_t rounded = PixelMemory::LargeSize * 3;
+  const auto start = PixelMemory::Counted();
+  std::uint8_t* fresh = PixelMemory::Allocate(size, PixelMemory::Contents::Zeroed);
+  auto now = PixelMemory::Counted();
+  EXPECT_EQ(now.mappedBuffers - start.mappedBuffers, 1u);
+  EXPECT_EQ(now.mappedBytes - start.mappedBytes, rounded);
+  EXPECT_EQ(now.zeroedBytes, start.zeroedBytes);
+  EXPECT_TRUE(AllZero(fresh, size));
+  std::memset(fresh, 0x5A, size);
+  PixelMemory::Free(fresh, size);
+
+  struct Case {
+    PixelMemory::Contents contents;
+    std::size_t zeroed;
+  };
+  for (const Case& c : {Case{PixelMemory::Contents::Undefined, 0}, Case{PixelMemory::Contents::Zeroed, size}}) {
+    SCOPED_TRACE(c.zeroed);
+    const auto before = PixelMemory::Counted();
+    std::uint8_t* again = PixelMemory::Allocate(size, c.contents);
+    EXPECT_EQ(again, fresh);
+    const auto after = PixelMemory::Counted();
+    EXPECT_EQ(after.mappedBuffers, before.mappedBuffers);
+    EXPECT_EQ(after.mappedBytes, before.mappedBytes);
+    EXPECT_EQ(after.zeroedBytes - before.zeroedBytes, c.zeroed);
+    if (c.contents == PixelMemory::Contents::Zeroed) {
+      EXPECT_TRUE(AllZero(again, size));
+    }
+    PixelMemory::Free(again, size);
+  }
+}
