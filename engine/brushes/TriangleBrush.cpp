@@ -11,7 +11,9 @@
 #include "engine/core/detail/ColorOf.h"
 #include "engine/corvane/ImageWrappers.h"
 #include "engine/corvane/SessionWrapper.h"
+#include "platform/graphics/CoverageRuns.h"
 #include "platform/graphics/CustomEffect.h"
+#include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/EdgeDetectionEffect.h"
 #include "platform/graphics/GrayscaleEffect.h"
 #include "platform/graphics/PathGeometry.h"
@@ -97,6 +99,22 @@ bool LineMeetsTriangle(const std::vector<PointF>& line, const std::array<PointF,
     for (int e = 0; e < 3; ++e)
       if (SegmentsMeet(line[i], line[i + 1], t[std::size_t(e)], t[std::size_t((e + 1) % 3)])) return true;
   return false;
+}
+
+// Fills and outlines are laid through the coverage kept in their cache entry, made again when the
+// device's transform or target changed; where coverage cannot be laid the platform draws them.
+void LayFill(DeviceContext& device, TriangleCacheEntry& entry, const SolidColorBrush& brush) {
+  if (!entry.fillCoverage || !entry.fillCoverage->MadeFor(device))
+    entry.fillCoverage = CoverageRuns::Fill(device, *entry.geometry);
+  if (!device.FillCoverage(*entry.fillCoverage, brush)) device.FillGeometry(*entry.geometry, brush);
+}
+
+void LayOutline(DeviceContext& device, TriangleCacheEntry& entry, const StrokeStyle& style) {
+  auto& kept = entry.outlineCoverage;
+  if (!kept || kept->Width() != entry.outlineWidth || !kept->MadeFor(device))
+    kept = CoverageRuns::Stroke(device, *entry.geometry, entry.outlineWidth, &style);
+  if (!kept || !device.FillCoverage(*kept, *entry.outline))
+    device.DrawGeometry(*entry.geometry, *entry.outline, entry.outlineWidth, &style);
 }
 
 bool Overlaps(const RectF& a, const RectF& b) {
@@ -227,14 +245,15 @@ void TriangleBrush::Recompute(const std::shared_ptr<DrawingContext>& context) {
     auto geometry = TriangleGeometry(floats.data() + 6 * k);
     const std::uint8_t* rgb = state.colourBuffer.data() + 4 * k;
     auto fill = SolidColorBrush::Create(ColorF{rgb[1] / 255.0f, rgb[2] / 255.0f, rgb[3] / 255.0f, alpha});
-    if (triangles_ == Triangles::EachOverContent) device->BeginDraw();
-    device->FillGeometry(*geometry, *fill);
-    device->DrawGeometry(*geometry, *outline, width, style.get());
-    if (triangles_ == Triangles::EachOverContent) device->EndDraw();
     const RectF bounds = geometry->Bounds();
     const float* p = floats.data() + 6 * k;
-    state.triangles.push_back(TriangleCacheEntry{width, false, std::move(fill), outline, std::move(geometry), bounds,
-                                                 {PointF{p[0], p[1]}, PointF{p[2], p[3]}, PointF{p[4], p[5]}}});
+    TriangleCacheEntry& entry = state.triangles.emplace_back(
+        TriangleCacheEntry{width, false, std::move(fill), outline, std::move(geometry), bounds,
+                           {PointF{p[0], p[1]}, PointF{p[2], p[3]}, PointF{p[4], p[5]}}, nullptr, nullptr});
+    if (triangles_ == Triangles::EachOverContent) device->BeginDraw();
+    LayFill(*device, entry, *entry.fill);
+    LayOutline(*device, entry, *style);
+    if (triangles_ == Triangles::EachOverContent) device->EndDraw();
   }
   if (onTarget) device->EndDraw();
 }
@@ -261,8 +280,8 @@ void TriangleBrush::Redraw(const std::shared_ptr<DrawingContext>& context) {
     entry.fill = std::move(fill);
     entry.outline = outline;
     entry.outlineWidth = width;
-    device.FillGeometry(*entry.geometry, *entry.fill);
-    device.DrawGeometry(*entry.geometry, *entry.outline, entry.outlineWidth, style.get());
+    LayFill(device, entry, *entry.fill);
+    LayOutline(device, entry, *style);
   }
   device.EndDraw();
 }
@@ -303,7 +322,7 @@ void TriangleBrush::Select(const std::shared_ptr<DrawingContext>& context) {
       TriangleCacheEntry& entry = state.triangles[k];
       if (!hits(entry)) continue;
       device.BeginDraw();
-      device.FillGeometry(*entry.geometry, *highlight);
+      LayFill(device, entry, *highlight);
       device.EndDraw();
       const auto index = static_cast<std::int32_t>(k);
       if (state.selection.empty() || state.selection.back() != index) {
@@ -324,9 +343,9 @@ void TriangleBrush::Select(const std::shared_ptr<DrawingContext>& context) {
       const PrimitiveBlend blend = device.PrimitiveBlend();
       device.BeginDraw();
       device.PrimitiveBlend(PrimitiveBlend::Copy);
-      device.FillGeometry(*entry.geometry, *entry.fill);
+      LayFill(device, entry, *entry.fill);
       device.PrimitiveBlend(blend);
-      device.DrawGeometry(*entry.geometry, *entry.outline, entry.outlineWidth, style.get());
+      LayOutline(device, entry, *style);
       device.EndDraw();
       entry.selected = false;
       state.selection.erase(state.selection.begin() + std::ptrdiff_t(i));
@@ -355,8 +374,8 @@ void TriangleBrush::Paint(const std::shared_ptr<DrawingContext>& context) {
       entry.fill->Color(colour);
       entry.outlineWidth = width;
     }
-    device.FillGeometry(*entry.geometry, *entry.fill);
-    device.DrawGeometry(*entry.geometry, *entry.outline, entry.outlineWidth, style.get());
+    LayFill(device, entry, *entry.fill);
+    LayOutline(device, entry, *style);
   }
   device.EndDraw();
 }

@@ -33,23 +33,6 @@ Matrix3x2 ToDevice(const DeviceContext& dc) { return dc.Transform() * Matrix3x2:
 // As the device context reckons a plain stroke's reach beyond its path (miter limit 10).
 double StrokeMargin(double width) { return width / 2 * 10 + 1; }
 
-// The target pixels that `box` (user space) grown by `margin` may touch, a pixel more for
-// antialiasing; the whole target when that cannot be told.
-RectI Reach(const RectF& box, double margin, const cairo_matrix_t& toDevice, SizeU target) {
-  const RectI whole{0, 0, static_cast<std::int32_t>(target.width), static_cast<std::int32_t>(target.height)};
-  double xs[4] = {box.left - margin, box.right + margin, box.left - margin, box.right + margin};
-  double ys[4] = {box.top - margin, box.top - margin, box.bottom + margin, box.bottom + margin};
-  for (int i = 0; i < 4; ++i) {
-    cairo_matrix_transform_point(&toDevice, &xs[i], &ys[i]);
-    if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) return whole;
-  }
-  const RectI reach{detail::ClampToInt(std::floor(*std::min_element(xs, xs + 4)) - 1),
-                    detail::ClampToInt(std::floor(*std::min_element(ys, ys + 4)) - 1),
-                    detail::ClampToInt(std::ceil(*std::max_element(xs, xs + 4)) + 1),
-                    detail::ClampToInt(std::ceil(*std::max_element(ys, ys + 4)) + 1)};
-  return detail::Intersect(reach, whole);
-}
-
 struct ContextDeleter {
   void operator()(cairo_t* cr) const { cairo_destroy(cr); }
 };
@@ -97,7 +80,7 @@ std::shared_ptr<CoverageMask> CoverageMask::Make(const DeviceContext& dc, const 
   bool found = false;
   const RectF box = drawn.ControlBounds(found);
   if (!found) return mask;
-  const RectI area = Reach(box, margin, device, mask->target_);
+  const RectI area = detail::Reach(box, margin, device, mask->target_);
   if (area.IsEmpty()) return mask;
 
   BitmapProperties properties;

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "platform/graphics/Types.h"
 #include "platform/graphics/detail/PathData.h"
 
 namespace Platform::Graphics::detail {
@@ -24,5 +25,9 @@ std::optional<PathData> ClipFillToDevice(const PathData& path, const cairo_matri
 // from it starts, so that dashes keep their phase across the cut.
 std::optional<PathData> ClipStrokeToDevice(const PathData& path, const cairo_matrix_t& toDevice, double width,
                                            double height, double margin, bool dashed);
+
+// The target pixels that `box` (user space) grown by `margin` may touch, a pixel more for
+// antialiasing; the whole target when that cannot be told.
+RectI Reach(const RectF& box, double margin, const cairo_matrix_t& toDevice, SizeU target);
 
 }  // namespace Platform::Graphics::detail

@@ -1,0 +1,168 @@
+#include "platform/graphics/CoverageRuns.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/graphics/DeviceContext.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/graphics/GraphicsException.h"
+#include "platform/graphics/StrokeStyle.h"
+#include "platform/graphics/detail/Cairo.h"
+#include "platform/graphics/detail/DeviceClip.h"
+#include "platform/graphics/detail/PathData.h"
+#include "platform/graphics/detail/Stroker.h"
+
+namespace Platform::Graphics {
+
+namespace {
+
+Matrix3x2 ToDevice(const DeviceContext& dc) { return dc.Transform() * Matrix3x2::Scale(dc.DpiX() / 96, dc.DpiY() / 96); }
+
+// Where shapes are rasterised, kept zeroed between them: a thread draws shapes of similar
+// sizes one after another, and a fresh buffer for each would cost more than the shape.
+struct Scratch {
+  std::vector<std::uint8_t> bytes;
+  std::vector<CoverageRuns::Run> runs;
+  std::vector<std::uint8_t> coverage;
+};
+// Larger scratch is given back after the shape.
+constexpr std::size_t kKeptScratch = std::size_t{4} << 20;
+
+thread_local Scratch scratch;
+
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct ContextDeleter {
+  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+};
+
+}  // namespace
+
+std::shared_ptr<const CoverageRuns> CoverageRuns::Fill(const DeviceContext& dc, const Geometry& geometry) {
+  return Make(dc, geometry, 0, nullptr);
+}
+
+std::shared_ptr<const CoverageRuns> CoverageRuns::Stroke(const DeviceContext& dc, const Geometry& geometry,
+                                                         float width, const StrokeStyle* style) {
+  if (style && (!style->Dashes().empty() || !detail::CairoStrokes(style))) return nullptr;
+  if (!(width > 0) || !std::isfinite(width)) width = -1;  // a stroke that draws nothing
+  return Make(dc, geometry, width, style);
+}
+
+// As CoverageMask: the path goes through the device context's own clipping to the target and
+// through cairo's rasteriser into an A8 surface whose corner lies on a whole target pixel, so the
+// runs hold what the target would get.
+std::shared_ptr<const CoverageRuns> CoverageRuns::Make(const DeviceContext& dc, const Geometry& geometry, float width,
+                                                       const StrokeStyle* style) {
+  const auto& target = dc.Target();
+  if (!target) throw GraphicsException(ErrorCode::NoTarget, "The device context has no target");
+  const detail::PathData& path = geometry.Path();
+  path.CheckFinite();
+  std::shared_ptr<CoverageRuns> runs(new CoverageRuns());
+  runs->toDevice_ = ToDevice(dc);
+  runs->target_ = target->PixelSize();
+  runs->aliased_ = dc.AntialiasMode() == AntialiasMode::Aliased;
+  runs->width_ = width;
+  const bool stroke = width != 0;
+  if (width < 0 || !runs->toDevice_.IsInvertible()) return runs;
+
+  const cairo_matrix_t device = detail::ToCairo(runs->toDevice_);
+  const double margin = stroke ? detail::StrokeMargin(width, style) : 0;
+  const double scale = std::sqrt(std::max(device.xx * device.xx + device.yx * device.yx,
+                                          device.xy * device.xy + device.yy * device.yy));
+  const auto clipped =
+      stroke ? detail::ClipStrokeToDevice(path, device, runs->target_.width, runs->target_.height, margin * scale, false)
+             : detail::ClipFillToDevice(path, device, runs->target_.width, runs->target_.height);
+  const detail::PathData& drawn = clipped ? *clipped : path;
+  bool found = false;
+  const RectF box = drawn.ControlBounds(found);
+  if (!found) return runs;
+  const RectI area = detail::Reach(box, margin, device, runs->target_);
+  if (area.IsEmpty()) return runs;
+
+  const int width8 = area.Width(), height8 = area.Height();
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, width8);
+  const std::size_t size = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height8);
+  if (scratch.bytes.size() < size) scratch.bytes.assign(size, 0);
+  std::uint8_t* bytes = scratch.bytes.data();
+  cairo_status_t status;
+  {
+    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
+        cairo_image_surface_create_for_data(bytes, CAIRO_FORMAT_A8, width8, height8, stride));
+    // The offset moves device coordinates by whole pixels after the transform, as cairo rounds them.
+    cairo_surface_set_device_offset(surface.get(), -area.left, -area.top);
+    std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
+    cairo_set_matrix(cr.get(), &device);
+    cairo_set_antialias(cr.get(), runs->aliased_ ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT);
+    cairo_set_source_rgba(cr.get(), 0, 0, 0, 1);
+    if (stroke) {
+      detail::SetNativeStroke(cr.get(), width, style, 0);
+      detail::AppendPath(cr.get(), drawn, false);
+      cairo_stroke(cr.get());
+    } else {
+      detail::AppendPath(cr.get(), drawn, true);
+      cairo_set_fill_rule(cr.get(),
+                          path.fillMode == FillMode::Winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+      cairo_fill(cr.get());
+    }
+    status = cairo_status(cr.get());
+    cr.reset();
+    cairo_surface_flush(surface.get());
+  }
+  // Read row by row into runs of whole and of partial coverage, leaving the scratch zeroed.
+  scratch.runs.clear();
+  scratch.coverage.clear();
+  RectI covered{area.right, area.bottom, area.left, area.top};
+  for (int y = 0; y < height8; ++y) {
+    std::uint8_t* row = bytes + static_cast<std::ptrdiff_t>(y) * stride;
+    for (int x = 0; x < width8;) {
+      if (row[x] == 0) {
+        ++x;
+        continue;
+      }
+      const bool solid = row[x] == 0xff;
+      const int start = x;
+      while (x < width8 && row[x] != 0 && (row[x] == 0xff) == solid) ++x;
+      Run run;
+      run.y = area.top + y;
+      run.x = area.left + start;
+      run.length = static_cast<std::uint32_t>(x - start);
+      if (solid) {
+        run.offset = kSolid;
+      } else {
+        run.offset = static_cast<std::uint32_t>(scratch.coverage.size());
+        scratch.coverage.insert(scratch.coverage.end(), row + start, row + x);
+      }
+      scratch.runs.push_back(run);
+      covered.left = std::min(covered.left, run.x);
+      covered.right = std::max(covered.right, run.x + static_cast<std::int32_t>(run.length));
+      covered.top = std::min(covered.top, run.y);
+      covered.bottom = std::max(covered.bottom, run.y + 1);
+    }
+    std::memset(row, 0, static_cast<std::size_t>(width8));
+  }
+  if (scratch.bytes.size() > kKeptScratch) std::vector<std::uint8_t>().swap(scratch.bytes);
+  if (status != CAIRO_STATUS_SUCCESS)
+    throw GraphicsException(status == CAIRO_STATUS_NO_MEMORY ? ErrorCode::OutOfMemory : ErrorCode::Fail,
+                            cairo_status_to_string(status));
+  runs->runs_.assign(scratch.runs.begin(), scratch.runs.end());
+  runs->coverage_.assign(scratch.coverage.begin(), scratch.coverage.end());
+  if (!runs->runs_.empty()) runs->pixels_ = covered;
+  return runs;
+}
+
+bool CoverageRuns::MadeFor(const DeviceContext& dc) const {
+  const auto& target = dc.Target();
+  return target && target->PixelSize() == target_ && (dc.AntialiasMode() == AntialiasMode::Aliased) == aliased_ &&
+         ToDevice(dc) == toDevice_;
+}
+
+std::size_t CoverageRuns::Bytes() const {
+  return sizeof(*this) + runs_.capacity() * sizeof(Run) + coverage_.capacity();
+}
+
+}  // namespace Platform::Graphics

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/graphics/Matrix3x2.h"
+#include "platform/graphics/Types.h"
+
+namespace Platform::Graphics {
+
+class DeviceContext;
+class Geometry;
+class StrokeStyle;
+
+// A filled or stroked geometry's antialiased coverage in a target's device pixels, kept as runs
+// along its rows: rasterised once as FillGeometry or DrawGeometry cover it, then laid by
+// DeviceContext::FillCoverage at the cost of the pixels it covers alone. Many small shapes
+// drawn again at every frame (a mesh of triangles) skip the rasteriser's work per shape.
+class CoverageRuns final {
+ public:
+  // Under `dc`'s transform, DPI and antialias mode, inside its target.
+  static std::shared_ptr<const CoverageRuns> Fill(const DeviceContext& dc, const Geometry& geometry);
+  // With `style`'s caps and joins (none: flat caps, miter joins). None for a dashed style or one
+  // the rasteriser does not stroke itself: draw those with DrawGeometry.
+  static std::shared_ptr<const CoverageRuns> Stroke(const DeviceContext& dc, const Geometry& geometry, float width,
+                                                    const StrokeStyle* style);
+
+  // Whether `dc` would make the same runs now: the same transform, DPI, antialias mode and
+  // target size.
+  bool MadeFor(const DeviceContext& dc) const;
+  // The stroke width it was made with; 0 for a fill.
+  float Width() const { return width_; }
+  // Where it lies in the target; empty when it covers nothing.
+  const RectI& Pixels() const { return pixels_; }
+  std::size_t Bytes() const;
+
+ // One stretch of a row.
+  struct Run {
+    std::int32_t y = 0, x = 0;
+    std::uint32_t length = 0;
+    // Into coverage_; kSolid for a run covered wholly.
+    std::uint32_t offset = 0;
+  };
+  static constexpr std::uint32_t kSolid = 0xffffffffu;
+
+ private:
+  friend class DeviceContext;
+  CoverageRuns() = default;
+  static std::shared_ptr<const CoverageRuns> Make(const DeviceContext& dc, const Geometry& geometry, float width,
+                                                  const StrokeStyle* style);
+
+  std::vector<Run> runs_;
+  std::vector<std::uint8_t> coverage_;
+  RectI pixels_;
+  Matrix3x2 toDevice_;
+  SizeU target_;
+  bool aliased_ = false;
+  float width_ = 0;
+};
+
+}  // namespace Platform::Graphics
