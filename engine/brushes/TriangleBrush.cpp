@@ -102,19 +102,47 @@ bool LineMeetsTriangle(const std::vector<PointF>& line, const std::array<PointF,
 }
 
 // Fills and outlines are laid through the coverage kept in their cache entry, made again when the
-// device's transform or target changed; where coverage cannot be laid the platform draws them.
-void LayFill(DeviceContext& device, TriangleCacheEntry& entry, const SolidColorBrush& brush) {
+// device's transform or target or the outline's width changed; where coverage cannot be laid the
+// platform draws them.
+const CoverageRuns& KeptFill(const DeviceContext& device, TriangleCacheEntry& entry) {
   if (!entry.fillCoverage || !entry.fillCoverage->MadeFor(device))
     entry.fillCoverage = CoverageRuns::Fill(device, *entry.geometry);
-  if (!device.FillCoverage(*entry.fillCoverage, brush)) device.FillGeometry(*entry.geometry, brush);
+  return *entry.fillCoverage;
 }
 
-void LayOutline(DeviceContext& device, TriangleCacheEntry& entry, const StrokeStyle& style) {
+const CoverageRuns* KeptOutline(const DeviceContext& device, TriangleCacheEntry& entry, const StrokeStyle& style) {
   auto& kept = entry.outlineCoverage;
   if (!kept || kept->Width() != entry.outlineWidth || !kept->MadeFor(device))
     kept = CoverageRuns::Stroke(device, *entry.geometry, entry.outlineWidth, &style);
+  return kept.get();
+}
+
+void LayFill(DeviceContext& device, TriangleCacheEntry& entry, const SolidColorBrush& brush) {
+  if (!device.FillCoverage(KeptFill(device, entry), brush)) device.FillGeometry(*entry.geometry, brush);
+}
+
+void LayOutline(DeviceContext& device, TriangleCacheEntry& entry, const StrokeStyle& style) {
+  const CoverageRuns* kept = KeptOutline(device, entry, style);
   if (!kept || !device.FillCoverage(*kept, *entry.outline))
     device.DrawGeometry(*entry.geometry, *entry.outline, entry.outlineWidth, &style);
+}
+
+// Every triangle's fill and then its outline, in order, laid in one pass.
+void LayAll(DeviceContext& device, std::vector<TriangleCacheEntry>& triangles, const StrokeStyle& style) {
+  std::vector<DeviceContext::CoverageFill> fills;
+  fills.reserve(2 * triangles.size());
+  bool kept = true;
+  for (TriangleCacheEntry& entry : triangles) {
+    fills.push_back({&KeptFill(device, entry), entry.fill.get()});
+    const CoverageRuns* outline = KeptOutline(device, entry, style);
+    kept = kept && outline;
+    if (outline) fills.push_back({outline, entry.outline.get()});
+  }
+  if (kept && device.FillCoverage(fills)) return;
+  for (TriangleCacheEntry& entry : triangles) {
+    device.FillGeometry(*entry.geometry, *entry.fill);
+    device.DrawGeometry(*entry.geometry, *entry.outline, entry.outlineWidth, &style);
+  }
 }
 
 bool Overlaps(const RectF& a, const RectF& b) {
@@ -250,12 +278,17 @@ void TriangleBrush::Recompute(const std::shared_ptr<DrawingContext>& context) {
     TriangleCacheEntry& entry = state.triangles.emplace_back(
         TriangleCacheEntry{width, false, std::move(fill), outline, std::move(geometry), bounds,
                            {PointF{p[0], p[1]}, PointF{p[2], p[3]}, PointF{p[4], p[5]}}, nullptr, nullptr});
-    if (triangles_ == Triangles::EachOverContent) device->BeginDraw();
-    LayFill(*device, entry, *entry.fill);
-    LayOutline(*device, entry, *style);
-    if (triangles_ == Triangles::EachOverContent) device->EndDraw();
+    if (triangles_ == Triangles::EachOverContent) {
+      device->BeginDraw();
+      LayFill(*device, entry, *entry.fill);
+      LayOutline(*device, entry, *style);
+      device->EndDraw();
+    }
   }
-  if (onTarget) device->EndDraw();
+  if (onTarget) {
+    LayAll(*device, state.triangles, *style);
+    device->EndDraw();
+  }
 }
 
 TriangleBrush::Look TriangleBrush::Looks() {
@@ -280,9 +313,8 @@ void TriangleBrush::Redraw(const std::shared_ptr<DrawingContext>& context) {
     entry.fill = std::move(fill);
     entry.outline = outline;
     entry.outlineWidth = width;
-    LayFill(device, entry, *entry.fill);
-    LayOutline(device, entry, *style);
   }
+  LayAll(device, state.triangles, *style);
   device.EndDraw();
 }
 
@@ -296,6 +328,8 @@ void TriangleBrush::Select(const std::shared_ptr<DrawingContext>& context) {
   // near need the platform's polygon clipping.
   std::optional<OutlineArea> area;
   if (circle) area.emplace(touches);
+  // The platform's side of the question, flattened once for all the triangles it is asked about.
+  std::optional<FilledArea> filled;
   // A hollow outline has no area: it hits what its flattened line crosses or touches.
   const std::vector<PointF> line = Flattened(touches);
   RectF reach{line.front().x, line.front().y, line.front().x, line.front().y};
@@ -310,7 +344,8 @@ void TriangleBrush::Select(const std::shared_ptr<DrawingContext>& context) {
     if (circle) {
       const OutlineArea::Verdict verdict = area->Classify(entry.corners);
       if (verdict != OutlineArea::Verdict::Unsure) return verdict == OutlineArea::Verdict::Meets;
-      return entry.geometry->CompareWithGeometry(*outlinePath) != GeometryRelation::Disjoint;
+      if (!filled) filled.emplace(*outlinePath);
+      return filled->Meets(*entry.geometry);
     }
     return LineMeetsTriangle(line, entry.corners);
   };
@@ -374,9 +409,8 @@ void TriangleBrush::Paint(const std::shared_ptr<DrawingContext>& context) {
       entry.fill->Color(colour);
       entry.outlineWidth = width;
     }
-    LayFill(device, entry, *entry.fill);
-    LayOutline(device, entry, *style);
   }
+  LayAll(device, state.triangles, *style);
   device.EndDraw();
 }
 

@@ -128,20 +128,16 @@ std::shared_ptr<const CoverageRuns> CoverageRuns::Make(const DeviceContext& dc, 
       const int start = x;
       while (x < width8 && row[x] != 0 && (row[x] == 0xff) == solid) ++x;
       Run run;
-      run.y = area.top + y;
-      run.x = area.left + start;
-      run.length = static_cast<std::uint32_t>(x - start);
-      if (solid) {
-        run.offset = kSolid;
-      } else {
-        run.offset = static_cast<std::uint32_t>(scratch.coverage.size());
-        scratch.coverage.insert(scratch.coverage.end(), row + start, row + x);
-      }
+      run.y = static_cast<std::uint16_t>(area.top + y);
+      run.x = static_cast<std::uint16_t>(area.left + start);
+      run.length = static_cast<std::uint16_t>(x - start);
+      run.solid = solid;
+      if (!solid) scratch.coverage.insert(scratch.coverage.end(), row + start, row + x);
       scratch.runs.push_back(run);
-      covered.left = std::min(covered.left, run.x);
-      covered.right = std::max(covered.right, run.x + static_cast<std::int32_t>(run.length));
-      covered.top = std::min(covered.top, run.y);
-      covered.bottom = std::max(covered.bottom, run.y + 1);
+      covered.left = std::min(covered.left, area.left + start);
+      covered.right = std::max(covered.right, area.left + x);
+      covered.top = std::min(covered.top, area.top + y);
+      covered.bottom = std::max(covered.bottom, area.top + y + 1);
     }
     std::memset(row, 0, static_cast<std::size_t>(width8));
   }

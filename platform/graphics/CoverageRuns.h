@@ -36,14 +36,12 @@ class CoverageRuns final {
   const RectI& Pixels() const { return pixels_; }
   std::size_t Bytes() const;
 
- // One stretch of a row.
+  // One stretch of a row, in target pixels (targets are at most 16,384 a side). A run covered
+  // only partly takes its bytes from the coverage, one after another in the order of the runs.
   struct Run {
-    std::int32_t y = 0, x = 0;
-    std::uint32_t length = 0;
-    // Into coverage_; kSolid for a run covered wholly.
-    std::uint32_t offset = 0;
+    std::uint16_t x = 0, y = 0, length = 0;
+    bool solid = false;
   };
-  static constexpr std::uint32_t kSolid = 0xffffffffu;
 
  private:
   friend class DeviceContext;

@@ -742,11 +742,16 @@ bool DeviceContext::LerpCoverage(const CoverageMask& mask, const Paint& paint) {
   return true;
 }
 
-// Copy and opaque source-over take cairo's span fill; translucent source-over takes pixman's.
 bool DeviceContext::FillCoverage(const CoverageRuns& coverage, const SolidColorBrush& brush) {
+  const CoverageFill fill{&coverage, &brush};
+  return FillCoverage(std::span<const CoverageFill>(&fill, 1));
+}
+
+// Copy and opaque source-over take cairo's span fill; translucent source-over takes pixman's.
+bool DeviceContext::FillCoverage(std::span<const CoverageFill> fills) {
   if (!drawing_) WrongState("Drawing outside BeginDraw and EndDraw");
   if (!target_) throw GraphicsException(ErrorCode::NoTarget, "The device context has no target");
-  if (!layers_.empty() || !cr_ || !coverage.MadeFor(*this)) return false;
+  if (!layers_.empty() || !cr_) return false;
   cairo_surface_t* surface = cairo_get_group_target(cr_);
   double offsetX = 0, offsetY = 0, scaleX = 1, scaleY = 1;
   cairo_surface_get_device_offset(surface, &offsetX, &offsetY);
@@ -755,46 +760,64 @@ bool DeviceContext::FillCoverage(const CoverageRuns& coverage, const SolidColorB
       cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32 || offsetX != 0 || offsetY != 0 ||
       scaleX != 1 || scaleY != 1)
     return false;
-  if (coverage.runs_.empty()) return true;
-  const RectI& at = coverage.pixels_;
-  if (at.left < 0 || at.top < 0 || at.right > cairo_image_surface_get_width(surface) ||
-      at.bottom > cairo_image_surface_get_height(surface))
-    return false;
-  const std::uint32_t pixel = PixelOf(brush.Color(), brush.Opacity());
-  const bool lerp = blend_ == Graphics::PrimitiveBlend::Copy || pixel >> 24 == 0xff;
-  const std::uint64_t spread = Spread(pixel);
+  const Matrix3x2 toDevice = transform_ * Matrix3x2::Scale(dpiX_ / 96, dpiY_ / 96);
+  const SizeU size = target_->PixelSize();
+  const bool aliased = antialias_ == Graphics::AntialiasMode::Aliased;
+  const RectI whole{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+  std::optional<RectI> drawn;
+  for (const CoverageFill& fill : fills) {
+    const CoverageRuns& c = *fill.coverage;
+    if (c.target_ != size || c.aliased_ != aliased || !(c.toDevice_ == toDevice)) return false;
+    if (c.runs_.empty()) continue;
+    if (!detail::Contains(whole, c.pixels_)) return false;
+    drawn = drawn ? detail::Union(*drawn, c.pixels_) : c.pixels_;
+  }
+  if (!drawn) return true;
   cairo_surface_flush(surface);
   unsigned char* data = cairo_image_surface_get_data(surface);
   const std::ptrdiff_t stride = cairo_image_surface_get_stride(surface);
-  const std::uint8_t* bytes = coverage.coverage_.data();
-  const std::size_t count = coverage.runs_.size();
-  const CoverageRuns::Run* runs = coverage.runs_.data();
-  // Each run starts a row of its own, mostly a cache line not yet read: ask for it ahead.
-  constexpr std::size_t kAhead = 6;
-  for (std::size_t i = 0; i < std::min(count, kAhead); ++i)
-    __builtin_prefetch(data + runs[i].y * stride + std::ptrdiff_t{runs[i].x} * 4, 1);
-  for (std::size_t i = 0; i < count; ++i) {
-    const CoverageRuns::Run& run = runs[i];
-    if (i + kAhead < count)
-      __builtin_prefetch(data + runs[i + kAhead].y * stride + std::ptrdiff_t{runs[i + kAhead].x} * 4, 1);
-    auto* row = reinterpret_cast<std::uint32_t*>(data + run.y * stride) + run.x;
-    if (run.offset == CoverageRuns::kSolid) {
-      if (lerp) {
-        std::fill_n(row, run.length, pixel);
-      } else {
-        for (std::uint32_t k = 0; k < run.length; ++k) row[k] = Over(pixel, 0xff, row[k]);
-      }
-      continue;
+  const auto start = [&](const CoverageRuns::Run& run) {
+    return reinterpret_cast<std::uint32_t*>(data + run.y * stride) + run.x;
+  };
+  // Each run starts a row of its own, mostly a cache line not yet read: ask for it some runs
+  // ahead, across the shapes.
+  constexpr std::size_t kAhead = 8;
+  std::size_t aheadFill = 0, aheadRun = 0;
+  const auto prefetch = [&] {
+    while (aheadFill < fills.size() && aheadRun >= fills[aheadFill].coverage->runs_.size()) {
+      ++aheadFill;
+      aheadRun = 0;
+      if (aheadFill < fills.size()) __builtin_prefetch(fills[aheadFill].coverage->coverage_.data());
     }
-    const std::uint8_t* a = bytes + run.offset;
-    if (lerp) {
-      for (std::uint32_t k = 0; k < run.length; ++k) row[k] = Lerp4(spread, a[k], row[k]);
-    } else {
-      for (std::uint32_t k = 0; k < run.length; ++k) row[k] = Over(pixel, a[k], row[k]);
+    if (aheadFill < fills.size()) __builtin_prefetch(start(fills[aheadFill].coverage->runs_[aheadRun++]), 1);
+  };
+  for (std::size_t i = 0; i < kAhead; ++i) prefetch();
+  for (const CoverageFill& fill : fills) {
+    const std::uint32_t pixel = PixelOf(fill.brush->Color(), fill.brush->Opacity());
+    const bool lerp = blend_ == Graphics::PrimitiveBlend::Copy || pixel >> 24 == 0xff;
+    const std::uint64_t spread = Spread(pixel);
+    const std::uint8_t* a = fill.coverage->coverage_.data();
+    for (const CoverageRuns::Run& run : fill.coverage->runs_) {
+      prefetch();
+      std::uint32_t* row = start(run);
+      if (run.solid) {
+        if (lerp) {
+          std::fill_n(row, run.length, pixel);
+        } else {
+          for (std::uint32_t k = 0; k < run.length; ++k) row[k] = Over(pixel, 0xff, row[k]);
+        }
+        continue;
+      }
+      if (lerp) {
+        for (std::uint32_t k = 0; k < run.length; ++k) row[k] = Lerp4(spread, a[k], row[k]);
+      } else {
+        for (std::uint32_t k = 0; k < run.length; ++k) row[k] = Over(pixel, a[k], row[k]);
+      }
+      a += run.length;
     }
   }
-  cairo_surface_mark_dirty_rectangle(surface, at.left, at.top, at.Width(), at.Height());
-  detail::MarkDrawn(*target_, at);
+  cairo_surface_mark_dirty_rectangle(surface, drawn->left, drawn->top, drawn->Width(), drawn->Height());
+  detail::MarkDrawn(*target_, *drawn);
   return true;
 }
 

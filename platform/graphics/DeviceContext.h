@@ -117,6 +117,12 @@ class DeviceContext final : public Runtime::Object {
   // cannot: a layer or clip is open, or the coverage was made for another target size,
   // transform, DPI or antialias mode; draw the geometry then.
   bool FillCoverage(const CoverageRuns& coverage, const SolidColorBrush& brush);
+  // The same for many in order, in one pass: all laid, or none when one cannot be.
+  struct CoverageFill {
+    const CoverageRuns* coverage;
+    const SolidColorBrush* brush;
+  };
+  bool FillCoverage(std::span<const CoverageFill> fills);
 
   // Until the matching PopLayer, drawing is clipped to the filled area of `mask` (none: no clip),
   // placed by the transform in force now. Below opacity 1 the drawing gathers in a layer of its

@@ -258,3 +258,48 @@ TEST(CoverageRunsTest, WhatDrawsNothingLaysNothingAndDashesAreLeftToTheGeometry)
   for (std::uint32_t y = 0; y < 30; ++y)
     for (std::uint32_t x = 0; x < 40; ++x) ASSERT_EQ(PixelAt(*drawn, x, y), Bgra{});
 }
+
+// Many laid in one pass give what they give one by one, in order; one that cannot be laid stops
+// the whole pass before anything is drawn.
+TEST(CoverageRunsTest, ABatchLaysAsTheCallsOneByOneOrNothing) {
+  const auto round = Style(CapStyle::Round, LineJoin::Round);
+  const auto shapes = Shapes();
+  std::vector<std::shared_ptr<SolidColorBrush>> brushes;
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    const float f = float(i) / float(shapes.size());
+    brushes.push_back(SolidColorBrush::Create({f, 1 - f, 0.5f, i % 3 == 0 ? 0.5f : 1}));
+  }
+  const auto outline = SolidColorBrush::Create({1, 1, 1, 1});
+  const Matrix3x2 moved = Matrix3x2::Translation(0.4f, 0.7f);
+  const auto lay = [&](bool batch) {
+    return Drawn(kSize, [&](DeviceContext& dc) {
+      Background(dc);
+      dc.Transform(moved);
+      std::vector<std::shared_ptr<const CoverageRuns>> kept;
+      std::vector<DeviceContext::CoverageFill> fills;
+      for (std::size_t i = 0; i < shapes.size(); ++i) {
+        kept.push_back(CoverageRuns::Fill(dc, *shapes[i]));
+        fills.push_back({kept.back().get(), brushes[i].get()});
+        kept.push_back(CoverageRuns::Stroke(dc, *shapes[i], 1, round.get()));
+        fills.push_back({kept.back().get(), outline.get()});
+      }
+      if (batch) {
+        EXPECT_TRUE(dc.FillCoverage(fills));
+      } else {
+        for (const auto& fill : fills) EXPECT_TRUE(dc.FillCoverage(*fill.coverage, *fill.brush));
+      }
+    });
+  };
+  EXPECT_TRUE(SamePixels(*lay(true), *lay(false)));
+
+  const auto untouched = Drawn(kSize, [&](DeviceContext& dc) { Background(dc); });
+  const auto refused = Drawn(kSize, [&](DeviceContext& dc) {
+    Background(dc);
+    const auto here = CoverageRuns::Fill(dc, *shapes[0]);
+    dc.Transform(moved);
+    const auto there = CoverageRuns::Fill(dc, *shapes[1]);
+    const DeviceContext::CoverageFill fills[] = {{there.get(), brushes[0].get()}, {here.get(), brushes[1].get()}};
+    EXPECT_FALSE(dc.FillCoverage(fills));
+  });
+  EXPECT_TRUE(SamePixels(*refused, *untouched));
+}
