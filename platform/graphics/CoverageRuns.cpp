@@ -31,7 +31,7 @@ struct Scratch {
 // Larger scratch is given back after the shape.
 constexpr std::size_t kKeptScratch = std::size_t{4} << 20;
 
-thread_local Scratch scratch;
+thread_local Scratch threadScratch;
 
 struct SurfaceDeleter {
   void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
@@ -84,6 +84,7 @@ std::shared_ptr<const CoverageRuns> CoverageRuns::Make(const DeviceContext& dc, 
   const RectI area = detail::Reach(box, margin, device, runs->target_);
   if (area.IsEmpty()) return runs;
 
+  Scratch& scratch = threadScratch;
   const int width8 = area.Width(), height8 = area.Height();
   const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, width8);
   const std::size_t size = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height8);
@@ -117,29 +118,43 @@ std::shared_ptr<const CoverageRuns> CoverageRuns::Make(const DeviceContext& dc, 
   scratch.runs.clear();
   scratch.coverage.clear();
   RectI covered{area.right, area.bottom, area.left, area.top};
+  // Eight bytes at a time across what is all clear or all covered, most of a shape's box.
+  const auto word = [](const std::uint8_t* at) {
+    std::uint64_t w;
+    std::memcpy(&w, at, sizeof w);
+    return w;
+  };
   for (int y = 0; y < height8; ++y) {
     std::uint8_t* row = bytes + static_cast<std::ptrdiff_t>(y) * stride;
+    bool any = false;
     for (int x = 0; x < width8;) {
-      if (row[x] == 0) {
-        ++x;
-        continue;
-      }
+      while (x + 8 <= width8 && word(row + x) == 0) x += 8;
+      while (x < width8 && row[x] == 0) ++x;
+      if (x == width8) break;
       const bool solid = row[x] == 0xff;
       const int start = x;
-      while (x < width8 && row[x] != 0 && (row[x] == 0xff) == solid) ++x;
+      if (solid) {
+        while (x + 8 <= width8 && word(row + x) == ~std::uint64_t{0}) x += 8;
+        while (x < width8 && row[x] == 0xff) ++x;
+      } else {
+        while (x < width8 && row[x] != 0 && row[x] != 0xff) ++x;
+        scratch.coverage.insert(scratch.coverage.end(), row + start, row + x);
+      }
       Run run;
       run.y = static_cast<std::uint16_t>(area.top + y);
       run.x = static_cast<std::uint16_t>(area.left + start);
       run.length = static_cast<std::uint16_t>(x - start);
       run.solid = solid;
-      if (!solid) scratch.coverage.insert(scratch.coverage.end(), row + start, row + x);
       scratch.runs.push_back(run);
       covered.left = std::min(covered.left, area.left + start);
       covered.right = std::max(covered.right, area.left + x);
-      covered.top = std::min(covered.top, area.top + y);
-      covered.bottom = std::max(covered.bottom, area.top + y + 1);
+      any = true;
     }
-    std::memset(row, 0, static_cast<std::size_t>(width8));
+    if (any) {
+      covered.top = std::min(covered.top, area.top + y);
+      covered.bottom = area.top + y + 1;
+      std::memset(row, 0, static_cast<std::size_t>(width8));
+    }
   }
   if (scratch.bytes.size() > kKeptScratch) std::vector<std::uint8_t>().swap(scratch.bytes);
   if (status != CAIRO_STATUS_SUCCESS)
