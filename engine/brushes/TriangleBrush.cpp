@@ -275,16 +275,17 @@ void TriangleBrush::Recompute(const std::shared_ptr<DrawingContext>& context) {
     auto fill = SolidColorBrush::Create(ColorF{rgb[1] / 255.0f, rgb[2] / 255.0f, rgb[3] / 255.0f, alpha});
     const RectF bounds = geometry->Bounds();
     const float* p = floats.data() + 6 * k;
-    TriangleCacheEntry& entry = state.triangles.emplace_back(
-        TriangleCacheEntry{width, false, std::move(fill), outline, std::move(geometry), bounds,
-                           {PointF{p[0], p[1]}, PointF{p[2], p[3]}, PointF{p[4], p[5]}}, nullptr, nullptr});
+    TriangleCacheEntry entry{width, false, std::move(fill), outline, std::move(geometry), bounds,
+                             {PointF{p[0], p[1]}, PointF{p[2], p[3]}, PointF{p[4], p[5]}}, nullptr, nullptr};
     if (triangles_ == Triangles::EachOverContent) {
       device->BeginDraw();
       LayFill(*device, entry, *entry.fill);
       LayOutline(*device, entry, *style);
       device->EndDraw();
     }
+    state.triangles.push_back(std::move(entry));
   }
+  // All laid in one pass once cached, as a redraw lays them.
   if (onTarget) {
     LayAll(*device, state.triangles, *style);
     device->EndDraw();

@@ -766,6 +766,7 @@ bool DeviceContext::FillCoverage(std::span<const CoverageFill> fills) {
   const RectI whole{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
   std::optional<RectI> drawn;
   for (const CoverageFill& fill : fills) {
+    if (!fill.coverage || !fill.brush) throw GraphicsException(ErrorCode::InvalidArgument, "A coverage or brush is missing");
     const CoverageRuns& c = *fill.coverage;
     if (c.target_ != size || c.aliased_ != aliased || !(c.toDevice_ == toDevice)) return false;
     if (c.runs_.empty()) continue;

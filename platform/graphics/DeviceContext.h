@@ -117,7 +117,8 @@ class DeviceContext final : public Runtime::Object {
   // cannot: a layer or clip is open, or the coverage was made for another target size,
   // transform, DPI or antialias mode; draw the geometry then.
   bool FillCoverage(const CoverageRuns& coverage, const SolidColorBrush& brush);
-  // The same for many in order, in one pass: all laid, or none when one cannot be.
+  // The same for many in order, in one pass: all laid, or none when one cannot be. Each needs
+  // its coverage and brush.
   struct CoverageFill {
     const CoverageRuns* coverage;
     const SolidColorBrush* brush;

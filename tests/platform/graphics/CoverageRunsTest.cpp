@@ -300,6 +300,8 @@ TEST(CoverageRunsTest, ABatchLaysAsTheCallsOneByOneOrNothing) {
     const auto there = CoverageRuns::Fill(dc, *shapes[1]);
     const DeviceContext::CoverageFill fills[] = {{there.get(), brushes[0].get()}, {here.get(), brushes[1].get()}};
     EXPECT_FALSE(dc.FillCoverage(fills));
+    const DeviceContext::CoverageFill missing[] = {{there.get(), brushes[0].get()}, {nullptr, brushes[1].get()}};
+    EXPECT_EQ(CodeOf([&] { dc.FillCoverage(missing); }), std::int32_t(ErrorCode::InvalidArgument));
   });
   EXPECT_TRUE(SamePixels(*refused, *untouched));
 }
