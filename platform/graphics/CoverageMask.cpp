@@ -12,6 +12,7 @@
 #include "platform/graphics/detail/DeviceClip.h"
 #include "platform/graphics/detail/PathData.h"
 #include "platform/graphics/detail/Rects.h"
+#include "platform/graphics/detail/Stroker.h"
 
 namespace Platform::Graphics {
 
@@ -30,12 +31,6 @@ bool Same(const detail::PathData& a, const detail::PathData& b) {
 
 Matrix3x2 ToDevice(const DeviceContext& dc) { return dc.Transform() * Matrix3x2::Scale(dc.DpiX() / 96, dc.DpiY() / 96); }
 
-// As the device context reckons a plain stroke's reach beyond its path (miter limit 10).
-double StrokeMargin(double width) { return width / 2 * 10 + 1; }
-
-struct ContextDeleter {
-  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-};
 
 }  // namespace
 
@@ -70,17 +65,10 @@ std::shared_ptr<CoverageMask> CoverageMask::Make(const DeviceContext& dc, const 
   if (width < 0 || !mask->toDevice_.IsInvertible()) return mask;
 
   const cairo_matrix_t device = detail::ToCairo(mask->toDevice_);
-  const double targetWidth = mask->target_.width, targetHeight = mask->target_.height;
-  const double margin = stroke ? StrokeMargin(width) : 0;
-  const double scale = std::sqrt(std::max(device.xx * device.xx + device.yx * device.yx,
-                                          device.xy * device.xy + device.yy * device.yy));
-  const auto clipped = stroke ? detail::ClipStrokeToDevice(path, device, targetWidth, targetHeight, margin * scale, false)
-                              : detail::ClipFillToDevice(path, device, targetWidth, targetHeight);
-  const detail::PathData& drawn = clipped ? *clipped : path;
-  bool found = false;
-  const RectF box = drawn.ControlBounds(found);
-  if (!found) return mask;
-  const RectI area = detail::Reach(box, margin, device, mask->target_);
+  const double margin = stroke ? detail::StrokeMargin(width, nullptr) : 0;
+  const auto placed = detail::PlaceOnTarget(path, device, mask->target_, margin, stroke);
+  const detail::PathData& drawn = placed.clipped ? *placed.clipped : path;
+  const RectI& area = placed.area;
   if (area.IsEmpty()) return mask;
 
   BitmapProperties properties;
@@ -91,28 +79,8 @@ std::shared_ptr<CoverageMask> CoverageMask::Make(const DeviceContext& dc, const 
   cairo_surface_t* surface = detail::CairoSurface(*alpha);
   // The offset moves device coordinates by whole pixels after the transform, as cairo rounds them.
   cairo_surface_set_device_offset(surface, -area.left, -area.top);
-  cairo_status_t status;
-  {
-    std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface));
-    cairo_set_matrix(cr.get(), &device);
-    cairo_set_antialias(cr.get(), mask->aliased_ ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT);
-    cairo_set_source_rgba(cr.get(), 0, 0, 0, 1);
-    if (stroke) {
-      cairo_set_line_width(cr.get(), width);
-      cairo_set_line_cap(cr.get(), CAIRO_LINE_CAP_BUTT);
-      cairo_set_line_join(cr.get(), CAIRO_LINE_JOIN_MITER);
-      cairo_set_miter_limit(cr.get(), 10);
-      detail::AppendPath(cr.get(), drawn, false);
-      cairo_stroke(cr.get());
-    } else {
-      detail::AppendPath(cr.get(), drawn, true);
-      cairo_set_fill_rule(cr.get(),
-                          path.fillMode == FillMode::Winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-      cairo_fill(cr.get());
-    }
-    status = cairo_status(cr.get());
-  }
-  cairo_surface_flush(surface);
+  const cairo_status_t status =
+      detail::DrawCoverage(surface, drawn, path.fillMode, device, mask->aliased_, stroke ? width : 0, nullptr);
   cairo_surface_set_device_offset(surface, 0, 0);
   if (status != CAIRO_STATUS_SUCCESS)
     throw GraphicsException(status == CAIRO_STATUS_NO_MEMORY ? ErrorCode::OutOfMemory : ErrorCode::Fail,

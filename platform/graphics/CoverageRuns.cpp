@@ -36,9 +36,6 @@ thread_local Scratch threadScratch;
 struct SurfaceDeleter {
   void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
 };
-struct ContextDeleter {
-  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-};
 
 }  // namespace
 
@@ -72,16 +69,9 @@ std::shared_ptr<const CoverageRuns> CoverageRuns::Make(const DeviceContext& dc, 
 
   const cairo_matrix_t device = detail::ToCairo(runs->toDevice_);
   const double margin = stroke ? detail::StrokeMargin(width, style) : 0;
-  const double scale = std::sqrt(std::max(device.xx * device.xx + device.yx * device.yx,
-                                          device.xy * device.xy + device.yy * device.yy));
-  const auto clipped =
-      stroke ? detail::ClipStrokeToDevice(path, device, runs->target_.width, runs->target_.height, margin * scale, false)
-             : detail::ClipFillToDevice(path, device, runs->target_.width, runs->target_.height);
-  const detail::PathData& drawn = clipped ? *clipped : path;
-  bool found = false;
-  const RectF box = drawn.ControlBounds(found);
-  if (!found) return runs;
-  const RectI area = detail::Reach(box, margin, device, runs->target_);
+  const auto placed = detail::PlaceOnTarget(path, device, runs->target_, margin, stroke);
+  const detail::PathData& drawn = placed.clipped ? *placed.clipped : path;
+  const RectI& area = placed.area;
   if (area.IsEmpty()) return runs;
 
   Scratch& scratch = threadScratch;
@@ -96,23 +86,7 @@ std::shared_ptr<const CoverageRuns> CoverageRuns::Make(const DeviceContext& dc, 
         cairo_image_surface_create_for_data(bytes, CAIRO_FORMAT_A8, width8, height8, stride));
     // The offset moves device coordinates by whole pixels after the transform, as cairo rounds them.
     cairo_surface_set_device_offset(surface.get(), -area.left, -area.top);
-    std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
-    cairo_set_matrix(cr.get(), &device);
-    cairo_set_antialias(cr.get(), runs->aliased_ ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT);
-    cairo_set_source_rgba(cr.get(), 0, 0, 0, 1);
-    if (stroke) {
-      detail::SetNativeStroke(cr.get(), width, style, 0);
-      detail::AppendPath(cr.get(), drawn, false);
-      cairo_stroke(cr.get());
-    } else {
-      detail::AppendPath(cr.get(), drawn, true);
-      cairo_set_fill_rule(cr.get(),
-                          path.fillMode == FillMode::Winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-      cairo_fill(cr.get());
-    }
-    status = cairo_status(cr.get());
-    cr.reset();
-    cairo_surface_flush(surface.get());
+    status = detail::DrawCoverage(surface.get(), drawn, path.fillMode, device, runs->aliased_, stroke ? width : 0, style);
   }
   // Read row by row into runs of whole and of partial coverage, leaving the scratch zeroed.
   scratch.runs.clear();

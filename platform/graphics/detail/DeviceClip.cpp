@@ -378,4 +378,16 @@ RectI Reach(const RectF& box, double margin, const cairo_matrix_t& toDevice, Siz
   return Intersect(reach, whole);
 }
 
+PlacedShape PlaceOnTarget(const PathData& path, const cairo_matrix_t& toDevice, SizeU size, double margin, bool stroke) {
+  const double scale = std::sqrt(std::max(toDevice.xx * toDevice.xx + toDevice.yx * toDevice.yx,
+                                          toDevice.xy * toDevice.xy + toDevice.yy * toDevice.yy));
+  PlacedShape shape;
+  shape.clipped = stroke ? ClipStrokeToDevice(path, toDevice, size.width, size.height, margin * scale, false)
+                         : ClipFillToDevice(path, toDevice, size.width, size.height);
+  bool found = false;
+  const RectF box = (shape.clipped ? *shape.clipped : path).ControlBounds(found);
+  if (found) shape.area = Reach(box, margin, toDevice, size);
+  return shape;
+}
+
 }  // namespace Platform::Graphics::detail

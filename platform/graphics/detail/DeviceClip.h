@@ -30,4 +30,13 @@ std::optional<PathData> ClipStrokeToDevice(const PathData& path, const cairo_mat
 // antialiasing; the whole target when that cannot be told.
 RectI Reach(const RectF& box, double margin, const cairo_matrix_t& toDevice, SizeU target);
 
+// A fill (margin 0), or a stroke reaching `margin` user units beyond its path, as drawn on a
+// target of `size`: the path after the clipping above (none: the path itself) and the target
+// pixels it may touch (empty: none).
+struct PlacedShape {
+  std::optional<PathData> clipped;
+  RectI area;
+};
+PlacedShape PlaceOnTarget(const PathData& path, const cairo_matrix_t& toDevice, SizeU size, double margin, bool stroke);
+
 }  // namespace Platform::Graphics::detail
