@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/Geometry.h"
@@ -59,7 +60,7 @@ std::shared_ptr<const CoverageRuns> CoverageRuns::Make(const DeviceContext& dc, 
   if (!target) throw GraphicsException(ErrorCode::NoTarget, "The device context has no target");
   const detail::PathData& path = geometry.Path();
   path.CheckFinite();
-  std::shared_ptr<CoverageRuns> runs(new CoverageRuns());
+  auto runs = std::make_shared<CoverageRuns>(Key{});
   runs->toDevice_ = ToDevice(dc);
   runs->target_ = target->PixelSize();
   runs->aliased_ = dc.AntialiasMode() == AntialiasMode::Aliased;
@@ -134,9 +135,13 @@ std::shared_ptr<const CoverageRuns> CoverageRuns::Make(const DeviceContext& dc, 
   if (status != CAIRO_STATUS_SUCCESS)
     throw GraphicsException(status == CAIRO_STATUS_NO_MEMORY ? ErrorCode::OutOfMemory : ErrorCode::Fail,
                             cairo_status_to_string(status));
-  runs->runs_.assign(scratch.runs.begin(), scratch.runs.end());
-  runs->coverage_.assign(scratch.coverage.begin(), scratch.coverage.end());
-  if (!runs->runs_.empty()) runs->pixels_ = covered;
+  runs->count_ = scratch.runs.size();
+  runs->bytes_ = scratch.coverage.size();
+  if (runs->count_ == 0) return runs;
+  runs->block_ = std::make_unique_for_overwrite<std::byte[]>(sizeof(Run) * runs->count_ + runs->bytes_);
+  std::uninitialized_copy(scratch.runs.begin(), scratch.runs.end(), reinterpret_cast<Run*>(runs->block_.get()));
+  std::memcpy(runs->block_.get() + sizeof(Run) * runs->count_, scratch.coverage.data(), runs->bytes_);
+  runs->pixels_ = covered;
   return runs;
 }
 
@@ -147,7 +152,7 @@ bool CoverageRuns::MadeFor(const DeviceContext& dc) const {
 }
 
 std::size_t CoverageRuns::Bytes() const {
-  return sizeof(*this) + runs_.capacity() * sizeof(Run) + coverage_.capacity();
+  return sizeof(*this) + sizeof(Run) * count_ + bytes_;
 }
 
 }  // namespace Platform::Graphics

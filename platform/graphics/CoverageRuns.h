@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "platform/graphics/Matrix3x2.h"
 #include "platform/graphics/Types.h"
@@ -43,14 +42,23 @@ class CoverageRuns final {
     bool solid = false;
   };
 
+  // Made only by Fill and Stroke.
+  struct Key {};
+  explicit CoverageRuns(Key) {}
+
  private:
   friend class DeviceContext;
-  CoverageRuns() = default;
+  const Run* Runs() const { return reinterpret_cast<const Run*>(block_.get()); }
+  const std::uint8_t* Coverage() const {
+    return reinterpret_cast<const std::uint8_t*>(block_.get()) + sizeof(Run) * count_;
+  }
   static std::shared_ptr<const CoverageRuns> Make(const DeviceContext& dc, const Geometry& geometry, float width,
                                                   const StrokeStyle* style);
 
-  std::vector<Run> runs_;
-  std::vector<std::uint8_t> coverage_;
+  // The runs, then the bytes of the partly covered ones, in one block: laid one after another,
+  // the shapes of a mesh are read as a stream.
+  std::unique_ptr<std::byte[]> block_;
+  std::size_t count_ = 0, bytes_ = 0;
   RectI pixels_;
   Matrix3x2 toDevice_;
   SizeU target_;

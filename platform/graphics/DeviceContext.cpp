@@ -769,7 +769,7 @@ bool DeviceContext::FillCoverage(std::span<const CoverageFill> fills) {
     if (!fill.coverage || !fill.brush) throw GraphicsException(ErrorCode::InvalidArgument, "A coverage or brush is missing");
     const CoverageRuns& c = *fill.coverage;
     if (c.target_ != size || c.aliased_ != aliased || !(c.toDevice_ == toDevice)) return false;
-    if (c.runs_.empty()) continue;
+    if (c.count_ == 0) continue;
     if (!detail::Contains(whole, c.pixels_)) return false;
     drawn = drawn ? detail::Union(*drawn, c.pixels_) : c.pixels_;
   }
@@ -781,24 +781,31 @@ bool DeviceContext::FillCoverage(std::span<const CoverageFill> fills) {
     return reinterpret_cast<std::uint32_t*>(data + run.y * stride) + run.x;
   };
   // Each run starts a row of its own, mostly a cache line not yet read: ask for it some runs
-  // ahead, across the shapes.
-  constexpr std::size_t kAhead = 8;
+  // ahead, across the shapes. The shapes further ahead are asked for too: each one's object,
+  // then its block of runs.
+  constexpr std::size_t kAhead = 8, kObjectsAhead = 4, kBlocksAhead = 2;
   std::size_t aheadFill = 0, aheadRun = 0;
   const auto prefetch = [&] {
-    while (aheadFill < fills.size() && aheadRun >= fills[aheadFill].coverage->runs_.size()) {
+    while (aheadFill < fills.size() && aheadRun >= fills[aheadFill].coverage->count_) {
       ++aheadFill;
       aheadRun = 0;
-      if (aheadFill < fills.size()) __builtin_prefetch(fills[aheadFill].coverage->coverage_.data());
     }
-    if (aheadFill < fills.size()) __builtin_prefetch(start(fills[aheadFill].coverage->runs_[aheadRun++]), 1);
+    if (aheadFill < fills.size()) __builtin_prefetch(start(fills[aheadFill].coverage->Runs()[aheadRun++]), 1);
   };
+  for (std::size_t i = 0; i < std::min(fills.size(), kBlocksAhead); ++i) __builtin_prefetch(fills[i].coverage->block_.get());
   for (std::size_t i = 0; i < kAhead; ++i) prefetch();
-  for (const CoverageFill& fill : fills) {
-    const std::uint32_t pixel = PixelOf(fill.brush->Color(), fill.brush->Opacity());
+  for (std::size_t f = 0; f < fills.size(); ++f) {
+    if (f + kObjectsAhead < fills.size()) __builtin_prefetch(fills[f + kObjectsAhead].coverage);
+    if (f + kBlocksAhead < fills.size()) __builtin_prefetch(fills[f + kBlocksAhead].coverage->block_.get());
+    const CoverageRuns& coverage = *fills[f].coverage;
+    const SolidColorBrush& brush = *fills[f].brush;
+    const std::uint32_t pixel = PixelOf(brush.Color(), brush.Opacity());
     const bool lerp = blend_ == Graphics::PrimitiveBlend::Copy || pixel >> 24 == 0xff;
     const std::uint64_t spread = Spread(pixel);
-    const std::uint8_t* a = fill.coverage->coverage_.data();
-    for (const CoverageRuns::Run& run : fill.coverage->runs_) {
+    const std::uint8_t* a = coverage.Coverage();
+    const CoverageRuns::Run* runs = coverage.Runs();
+    for (std::size_t r = 0; r < coverage.count_; ++r) {
+      const CoverageRuns::Run& run = runs[r];
       prefetch();
       std::uint32_t* row = start(run);
       if (run.solid) {
