@@ -29,8 +29,6 @@ bool Same(const detail::PathData& a, const detail::PathData& b) {
   return true;
 }
 
-Matrix3x2 ToDevice(const DeviceContext& dc) { return dc.Transform() * Matrix3x2::Scale(dc.DpiX() / 96, dc.DpiY() / 96); }
-
 
 }  // namespace
 
@@ -56,17 +54,15 @@ std::shared_ptr<CoverageMask> CoverageMask::Make(const DeviceContext& dc, const 
   const detail::PathData& path = geometry.Path();
   path.CheckFinite();
   std::shared_ptr<CoverageMask> mask(new CoverageMask());
-  mask->toDevice_ = ToDevice(dc);
-  mask->target_ = target->PixelSize();
-  mask->aliased_ = dc.AntialiasMode() == AntialiasMode::Aliased;
+  mask->placement_ = detail::CoveragePlacement::Of(dc);
   mask->width_ = width;
   mask->path_ = std::make_unique<detail::PathData>(path);
   const bool stroke = width != 0;
-  if (width < 0 || !mask->toDevice_.IsInvertible()) return mask;
+  if (width < 0 || !mask->placement_.toDevice.IsInvertible()) return mask;
 
-  const cairo_matrix_t device = detail::ToCairo(mask->toDevice_);
+  const cairo_matrix_t device = detail::ToCairo(mask->placement_.toDevice);
   const double margin = stroke ? detail::StrokeMargin(width, nullptr) : 0;
-  const auto placed = detail::PlaceOnTarget(path, device, mask->target_, margin, stroke);
+  const auto placed = detail::PlaceOnTarget(path, device, mask->placement_.target, margin, stroke);
   const detail::PathData& drawn = placed.clipped ? *placed.clipped : path;
   const RectI& area = placed.area;
   if (area.IsEmpty()) return mask;
@@ -80,7 +76,7 @@ std::shared_ptr<CoverageMask> CoverageMask::Make(const DeviceContext& dc, const 
   // The offset moves device coordinates by whole pixels after the transform, as cairo rounds them.
   cairo_surface_set_device_offset(surface, -area.left, -area.top);
   const cairo_status_t status =
-      detail::DrawCoverage(surface, drawn, path.fillMode, device, mask->aliased_, stroke ? width : 0, nullptr);
+      detail::DrawCoverage(surface, drawn, path.fillMode, device, mask->placement_.aliased, stroke ? width : 0, nullptr);
   cairo_surface_set_device_offset(surface, 0, 0);
   if (status != CAIRO_STATUS_SUCCESS)
     throw GraphicsException(status == CAIRO_STATUS_NO_MEMORY ? ErrorCode::OutOfMemory : ErrorCode::Fail,
@@ -92,9 +88,7 @@ std::shared_ptr<CoverageMask> CoverageMask::Make(const DeviceContext& dc, const 
 }
 
 bool CoverageMask::MadeFor(const DeviceContext& dc) const {
-  const auto& target = dc.Target();
-  return target && target->PixelSize() == target_ && (dc.AntialiasMode() == AntialiasMode::Aliased) == aliased_ &&
-         ToDevice(dc) == toDevice_;
+  return placement_.Matches(dc);
 }
 
 bool CoverageMask::MadeFor(const DeviceContext& dc, const Geometry& geometry, float width) const {

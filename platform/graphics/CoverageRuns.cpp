@@ -20,8 +20,6 @@ namespace Platform::Graphics {
 
 namespace {
 
-Matrix3x2 ToDevice(const DeviceContext& dc) { return dc.Transform() * Matrix3x2::Scale(dc.DpiX() / 96, dc.DpiY() / 96); }
-
 // Where shapes are rasterised, kept zeroed between them: a thread draws shapes of similar
 // sizes one after another, and a fresh buffer for each would cost more than the shape.
 struct Scratch {
@@ -61,16 +59,14 @@ std::shared_ptr<const CoverageRuns> CoverageRuns::Make(const DeviceContext& dc, 
   const detail::PathData& path = geometry.Path();
   path.CheckFinite();
   auto runs = std::make_shared<CoverageRuns>(Key{});
-  runs->toDevice_ = ToDevice(dc);
-  runs->target_ = target->PixelSize();
-  runs->aliased_ = dc.AntialiasMode() == AntialiasMode::Aliased;
+  runs->placement_ = detail::CoveragePlacement::Of(dc);
   runs->width_ = width;
   const bool stroke = width != 0;
-  if (width < 0 || !runs->toDevice_.IsInvertible()) return runs;
+  if (width < 0 || !runs->placement_.toDevice.IsInvertible()) return runs;
 
-  const cairo_matrix_t device = detail::ToCairo(runs->toDevice_);
+  const cairo_matrix_t device = detail::ToCairo(runs->placement_.toDevice);
   const double margin = stroke ? detail::StrokeMargin(width, style) : 0;
-  const auto placed = detail::PlaceOnTarget(path, device, runs->target_, margin, stroke);
+  const auto placed = detail::PlaceOnTarget(path, device, runs->placement_.target, margin, stroke);
   const detail::PathData& drawn = placed.clipped ? *placed.clipped : path;
   const RectI& area = placed.area;
   if (area.IsEmpty()) return runs;
@@ -87,7 +83,7 @@ std::shared_ptr<const CoverageRuns> CoverageRuns::Make(const DeviceContext& dc, 
         cairo_image_surface_create_for_data(bytes, CAIRO_FORMAT_A8, width8, height8, stride));
     // The offset moves device coordinates by whole pixels after the transform, as cairo rounds them.
     cairo_surface_set_device_offset(surface.get(), -area.left, -area.top);
-    status = detail::DrawCoverage(surface.get(), drawn, path.fillMode, device, runs->aliased_, stroke ? width : 0, style);
+    status = detail::DrawCoverage(surface.get(), drawn, path.fillMode, device, runs->placement_.aliased, stroke ? width : 0, style);
   }
   // Read row by row into runs of whole and of partial coverage, leaving the scratch zeroed.
   scratch.runs.clear();
@@ -146,9 +142,7 @@ std::shared_ptr<const CoverageRuns> CoverageRuns::Make(const DeviceContext& dc, 
 }
 
 bool CoverageRuns::MadeFor(const DeviceContext& dc) const {
-  const auto& target = dc.Target();
-  return target && target->PixelSize() == target_ && (dc.AntialiasMode() == AntialiasMode::Aliased) == aliased_ &&
-         ToDevice(dc) == toDevice_;
+  return placement_.Matches(dc);
 }
 
 std::size_t CoverageRuns::Bytes() const {

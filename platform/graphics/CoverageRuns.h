@@ -6,6 +6,7 @@
 
 #include "platform/graphics/Matrix3x2.h"
 #include "platform/graphics/Types.h"
+#include "platform/graphics/detail/CoveragePlacement.h"
 
 namespace Platform::Graphics {
 
@@ -60,9 +61,7 @@ class CoverageRuns final {
   std::unique_ptr<std::byte[]> block_;
   std::size_t count_ = 0, bytes_ = 0;
   RectI pixels_;
-  Matrix3x2 toDevice_;
-  SizeU target_;
-  bool aliased_ = false;
+  detail::CoveragePlacement placement_;
   float width_ = 0;
 };
 

@@ -768,7 +768,8 @@ bool DeviceContext::FillCoverage(std::span<const CoverageFill> fills) {
   for (const CoverageFill& fill : fills) {
     if (!fill.coverage || !fill.brush) throw GraphicsException(ErrorCode::InvalidArgument, "A coverage or brush is missing");
     const CoverageRuns& c = *fill.coverage;
-    if (c.target_ != size || c.aliased_ != aliased || !(c.toDevice_ == toDevice)) return false;
+    const detail::CoveragePlacement& at = c.placement_;
+    if (at.target != size || at.aliased != aliased || !(at.toDevice == toDevice)) return false;
     if (c.count_ == 0) continue;
     if (!detail::Contains(whole, c.pixels_)) return false;
     drawn = drawn ? detail::Union(*drawn, c.pixels_) : c.pixels_;
@@ -832,7 +833,7 @@ bool DeviceContext::FillCoverage(std::span<const CoverageFill> fills) {
 void DeviceContext::FillCoverage(const CoverageMask& mask, const Brush& brush) {
   Run([&] {
     cairo_t* cr = Prepare();
-    if (mask.target_ != target_->PixelSize())
+    if (mask.placement_.target != target_->PixelSize())
       throw GraphicsException(ErrorCode::InvalidArgument, "The coverage was made for another target");
     if (!cr || !mask.alpha_) return;
     const Paint paint = detail::PaintOf(brush, target_.get());
