@@ -14,6 +14,7 @@
 #include "engine/core/KernelNode.h"
 #include "engine/core/XUImage.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/CoverageRuns.h"
 #include "platform/graphics/PathGeometry.h"
 #include "platform/graphics/SolidColorBrush.h"
 #include "platform/runtime/IDisposable.h"
@@ -48,6 +49,9 @@ struct TriangleCacheEntry {
   std::shared_ptr<Platform::Graphics::PathGeometry> geometry;
   Platform::Graphics::RectF bounds;  // of the geometry, for a quick test before the exact one
   std::array<Platform::Graphics::PointF, 3> corners{};
+  // What the fill and outline cover, kept while the geometry, the width and the device's
+  // transform and target stay the same, so a repaint does not rasterise again.
+  std::shared_ptr<const Platform::Graphics::CoverageRuns> fillCoverage, outlineCoverage;
 };
 
 // The parameters shared by the brushes that run a graph of the image-processing component or a

@@ -11,7 +11,9 @@
 #include "engine/core/detail/ColorOf.h"
 #include "engine/corvane/ImageWrappers.h"
 #include "engine/corvane/SessionWrapper.h"
+#include "platform/graphics/CoverageRuns.h"
 #include "platform/graphics/CustomEffect.h"
+#include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/EdgeDetectionEffect.h"
 #include "platform/graphics/GrayscaleEffect.h"
 #include "platform/graphics/PathGeometry.h"
@@ -97,6 +99,50 @@ bool LineMeetsTriangle(const std::vector<PointF>& line, const std::array<PointF,
     for (int e = 0; e < 3; ++e)
       if (SegmentsMeet(line[i], line[i + 1], t[std::size_t(e)], t[std::size_t((e + 1) % 3)])) return true;
   return false;
+}
+
+// Fills and outlines are laid through the coverage kept in their cache entry, made again when the
+// device's transform or target or the outline's width changed; where coverage cannot be laid the
+// platform draws them.
+const CoverageRuns& KeptFill(const DeviceContext& device, TriangleCacheEntry& entry) {
+  if (!entry.fillCoverage || !entry.fillCoverage->MadeFor(device))
+    entry.fillCoverage = CoverageRuns::Fill(device, *entry.geometry);
+  return *entry.fillCoverage;
+}
+
+const CoverageRuns* KeptOutline(const DeviceContext& device, TriangleCacheEntry& entry, const StrokeStyle& style) {
+  auto& kept = entry.outlineCoverage;
+  if (!kept || kept->Width() != entry.outlineWidth || !kept->MadeFor(device))
+    kept = CoverageRuns::Stroke(device, *entry.geometry, entry.outlineWidth, &style);
+  return kept.get();
+}
+
+void LayFill(DeviceContext& device, TriangleCacheEntry& entry, const SolidColorBrush& brush) {
+  if (!device.FillCoverage(KeptFill(device, entry), brush)) device.FillGeometry(*entry.geometry, brush);
+}
+
+void LayOutline(DeviceContext& device, TriangleCacheEntry& entry, const StrokeStyle& style) {
+  const CoverageRuns* kept = KeptOutline(device, entry, style);
+  if (!kept || !device.FillCoverage(*kept, *entry.outline))
+    device.DrawGeometry(*entry.geometry, *entry.outline, entry.outlineWidth, &style);
+}
+
+// Every triangle's fill and then its outline, in order, laid in one pass.
+void LayAll(DeviceContext& device, std::vector<TriangleCacheEntry>& triangles, const StrokeStyle& style) {
+  std::vector<DeviceContext::CoverageFill> fills;
+  fills.reserve(2 * triangles.size());
+  bool kept = true;
+  for (TriangleCacheEntry& entry : triangles) {
+    fills.push_back({&KeptFill(device, entry), entry.fill.get()});
+    const CoverageRuns* outline = KeptOutline(device, entry, style);
+    kept = kept && outline;
+    if (outline) fills.push_back({outline, entry.outline.get()});
+  }
+  if (kept && device.FillCoverage(fills)) return;
+  for (TriangleCacheEntry& entry : triangles) {
+    device.FillGeometry(*entry.geometry, *entry.fill);
+    device.DrawGeometry(*entry.geometry, *entry.outline, entry.outlineWidth, &style);
+  }
 }
 
 bool Overlaps(const RectF& a, const RectF& b) {
@@ -227,16 +273,23 @@ void TriangleBrush::Recompute(const std::shared_ptr<DrawingContext>& context) {
     auto geometry = TriangleGeometry(floats.data() + 6 * k);
     const std::uint8_t* rgb = state.colourBuffer.data() + 4 * k;
     auto fill = SolidColorBrush::Create(ColorF{rgb[1] / 255.0f, rgb[2] / 255.0f, rgb[3] / 255.0f, alpha});
-    if (triangles_ == Triangles::EachOverContent) device->BeginDraw();
-    device->FillGeometry(*geometry, *fill);
-    device->DrawGeometry(*geometry, *outline, width, style.get());
-    if (triangles_ == Triangles::EachOverContent) device->EndDraw();
     const RectF bounds = geometry->Bounds();
     const float* p = floats.data() + 6 * k;
-    state.triangles.push_back(TriangleCacheEntry{width, false, std::move(fill), outline, std::move(geometry), bounds,
-                                                 {PointF{p[0], p[1]}, PointF{p[2], p[3]}, PointF{p[4], p[5]}}});
+    TriangleCacheEntry entry{width, false, std::move(fill), outline, std::move(geometry), bounds,
+                             {PointF{p[0], p[1]}, PointF{p[2], p[3]}, PointF{p[4], p[5]}}, nullptr, nullptr};
+    if (triangles_ == Triangles::EachOverContent) {
+      device->BeginDraw();
+      LayFill(*device, entry, *entry.fill);
+      LayOutline(*device, entry, *style);
+      device->EndDraw();
+    }
+    state.triangles.push_back(std::move(entry));
   }
-  if (onTarget) device->EndDraw();
+  // All laid in one pass once cached, as a redraw lays them.
+  if (onTarget) {
+    LayAll(*device, state.triangles, *style);
+    device->EndDraw();
+  }
 }
 
 TriangleBrush::Look TriangleBrush::Looks() {
@@ -261,9 +314,8 @@ void TriangleBrush::Redraw(const std::shared_ptr<DrawingContext>& context) {
     entry.fill = std::move(fill);
     entry.outline = outline;
     entry.outlineWidth = width;
-    device.FillGeometry(*entry.geometry, *entry.fill);
-    device.DrawGeometry(*entry.geometry, *entry.outline, entry.outlineWidth, style.get());
   }
+  LayAll(device, state.triangles, *style);
   device.EndDraw();
 }
 
@@ -277,6 +329,8 @@ void TriangleBrush::Select(const std::shared_ptr<DrawingContext>& context) {
   // near need the platform's polygon clipping.
   std::optional<OutlineArea> area;
   if (circle) area.emplace(touches);
+  // The platform's side of the question, flattened once for all the triangles it is asked about.
+  std::optional<FilledArea> filled;
   // A hollow outline has no area: it hits what its flattened line crosses or touches.
   const std::vector<PointF> line = Flattened(touches);
   RectF reach{line.front().x, line.front().y, line.front().x, line.front().y};
@@ -291,7 +345,8 @@ void TriangleBrush::Select(const std::shared_ptr<DrawingContext>& context) {
     if (circle) {
       const OutlineArea::Verdict verdict = area->Classify(entry.corners);
       if (verdict != OutlineArea::Verdict::Unsure) return verdict == OutlineArea::Verdict::Meets;
-      return entry.geometry->CompareWithGeometry(*outlinePath) != GeometryRelation::Disjoint;
+      if (!filled) filled.emplace(*outlinePath);
+      return filled->Meets(*entry.geometry);
     }
     return LineMeetsTriangle(line, entry.corners);
   };
@@ -303,7 +358,7 @@ void TriangleBrush::Select(const std::shared_ptr<DrawingContext>& context) {
       TriangleCacheEntry& entry = state.triangles[k];
       if (!hits(entry)) continue;
       device.BeginDraw();
-      device.FillGeometry(*entry.geometry, *highlight);
+      LayFill(device, entry, *highlight);
       device.EndDraw();
       const auto index = static_cast<std::int32_t>(k);
       if (state.selection.empty() || state.selection.back() != index) {
@@ -324,9 +379,9 @@ void TriangleBrush::Select(const std::shared_ptr<DrawingContext>& context) {
       const PrimitiveBlend blend = device.PrimitiveBlend();
       device.BeginDraw();
       device.PrimitiveBlend(PrimitiveBlend::Copy);
-      device.FillGeometry(*entry.geometry, *entry.fill);
+      LayFill(device, entry, *entry.fill);
       device.PrimitiveBlend(blend);
-      device.DrawGeometry(*entry.geometry, *entry.outline, entry.outlineWidth, style.get());
+      LayOutline(device, entry, *style);
       device.EndDraw();
       entry.selected = false;
       state.selection.erase(state.selection.begin() + std::ptrdiff_t(i));
@@ -355,9 +410,8 @@ void TriangleBrush::Paint(const std::shared_ptr<DrawingContext>& context) {
       entry.fill->Color(colour);
       entry.outlineWidth = width;
     }
-    device.FillGeometry(*entry.geometry, *entry.fill);
-    device.DrawGeometry(*entry.geometry, *entry.outline, entry.outlineWidth, style.get());
   }
+  LayAll(device, state.triangles, *style);
   device.EndDraw();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/graphics/detail/DeviceClip.h"
 #include "platform/graphics/detail/PathData.h"
 #include "platform/graphics/detail/Rects.h"
+#include "platform/graphics/detail/Stroker.h"
 
 namespace Platform::Graphics {
 
@@ -28,31 +29,6 @@ bool Same(const detail::PathData& a, const detail::PathData& b) {
   return true;
 }
 
-Matrix3x2 ToDevice(const DeviceContext& dc) { return dc.Transform() * Matrix3x2::Scale(dc.DpiX() / 96, dc.DpiY() / 96); }
-
-// As the device context reckons a plain stroke's reach beyond its path (miter limit 10).
-double StrokeMargin(double width) { return width / 2 * 10 + 1; }
-
-// The target pixels that `box` (user space) grown by `margin` may touch, a pixel more for
-// antialiasing; the whole target when that cannot be told.
-RectI Reach(const RectF& box, double margin, const cairo_matrix_t& toDevice, SizeU target) {
-  const RectI whole{0, 0, static_cast<std::int32_t>(target.width), static_cast<std::int32_t>(target.height)};
-  double xs[4] = {box.left - margin, box.right + margin, box.left - margin, box.right + margin};
-  double ys[4] = {box.top - margin, box.top - margin, box.bottom + margin, box.bottom + margin};
-  for (int i = 0; i < 4; ++i) {
-    cairo_matrix_transform_point(&toDevice, &xs[i], &ys[i]);
-    if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) return whole;
-  }
-  const RectI reach{detail::ClampToInt(std::floor(*std::min_element(xs, xs + 4)) - 1),
-                    detail::ClampToInt(std::floor(*std::min_element(ys, ys + 4)) - 1),
-                    detail::ClampToInt(std::ceil(*std::max_element(xs, xs + 4)) + 1),
-                    detail::ClampToInt(std::ceil(*std::max_element(ys, ys + 4)) + 1)};
-  return detail::Intersect(reach, whole);
-}
-
-struct ContextDeleter {
-  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-};
 
 }  // namespace
 
@@ -78,26 +54,17 @@ std::shared_ptr<CoverageMask> CoverageMask::Make(const DeviceContext& dc, const 
   const detail::PathData& path = geometry.Path();
   path.CheckFinite();
   std::shared_ptr<CoverageMask> mask(new CoverageMask());
-  mask->toDevice_ = ToDevice(dc);
-  mask->target_ = target->PixelSize();
-  mask->aliased_ = dc.AntialiasMode() == AntialiasMode::Aliased;
+  mask->placement_ = detail::CoveragePlacement::Of(dc);
   mask->width_ = width;
   mask->path_ = std::make_unique<detail::PathData>(path);
   const bool stroke = width != 0;
-  if (width < 0 || !mask->toDevice_.IsInvertible()) return mask;
+  if (width < 0 || !mask->placement_.toDevice.IsInvertible()) return mask;
 
-  const cairo_matrix_t device = detail::ToCairo(mask->toDevice_);
-  const double targetWidth = mask->target_.width, targetHeight = mask->target_.height;
-  const double margin = stroke ? StrokeMargin(width) : 0;
-  const double scale = std::sqrt(std::max(device.xx * device.xx + device.yx * device.yx,
-                                          device.xy * device.xy + device.yy * device.yy));
-  const auto clipped = stroke ? detail::ClipStrokeToDevice(path, device, targetWidth, targetHeight, margin * scale, false)
-                              : detail::ClipFillToDevice(path, device, targetWidth, targetHeight);
-  const detail::PathData& drawn = clipped ? *clipped : path;
-  bool found = false;
-  const RectF box = drawn.ControlBounds(found);
-  if (!found) return mask;
-  const RectI area = Reach(box, margin, device, mask->target_);
+  const cairo_matrix_t device = detail::ToCairo(mask->placement_.toDevice);
+  const double margin = stroke ? detail::StrokeMargin(width, nullptr) : 0;
+  const auto placed = detail::PlaceOnTarget(path, device, mask->placement_.target, margin, stroke);
+  const detail::PathData& drawn = placed.clipped ? *placed.clipped : path;
+  const RectI& area = placed.area;
   if (area.IsEmpty()) return mask;
 
   BitmapProperties properties;
@@ -108,28 +75,8 @@ std::shared_ptr<CoverageMask> CoverageMask::Make(const DeviceContext& dc, const 
   cairo_surface_t* surface = detail::CairoSurface(*alpha);
   // The offset moves device coordinates by whole pixels after the transform, as cairo rounds them.
   cairo_surface_set_device_offset(surface, -area.left, -area.top);
-  cairo_status_t status;
-  {
-    std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface));
-    cairo_set_matrix(cr.get(), &device);
-    cairo_set_antialias(cr.get(), mask->aliased_ ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT);
-    cairo_set_source_rgba(cr.get(), 0, 0, 0, 1);
-    if (stroke) {
-      cairo_set_line_width(cr.get(), width);
-      cairo_set_line_cap(cr.get(), CAIRO_LINE_CAP_BUTT);
-      cairo_set_line_join(cr.get(), CAIRO_LINE_JOIN_MITER);
-      cairo_set_miter_limit(cr.get(), 10);
-      detail::AppendPath(cr.get(), drawn, false);
-      cairo_stroke(cr.get());
-    } else {
-      detail::AppendPath(cr.get(), drawn, true);
-      cairo_set_fill_rule(cr.get(),
-                          path.fillMode == FillMode::Winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-      cairo_fill(cr.get());
-    }
-    status = cairo_status(cr.get());
-  }
-  cairo_surface_flush(surface);
+  const cairo_status_t status =
+      detail::DrawCoverage(surface, drawn, path.fillMode, device, mask->placement_.aliased, stroke ? width : 0, nullptr);
   cairo_surface_set_device_offset(surface, 0, 0);
   if (status != CAIRO_STATUS_SUCCESS)
     throw GraphicsException(status == CAIRO_STATUS_NO_MEMORY ? ErrorCode::OutOfMemory : ErrorCode::Fail,
@@ -141,9 +88,7 @@ std::shared_ptr<CoverageMask> CoverageMask::Make(const DeviceContext& dc, const 
 }
 
 bool CoverageMask::MadeFor(const DeviceContext& dc) const {
-  const auto& target = dc.Target();
-  return target && target->PixelSize() == target_ && (dc.AntialiasMode() == AntialiasMode::Aliased) == aliased_ &&
-         ToDevice(dc) == toDevice_;
+  return placement_.Matches(dc);
 }
 
 bool CoverageMask::MadeFor(const DeviceContext& dc, const Geometry& geometry, float width) const {

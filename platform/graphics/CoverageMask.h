@@ -6,6 +6,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Matrix3x2.h"
 #include "platform/graphics/Types.h"
+#include "platform/graphics/detail/CoveragePlacement.h"
 
 namespace Platform::Graphics {
 
@@ -46,9 +47,7 @@ class CoverageMask final {
 
   std::shared_ptr<Bitmap> alpha_;  // A8, over `pixels_`; none when nothing is covered
   RectI pixels_;
-  Matrix3x2 toDevice_;
-  SizeU target_;
-  bool aliased_ = false;
+  detail::CoveragePlacement placement_;
   float width_ = 0;  // 0 for a fill
   std::unique_ptr<detail::PathData> path_;
 };

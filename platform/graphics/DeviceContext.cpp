@@ -9,6 +9,8 @@
 #include <numeric>
 
 #include "platform/graphics/CoverageMask.h"
+#include "platform/graphics/CoverageRuns.h"
+#include "platform/graphics/SolidColorBrush.h"
 #include "platform/graphics/GraphicsException.h"
 #include "platform/graphics/detail/Cairo.h"
 #include "platform/graphics/detail/DeviceClip.h"
@@ -74,14 +76,6 @@ RectF VisibleUserBox(cairo_t* cr, const Bitmap& target) {
           static_cast<float>(*std::max_element(ys, ys + 4))};
 }
 
-// How far a stroke reaches beyond its path's control points.
-double StrokeMargin(double width, const StrokeStyle* style) {
-  const bool miter = !style || style->Join() == LineJoin::Miter ||
-                     style->Join() == LineJoin::MiterOrBevel;
-  const double limit = style ? style->MiterLimit() : 10.0;
-  return width / 2 * std::max(miter ? limit : 1.0, std::numbers::sqrt2) + 1;
-}
-
 double PathLengthBound(const detail::PathData& path) {
   double total = 0;
   for (const detail::PathFigure& f : path.figures) {
@@ -117,33 +111,6 @@ double DeviceScale(cairo_t* cr) {
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
   return std::sqrt(std::max(m.xx * m.xx + m.yx * m.yx, m.xy * m.xy + m.yy * m.yy));
-}
-
-cairo_line_cap_t ToCairo(CapStyle cap) {
-  switch (cap) {
-    case CapStyle::Round: return CAIRO_LINE_CAP_ROUND;
-    case CapStyle::Square: return CAIRO_LINE_CAP_SQUARE;
-    case CapStyle::Flat:
-    case CapStyle::Triangle: break;
-  }
-  return CAIRO_LINE_CAP_BUTT;
-}
-
-void SetNativeStroke(cairo_t* cr, double width, const StrokeStyle* style, double pathLength) {
-  cairo_set_line_width(cr, width);
-  if (!style) {
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-    cairo_set_miter_limit(cr, 10);
-    cairo_set_dash(cr, nullptr, 0, 0);
-    return;
-  }
-  cairo_set_line_cap(cr, ToCairo(style->StartCap()));
-  cairo_set_line_join(cr, detail::ToCairo(style->Join()));
-  cairo_set_miter_limit(cr, style->MiterLimit());
-  const std::vector<double> dashes = detail::DashesInUserUnits(*style, width, pathLength);
-  cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()),
-                 dashes.empty() ? 0 : style->DashOffset() * width);
 }
 
 bool HasDashStarts(const detail::PathData& path) {
@@ -417,12 +384,12 @@ void DeviceContext::StrokePath(const detail::PathData& path, const Brush& brush,
     const double scale = DeviceScale(cr);
     const bool dashed = style && !style->Dashes().empty();
     const auto clipped = detail::ClipStrokeToDevice(path, DeviceMatrix(cr), target_->PixelSize().width,
-                                                    target_->PixelSize().height, StrokeMargin(width, style) * scale,
+                                                    target_->PixelSize().height, detail::StrokeMargin(width, style) * scale,
                                                     dashed);
     const detail::PathData& drawn = clipped ? *clipped : path;
     bool found = false;
     const RectF box = drawn.ControlBounds(found);
-    if (found) DrawsWithin(box, StrokeMargin(width, style));
+    if (found) DrawsWithin(box, detail::StrokeMargin(width, style));
     if (style && detail::DotsMergeIntoALine(*style, width, scale)) {
       static const std::shared_ptr<StrokeStyle> round = StrokeStyle::Create(
           {CapStyle::Round, CapStyle::Round, CapStyle::Round, LineJoin::Round});
@@ -439,7 +406,7 @@ void DeviceContext::Stroke(const detail::PathData& path, const Paint& paint, flo
   const bool native = detail::CairoStrokes(style);
   // Figures stroked one by one must not paint their overlaps twice: they go through coverage.
   if (native && paint.alpha >= 1 && !HasDashStarts(path)) {
-    SetNativeStroke(cr_, width, style, PathLengthBound(path));
+    detail::SetNativeStroke(cr_, width, style, PathLengthBound(path));
     cairo_set_source(cr_, paint.pattern.get());
     StrokeNatively(cr_, path);
     return;
@@ -449,7 +416,7 @@ void DeviceContext::Stroke(const detail::PathData& path, const Paint& paint, flo
   bool found = false;
   const RectF box = path.ControlBounds(found);
   if (!found) return;
-  const double margin = StrokeMargin(width, style);
+  const double margin = detail::StrokeMargin(width, style);
   cairo_save(cr_);
   cairo_new_path(cr_);
   ClipToUserBox(box.left - margin, box.top - margin, box.right + margin, box.bottom + margin);
@@ -457,7 +424,7 @@ void DeviceContext::Stroke(const detail::PathData& path, const Paint& paint, flo
   cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
   cairo_set_source_rgba(cr_, 0, 0, 0, 1);
   if (native) {
-    SetNativeStroke(cr_, width, style, PathLengthBound(path));
+    detail::SetNativeStroke(cr_, width, style, PathLengthBound(path));
     StrokeNatively(cr_, path);
   } else {
     detail::StrokeWithOwnCaps(cr_, path, width, *style, kDeviceTolerance / DeviceScale(cr_));
@@ -618,21 +585,69 @@ void DeviceContext::FillOpacityMask(const Bitmap& mask, const Brush& brush,
 
 namespace {
 
+constexpr std::uint32_t kRb = 0x00ff00ff;
+
+// Two channels (bits 0-7 and 16-23) times `by`, rounded with `half` added as cairo (0x7f) or
+// pixman (0x80) rounds.
+[[gnu::always_inline]] inline std::uint32_t Mul(std::uint32_t x, std::uint32_t by, std::uint32_t half) {
+  const std::uint32_t t = (x & kRb) * by + half;
+  return ((t + ((t >> 8) & kRb)) >> 8) & kRb;
+}
+
+// Two channels added, saturating.
+[[gnu::always_inline]] inline std::uint32_t Add(std::uint32_t x, std::uint32_t y) {
+  constexpr std::uint32_t kOne = 0x01000100;
+  std::uint32_t t = x + y;
+  t |= kOne - ((t >> 8) & kRb);
+  return t & kRb;
+}
+
 // cairo's own span fill of an opaque colour: each channel x·a + d·(255 − a), each product rounded
 // as it rounds it.
-std::uint32_t Lerp(std::uint32_t source, std::uint8_t a, std::uint32_t destination) {
-  constexpr std::uint32_t kRb = 0x00ff00ff, kHalf = 0x007f007f, kOne = 0x01000100;
-  const auto mul = [](std::uint32_t x, std::uint32_t by) {
-    const std::uint32_t t = (x & kRb) * by + kHalf;
-    return ((t + ((t >> 8) & kRb)) >> 8) & kRb;
-  };
-  const auto add = [](std::uint32_t x, std::uint32_t y) {
-    std::uint32_t t = x + y;
-    t |= kOne - ((t >> 8) & kRb);
-    return t & kRb;
-  };
+[[gnu::always_inline]] inline std::uint32_t Lerp(std::uint32_t source, std::uint8_t a, std::uint32_t destination) {
+  constexpr std::uint32_t kHalf = 0x007f007f;
   const std::uint8_t rest = static_cast<std::uint8_t>(255 - a);
-  return add(mul(source, a), mul(destination, rest)) | add(mul(source >> 8, a), mul(destination >> 8, rest)) << 8;
+  return Add(Mul(source, a, kHalf), Mul(destination, rest, kHalf)) |
+         Add(Mul(source >> 8, a, kHalf), Mul(destination >> 8, rest, kHalf)) << 8;
+}
+
+// Lerp with the four channels at once in 16-bit lanes of a `Spread` source: B, R, G, A from the
+// low lane up. The same bytes, fewer instructions for many pixels of one colour.
+constexpr std::uint64_t kLanes = 0x00ff00ff00ff00ffull;
+
+[[gnu::always_inline]] inline std::uint64_t Spread(std::uint32_t p) {
+  return (p & kRb) | (std::uint64_t{p & 0xff00ff00u} << 24);
+}
+
+[[gnu::always_inline]] inline std::uint64_t Mul4(std::uint64_t x, std::uint32_t by) {
+  const std::uint64_t t = x * by + 0x007f007f007f007full;
+  return ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
+}
+
+[[gnu::always_inline]] inline std::uint32_t Lerp4(std::uint64_t source, std::uint32_t a, std::uint32_t destination) {
+  std::uint64_t t = Mul4(source, a) + Mul4(Spread(destination), 255 - a);
+  t = (t | (0x0100010001000100ull - ((t >> 8) & kLanes))) & kLanes;
+  return static_cast<std::uint32_t>(t & kRb) | (static_cast<std::uint32_t>(t >> 24) & 0xff00ff00u);
+}
+
+// A translucent colour over a pixel through coverage `a`, as pixman lays it: the colour scaled by
+// the coverage, then over, each product rounded as it rounds it.
+[[gnu::always_inline]] inline std::uint32_t Over(std::uint32_t source, std::uint8_t a, std::uint32_t destination) {
+  constexpr std::uint32_t kHalf = 0x00800080;
+  const std::uint32_t scaled =
+      a == 0xff ? source : Mul(source, a, kHalf) | Mul(source >> 8, a, kHalf) << 8;
+  const std::uint8_t rest = static_cast<std::uint8_t>(255 - (scaled >> 24));
+  return Add(scaled & kRb, Mul(destination, rest, kHalf)) |
+         Add((scaled >> 8) & kRb, Mul(destination >> 8, rest, kHalf)) << 8;
+}
+
+// The premultiplied pixel cairo makes of a solid colour: each channel times alpha to 16 bits,
+// rounded, then cut to 8.
+std::uint32_t PixelOf(const ColorF& c, double opacity) {
+  const auto channel = [](float v) { return std::isnan(v) ? 0.0 : std::clamp(double{v}, 0.0, 1.0); };
+  const double a = std::clamp(channel(c.a) * opacity, 0.0, 1.0);
+  const auto cut = [](double v) { return static_cast<std::uint32_t>(static_cast<std::uint16_t>(v * 65535.0 + 0.5)) >> 8; };
+  return cut(a) << 24 | cut(channel(c.r) * a) << 16 | cut(channel(c.g) * a) << 8 | cut(channel(c.b) * a);
 }
 
 // The pixel cairo fills with for an opaque solid pattern; none for any other.
@@ -727,10 +742,98 @@ bool DeviceContext::LerpCoverage(const CoverageMask& mask, const Paint& paint) {
   return true;
 }
 
+bool DeviceContext::FillCoverage(const CoverageRuns& coverage, const SolidColorBrush& brush) {
+  const CoverageFill fill{&coverage, &brush};
+  return FillCoverage(std::span<const CoverageFill>(&fill, 1));
+}
+
+// Copy and opaque source-over take cairo's span fill; translucent source-over takes pixman's.
+bool DeviceContext::FillCoverage(std::span<const CoverageFill> fills) {
+  if (!drawing_) WrongState("Drawing outside BeginDraw and EndDraw");
+  if (!target_) throw GraphicsException(ErrorCode::NoTarget, "The device context has no target");
+  if (!layers_.empty() || !cr_) return false;
+  cairo_surface_t* surface = cairo_get_group_target(cr_);
+  double offsetX = 0, offsetY = 0, scaleX = 1, scaleY = 1;
+  cairo_surface_get_device_offset(surface, &offsetX, &offsetY);
+  cairo_surface_get_device_scale(surface, &scaleX, &scaleY);
+  if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32 || offsetX != 0 || offsetY != 0 ||
+      scaleX != 1 || scaleY != 1)
+    return false;
+  const Matrix3x2 toDevice = transform_ * Matrix3x2::Scale(dpiX_ / 96, dpiY_ / 96);
+  const SizeU size = target_->PixelSize();
+  const bool aliased = antialias_ == Graphics::AntialiasMode::Aliased;
+  const RectI whole{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+  std::optional<RectI> drawn;
+  for (const CoverageFill& fill : fills) {
+    if (!fill.coverage || !fill.brush) throw GraphicsException(ErrorCode::InvalidArgument, "A coverage or brush is missing");
+    const CoverageRuns& c = *fill.coverage;
+    const detail::CoveragePlacement& at = c.placement_;
+    if (at.target != size || at.aliased != aliased || !(at.toDevice == toDevice)) return false;
+    if (c.count_ == 0) continue;
+    if (!detail::Contains(whole, c.pixels_)) return false;
+    drawn = drawn ? detail::Union(*drawn, c.pixels_) : c.pixels_;
+  }
+  if (!drawn) return true;
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const std::ptrdiff_t stride = cairo_image_surface_get_stride(surface);
+  const auto start = [&](const CoverageRuns::Run& run) {
+    return reinterpret_cast<std::uint32_t*>(data + run.y * stride) + run.x;
+  };
+  // Each run starts a row of its own, mostly a cache line not yet read: ask for it some runs
+  // ahead, across the shapes. The shapes further ahead are asked for too: each one's object,
+  // then its block of runs.
+  constexpr std::size_t kAhead = 8, kObjectsAhead = 4, kBlocksAhead = 2;
+  std::size_t aheadFill = 0, aheadRun = 0;
+  const auto prefetch = [&] {
+    while (aheadFill < fills.size() && aheadRun >= fills[aheadFill].coverage->count_) {
+      ++aheadFill;
+      aheadRun = 0;
+    }
+    if (aheadFill < fills.size()) __builtin_prefetch(start(fills[aheadFill].coverage->Runs()[aheadRun++]), 1);
+  };
+  for (std::size_t i = 0; i < std::min(fills.size(), kBlocksAhead); ++i) __builtin_prefetch(fills[i].coverage->block_.get());
+  for (std::size_t i = 0; i < kAhead; ++i) prefetch();
+  for (std::size_t f = 0; f < fills.size(); ++f) {
+    if (f + kObjectsAhead < fills.size()) __builtin_prefetch(fills[f + kObjectsAhead].coverage);
+    if (f + kBlocksAhead < fills.size()) __builtin_prefetch(fills[f + kBlocksAhead].coverage->block_.get());
+    const CoverageRuns& coverage = *fills[f].coverage;
+    const SolidColorBrush& brush = *fills[f].brush;
+    const std::uint32_t pixel = PixelOf(brush.Color(), brush.Opacity());
+    const bool lerp = blend_ == Graphics::PrimitiveBlend::Copy || pixel >> 24 == 0xff;
+    const std::uint64_t spread = Spread(pixel);
+    const std::uint8_t* a = coverage.Coverage();
+    const CoverageRuns::Run* runs = coverage.Runs();
+    for (std::size_t r = 0; r < coverage.count_; ++r) {
+      const CoverageRuns::Run& run = runs[r];
+      prefetch();
+      std::uint32_t* row = start(run);
+      if (run.solid) {
+        if (lerp) {
+          std::fill_n(row, run.length, pixel);
+        } else {
+          for (std::uint32_t k = 0; k < run.length; ++k) row[k] = Over(pixel, 0xff, row[k]);
+        }
+        continue;
+      }
+      if (lerp) {
+        for (std::uint32_t k = 0; k < run.length; ++k) row[k] = Lerp4(spread, a[k], row[k]);
+      } else {
+        for (std::uint32_t k = 0; k < run.length; ++k) row[k] = Over(pixel, a[k], row[k]);
+      }
+      a += run.length;
+    }
+  }
+  cairo_surface_mark_dirty_rectangle(surface, drawn->left, drawn->top, drawn->Width(), drawn->Height());
+  detail::MarkDrawn(*target_, *drawn);
+  return true;
+}
+
 void DeviceContext::FillCoverage(const CoverageMask& mask, const Brush& brush) {
   Run([&] {
     cairo_t* cr = Prepare();
-    if (mask.target_ != target_->PixelSize())
+    if (mask.placement_.target != target_->PixelSize())
       throw GraphicsException(ErrorCode::InvalidArgument, "The coverage was made for another target");
     if (!cr || !mask.alpha_) return;
     const Paint paint = detail::PaintOf(brush, target_.get());

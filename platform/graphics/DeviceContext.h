@@ -20,6 +20,8 @@ typedef struct _cairo_pattern cairo_pattern_t;
 namespace Platform::Graphics {
 
 class CoverageMask;
+class CoverageRuns;
+class SolidColorBrush;
 namespace detail {
 struct PathData;
 struct Paint;
@@ -110,6 +112,18 @@ class DeviceContext final : public Runtime::Object {
   // each pixel as FillGeometry or DrawGeometry gives it, unclipped. The brush keeps the
   // transform in force; the mask must have been made for a target of this size.
   void FillCoverage(const CoverageMask& mask, const Brush& brush);
+  // Lays `brush` through `coverage` under the primitive blend, each pixel as FillGeometry or
+  // DrawGeometry with it gives it, without rasterising. False, with nothing drawn, where it
+  // cannot: a layer or clip is open, or the coverage was made for another target size,
+  // transform, DPI or antialias mode; draw the geometry then.
+  bool FillCoverage(const CoverageRuns& coverage, const SolidColorBrush& brush);
+  // The same for many in order, in one pass: all laid, or none when one cannot be. Each needs
+  // its coverage and brush.
+  struct CoverageFill {
+    const CoverageRuns* coverage;
+    const SolidColorBrush* brush;
+  };
+  bool FillCoverage(std::span<const CoverageFill> fills);
 
   // Until the matching PopLayer, drawing is clipped to the filled area of `mask` (none: no clip),
   // placed by the transform in force now. Below opacity 1 the drawing gathers in a layer of its

@@ -117,4 +117,9 @@ GeometryRelation Geometry::CompareWithGeometry(const Geometry& other,
                         Tolerance(flatteningTolerance));
 }
 
+FilledArea::FilledArea(const Geometry& geometry, float flatteningTolerance)
+    : area_(detail::PrepareArea(geometry.Path(), Tolerance(flatteningTolerance))) {}
+
+bool FilledArea::Meets(const Geometry& other) const { return detail::Meets(other.Path(), *area_); }
+
 }  // namespace Platform::Graphics

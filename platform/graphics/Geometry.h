@@ -11,6 +11,7 @@ namespace Platform::Graphics {
 
 namespace detail {
 struct PathData;
+struct PreparedArea;
 }
 
 // How this geometry's filled area lies against another's.
@@ -64,6 +65,18 @@ class Geometry : public Runtime::Object {
   explicit Geometry(detail::PathData path);
 
   std::unique_ptr<detail::PathData> path_;
+};
+
+// A geometry's filled area flattened once, to be compared with many others: Meets(other) answers
+// other.CompareWithGeometry(geometry, identity, tolerance) != Disjoint without flattening and
+// measuring this one again for each.
+class FilledArea final {
+ public:
+  explicit FilledArea(const Geometry& geometry, float flatteningTolerance = DefaultFlatteningTolerance);
+  bool Meets(const Geometry& other) const;
+
+ private:
+  std::shared_ptr<const detail::PreparedArea> area_;
 };
 
 }  // namespace Platform::Graphics

@@ -281,6 +281,61 @@ TEST_F(LowPolyTest, PaintingKeepsSelectedColoursWithTheEffectAlpha) {
   EXPECT_EQ(info->Internal().triangles[b].fill->Color().a, other.a);
 }
 
+// The brush lays kept coverage; every render must still be what drawing each cached triangle's
+// fill and outline through the platform gives over the same start, whatever changed in between.
+TEST_F(LowPolyTest, EveryRenderIsTheCachedTrianglesDrawnThroughThePlatform) {
+  using namespace Platform::Graphics;
+  StrokeStyleProperties round;
+  round.startCap = round.endCap = round.dashCap = CapStyle::Round;
+  round.lineJoin = LineJoin::Round;
+  round.miterLimit = 1;
+  const auto style = StrokeStyle::Create(round);
+  const auto throughThePlatform = [&](const std::vector<std::uint8_t>& start, const Matrix3x2& transform) {
+    auto target = Bitmap::Create({W, H});
+    std::copy(start.begin(), start.end(), target->Bits());
+    target->MarkDirty();
+    auto device = DeviceContext::Create();
+    device->Target(target);
+    device->BeginDraw();
+    device->Transform(transform);
+    for (const TriangleCacheEntry& entry : info->Internal().triangles) {
+      device->FillGeometry(*entry.geometry, *entry.fill);
+      device->DrawGeometry(*entry.geometry, *entry.outline, entry.outlineWidth, style.get());
+    }
+    device->EndDraw();
+    return std::vector<std::uint8_t>(target->Bits(), target->Bits() + target->Stride() * H);
+  };
+  const std::vector<std::uint8_t> cleared(canvas->Stride() * H, 0);
+  EXPECT_EQ(Draw(), 1);
+  EXPECT_EQ(Pixels(), throughThePlatform(cleared, Matrix3x2::Identity())) << "recompute";
+
+  // Painted after a selection: the selected triangle's outline widens and every fill is translucent.
+  const auto [a, b] = this->TwoTriangles();
+  SelectAround(a);
+  brush->isSelecting(false);
+  info->FillChanged(true);
+  info->FillColor(Color::FromArgb(255, 200, 120, 30));
+  info->StrokeThickness(3);
+  info->EffectAlpha(0.6f);
+  auto before = Pixels();
+  EXPECT_EQ(Draw(), 1);
+  EXPECT_EQ(info->Internal().triangles[a].outlineWidth, 3);
+  EXPECT_EQ(Pixels(), throughThePlatform(before, Matrix3x2::Identity())) << "paint";
+
+  // The device zoomed and moved by a fraction: what was kept for the old placement is not used.
+  const Matrix3x2 zoom = Matrix3x2::Scale(1.3f, 1.3f) * Matrix3x2::Translation(-7.4f, -3.15f);
+  context->Device().Transform(zoom);
+  before = Pixels();
+  EXPECT_EQ(Draw(), 1);
+  EXPECT_EQ(Pixels(), throughThePlatform(before, zoom)) << "zoomed paint";
+  context->Device().Transform(Matrix3x2::Identity());
+  info->IsDrawMode(false);
+  info->LetUpdate(false);
+  before = Pixels();
+  EXPECT_EQ(Draw(), 1);
+  EXPECT_EQ(Pixels(), throughThePlatform(before, Matrix3x2::Identity())) << "redraw";
+}
+
 // A picture that loads on request: nothing drawn until it arrives.
 TEST_F(LowPolyTest, APictureLoadedOnRequestIsWaitedFor) {
   auto picture = std::make_shared<XUImage>();

@@ -8,6 +8,7 @@
 #include "platform/graphics/LinearGradientBrush.h"
 #include "platform/graphics/RadialGradientBrush.h"
 #include "platform/graphics/SolidColorBrush.h"
+#include "platform/graphics/detail/Stroker.h"
 
 namespace Platform::Graphics::detail {
 namespace {
@@ -143,6 +144,27 @@ void AppendPath(cairo_t* cr, const PathData& path, bool forFill) {
     }
     if (f.closed) cairo_close_path(cr);
   }
+}
+
+cairo_status_t DrawCoverage(cairo_surface_t* surface, const PathData& path, FillMode fillMode,
+                            const cairo_matrix_t& toDevice, bool aliased, double width, const StrokeStyle* style) {
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_matrix(cr, &toDevice);
+  cairo_set_antialias(cr, aliased ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT);
+  cairo_set_source_rgba(cr, 0, 0, 0, 1);
+  if (width != 0) {
+    SetNativeStroke(cr, width, style, 0);
+    AppendPath(cr, path, false);
+    cairo_stroke(cr);
+  } else {
+    AppendPath(cr, path, true);
+    cairo_set_fill_rule(cr, fillMode == FillMode::Winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_fill(cr);
+  }
+  const cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  return status;
 }
 
 }  // namespace Platform::Graphics::detail

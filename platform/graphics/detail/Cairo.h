@@ -7,6 +7,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Matrix3x2.h"
+#include "platform/graphics/StrokeStyle.h"
 #include "platform/graphics/detail/PathData.h"
 
 namespace Platform::Graphics::detail {
@@ -40,5 +41,10 @@ void CheckDrawable(const Bitmap& bitmap, const Bitmap* target);
 
 // Filling leaves hollow figures out; stroking takes every figure. The points must be finite.
 void AppendPath(cairo_t* cr, const PathData& path, bool forFill);
+
+// Draws the coverage of `path` filled (width 0, by `fillMode`) or stroked with `style` (none:
+// flat caps, miter joins, solid), opaque, into `surface` under `toDevice`; cairo's status after.
+cairo_status_t DrawCoverage(cairo_surface_t* surface, const PathData& path, FillMode fillMode,
+                            const cairo_matrix_t& toDevice, bool aliased, double width, const StrokeStyle* style);
 
 }  // namespace Platform::Graphics::detail

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/graphics/detail/Rects.h"
+
 namespace Platform::Graphics::detail {
 namespace {
 
@@ -359,6 +361,33 @@ std::optional<PathData> ClipStrokeToDevice(const PathData& path, const cairo_mat
     }
   }
   return ToUser(runs, toDevice, path.fillMode);
+}
+
+RectI Reach(const RectF& box, double margin, const cairo_matrix_t& toDevice, SizeU target) {
+  const RectI whole{0, 0, static_cast<std::int32_t>(target.width), static_cast<std::int32_t>(target.height)};
+  double xs[4] = {box.left - margin, box.right + margin, box.left - margin, box.right + margin};
+  double ys[4] = {box.top - margin, box.top - margin, box.bottom + margin, box.bottom + margin};
+  for (int i = 0; i < 4; ++i) {
+    cairo_matrix_transform_point(&toDevice, &xs[i], &ys[i]);
+    if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) return whole;
+  }
+  const RectI reach{ClampToInt(std::floor(*std::min_element(xs, xs + 4)) - 1),
+                    ClampToInt(std::floor(*std::min_element(ys, ys + 4)) - 1),
+                    ClampToInt(std::ceil(*std::max_element(xs, xs + 4)) + 1),
+                    ClampToInt(std::ceil(*std::max_element(ys, ys + 4)) + 1)};
+  return Intersect(reach, whole);
+}
+
+PlacedShape PlaceOnTarget(const PathData& path, const cairo_matrix_t& toDevice, SizeU size, double margin, bool stroke) {
+  const double scale = std::sqrt(std::max(toDevice.xx * toDevice.xx + toDevice.yx * toDevice.yx,
+                                          toDevice.xy * toDevice.xy + toDevice.yy * toDevice.yy));
+  PlacedShape shape;
+  shape.clipped = stroke ? ClipStrokeToDevice(path, toDevice, size.width, size.height, margin * scale, false)
+                         : ClipFillToDevice(path, toDevice, size.width, size.height);
+  bool found = false;
+  const RectF box = (shape.clipped ? *shape.clipped : path).ControlBounds(found);
+  if (found) shape.area = Reach(box, margin, toDevice, size);
+  return shape;
 }
 
 }  // namespace Platform::Graphics::detail

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "platform/graphics/Types.h"
 #include "platform/graphics/detail/PathData.h"
 
 namespace Platform::Graphics::detail {
@@ -24,5 +25,18 @@ std::optional<PathData> ClipFillToDevice(const PathData& path, const cairo_matri
 // from it starts, so that dashes keep their phase across the cut.
 std::optional<PathData> ClipStrokeToDevice(const PathData& path, const cairo_matrix_t& toDevice, double width,
                                            double height, double margin, bool dashed);
+
+// The target pixels that `box` (user space) grown by `margin` may touch, a pixel more for
+// antialiasing; the whole target when that cannot be told.
+RectI Reach(const RectF& box, double margin, const cairo_matrix_t& toDevice, SizeU target);
+
+// A fill (margin 0), or a stroke reaching `margin` user units beyond its path, as drawn on a
+// target of `size`: the path after the clipping above (none: the path itself) and the target
+// pixels it may touch (empty: none).
+struct PlacedShape {
+  std::optional<PathData> clipped;
+  RectI area;
+};
+PlacedShape PlaceOnTarget(const PathData& path, const cairo_matrix_t& toDevice, SizeU size, double margin, bool stroke);
 
 }  // namespace Platform::Graphics::detail

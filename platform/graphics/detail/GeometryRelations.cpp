@@ -52,14 +52,45 @@ double Area(ClipperLib::ClipType operation, const Operand& subject, const Operan
   return std::abs(area);
 }
 
+// Areas below half a tolerance square are flattening noise, not overlap.
+double Negligible(float tolerance) { return 0.5 * (tolerance * kScale) * (tolerance * kScale); }
+
 }  // namespace
+
+struct PreparedArea {
+  Operand polygons;
+  float tolerance = 0;
+  bool empty = true;
+};
+
+std::shared_ptr<const PreparedArea> PrepareArea(const PathData& path, float tolerance) {
+  auto area = std::make_shared<PreparedArea>();
+  area->polygons = {Polygons(path, tolerance), FillType(path.fillMode)};
+  area->tolerance = tolerance;
+  try {
+    area->empty = Area(ClipperLib::ctUnion, area->polygons, {{}, ClipperLib::pftEvenOdd}) <= Negligible(tolerance);
+  } catch (const ClipperLib::clipperException& e) {
+    throw GraphicsException(ErrorCode::InvalidArgument, e.what());
+  }
+  return area;
+}
+
+bool Meets(const PathData& first, const PreparedArea& second) {
+  const Operand a{Polygons(first, second.tolerance), FillType(first.fillMode)};
+  const double negligible = Negligible(second.tolerance);
+  try {
+    return !(Area(ClipperLib::ctUnion, a, {{}, ClipperLib::pftEvenOdd}) <= negligible || second.empty ||
+             Area(ClipperLib::ctIntersection, a, second.polygons) <= negligible);
+  } catch (const ClipperLib::clipperException& e) {
+    throw GraphicsException(ErrorCode::InvalidArgument, e.what());
+  }
+}
 
 GeometryRelation Relate(const PathData& first, const PathData& second, float tolerance) {
   const Operand a{Polygons(first, tolerance), FillType(first.fillMode)};
   const Operand b{Polygons(second, tolerance), FillType(second.fillMode)};
   const Operand none{{}, ClipperLib::pftEvenOdd};
-  // Areas below half a tolerance square are flattening noise, not overlap.
-  const double negligible = 0.5 * (tolerance * kScale) * (tolerance * kScale);
+  const double negligible = Negligible(tolerance);
   try {
     if (Area(ClipperLib::ctUnion, a, none) <= negligible ||
         Area(ClipperLib::ctUnion, b, none) <= negligible ||

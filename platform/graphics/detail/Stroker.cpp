@@ -230,6 +230,44 @@ cairo_line_join_t ToCairo(LineJoin join) {
   return CAIRO_LINE_JOIN_MITER;
 }
 
+double StrokeMargin(double width, const StrokeStyle* style) {
+  const bool miter = !style || style->Join() == LineJoin::Miter ||
+                     style->Join() == LineJoin::MiterOrBevel;
+  const double limit = style ? style->MiterLimit() : 10.0;
+  return width / 2 * std::max(miter ? limit : 1.0, std::numbers::sqrt2) + 1;
+}
+
+namespace {
+
+cairo_line_cap_t ToCairo(CapStyle cap) {
+  switch (cap) {
+    case CapStyle::Round: return CAIRO_LINE_CAP_ROUND;
+    case CapStyle::Square: return CAIRO_LINE_CAP_SQUARE;
+    case CapStyle::Flat:
+    case CapStyle::Triangle: break;
+  }
+  return CAIRO_LINE_CAP_BUTT;
+}
+
+}  // namespace
+
+void SetNativeStroke(cairo_t* cr, double width, const StrokeStyle* style, double pathLength) {
+  cairo_set_line_width(cr, width);
+  if (!style) {
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    cairo_set_miter_limit(cr, 10);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    return;
+  }
+  cairo_set_line_cap(cr, ToCairo(style->StartCap()));
+  cairo_set_line_join(cr, ToCairo(style->Join()));
+  cairo_set_miter_limit(cr, style->MiterLimit());
+  const std::vector<double> dashes = DashesInUserUnits(*style, width, pathLength);
+  cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()),
+                 dashes.empty() ? 0 : style->DashOffset() * width);
+}
+
 bool CairoStrokes(const StrokeStyle* style) {
   if (!style) return true;
   const CapStyle cap = style->StartCap();

@@ -13,6 +13,13 @@ inline constexpr double kMaximumDashes = 1 << 20;
 
 cairo_line_join_t ToCairo(LineJoin join);
 
+// How far a stroke reaches beyond its path's control points, a pixel of antialiasing included.
+double StrokeMargin(double width, const StrokeStyle* style);
+
+// Sets cairo's width, caps, join, miter limit and dashes for the style (none: flat caps, miter
+// joins at limit 10, solid) over a path about `pathLength` long.
+void SetNativeStroke(cairo_t* cr, double width, const StrokeStyle* style, double pathLength);
+
 // Whether cairo's own stroker draws this style exactly: one cap for every end, none of them a
 // triangle.
 bool CairoStrokes(const StrokeStyle* style);

@@ -199,6 +199,62 @@ TEST(GeometryTest, RelationsBetweenFilledAreas) {
   }
 }
 
+// Prepared once, the area answers each comparison as CompareWithGeometry does, Disjoint or not.
+TEST(GeometryTest, AFilledAreaMeetsWhatCompareWithGeometryFindsNotDisjoint) {
+  const auto rect = [](RectF r) { return RectangleGeometry::Create(r); };
+  const auto triangle = [](PointF a, PointF b, PointF c) {
+    return Path([&](GeometrySink& s) {
+      s.BeginFigure(a, FigureBegin::Filled);
+      s.AddLine(b);
+      s.AddLine(c);
+      s.EndFigure(FigureEnd::Open);
+    });
+  };
+  // A loop that crosses itself, filled even-odd, as a selection outline may.
+  const auto loop = Path([](GeometrySink& s) {
+    s.BeginFigure({0, 0}, FigureBegin::Filled);
+    s.AddBezier({{120, -40}, {120, 140}, {0, 100}});
+    s.AddBezier({{-60, 60}, {160, 20}, {60, -20}});
+    s.EndFigure(FigureEnd::Open);
+  });
+  const auto hollow = Path([](GeometrySink& s) {
+    s.BeginFigure({0, 0}, FigureBegin::Hollow);
+    s.AddLines(std::vector<PointF>{{100, 0}, {100, 100}});
+    s.EndFigure(FigureEnd::Closed);
+  });
+  const std::shared_ptr<const Geometry> areas[] = {rect({0, 0, 100, 100}), Ring(FillMode::Alternate),
+                                                   Ring(FillMode::Winding), loop, hollow,
+                                                   EllipseGeometry::Create({{50, 50}, 0.2f, 0.2f})};
+  const std::shared_ptr<const Geometry> others[] = {
+      rect({200, 0, 300, 100}),                          // far
+      rect({100, 0, 200, 100}),                          // along an edge
+      rect({40, 40, 60, 60}),                            // in a hole
+      rect({99.9f, 10, 101, 90}),                        // a sliver across an edge
+      rect({99.9999f, 10, 101, 90}),                     // overlapping by less than noise
+      triangle({10, 10}, {30, 12}, {15, 35}),            // inside
+      triangle({-50, -50}, {150, -50}, {50, 150}),        // around
+      triangle({90, 50}, {130, 40}, {120, 80}),          // across
+      triangle({50, 50}, {50.1f, 50}, {50, 50.1f}),      // a speck
+      hollow,
+  };
+  for (std::size_t i = 0; i < std::size(areas); ++i) {
+    const FilledArea area(*areas[i]);
+    for (std::size_t j = 0; j < std::size(others); ++j) {
+      EXPECT_EQ(area.Meets(*others[j]), others[j]->CompareWithGeometry(*areas[i]) != GeometryRelation::Disjoint)
+          << "area " << i << ", other " << j;
+    }
+  }
+  EXPECT_TRUE(FilledArea(*areas[0]).Meets(*others[3]));
+  EXPECT_FALSE(FilledArea(*areas[0]).Meets(*others[4]));
+  EXPECT_FALSE(FilledArea(*areas[1]).Meets(*others[2]));
+  EXPECT_TRUE(FilledArea(*areas[2]).Meets(*others[2]));
+  // Too large to compare: refused when prepared, as the comparison refuses it.
+  EXPECT_EQ(CodeOf([&] { FilledArea(*rect({0, 0, 1e30f, 1e30f})); }), CodeOf([&] {
+              others[0]->CompareWithGeometry(*rect({0, 0, 1e30f, 1e30f}));
+            }));
+  EXPECT_NE(CodeOf([&] { FilledArea(*rect({0, 0, 1e30f, 1e30f})); }), 0);
+}
+
 TEST(GeometryTest, HollowFiguresHaveNoAreaOrBounds) {
   const auto hollow = Path([](GeometrySink& s) {
     s.BeginFigure({0, 0}, FigureBegin::Hollow);
