@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EffectPictures.h"
+#include "platform/graphics/CompositeEffect.h"
 #include "platform/graphics/GaussianBlurEffect.h"
 #include "platform/graphics/ShadowEffect.h"
 #include "platform/graphics/detail/BlurKernels.h"
@@ -121,6 +122,44 @@ INSTANTIATE_TEST_SUITE_P(EffectPartTest, PartsAtEveryLevel, ::testing::ValuesIn(
 TEST_P(PartsAtEveryLevel, BlursAndShadowsOverAPartEqualTheWhole) { ExpectPartsEqualWhole({}); }
 
 TEST_P(PartsAtEveryLevel, BlursAndShadowsOverAPartEqualTheWholeAtAnotherDpi) { ExpectPartsEqualWhole({1.5f, 1.25f}); }
+
+// The way a damaged region reaches a shadow: a kept composite redone where its other input
+// changed asks the shadow, which keeps no output of its own the first time, for that part alone.
+// The redone composite must equal one computed anew.
+TEST(EffectPartTest, AKeptCompositeRedoneOverAShadowEqualsOneComputedAnew) {
+  const auto picture = Shapes();
+  const auto build = [&](const std::shared_ptr<Bitmap>& top) {
+    auto shadow = On<ShadowEffect>(picture);
+    shadow->BlurStandardDeviation(7.5f);
+    shadow->Color({0.1f, 0, 0.25f, 1});
+    shadow->CachesFirstOutput(false);
+    auto composite = CompositeEffect::Create();
+    composite->SetInput(0, shadow);
+    composite->SetInput(1, top);
+    return composite;
+  };
+  const auto top = BitmapOf(150, std::vector<Bgra>(150 * 110));
+  const auto kept = build(top);
+  Whole(*kept);
+  for (const RectI& damage : {RectI{23, 47, 91, 96}, RectI{93, 62, 137, 96}, RectI{31, 5, 33, 108}, RectI{0, 0, 1, 1}}) {
+    for (std::int32_t y = damage.top; y < damage.bottom; ++y) {
+      std::uint8_t* row = top->Bits() + std::size_t{top->Stride()} * static_cast<std::size_t>(y);
+      for (std::int32_t x = damage.left; x < damage.right; ++x) {
+        const std::uint8_t a = static_cast<std::uint8_t>(x % 3 ? 0 : 90);
+        row[4 * x] = row[4 * x + 1] = row[4 * x + 2] = a / 2;
+        row[4 * x + 3] = a;
+      }
+    }
+    top->MarkDirty(damage);
+    const auto fresh = build(BitmapOf(150, std::vector<Bgra>(150 * 110)));
+    fresh->SetInput(1, Bitmap::Create(top->PixelSize(), std::span<const std::uint8_t>(top->Bits(), std::size_t{top->Stride()} * 110),
+                                      top->Stride()));
+    const PixelRegion redone = Whole(*kept), anew = Whole(*fresh);
+    ASSERT_EQ(redone.rect, anew.rect);
+    EXPECT_EQ(MaxDifference(redone, anew, anew.rect), 0)
+        << "damage (" << damage.left << "," << damage.top << ")-(" << damage.right << "," << damage.bottom << ")";
+  }
+}
 
 // The kernel itself, one channel as a shadow uses it: a line's recursion starts where the
 // input starts, whichever part of the output is asked.
