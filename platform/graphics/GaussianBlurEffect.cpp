@@ -23,10 +23,9 @@ RectI GaussianBlurEffect::OutputRect(std::span<const RectI> inputs, const Effect
                          detail::GaussianReach(sigma_ * scale.y));
 }
 
-RectI GaussianBlurEffect::InputRect(std::size_t, const RectI& output, const RectI&,
-                                    const EffectScale& scale) const {
-  return detail::Inflate(output, detail::GaussianWindow(sigma_ * scale.x),
-                         detail::GaussianWindow(sigma_ * scale.y));
+// All of it: each line's recursion runs from the input's edge, so that a part equals the whole.
+RectI GaussianBlurEffect::InputRect(std::size_t, const RectI&, const RectI& inputBounds, const EffectScale&) const {
+  return inputBounds;
 }
 
 void GaussianBlurEffect::Render(std::span<const PixelRegion> inputs, Bitmap& output, const RectI& rect,
@@ -38,7 +37,8 @@ void GaussianBlurEffect::Render(std::span<const PixelRegion> inputs, Bitmap& out
   detail::GaussianBlur(plane, {output.Bits(), output.Stride(), rect}, 4, sigma_ * scale.x,
                        sigma_ * scale.y,
                        border_ == Graphics::BorderMode::Hard ? detail::BlurEdges::Clamp
-                                                             : detail::BlurEdges::Transparent);
+                                                             : detail::BlurEdges::Transparent,
+                       detail::BlurLines::Whole);
 }
 
 void BlurAlpha(const Bitmap& source, float sigma, BorderMode border, Bitmap& destination,
@@ -61,12 +61,13 @@ void BlurAlpha(const Bitmap& source, float sigma, BorderMode border, Bitmap& des
                       static_cast<std::size_t>(left);
   const float sx = deviation * source.DpiX() / 96, sy = deviation * source.DpiY() / 96;
   detail::GaussianBlur(from.width && from.height ? in : detail::Plane{}, {out, destination.Stride(), rect}, 1, sx, sy,
-                       border == BorderMode::Hard ? detail::BlurEdges::Clamp : detail::BlurEdges::Transparent);
+                       border == BorderMode::Hard ? detail::BlurEdges::Clamp : detail::BlurEdges::Transparent,
+                       detail::BlurLines::Windowed);
   destination.MarkDirty();
 }
 
-// Not carried through: the filter's rows run from where the asked part starts, so a part
-// redone alone can differ in its last bit from the same part of the whole.
+// Not carried through: the recursion carries every input pixel along its whole row and column,
+// so a change anywhere may move the last bit of any output pixel.
 std::optional<RectI> GaussianBlurEffect::OutputChange(std::size_t, const RectI&, const RectI&, const EffectScale&) const {
   return std::nullopt;
 }

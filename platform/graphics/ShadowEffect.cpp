@@ -31,9 +31,9 @@ RectI ShadowEffect::OutputRect(std::span<const RectI> inputs, const EffectScale&
                          detail::GaussianReach(sigma_ * scale.y));
 }
 
-RectI ShadowEffect::InputRect(std::size_t, const RectI& output, const RectI&, const EffectScale& scale) const {
-  return detail::Inflate(output, detail::GaussianWindow(sigma_ * scale.x),
-                         detail::GaussianWindow(sigma_ * scale.y));
+// All of it: the blur's recursion runs from the input's edge, so that a part equals the whole.
+RectI ShadowEffect::InputRect(std::size_t, const RectI&, const RectI& inputBounds, const EffectScale&) const {
+  return inputBounds;
 }
 
 void ShadowEffect::Render(std::span<const PixelRegion> inputs, Bitmap& output, const RectI& rect,
@@ -53,7 +53,8 @@ void ShadowEffect::Render(std::span<const PixelRegion> inputs, Bitmap& output, c
   }
   const auto& shade = *shade_;
   const PixelRegion& in = inputs[0];
-  const RectI source = detail::Intersect(in.rect, InputRect(0, rect, {}, scale));
+  // The whole input, never a window of it: a window's edge would start the recursion elsewhere.
+  const RectI source = in.IsEmpty() ? RectI{} : in.rect;
   std::vector<std::uint8_t> alpha(std::size_t(source.Width()) * source.Height());
   for (std::int32_t y = source.top; y < source.bottom; ++y) {
     const std::uint8_t* p = in.At(source.left, y);
@@ -63,7 +64,7 @@ void ShadowEffect::Render(std::span<const PixelRegion> inputs, Bitmap& output, c
   std::vector<std::uint8_t> blurred(std::size_t(rect.Width()) * rect.Height());
   detail::GaussianBlur({alpha.data(), std::size_t(source.Width()), source},
                        {blurred.data(), std::size_t(rect.Width()), rect}, 1, sigma_ * scale.x,
-                       sigma_ * scale.y, detail::BlurEdges::Transparent);
+                       sigma_ * scale.y, detail::BlurEdges::Transparent, detail::BlurLines::Whole);
   RenderThreads::For(rect.top, rect.bottom, 16, [&](std::int32_t y0, std::int32_t y1) {
     for (std::int32_t y = y0; y < y1; ++y) {
       const std::uint8_t* src = blurred.data() + std::size_t(y - rect.top) * rect.Width();
@@ -73,8 +74,8 @@ void ShadowEffect::Render(std::span<const PixelRegion> inputs, Bitmap& output, c
   });
 }
 
-// Not carried through: the filter's rows run from where the asked part starts, so a part
-// redone alone can differ in its last bit from the same part of the whole.
+// Not carried through: the recursion carries every input pixel along its whole row and column,
+// so a change anywhere may move the last bit of any output pixel.
 std::optional<RectI> ShadowEffect::OutputChange(std::size_t, const RectI&, const RectI&, const EffectScale&) const {
   return std::nullopt;
 }

@@ -13,8 +13,8 @@ namespace {
 
 // Where the output can be visible: the Gaussian beyond 3 sigma holds 0.1% of its weight.
 std::int32_t BoundsReach(float sigma) { return sigma > 0 ? static_cast<std::int32_t>(std::ceil(3 * sigma)) : 0; }
-// How far back a line is read before its first output: what the recursion forgets by then is
-// below 2e-4 of a level.
+// How far back a windowed line is read before its first output: what the recursion forgets by
+// then is below 2e-4 of a level.
 std::int32_t WindowReach(float sigma) { return sigma > 0 ? static_cast<std::int32_t>(std::ceil(5 * sigma)) + 1 : 0; }
 
 // The recursion (BlurPlan.h) approximates the Gaussian by a sum of two damped cosines each way,
@@ -58,10 +58,13 @@ BlurRecursion MakeRecursive(float sigma, float scale) {
 
 // The samples a line is read over, [first, last), and the output's place in it. Clamped edges
 // need nothing beyond the input: a line starts as if its edge sample went on. Transparent ones
-// start from a zero sample where the input really ends.
+// start from a zero sample where the input really ends; the recursion stays exactly 0 over
+// zeros, so any start before that gives the same bytes.
 BlurSpan LineSpan(std::int32_t inFirst, std::int32_t inLast, std::int32_t outFirst, std::int32_t outLast,
-                  std::int32_t window, BlurEdges edges) {
-  const std::int32_t s0 = std::max(inFirst, outFirst - window), s1 = std::min(inLast, outLast + window);
+                  std::int32_t window, BlurEdges edges, BlurLines lines) {
+  const bool whole = lines == BlurLines::Whole;
+  const std::int32_t s0 = whole ? inFirst : std::max(inFirst, outFirst - window);
+  const std::int32_t s1 = whole ? inLast : std::min(inLast, outLast + window);
   const bool soft = edges == BlurEdges::Transparent;
   return {std::min(outFirst, s0 - (soft && s0 == inFirst ? 1 : 0)),
           std::max(outLast, s1 + (soft && s1 == inLast ? 1 : 0))};
@@ -84,18 +87,16 @@ float* BlurScratch(int which, std::size_t floats) {
 
 std::int32_t GaussianReach(float sigma) { return BoundsReach(sigma); }
 
-std::int32_t GaussianWindow(float sigma) { return WindowReach(sigma); }
-
 void GaussianBlur(const Plane& in, const MutablePlane& out, int channels, float sigmaX, float sigmaY,
-                  BlurEdges edges) {
+                  BlurEdges edges, BlurLines lines) {
   const std::size_t rowBytes = std::size_t(out.rect.Width()) * channels;
   if (rowBytes == 0 || out.rect.Height() <= 0) return;
   const auto clear = [&] {
     for (std::int32_t j = 0; j < out.rect.Height(); ++j) std::memset(out.bits + out.stride * std::size_t(j), 0, rowBytes);
   };
   if (in.rect.IsEmpty()) return clear();
-  const BlurSpan columns = LineSpan(in.rect.left, in.rect.right, out.rect.left, out.rect.right, WindowReach(sigmaX), edges);
-  const BlurSpan rows = LineSpan(in.rect.top, in.rect.bottom, out.rect.top, out.rect.bottom, WindowReach(sigmaY), edges);
+  const BlurSpan columns = LineSpan(in.rect.left, in.rect.right, out.rect.left, out.rect.right, WindowReach(sigmaX), edges, lines);
+  const BlurSpan rows = LineSpan(in.rect.top, in.rect.bottom, out.rect.top, out.rect.bottom, WindowReach(sigmaY), edges, lines);
   BlurIntermediate mid;
   mid.rowValues = rowBytes;
   mid.top = std::max(rows.first, in.rect.top);

@@ -24,15 +24,18 @@ enum class BlurEdges { Transparent, Clamp };
 
 // How far a blur of `sigma` pixels makes the output grow on each side (3 sigma); 0 for no blur.
 std::int32_t GaussianReach(float sigma);
-// How far beyond the output the blur reads its input (5 sigma).
-std::int32_t GaussianWindow(float sigma);
+// Where each line's recursion starts. Whole: at the input's ends, so that any part of the
+// output is the same part of the whole output, byte for byte; a part costs the whole input's
+// rows. Windowed: 5 sigma before and after the output, which the recursion has forgotten to
+// 2e-4 of a level, for callers that redo small parts of a large input and accept a level.
+enum class BlurLines { Whole, Windowed };
 
 // Gaussian blur of `in` (transparent outside its rect, or clamped to it) into every pixel of
 // `out`, with standard deviations in pixels along x and y. Constant work per pixel whatever the
 // sigma: a fourth-order recursive filter each way along each axis, in single precision.
 // `channels` is 1 or 4; four channels stay premultiplied. Rows are spread over RenderThreads.
 void GaussianBlur(const Plane& in, const MutablePlane& out, int channels, float sigmaX,
-                  float sigmaY, BlurEdges edges);
+                  float sigmaY, BlurEdges edges, BlurLines lines);
 
 // The exact sampled Gaussian (to 4 sigma, in double), the reference the fast blur stays within
 // 1 level of.

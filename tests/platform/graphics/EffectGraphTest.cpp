@@ -13,6 +13,7 @@
 #include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/GaussianBlurEffect.h"
 #include "platform/graphics/OpacityEffect.h"
+#include "platform/graphics/SharpenEffect.h"
 #include "platform/graphics/SolidColorBrush.h"
 #include "platform/runtime/PixelMemory.h"
 
@@ -54,19 +55,34 @@ std::shared_ptr<CustomEffect> Probed(std::shared_ptr<Image> input, Probe& probe)
 TEST(EffectGraphTest, OnlyTheVisiblePartIsComputed) {
   Probe probe;
   const auto probed = Probed(Noise({200, 100}, 1), probe);
+  auto sharpen = SharpenEffect::Create();
+  sharpen->SetInput(0, probed);
+  sharpen->Sharpness(4);
+  const auto target = Drawn({30, 20}, [&](DeviceContext& dc) { dc.DrawImage(*sharpen, {-100, -50}); });
+  ASSERT_EQ(probe.asked.size(), 1u);
+  // The visible 30 × 20 and the sharpening's reach around it.
+  const RectI& asked = probe.asked[0];
+  EXPECT_LE(asked.Width(), 30 + 2 * 1);
+  EXPECT_LE(asked.Height(), 20 + 2 * 1);
+  EXPECT_LE(asked.left, 100);
+  EXPECT_GE(asked.right, 130);
+  EXPECT_EQ(probe.rows, asked.Height());
+  EXPECT_NE(PixelAt(*target, 15, 10).a, 0);
+}
+
+// A blur's recursion runs along whole rows and columns: a visible part needs all of its input,
+// so that it equals the same part of the whole.
+TEST(EffectGraphTest, AVisiblePartOfABlurNeedsAllOfItsInput) {
+  Probe probe;
+  const auto probed = Probed(Noise({200, 100}, 1), probe);
   auto blur = GaussianBlurEffect::Create();
   blur->SetInput(0, probed);
   blur->StandardDeviation(1);
   blur->BorderMode(BorderMode::Hard);
   const auto target = Drawn({30, 20}, [&](DeviceContext& dc) { dc.DrawImage(*blur, {-100, -50}); });
   ASSERT_EQ(probe.asked.size(), 1u);
-  // The visible 30 × 20 and the blur's reach around it.
-  const RectI& asked = probe.asked[0];
-  EXPECT_LE(asked.Width(), 30 + 2 * 7);
-  EXPECT_LE(asked.Height(), 20 + 2 * 7);
-  EXPECT_LE(asked.left, 100);
-  EXPECT_GE(asked.right, 130);
-  EXPECT_EQ(probe.rows, asked.Height());
+  EXPECT_EQ(probe.asked[0], (RectI{0, 0, 200, 100}));
+  EXPECT_EQ(probe.rows, 100);
   EXPECT_NE(PixelAt(*target, 15, 10).a, 0);
 }
 
