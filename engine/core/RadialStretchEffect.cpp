@@ -11,6 +11,11 @@
 #include "engine/core/detail/StretchMargin.h"
 #include "engine/core/detail/KernelPixels.h"
 #include "platform/graphics/detail/Rects.h"
+#include "platform/graphics/detail/Simd.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace Inkora {
 namespace {
@@ -195,6 +200,281 @@ std::shared_ptr<const void> MakeAlongTable(const CustomKernelArgs& args) {
   return table;
 }
 
+// What every column of one row shares.
+struct RowSetup {
+  const PixelRegion& in;
+  const RectI& out;
+  const detail::SourceRow& source;
+  const AlongTable* table;
+  Sector sector;
+  float cx, cy, radius, depth, sx, sy, dy;
+};
+
+// Column x, pixel by pixel.
+[[gnu::always_inline]] inline void OneColumn(const RowSetup& s, std::int32_t x, std::uint8_t* row) {
+  const float dx = detail::PixelCentre(x, s.sx) - s.cx, dy = s.dy;
+  if (s.table) {
+    const float u = (dx * dx + dy * dy) * s.table->inverseRadius2;
+    if (!(u < 1 && u > 0)) {
+      detail::StorePixel(row, x - s.out.left, s.source.Pixel(x));
+      return;
+    }
+    const float along = s.table->Along(u);
+    detail::StoreColor(row, x - s.out.left,
+                       detail::Bilinear(s.in, (s.cx + dx * along) * s.sx, (s.cy + dy * along) * s.sy,
+                                        detail::Edge::Transparent, detail::Edge::Transparent));
+    return;
+  }
+  const float r = std::sqrt(dx * dx + dy * dy);
+  const float weight = r < s.radius && r > 0 ? s.sector.Weight(dx, dy) : 0;
+  const float exponent = 1 + (s.depth - 1) * weight;
+  if (exponent == 1) {
+    detail::StorePixel(row, x - s.out.left, s.source.Pixel(x));
+    return;
+  }
+  const float along = s.radius * FastPow(r / s.radius, exponent) / r;
+  const detail::Color4 c = detail::Bilinear(s.in, (s.cx + dx * along) * s.sx, (s.cy + dy * along) * s.sy,
+                                            detail::Edge::Transparent, detail::Edge::Transparent);
+  detail::StoreColor(row, x - s.out.left, c);
+}
+
+#if defined(__SSE2__)
+// Columns x … x + 3: whether any lies inside the circle, lane by lane the arithmetic of
+// OneColumn; a group with none is a copy.
+[[gnu::always_inline]] inline void FourColumns(const RowSetup& s, std::int32_t x, std::uint8_t* row) {
+  const PixelRegion& in = s.in;
+  const AlongTable* table = s.table;
+  const __m128 centreX = _mm_set1_ps(s.cx), y2 = _mm_set1_ps(s.dy * s.dy), limit = _mm_set1_ps(s.radius);
+  const __m128 centreY = _mm_set1_ps(s.cy), distanceY = _mm_set1_ps(s.dy), scaleX = _mm_set1_ps(s.sx);
+  const __m128 scaleY = _mm_set1_ps(s.sy);
+  const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  const __m128 infinity = _mm_set1_ps(std::numeric_limits<float>::infinity());
+  const __m128 dx = _mm_sub_ps(detail::PixelCentres(x, s.sx), centreX);
+  std::uint8_t* to = row + 4 * std::size_t(x - s.out.left);
+  if (!table || in.IsEmpty()) {
+    const __m128 r = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), y2));
+    const __m128 within = _mm_and_ps(_mm_cmplt_ps(r, limit), _mm_cmpgt_ps(r, _mm_setzero_ps()));
+    if (_mm_movemask_ps(within) == 0) {
+      s.source.Copy(x, 4, to);
+    } else {
+      for (std::int32_t i = 0; i < 4; ++i) OneColumn(s, x + i, row);
+    }
+    return;
+  }
+  // All round: OneColumn on all four lanes at once, the table read lane by lane.
+  const RectI& pic = in.rect;
+  const __m128 pictureLeft = _mm_set1_ps(static_cast<float>(pic.left)), pictureTop = _mm_set1_ps(static_cast<float>(pic.top));
+  const std::int32_t pictureWidth = pic.Width(), pictureHeight = pic.Height();
+  const __m128 halfPixel = _mm_set1_ps(0.5f);
+  const __m128 innerWidth = _mm_sub_ps(_mm_set1_ps(static_cast<float>(pictureWidth)), halfPixel);
+  const __m128 innerHeight = _mm_sub_ps(_mm_set1_ps(static_cast<float>(pictureHeight)), halfPixel);
+  const __m128 u = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(dx, dx), y2), _mm_set1_ps(table->inverseRadius2));
+  const __m128 within = _mm_and_ps(_mm_cmplt_ps(u, _mm_set1_ps(1)), _mm_cmpgt_ps(u, _mm_setzero_ps()));
+  const int moved = _mm_movemask_ps(within);
+  if (moved == 0) {
+    s.source.Copy(x, 4, to);
+    return;
+  }
+  __m128 along;
+  {
+    const __m128 t = _mm_mul_ps(_mm_and_ps(within, u), _mm_set1_ps(AlongTable::Nodes));
+    const __m128i index = _mm_cvttps_epi32(t);
+    const __m128 f = _mm_sub_ps(t, _mm_cvtepi32_ps(index));
+    alignas(16) std::int32_t at[4];
+    alignas(16) float lo[4], hi[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
+    const float* values = table->values.data();
+    for (int i = 0; i < 4; ++i) {
+      lo[i] = values[at[i]];
+      hi[i] = values[at[i] + 1];
+    }
+    const __m128 a = _mm_load_ps(lo), b = _mm_load_ps(hi);
+    along = _mm_add_ps(a, _mm_mul_ps(f, _mm_sub_ps(b, a)));
+    const __m128 steep = _mm_cmplt_ps(u, _mm_set1_ps(AlongTable::Direct));
+    if (_mm_movemask_ps(_mm_and_ps(within, steep)) != 0) {
+      const __m128 power =
+          PowLanes(_mm_or_ps(_mm_andnot_ps(within, _mm_set1_ps(0.5f)), _mm_and_ps(within, u)), _mm_set1_ps(table->half));
+      along = _mm_or_ps(_mm_and_ps(steep, power), _mm_andnot_ps(steep, along));
+    }
+  }
+  const __m128 sampleX = _mm_mul_ps(_mm_add_ps(centreX, _mm_mul_ps(dx, along)), scaleX);
+  const __m128 sampleY = _mm_mul_ps(_mm_add_ps(centreY, _mm_mul_ps(distanceY, along)), scaleY);
+  const __m128 finite = _mm_and_ps(_mm_cmplt_ps(_mm_and_ps(sampleX, absMask), infinity),
+                                   _mm_cmplt_ps(_mm_and_ps(sampleY, absMask), infinity));
+  const int sampled = moved & _mm_movemask_ps(finite);
+  detail::SamplePairs4 cols, rows;
+  const __m128 atX = _mm_and_ps(finite, _mm_sub_ps(sampleX, pictureLeft));
+  const __m128 atY = _mm_and_ps(finite, _mm_sub_ps(sampleY, pictureTop));
+  const __m128 inner = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(atX, halfPixel), _mm_cmplt_ps(atX, innerWidth)),
+                                  _mm_and_ps(_mm_cmpge_ps(atY, halfPixel), _mm_cmplt_ps(atY, innerHeight)));
+  if (sampled == 0xF && _mm_movemask_ps(inner) == 0xF) {
+    // Every sample has both its columns and rows inside the picture: PairsAt comes down to
+    // a truncation (the same bits, as the positions are not below a half).
+    const auto pairs = [&](__m128 at, detail::SamplePairs4& pair) {
+      const __m128 p = _mm_sub_ps(at, halfPixel);
+      const __m128i i = _mm_cvttps_epi32(p);
+      _mm_store_si128(reinterpret_cast<__m128i*>(pair.first), i);
+      _mm_store_si128(reinterpret_cast<__m128i*>(pair.second), _mm_add_epi32(i, _mm_set1_epi32(1)));
+      _mm_store_ps(pair.weight, _mm_sub_ps(p, _mm_cvtepi32_ps(i)));
+    };
+    pairs(atX, cols);
+    pairs(atY, rows);
+  } else {
+    detail::PairsAt(atX, pictureWidth, detail::Edge::Transparent, cols);
+    detail::PairsAt(atY, pictureHeight, detail::Edge::Transparent, rows);
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), PlanarTaps(in, cols, rows));
+  for (int i = 0; i < 4; ++i) {
+    if (!(sampled & (1 << i))) OneColumn(s, x + i, row);
+  }
+}
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Per group of eight columns, where the wide path took it: the byte offset of each sample's
+// top-left tap from the picture's first pixel, and its weights across and down.
+struct WideTaps {
+  std::int32_t* offsets;
+  float* acrossWeights;
+  float* downWeights;
+  std::uint8_t* wide;
+};
+
+WideTaps WideScratch(std::int32_t groups) {
+  thread_local std::vector<std::int32_t> offsets;
+  thread_local std::vector<float> weights;
+  thread_local std::vector<std::uint8_t> wide;
+  const std::size_t n = 8 * static_cast<std::size_t>(groups);
+  if (offsets.size() < n) offsets.resize(n);
+  if (weights.size() < 2 * n) weights.resize(2 * n);
+  if (wide.size() < n / 8) wide.resize(n / 8);
+  return {offsets.data(), weights.data(), weights.data() + n, wide.data()};
+}
+
+// No "fma": a fused multiply-add would round differently from the baseline's.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+// All round, columns x … x + 8 × groups - 1 eight at a time, lane by lane the arithmetic of
+// FourColumns. A row is done in two passes: the first finds every sample's taps and weights (and
+// copies the groups outside the circle); the second reads the taps, which the profile showed
+// stalling when each group read its own straight after finding them. Groups near the centre,
+// where the power is taken, or with a sample reaching past the picture's pixel centres, go to
+// FourColumns.
+void TableColumnsAvx2(const RowSetup& s, std::int32_t x, std::int32_t groups, const WideTaps& taps, std::uint8_t* row) {
+  const PixelRegion& in = s.in;
+  const RectI& pic = in.rect;
+  const __m256 centreX = _mm256_set1_ps(s.cx), y2 = _mm256_set1_ps(s.dy * s.dy);
+  const __m256 centreY = _mm256_set1_ps(s.cy), distanceY = _mm256_set1_ps(s.dy);
+  const __m256 scaleX = _mm256_set1_ps(s.sx), scaleY = _mm256_set1_ps(s.sy);
+  const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+  const __m256 infinity = _mm256_set1_ps(std::numeric_limits<float>::infinity());
+  const __m256 pictureLeft = _mm256_set1_ps(static_cast<float>(pic.left));
+  const __m256 pictureTop = _mm256_set1_ps(static_cast<float>(pic.top));
+  const __m256 halfPixel = _mm256_set1_ps(0.5f), one = _mm256_set1_ps(1), zero = _mm256_setzero_ps();
+  const __m256 innerWidth = _mm256_sub_ps(_mm256_set1_ps(static_cast<float>(pic.Width())), halfPixel);
+  const __m256 innerHeight = _mm256_sub_ps(_mm256_set1_ps(static_cast<float>(pic.Height())), halfPixel);
+  const __m256 inverseRadius2 = _mm256_set1_ps(s.table->inverseRadius2), nodes = _mm256_set1_ps(AlongTable::Nodes);
+  const __m256 direct = _mm256_set1_ps(AlongTable::Direct);
+  const float* values = s.table->values.data();
+  const __m256i stride = _mm256_set1_epi32(static_cast<std::int32_t>(in.bitmap->Stride()));
+  const __m256i four = _mm256_set1_epi32(4);
+  const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  for (std::int32_t g = 0; g < groups; ++g) {
+    const std::int32_t at = x + 8 * g;
+    taps.wide[g] = 0;
+    // PixelCentres on eight lanes.
+    __m256 centres = _mm256_add_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(at), steps)),
+                                   halfPixel);
+    if (s.sx != 1) centres = _mm256_div_ps(centres, scaleX);
+    const __m256 dx = _mm256_sub_ps(centres, centreX);
+    const __m256 u = _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), y2), inverseRadius2);
+    const __m256 within = _mm256_and_ps(_mm256_cmp_ps(u, one, _CMP_LT_OQ), _mm256_cmp_ps(u, zero, _CMP_GT_OQ));
+    const int moved = _mm256_movemask_ps(within);
+    if (moved == 0) {
+      s.source.Copy(at, 8, row + 4 * std::size_t(at - s.out.left));
+      continue;
+    }
+    const bool narrow = [&] {
+      if (_mm256_movemask_ps(_mm256_and_ps(within, _mm256_cmp_ps(u, direct, _CMP_LT_OQ))) != 0) return true;
+      const __m256 t = _mm256_mul_ps(_mm256_and_ps(within, u), nodes);
+      const __m256i index = _mm256_cvttps_epi32(t);
+      const __m256 f = _mm256_sub_ps(t, _mm256_cvtepi32_ps(index));
+      const __m256 a = _mm256_i32gather_ps(values, index, 4), b = _mm256_i32gather_ps(values + 1, index, 4);
+      const __m256 along = _mm256_add_ps(a, _mm256_mul_ps(f, _mm256_sub_ps(b, a)));
+      const __m256 sampleX = _mm256_mul_ps(_mm256_add_ps(centreX, _mm256_mul_ps(dx, along)), scaleX);
+      const __m256 sampleY = _mm256_mul_ps(_mm256_add_ps(centreY, _mm256_mul_ps(distanceY, along)), scaleY);
+      const __m256 finite = _mm256_and_ps(_mm256_cmp_ps(_mm256_and_ps(sampleX, absMask), infinity, _CMP_LT_OQ),
+                                          _mm256_cmp_ps(_mm256_and_ps(sampleY, absMask), infinity, _CMP_LT_OQ));
+      if ((moved & _mm256_movemask_ps(finite)) != 0xFF) return true;
+      const __m256 atX = _mm256_sub_ps(sampleX, pictureLeft), atY = _mm256_sub_ps(sampleY, pictureTop);
+      const __m256 inner = _mm256_and_ps(
+          _mm256_and_ps(_mm256_cmp_ps(atX, halfPixel, _CMP_GE_OQ), _mm256_cmp_ps(atX, innerWidth, _CMP_LT_OQ)),
+          _mm256_and_ps(_mm256_cmp_ps(atY, halfPixel, _CMP_GE_OQ), _mm256_cmp_ps(atY, innerHeight, _CMP_LT_OQ)));
+      if (_mm256_movemask_ps(inner) != 0xFF) return true;
+      const __m256 px = _mm256_sub_ps(atX, halfPixel), py = _mm256_sub_ps(atY, halfPixel);
+      const __m256i ix = _mm256_cvttps_epi32(px), iy = _mm256_cvttps_epi32(py);
+      _mm256_storeu_ps(taps.acrossWeights + 8 * g, _mm256_sub_ps(px, _mm256_cvtepi32_ps(ix)));
+      _mm256_storeu_ps(taps.downWeights + 8 * g, _mm256_sub_ps(py, _mm256_cvtepi32_ps(iy)));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(taps.offsets + 8 * g),
+                          _mm256_add_epi32(_mm256_mullo_epi32(iy, stride), _mm256_mullo_epi32(ix, four)));
+      return false;
+    }();
+    if (narrow) {
+      FourColumns(s, at, row);
+      FourColumns(s, at + 4, row);
+    } else {
+      taps.wide[g] = 1;
+    }
+  }
+
+  // PlanarTaps for lanes whose two columns lie side by side inside the picture.
+  const std::uint8_t* first = in.At(pic.left, pic.top);
+  const std::size_t below = in.bitmap->Stride();
+  const __m256i low = _mm256_set1_epi32(0xFF);
+  const __m256 most = _mm256_set1_ps(255);
+  for (std::int32_t g = 0; g < groups; ++g) {
+    if (!taps.wide[g]) continue;
+    const std::int32_t* offsets = taps.offsets + 8 * g;
+    const __m256 wx1 = _mm256_loadu_ps(taps.acrossWeights + 8 * g), wy1 = _mm256_loadu_ps(taps.downWeights + 8 * g);
+    const __m256 wx0 = _mm256_sub_ps(one, wx1), wy0 = _mm256_sub_ps(one, wy1);
+    const __m256 w[4] = {_mm256_mul_ps(wx0, wy0), _mm256_mul_ps(wx1, wy0), _mm256_mul_ps(wx0, wy1),
+                         _mm256_mul_ps(wx1, wy1)};
+    // Lanes 0, 1, 4, 5 in one register and 2, 3, 6, 7 in the other, so the in-half shuffles
+    // below put the taps back in column order.
+    const auto pairs = [&](std::size_t down, int a, int b, int c, int d) {
+      const auto at = [&](int lane) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(first + down + static_cast<std::size_t>(offsets[lane])));
+      };
+      return _mm256_set_m128i(_mm_unpacklo_epi64(at(c), at(d)), _mm_unpacklo_epi64(at(a), at(b)));
+    };
+    const __m256 top0 = _mm256_castsi256_ps(pairs(0, 0, 1, 4, 5)), top1 = _mm256_castsi256_ps(pairs(0, 2, 3, 6, 7));
+    const __m256 bottom0 = _mm256_castsi256_ps(pairs(below, 0, 1, 4, 5));
+    const __m256 bottom1 = _mm256_castsi256_ps(pairs(below, 2, 3, 6, 7));
+    const __m256i t[4] = {_mm256_castps_si256(_mm256_shuffle_ps(top0, top1, _MM_SHUFFLE(2, 0, 2, 0))),
+                          _mm256_castps_si256(_mm256_shuffle_ps(top0, top1, _MM_SHUFFLE(3, 1, 3, 1))),
+                          _mm256_castps_si256(_mm256_shuffle_ps(bottom0, bottom1, _MM_SHUFFLE(2, 0, 2, 0))),
+                          _mm256_castps_si256(_mm256_shuffle_ps(bottom0, bottom1, _MM_SHUFFLE(3, 1, 3, 1)))};
+    const auto channel = [&](int shift) {
+      const auto of = [&](int k) {
+        return _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(t[k], shift), low));
+      };
+      __m256 sum = _mm256_mul_ps(w[0], of(0));
+      for (int k = 1; k < 4; ++k) sum = _mm256_add_ps(sum, _mm256_mul_ps(w[k], of(k)));
+      return sum;
+    };
+    const __m256 alpha = _mm256_max_ps(_mm256_min_ps(channel(24), most), zero);
+    const auto rounded = [&](__m256 c) {
+      return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_max_ps(_mm256_min_ps(c, alpha), zero), halfPixel));
+    };
+    const __m256i pixels =
+        _mm256_or_si256(_mm256_or_si256(rounded(channel(0)), _mm256_slli_epi32(rounded(channel(8)), 8)),
+                        _mm256_or_si256(_mm256_slli_epi32(rounded(channel(16)), 16), _mm256_slli_epi32(rounded(alpha), 24)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + 4 * std::size_t(x + 8 * g - s.out.left)), pixels);
+  }
+}
+#pragma GCC pop_options
+#endif
+
 void RadialRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) {
   const PixelRegion& in = args.inputs[0];
   const RectI& out = args.output;
@@ -205,40 +485,14 @@ void RadialRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) 
     detail::CopyRow(in, out, y, row);
     return;
   }
-  const Sector sector(angle1, angle2);
   const detail::SourceRow source(in, y);
   const float dy = detail::PixelCentre(y, sy) - cy;
-  const auto* table = static_cast<const AlongTable*>(args.prepared);
-  const auto one = [&](std::int32_t x) {
-    const float dx = detail::PixelCentre(x, sx) - cx;
-    if (table) {
-      const float u = (dx * dx + dy * dy) * table->inverseRadius2;
-      if (!(u < 1 && u > 0)) {
-        detail::StorePixel(row, x - out.left, source.Pixel(x));
-        return;
-      }
-      const float along = table->Along(u);
-      detail::StoreColor(row, x - out.left,
-                         detail::Bilinear(in, (cx + dx * along) * sx, (cy + dy * along) * sy, detail::Edge::Transparent,
-                                          detail::Edge::Transparent));
-      return;
-    }
-    const float r = std::sqrt(dx * dx + dy * dy);
-    const float weight = r < radius && r > 0 ? sector.Weight(dx, dy) : 0;
-    const float exponent = 1 + (depth - 1) * weight;
-    if (exponent == 1) {
-      detail::StorePixel(row, x - out.left, source.Pixel(x));
-      return;
-    }
-    const float along = radius * FastPow(r / radius, exponent) / r;
-    const detail::Color4 c = detail::Bilinear(in, (cx + dx * along) * sx, (cy + dy * along) * sy,
-                                              detail::Edge::Transparent, detail::Edge::Transparent);
-    detail::StoreColor(row, x - out.left, c);
-  };
+  const RowSetup s{in, out, source, static_cast<const AlongTable*>(args.prepared), Sector(angle1, angle2),
+                   cx, cy, radius, depth, sx, sy, dy};
   // Only the columns near the circle can move: those farther than two pixels are copied at once.
   std::int32_t x = out.left, end = out.right;
   if (sx > 0 && sy > 0) {
-    // Wide enough for float rounding in `one` at any radius.
+    // Wide enough for float rounding in OneColumn at any radius.
     const double reach = radius * (1 + 1e-5) + 2 / std::min(1.0f, std::min(sx, sy));
     const double dy2 = static_cast<double>(dy) * dy;
     if (dy2 >= reach * reach) {
@@ -252,95 +506,22 @@ void RadialRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) 
     source.Copy(out.left, x - out.left, row);
     source.Copy(end, out.right - end, row + 4 * std::size_t(end - out.left));
   }
-#if defined(__SSE2__)
-  // Four columns at a time find whether any lies inside the circle, lane by lane the arithmetic
-  // of `one`; a group with none is a copy.
-  const __m128 centreX = _mm_set1_ps(cx), y2 = _mm_set1_ps(dy * dy), limit = _mm_set1_ps(radius);
-  const __m128 centreY = _mm_set1_ps(cy), distanceY = _mm_set1_ps(dy), scaleX = _mm_set1_ps(sx), scaleY = _mm_set1_ps(sy);
-  const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-  const __m128 infinity = _mm_set1_ps(std::numeric_limits<float>::infinity());
-  const RectI& pic = in.rect;
-  const __m128 pictureLeft = _mm_set1_ps(static_cast<float>(pic.left)), pictureTop = _mm_set1_ps(static_cast<float>(pic.top));
-  const std::int32_t pictureWidth = pic.Width(), pictureHeight = pic.Height();
-  const __m128 inverseRadius2 = _mm_set1_ps(table ? table->inverseRadius2 : 0), nodes = _mm_set1_ps(AlongTable::Nodes);
-  const __m128 direct = _mm_set1_ps(AlongTable::Direct), half = _mm_set1_ps(table ? table->half : 0);
-  const float* values = table ? table->values.data() : nullptr;
-  const __m128 halfPixel = _mm_set1_ps(0.5f);
-  const __m128 innerWidth = _mm_sub_ps(_mm_set1_ps(static_cast<float>(pictureWidth)), halfPixel);
-  const __m128 innerHeight = _mm_sub_ps(_mm_set1_ps(static_cast<float>(pictureHeight)), halfPixel);
-  for (; x + 4 <= end; x += 4) {
-    const __m128 dx = _mm_sub_ps(detail::PixelCentres(x, sx), centreX);
-    if (!table || in.IsEmpty()) {
-      const __m128 r = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), y2));
-      const __m128 within = _mm_and_ps(_mm_cmplt_ps(r, limit), _mm_cmpgt_ps(r, _mm_setzero_ps()));
-      if (_mm_movemask_ps(within) == 0) {
-        source.Copy(x, 4, row + 4 * std::size_t(x - out.left));
-      } else {
-        for (std::int32_t i = 0; i < 4; ++i) one(x + i);
-      }
-      continue;
-    }
-    // All round: `one` on all four lanes at once, the table read lane by lane.
-    const __m128 u = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(dx, dx), y2), inverseRadius2);
-    const __m128 within = _mm_and_ps(_mm_cmplt_ps(u, _mm_set1_ps(1)), _mm_cmpgt_ps(u, _mm_setzero_ps()));
-    const int moved = _mm_movemask_ps(within);
-    if (moved == 0) {
-      source.Copy(x, 4, row + 4 * std::size_t(x - out.left));
-      continue;
-    }
-    __m128 along;
-    {
-      const __m128 t = _mm_mul_ps(_mm_and_ps(within, u), nodes);
-      const __m128i index = _mm_cvttps_epi32(t);
-      const __m128 f = _mm_sub_ps(t, _mm_cvtepi32_ps(index));
-      alignas(16) std::int32_t at[4];
-      alignas(16) float lo[4], hi[4];
-      _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
-      for (int i = 0; i < 4; ++i) {
-        lo[i] = values[at[i]];
-        hi[i] = values[at[i] + 1];
-      }
-      const __m128 a = _mm_load_ps(lo), b = _mm_load_ps(hi);
-      along = _mm_add_ps(a, _mm_mul_ps(f, _mm_sub_ps(b, a)));
-      const __m128 steep = _mm_cmplt_ps(u, direct);
-      if (_mm_movemask_ps(_mm_and_ps(within, steep)) != 0) {
-        const __m128 power = PowLanes(_mm_or_ps(_mm_andnot_ps(within, _mm_set1_ps(0.5f)), _mm_and_ps(within, u)), half);
-        along = _mm_or_ps(_mm_and_ps(steep, power), _mm_andnot_ps(steep, along));
-      }
-    }
-    const __m128 sampleX = _mm_mul_ps(_mm_add_ps(centreX, _mm_mul_ps(dx, along)), scaleX);
-    const __m128 sampleY = _mm_mul_ps(_mm_add_ps(centreY, _mm_mul_ps(distanceY, along)), scaleY);
-    const __m128 finite = _mm_and_ps(_mm_cmplt_ps(_mm_and_ps(sampleX, absMask), infinity),
-                                     _mm_cmplt_ps(_mm_and_ps(sampleY, absMask), infinity));
-    const int sampled = moved & _mm_movemask_ps(finite);
-    detail::SamplePairs4 cols, rows;
-    const __m128 atX = _mm_and_ps(finite, _mm_sub_ps(sampleX, pictureLeft));
-    const __m128 atY = _mm_and_ps(finite, _mm_sub_ps(sampleY, pictureTop));
-    const __m128 inner = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(atX, halfPixel), _mm_cmplt_ps(atX, innerWidth)),
-                                    _mm_and_ps(_mm_cmpge_ps(atY, halfPixel), _mm_cmplt_ps(atY, innerHeight)));
-    if (sampled == 0xF && _mm_movemask_ps(inner) == 0xF) {
-      // Every sample has both its columns and rows inside the picture: PairsAt comes down to
-      // a truncation (the same bits, as the positions are not below a half).
-      const auto pairs = [&](__m128 at, detail::SamplePairs4& pair) {
-        const __m128 p = _mm_sub_ps(at, halfPixel);
-        const __m128i i = _mm_cvttps_epi32(p);
-        _mm_store_si128(reinterpret_cast<__m128i*>(pair.first), i);
-        _mm_store_si128(reinterpret_cast<__m128i*>(pair.second), _mm_add_epi32(i, _mm_set1_epi32(1)));
-        _mm_store_ps(pair.weight, _mm_sub_ps(p, _mm_cvtepi32_ps(i)));
-      };
-      pairs(atX, cols);
-      pairs(atY, rows);
-    } else {
-      detail::PairsAt(atX, pictureWidth, detail::Edge::Transparent, cols);
-      detail::PairsAt(atY, pictureHeight, detail::Edge::Transparent, rows);
-    }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * std::size_t(x - out.left)), PlanarTaps(in, cols, rows));
-    for (int i = 0; i < 4; ++i) {
-      if (!(sampled & (1 << i))) one(x + i);
+#if defined(__x86_64__) && defined(__GNUC__)
+  // Tap offsets from the picture's first pixel fit 32 bits on pictures below 2 GiB.
+  namespace gd = Platform::Graphics::detail;
+  if (s.table && !in.IsEmpty() && gd::ActiveSimdLevel() != gd::SimdLevel::Baseline &&
+      std::uint64_t{in.bitmap->Stride()} * static_cast<std::uint64_t>(in.bitmap->PixelSize().height) < std::uint64_t{1} << 31) {
+    const std::int32_t groups = (end - x) / 8;
+    if (groups > 0) {
+      TableColumnsAvx2(s, x, groups, WideScratch(groups), row);
+      x += 8 * groups;
     }
   }
 #endif
-  for (; x < end; ++x) one(x);
+#if defined(__SSE2__)
+  for (; x + 4 <= end; x += 4) FourColumns(s, x, row);
+#endif
+  for (; x < end; ++x) OneColumn(s, x, row);
 }
 
 // A change shows where it is, and on the pixels inside the circle whose samples reach it. A

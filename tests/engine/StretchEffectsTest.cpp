@@ -83,6 +83,48 @@ TEST(RadialStretchEffectTest, StretchesAPicture) {
   EXPECT_TRUE(MatchesGolden(*Rendered(*Radial(picture, {24, 16}, 20, -90, 90, 2), RectOf(*picture)), "radial_stretch"));
 }
 
+// Where the processor has wider vectors the all-round stretch samples eight columns at a time;
+// every level gives the bytes of the narrowest: on odd and tiny widths, over part of a row, across
+// the circle's edge, near the centre (where the power is taken), with samples reaching past the
+// picture and on translucent pixels.
+TEST(RadialStretchEffectTest, EveryInstructionSetLevelGivesTheSameBytes) {
+  const auto levels = SimdLevels();
+  if (levels.size() < 2) GTEST_SKIP() << "this processor runs the baseline kernels only";
+  struct Case {
+    SizeU size;
+    PointF center;
+    float radius, depth;
+    RectI rect;  // empty: the whole picture
+  };
+  const std::vector<Case> cases = {
+      {{1, 5}, {0.5f, 2.5f}, 3, 1.5f, {}},
+      {{7, 3}, {3, 1}, 4, 2, {}},
+      {{9, 9}, {4.5f, 4.5f}, 4.5f, 1.3f, {}},
+      {{17, 12}, {8, 6}, 30, 1.7f, {}},
+      {{33, 20}, {16.5f, 10}, 9.7f, 1.2f, {}},
+      {{61, 38}, {30, 19}, 25, 1.45f, {}},
+      {{61, 38}, {30, 19}, 25, 0.6f, {}},
+      {{61, 38}, {2, 3}, 40, 1.9f, {}},
+      {{97, 31}, {48.3f, 15.2f}, 60, 1.25f, {3, 2, 94, 29}},
+      {{97, 31}, {48, 15}, 14, 3, {13, 0, 58, 31}},
+      {{130, 70}, {65.5f, 35}, 33.3f, 1.6f, {}},
+  };
+  for (const Case& c : cases) {
+    const auto picture = Noise(c.size, c.size.width * 17 + c.size.height);
+    const RectI rect = c.rect.IsEmpty() ? RectOf(*picture) : c.rect;
+    const auto render = [&](detail::SimdLevel level) {
+      SimdLevelCap cap(level);
+      return Radial(picture, c.center, c.radius, 0, 0, c.depth)->Evaluate(rect, {});
+    };
+    const PixelRegion narrowest = render(levels.front());
+    for (std::size_t i = 1; i < levels.size(); ++i) {
+      EXPECT_EQ(MaxDifference(render(levels[i]), narrowest, rect), 0)
+          << c.size.width << " x " << c.size.height << " at level " << static_cast<int>(levels[i]) << ", radius "
+          << c.radius << ", depth " << c.depth;
+    }
+  }
+}
+
 TEST(RunOutEffectTest, NoLengthOrALineAlongTheRunLeavesThePicture) {
   const auto picture = Scene({40, 30});
   ExpectUnchanged(*RunOut(picture, {10, 0}, {14, 30}, 1, 0), picture);
