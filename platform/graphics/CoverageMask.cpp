@@ -57,14 +57,11 @@ std::shared_ptr<CoverageMask> CoverageMask::Make(const DeviceContext& dc, const 
   mask->placement_ = detail::CoveragePlacement::Of(dc);
   mask->width_ = width;
   mask->path_ = std::make_unique<detail::PathData>(path);
-  const bool stroke = width != 0;
-  if (width < 0 || !mask->placement_.toDevice.IsInvertible()) return mask;
-
-  const cairo_matrix_t device = detail::ToCairo(mask->placement_.toDevice);
-  const double margin = stroke ? detail::StrokeMargin(width, nullptr) : 0;
-  const auto placed = detail::PlaceOnTarget(path, device, mask->placement_.target, margin, stroke);
-  const detail::PathData& drawn = placed.clipped ? *placed.clipped : path;
-  const RectI& area = placed.area;
+  const auto shape = detail::PlaceCoverage(path, mask->placement_, width, nullptr);
+  if (!shape) return mask;
+  const cairo_matrix_t& device = shape->device;
+  const detail::PathData& drawn = shape->placed.clipped ? *shape->placed.clipped : path;
+  const RectI& area = shape->placed.area;
   if (area.IsEmpty()) return mask;
 
   BitmapProperties properties;
@@ -76,7 +73,7 @@ std::shared_ptr<CoverageMask> CoverageMask::Make(const DeviceContext& dc, const 
   // The offset moves device coordinates by whole pixels after the transform, as cairo rounds them.
   cairo_surface_set_device_offset(surface, -area.left, -area.top);
   const cairo_status_t status =
-      detail::DrawCoverage(surface, drawn, path.fillMode, device, mask->placement_.aliased, stroke ? width : 0, nullptr);
+      detail::DrawCoverage(surface, drawn, path.fillMode, device, mask->placement_.aliased, width, nullptr);
   cairo_surface_set_device_offset(surface, 0, 0);
   if (status != CAIRO_STATUS_SUCCESS)
     throw GraphicsException(status == CAIRO_STATUS_NO_MEMORY ? ErrorCode::OutOfMemory : ErrorCode::Fail,

@@ -61,14 +61,11 @@ std::shared_ptr<const CoverageRuns> CoverageRuns::Make(const DeviceContext& dc, 
   auto runs = std::make_shared<CoverageRuns>(Key{});
   runs->placement_ = detail::CoveragePlacement::Of(dc);
   runs->width_ = width;
-  const bool stroke = width != 0;
-  if (width < 0 || !runs->placement_.toDevice.IsInvertible()) return runs;
-
-  const cairo_matrix_t device = detail::ToCairo(runs->placement_.toDevice);
-  const double margin = stroke ? detail::StrokeMargin(width, style) : 0;
-  const auto placed = detail::PlaceOnTarget(path, device, runs->placement_.target, margin, stroke);
-  const detail::PathData& drawn = placed.clipped ? *placed.clipped : path;
-  const RectI& area = placed.area;
+  const auto shape = detail::PlaceCoverage(path, runs->placement_, width, style);
+  if (!shape) return runs;
+  const cairo_matrix_t& device = shape->device;
+  const detail::PathData& drawn = shape->placed.clipped ? *shape->placed.clipped : path;
+  const RectI& area = shape->placed.area;
   if (area.IsEmpty()) return runs;
 
   Scratch& scratch = threadScratch;
@@ -83,7 +80,7 @@ std::shared_ptr<const CoverageRuns> CoverageRuns::Make(const DeviceContext& dc, 
         cairo_image_surface_create_for_data(bytes, CAIRO_FORMAT_A8, width8, height8, stride));
     // The offset moves device coordinates by whole pixels after the transform, as cairo rounds them.
     cairo_surface_set_device_offset(surface.get(), -area.left, -area.top);
-    status = detail::DrawCoverage(surface.get(), drawn, path.fillMode, device, runs->placement_.aliased, stroke ? width : 0, style);
+    status = detail::DrawCoverage(surface.get(), drawn, path.fillMode, device, runs->placement_.aliased, width, style);
   }
   // Read row by row into runs of whole and of partial coverage, leaving the scratch zeroed.
   scratch.runs.clear();

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/graphics/detail/Cairo.h"
 #include "platform/graphics/detail/Rects.h"
+#include "platform/graphics/detail/Stroker.h"
 
 namespace Platform::Graphics::detail {
 namespace {
@@ -387,6 +389,16 @@ PlacedShape PlaceOnTarget(const PathData& path, const cairo_matrix_t& toDevice, 
   bool found = false;
   const RectF box = (shape.clipped ? *shape.clipped : path).ControlBounds(found);
   if (found) shape.area = Reach(box, margin, toDevice, size);
+  return shape;
+}
+
+std::optional<CoverageShape> PlaceCoverage(const PathData& path, const CoveragePlacement& placement, float width,
+                                           const StrokeStyle* style) {
+  if (width < 0 || !placement.toDevice.IsInvertible()) return std::nullopt;
+  const bool stroke = width != 0;
+  CoverageShape shape;
+  shape.device = ToCairo(placement.toDevice);
+  shape.placed = PlaceOnTarget(path, shape.device, placement.target, stroke ? StrokeMargin(width, style) : 0, stroke);
   return shape;
 }
 

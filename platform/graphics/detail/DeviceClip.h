@@ -5,7 +5,12 @@
 #include <optional>
 
 #include "platform/graphics/Types.h"
+#include "platform/graphics/detail/CoveragePlacement.h"
 #include "platform/graphics/detail/PathData.h"
+
+namespace Platform::Graphics {
+class StrokeStyle;
+}
 
 namespace Platform::Graphics::detail {
 
@@ -38,5 +43,15 @@ struct PlacedShape {
   RectI area;
 };
 PlacedShape PlaceOnTarget(const PathData& path, const cairo_matrix_t& toDevice, SizeU size, double margin, bool stroke);
+
+// A fill (width 0) or a stroke of `path` set for rasterising its coverage where `placement`
+// puts it: the device matrix and the placed shape; none when it draws nothing (a negative
+// width, a transform that cannot be inverted).
+struct CoverageShape {
+  cairo_matrix_t device;
+  PlacedShape placed;
+};
+std::optional<CoverageShape> PlaceCoverage(const PathData& path, const CoveragePlacement& placement, float width,
+                                           const StrokeStyle* style);
 
 }  // namespace Platform::Graphics::detail
