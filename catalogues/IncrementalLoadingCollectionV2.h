@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "network/PageAppending.h"
-#include "network/PagingRequestController.h"
-#include "network/ReplyReading.h"
-#include "network/ResponseArray.h"
-#include "network/ResponseHandler.h"
-#include "network/Tandem.h"
+#include "network/paging/PageAppending.h"
+#include "network/paging/PagingRequestController.h"
+#include "network/replies/ReplyReading.h"
+#include "network/replies/ResponseArray.h"
+#include "network/replies/ResponseHandler.h"
+#include "network/accounts/Tandem.h"
 #include "platform/net/NetworkInformation.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/ObservableCollection.h"

@@ -1,8 +1,8 @@
 #include "foundation/FrameworkElementExt.h"
 
-#include "platform/ui/Frame.h"
-#include "platform/ui/RoutedEventArgs.h"
-#include "platform/ui/VisualTreeHelper.h"
+#include "platform/ui/navigation/Frame.h"
+#include "platform/ui/core/RoutedEventArgs.h"
+#include "platform/ui/core/VisualTreeHelper.h"
 
 namespace Lumiva::Extension {
 

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "platform/runtime/Object.h"
-#include "platform/ui/FrameworkElement.h"
-#include "platform/ui/Rect.h"
+#include "platform/ui/core/FrameworkElement.h"
+#include "platform/ui/core/Rect.h"
 
 namespace Platform::UI {
 class Frame;

@@ -13,7 +13,7 @@
 #include "platform/storage/AppConfig.h"
 #include "platform/storage/ConfigKeys.h"
 #include "platform/threading/Clock.h"
-#include "platform/ui/SolidColorBrush.h"
+#include "platform/ui/media/SolidColorBrush.h"
 
 namespace Lumiva {
 

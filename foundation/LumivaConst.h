@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/Size.h"
+#include "platform/ui/core/Size.h"
 
 namespace Platform::UI {
 class SolidColorBrush;

@@ -10,7 +10,7 @@
 #include "platform/storage/StorageFile.h"
 #include "platform/threading/Task.h"
 #include "platform/threading/UnhandledErrors.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/window/Application.h"
 #include "shell/Activation.h"
 
 namespace Platform::UI {

@@ -10,7 +10,7 @@
 #include "platform/runtime/Event.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/PlatformKind.h"
-#include "platform/ui/WindowEventArgs.h"
+#include "platform/ui/window/WindowEventArgs.h"
 #include "shell/AppInfo.h"
 #include "shell/OtherInfoMap.h"
 

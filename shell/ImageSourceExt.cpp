@@ -8,7 +8,7 @@
 #include "foundation/operation/TaskExtension.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/GlobalSlot.h"
-#include "platform/ui/WriteableBitmapSource.h"
+#include "platform/ui/media/WriteableBitmapSource.h"
 #include "shell/extensions/FrameworkElementExtensions.h"
 
 namespace Lumiva {

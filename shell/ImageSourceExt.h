@@ -8,8 +8,8 @@
 #include "platform/net/Uri.h"
 #include "platform/threading/CancellationToken.h"
 #include "platform/threading/Task.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageSource.h"
+#include "platform/ui/media/Image.h"
+#include "platform/ui/media/ImageSource.h"
 
 namespace Lumiva {
 

@@ -14,7 +14,7 @@
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/threading/Dispatcher.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/window/Application.h"
 
 namespace LumivaPro {
 

@@ -6,7 +6,7 @@
 
 #include "analytics/AnalyticsServices.h"
 #include "editor/document/DocumentServices.h"
-#include "network/Tandem.h"
+#include "network/accounts/Tandem.h"
 #include "pages/PageServices.h"
 #include "platform/host/web/WebAuthenticationWindow.h"
 #include "platform/runtime/DiagnosticTrace.h"

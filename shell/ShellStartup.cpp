@@ -3,7 +3,7 @@
 #include "foundation/imagecache/ImageDownloader.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/storage/LanguageOverrideStore.h"
-#include "platform/ui/BitmapImage.h"
+#include "platform/ui/media/BitmapImage.h"
 
 namespace LumivaPro {
 

@@ -1,8 +1,8 @@
 #include "start/AppSettingsManager.h"
 
-#include "network/LumivaRequestUrlConstructor.h"
-#include "network/ReplyReading.h"
-#include "network/ResponseHandler.h"
+#include "network/requests/LumivaRequestUrlConstructor.h"
+#include "network/replies/ReplyReading.h"
+#include "network/replies/ResponseHandler.h"
 #include "shell/LogManager.h"
 
 namespace Lumiva::AppManager {

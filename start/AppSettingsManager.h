@@ -3,9 +3,9 @@
 #include <memory>
 #include <mutex>
 
-#include "network/IServerSettings.h"
-#include "network/RequestController.h"
-#include "network/TandemSettings.h"
+#include "network/requests/IServerSettings.h"
+#include "network/requests/RequestController.h"
+#include "network/accounts/TandemSettings.h"
 #include "platform/threading/Task.h"
 
 namespace Lumiva::AppManager {

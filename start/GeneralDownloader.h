@@ -6,7 +6,7 @@
 #include "foundation/io/DiskCache.h"
 #include "foundation/io/Node.h"
 #include "foundation/io/VFile.h"
-#include "network/IGeneralDownloader.h"
+#include "network/requests/IGeneralDownloader.h"
 #include "platform/runtime/Object.h"
 
 namespace Lumiva::AppManager {

@@ -1,6 +1,6 @@
 #include "start/StartServices.h"
 
-#include "network/IGeneralDownloader.h"
+#include "network/requests/IGeneralDownloader.h"
 #include "shell/StartupHooks.h"
 #include "start/AppSettingsManager.h"
 #include "start/RecentItemsManager.h"

@@ -31,7 +31,7 @@
 #include "platform/imaging/BitmapEncoder.h"
 #include "platform/imaging/PixelBuffer.h"
 #include "platform/imaging/WriteableBitmap.h"
-#include "platform/ui/WindowEventArgs.h"
+#include "platform/ui/window/WindowEventArgs.h"
 #include "shell/services/CommonServices.h"
 #include "shell/services/MessageService.h"
 

@@ -8,11 +8,11 @@
 #include "platform/host/HostWindow.h"
 #include "platform/host/MainLoop.h"
 #include "platform/threading/Dispatcher.h"
-#include "platform/ui/Border.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/SolidColorBrush.h"
-#include "platform/ui/TextBlock.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/layout/Border.h"
+#include "platform/ui/layout/Canvas.h"
+#include "platform/ui/media/SolidColorBrush.h"
+#include "platform/ui/text/TextBlock.h"
+#include "platform/ui/window/Window.h"
 
 namespace {
 

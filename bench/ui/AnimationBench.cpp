@@ -8,11 +8,11 @@
 
 #include "platform/threading/Clock.h"
 #include "platform/threading/Dispatcher.h"
-#include "platform/ui/Border.h"
-#include "platform/ui/DoubleAnimation.h"
-#include "platform/ui/StackPanel.h"
-#include "platform/ui/Storyboard.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/layout/Border.h"
+#include "platform/ui/animation/DoubleAnimation.h"
+#include "platform/ui/layout/StackPanel.h"
+#include "platform/ui/animation/Storyboard.h"
+#include "platform/ui/window/Window.h"
 
 namespace {
 

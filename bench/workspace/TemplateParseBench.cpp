@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "editor/workspace/TemplateManager.h"
-#include "network/IGeneralDownloader.h"
+#include "network/requests/IGeneralDownloader.h"
 #include "platform/storage/MemoryStream.h"
 #include "start/ResourceDownloader.h"
 #include "bench/support/BenchFolders.h"

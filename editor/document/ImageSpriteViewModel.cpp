@@ -13,7 +13,7 @@
 #include "engine/core/Layer.h"
 #include "platform/globalization/NumberText.h"
 #include "platform/runtime/Exceptions.h"
-#include "platform/ui/SolidColorBrush.h"
+#include "platform/ui/media/SolidColorBrush.h"
 #include "shell/extensions/Ext.h"
 
 namespace LumivaPro::Editor {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/net/Uri.h"
-#include "platform/ui/Thickness.h"
+#include "platform/ui/core/Thickness.h"
 #include "shell/BindableBase.h"
 #include "shell/ToolType.h"
 

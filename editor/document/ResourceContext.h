@@ -11,7 +11,7 @@
 #include "editor/document/ToolKind.h"
 #include "platform/runtime/Object.h"
 #include "platform/security/Guid.h"
-#include "platform/ui/Point.h"
+#include "platform/ui/core/Point.h"
 
 namespace Lumiva::IO {
 class VFile;

@@ -18,7 +18,7 @@
 #include "platform/graphics/Colors.h"
 #include "platform/imaging/WriteableBitmap.h"
 #include "platform/runtime/Exceptions.h"
-#include "platform/ui/SolidColorBrush.h"
+#include "platform/ui/media/SolidColorBrush.h"
 #include "shell/LogManager.h"
 
 namespace LumivaPro::Editor {

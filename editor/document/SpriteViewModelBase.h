@@ -11,7 +11,7 @@
 #include "editor/document/ResourceContext.h"
 #include "editor/document/SettingsGroup.h"
 #include "platform/threading/Task.h"
-#include "platform/ui/Point.h"
+#include "platform/ui/core/Point.h"
 #include "shell/ToolType.h"
 #include "shell/ViewModelBase.h"
 

@@ -7,8 +7,8 @@
 
 #include "platform/runtime/ObservableCollection.h"
 #include "platform/security/Guid.h"
-#include "platform/ui/Point.h"
-#include "platform/ui/Thickness.h"
+#include "platform/ui/core/Point.h"
+#include "platform/ui/core/Thickness.h"
 #include "shell/BindableBase.h"
 
 namespace LumivaPro::Editor {

@@ -13,7 +13,7 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "platform/threading/Dispatcher.h"
-#include "platform/ui/WindowEventArgs.h"
+#include "platform/ui/window/WindowEventArgs.h"
 #include "shell/ServiceRegistrations.h"
 #include "shell/services/ICommonServices.h"
 #include "strings/LocalizedStrings.h"

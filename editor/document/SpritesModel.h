@@ -9,7 +9,7 @@
 #include "editor/document/SpritesGroup.h"
 #include "platform/runtime/ObservableCollection.h"
 #include "platform/threading/Task.h"
-#include "platform/ui/Point.h"
+#include "platform/ui/core/Point.h"
 #include "shell/BindableBase.h"
 
 namespace Lumiva::Services {

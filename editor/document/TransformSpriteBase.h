@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/document/SpriteViewModelBase.h"
-#include "platform/ui/ManipulationModes.h"
+#include "platform/ui/input/ManipulationModes.h"
 
 namespace LumivaPro::Editor {
 

@@ -4,7 +4,7 @@
 
 #include "editor/workspace/categories/Detail.h"
 #include "editor/workspace/categories/IPackageSupport.h"
-#include "network/IncrementalLoadingLocalCollection.h"
+#include "network/paging/IncrementalLoadingLocalCollection.h"
 #include "platform/threading/Task.h"
 
 namespace Lumiva::AppManager {

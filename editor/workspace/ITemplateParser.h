@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "editor/document/ResourceContext.h"
-#include "network/AddedObjects.h"
+#include "network/records/AddedObjects.h"
 #include "platform/threading/Task.h"
 
 namespace LumivaPro::TemplatesResourceParser {

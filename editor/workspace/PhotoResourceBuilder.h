@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editor/workspace/ITemplateParser.h"
-#include "network/TemplateCollage.h"
+#include "network/records/TemplateCollage.h"
 #include "platform/runtime/Object.h"
 
 namespace LumivaPro::TemplatesResourceParser {

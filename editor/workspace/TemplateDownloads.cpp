@@ -1,11 +1,11 @@
 #include "editor/workspace/TemplateDownloads.h"
 
-#include "network/IGeneralDownloader.h"
-#include "network/LumivaRequestUrlConstructor.h"
-#include "network/ReplyReading.h"
-#include "network/RequestController.h"
-#include "network/RequestPropertyMap.h"
-#include "network/ResponseHandler.h"
+#include "network/requests/IGeneralDownloader.h"
+#include "network/requests/LumivaRequestUrlConstructor.h"
+#include "network/replies/ReplyReading.h"
+#include "network/requests/RequestController.h"
+#include "network/requests/RequestPropertyMap.h"
+#include "network/replies/ResponseHandler.h"
 #include "platform/net/WebException.h"
 #include "platform/runtime/Exceptions.h"
 

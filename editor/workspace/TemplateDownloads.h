@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "foundation/io/VFile.h"
-#include "network/TemplateParts.h"
-#include "network/TextTemplate.h"
+#include "network/records/TemplateParts.h"
+#include "network/records/TextTemplate.h"
 #include "platform/threading/Task.h"
 
 namespace LumivaPro::TemplatesResourceParser {

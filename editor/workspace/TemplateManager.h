@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "editor/document/ResourceContext.h"
-#include "network/TemplateItem.h"
+#include "network/records/TemplateItem.h"
 #include "platform/runtime/Object.h"
 #include "platform/threading/Task.h"
 

@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "editor/document/ResourceSettings.h"
-#include "network/AddedObjects.h"
-#include "network/TemplateParts.h"
+#include "network/records/AddedObjects.h"
+#include "network/records/TemplateParts.h"
 #include "platform/runtime/Exceptions.h"
-#include "platform/ui/Color.h"
+#include "platform/ui/core/Color.h"
 
 namespace LumivaPro::TemplatesResourceParser {
 

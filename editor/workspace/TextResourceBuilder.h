@@ -5,7 +5,7 @@
 #include <string>
 
 #include "editor/workspace/ITemplateParser.h"
-#include "network/TextTemplate.h"
+#include "network/records/TextTemplate.h"
 #include "platform/runtime/Object.h"
 
 namespace LumivaPro::TemplatesResourceParser {

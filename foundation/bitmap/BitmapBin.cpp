@@ -11,9 +11,9 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/storage/Stream.h"
 #include "platform/threading/Dispatcher.h"
-#include "platform/ui/BitmapImage.h"
-#include "platform/ui/RenderTargetBitmap.h"
-#include "platform/ui/Viewbox.h"
+#include "platform/ui/media/BitmapImage.h"
+#include "platform/ui/media/RenderTargetBitmap.h"
+#include "platform/ui/layout/Viewbox.h"
 
 namespace Lumiva::Bitmap {
 

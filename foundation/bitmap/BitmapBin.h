@@ -8,8 +8,8 @@
 #include "foundation/bitmap/BitmapBuffer.h"
 #include "platform/runtime/Object.h"
 #include "platform/threading/Task.h"
-#include "platform/ui/Color.h"
-#include "platform/ui/Size.h"
+#include "platform/ui/core/Color.h"
+#include "platform/ui/core/Size.h"
 
 namespace Platform::Imaging {
 class WriteableBitmap;

@@ -8,7 +8,7 @@
 #include "foundation/io/FileMode.h"
 #include "platform/imaging/EncoderOptions.h"
 #include "platform/threading/Task.h"
-#include "platform/ui/Size.h"
+#include "platform/ui/core/Size.h"
 
 namespace Lumiva::IO {
 class VFile;

@@ -17,7 +17,7 @@
 #include "platform/storage/StorageFolder.h"
 #include "platform/threading/CancellationToken.h"
 #include "platform/threading/Task.h"
-#include "platform/ui/Size.h"
+#include "platform/ui/core/Size.h"
 
 namespace Platform::Imaging {
 class WriteableBitmap;

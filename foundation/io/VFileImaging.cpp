@@ -12,7 +12,7 @@
 #include "platform/imaging/ImageFormat.h"
 #include "platform/storage/FilePicker.h"
 #include "platform/threading/Clock.h"
-#include "platform/ui/DisplayInformation.h"
+#include "platform/ui/window/DisplayInformation.h"
 
 namespace Lumiva::IO {
 

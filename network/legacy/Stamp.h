@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "network/StampBase.h"
+#include "network/records/StampBase.h"
 #include "platform/json/Json.h"
 
 namespace LumivaPro::Network::Legacy {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Page.h"
+#include "platform/ui/navigation/Page.h"
 
 namespace LumivaPro::Views {
 

@@ -1,6 +1,6 @@
 #include "platform/host/CursorNames.h"
 
-#include "platform/ui/CoreCursor.h"
+#include "platform/ui/input/CoreCursor.h"
 
 namespace Platform::Host {
 

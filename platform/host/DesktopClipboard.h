@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/ui/Clipboard.h"
+#include "platform/ui/input/Clipboard.h"
 
 namespace Platform::Host {
 

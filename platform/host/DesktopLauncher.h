@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/ui/Launcher.h"
+#include "platform/ui/window/Launcher.h"
 
 namespace Platform::Host {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/ui/IPrintService.h"
+#include "platform/ui/printing/IPrintService.h"
 
 namespace Platform::Host {
 

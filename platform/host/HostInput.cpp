@@ -2,9 +2,9 @@
 
 #include "platform/host/KeyMap.h"
 #include "platform/host/detail/HostWindowImpl.h"
-#include "platform/ui/InputManager.h"
-#include "platform/ui/PointerInput.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/input/InputManager.h"
+#include "platform/ui/input/PointerInput.h"
+#include "platform/ui/window/Window.h"
 
 namespace Platform::Host {
 

@@ -1,7 +1,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/host/detail/HostWindowImpl.h"
-#include "platform/ui/ElementRenderer.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/rendering/ElementRenderer.h"
+#include "platform/ui/window/Window.h"
 
 namespace Platform::Host {
 

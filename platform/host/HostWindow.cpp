@@ -8,10 +8,10 @@
 #include "platform/host/Desktop.h"
 #include "platform/host/detail/HostWindowImpl.h"
 #include "platform/runtime/Exceptions.h"
-#include "platform/ui/CoreCursor.h"
-#include "platform/ui/DisplayInformation.h"
-#include "platform/ui/ElementRenderer.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/input/CoreCursor.h"
+#include "platform/ui/window/DisplayInformation.h"
+#include "platform/ui/rendering/ElementRenderer.h"
+#include "platform/ui/window/Window.h"
 
 namespace Platform::Host {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/Size.h"
+#include "platform/ui/core/Size.h"
 
 namespace Platform::UI {
 class Window;

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/ui/VirtualKey.h"
+#include "platform/ui/input/VirtualKey.h"
 
 namespace Platform::Host {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/ui/Orientation.h"
+#include "platform/ui/core/Orientation.h"
 
 namespace Platform::Host {
 

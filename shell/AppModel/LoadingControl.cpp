@@ -1,7 +1,7 @@
 #include "shell/AppModel/LoadingControl.h"
 
 #include "platform/runtime/TypeBuilder.h"
-#include "platform/ui/XamlReader.h"
+#include "platform/ui/markup/XamlReader.h"
 
 namespace AppModel {
 

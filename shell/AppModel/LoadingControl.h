@@ -3,10 +3,10 @@
 #include <string>
 
 #include "platform/runtime/INotifyPropertyChanged.h"
-#include "platform/ui/Grid.h"
-#include "platform/ui/ProgressBar.h"
-#include "platform/ui/UserControl.h"
-#include "platform/ui/Visibility.h"
+#include "platform/ui/layout/Grid.h"
+#include "platform/ui/controls/ProgressBar.h"
+#include "platform/ui/core/UserControl.h"
+#include "platform/ui/core/Visibility.h"
 
 namespace AppModel {
 

@@ -6,9 +6,9 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Type.h"
 #include "platform/threading/Dispatcher.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Colors.h"
-#include "platform/ui/SolidColorBrush.h"
+#include "platform/ui/layout/Canvas.h"
+#include "platform/ui/core/Colors.h"
+#include "platform/ui/media/SolidColorBrush.h"
 #include "shell/extensions/FrameworkElementExtensions.h"
 
 namespace AppModel {

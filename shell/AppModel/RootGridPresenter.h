@@ -7,9 +7,9 @@
 
 #include "platform/runtime/Value.h"
 #include "platform/threading/CancellationToken.h"
-#include "platform/ui/Grid.h"
-#include "platform/ui/VisualTreeHelper.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/layout/Grid.h"
+#include "platform/ui/core/VisualTreeHelper.h"
+#include "platform/ui/window/Window.h"
 #include "shell/AppModel/RootGridTypes.h"
 #include "shell/AppModel/RoundLoadCtrl.h"
 

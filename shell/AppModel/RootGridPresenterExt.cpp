@@ -1,6 +1,6 @@
 #include "shell/AppModel/RootGridPresenterExt.h"
 
-#include "platform/ui/VisualTreeHelper.h"
+#include "platform/ui/core/VisualTreeHelper.h"
 #include "shell/AppModel.h"
 #include "shell/AppModel/RootGridPresenter.h"
 

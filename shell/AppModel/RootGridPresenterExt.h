@@ -5,7 +5,7 @@
 #include "platform/runtime/Value.h"
 #include "platform/threading/CancellationToken.h"
 #include "platform/threading/Task.h"
-#include "platform/ui/FrameworkElement.h"
+#include "platform/ui/core/FrameworkElement.h"
 #include "shell/AppModel/RootGridTypes.h"
 
 namespace AppModel {

@@ -1,7 +1,7 @@
 #include "shell/AppModel/RootGridTypes.h"
 
 #include "platform/security/Guid.h"
-#include "platform/ui/PropertyAccessors.h"
+#include "platform/ui/core/PropertyAccessors.h"
 
 namespace AppModel {
 

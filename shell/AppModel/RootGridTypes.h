@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/runtime/Object.h"
-#include "platform/ui/Frame.h"
-#include "platform/ui/FrameworkElement.h"
+#include "platform/ui/navigation/Frame.h"
+#include "platform/ui/core/FrameworkElement.h"
 
 namespace AppModel {
 

@@ -1,9 +1,9 @@
 #include "shell/AppModel/RoundLoadCtrl.h"
 
 #include "platform/runtime/TypeBuilder.h"
-#include "platform/ui/PropertyAccessors.h"
-#include "platform/ui/TypeRegistration.h"
-#include "platform/ui/XamlReader.h"
+#include "platform/ui/core/PropertyAccessors.h"
+#include "platform/ui/core/TypeRegistration.h"
+#include "platform/ui/markup/XamlReader.h"
 
 namespace AppModel {
 

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "platform/ui/DoubleAnimation.h"
-#include "platform/ui/Grid.h"
-#include "platform/ui/RotateTransform.h"
-#include "platform/ui/Storyboard.h"
-#include "platform/ui/UserControl.h"
+#include "platform/ui/animation/DoubleAnimation.h"
+#include "platform/ui/layout/Grid.h"
+#include "platform/ui/media/RotateTransform.h"
+#include "platform/ui/animation/Storyboard.h"
+#include "platform/ui/core/UserControl.h"
 
 namespace AppModel {
 

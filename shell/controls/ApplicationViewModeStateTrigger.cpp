@@ -1,8 +1,8 @@
 #include "shell/controls/ApplicationViewModeStateTrigger.h"
 
-#include "platform/ui/PropertyAccessors.h"
-#include "platform/ui/TypeRegistration.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/core/PropertyAccessors.h"
+#include "platform/ui/core/TypeRegistration.h"
+#include "platform/ui/window/Window.h"
 
 namespace Lumiva {
 

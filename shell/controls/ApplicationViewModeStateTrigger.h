@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "platform/runtime/Event.h"
-#include "platform/ui/ApplicationView.h"
-#include "platform/ui/StateTriggerBase.h"
+#include "platform/ui/window/ApplicationView.h"
+#include "platform/ui/animation/StateTriggerBase.h"
 
 namespace Platform::UI {
 class Window;

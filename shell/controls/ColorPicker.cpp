@@ -6,10 +6,10 @@
 #include <cstdio>
 
 #include "platform/runtime/TypeBuilder.h"
-#include "platform/ui/Colors.h"
-#include "platform/ui/PropertyAccessors.h"
-#include "platform/ui/TypeRegistration.h"
-#include "platform/ui/XamlReader.h"
+#include "platform/ui/core/Colors.h"
+#include "platform/ui/core/PropertyAccessors.h"
+#include "platform/ui/core/TypeRegistration.h"
+#include "platform/ui/markup/XamlReader.h"
 #include "shell/controls/HSBColor.h"
 #include "shell/extensions/Ext.h"
 

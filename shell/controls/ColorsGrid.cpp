@@ -4,9 +4,9 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Hex.h"
 #include "platform/runtime/TypeBuilder.h"
-#include "platform/ui/Deferral.h"
-#include "platform/ui/XamlMembers.h"
-#include "platform/ui/XamlReader.h"
+#include "platform/ui/core/Deferral.h"
+#include "platform/ui/markup/XamlMembers.h"
+#include "platform/ui/markup/XamlReader.h"
 #include "shell/LocalStorageManager.h"
 #include "shell/extensions/Ext.h"
 

@@ -10,11 +10,11 @@
 #include "platform/runtime/Event.h"
 #include "platform/runtime/ObservableCollection.h"
 #include "platform/threading/Task.h"
-#include "platform/ui/Color.h"
-#include "platform/ui/DragEventArgs.h"
-#include "platform/ui/ListViewBase.h"
-#include "platform/ui/Path.h"
-#include "platform/ui/UserControl.h"
+#include "platform/ui/core/Color.h"
+#include "platform/ui/input/DragEventArgs.h"
+#include "platform/ui/lists/ListViewBase.h"
+#include "platform/ui/shapes/Path.h"
+#include "platform/ui/core/UserControl.h"
 
 namespace Lumiva::ColorPicker {
 

@@ -2,11 +2,11 @@
 
 #include "platform/runtime/ObservableCollection.h"
 #include "platform/runtime/TypeBuilder.h"
-#include "platform/ui/ApplicationResources.h"
-#include "platform/ui/PropertyAccessors.h"
-#include "platform/ui/ResourceDictionary.h"
-#include "platform/ui/Style.h"
-#include "platform/ui/TypeRegistration.h"
+#include "platform/ui/markup/ApplicationResources.h"
+#include "platform/ui/core/PropertyAccessors.h"
+#include "platform/ui/markup/ResourceDictionary.h"
+#include "platform/ui/markup/Style.h"
+#include "platform/ui/core/TypeRegistration.h"
 
 namespace LumivaPro::CustomControl {
 

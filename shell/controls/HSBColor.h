@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/ui/Color.h"
+#include "platform/ui/core/Color.h"
 
 namespace Lumiva::ColorPicker {
 

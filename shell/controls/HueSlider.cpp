@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/runtime/TypeBuilder.h"
-#include "platform/ui/SolidColorBrush.h"
-#include "platform/ui/XamlReader.h"
+#include "platform/ui/media/SolidColorBrush.h"
+#include "platform/ui/markup/XamlReader.h"
 #include "shell/controls/HSBColor.h"
 
 namespace Lumiva::ColorPicker {

@@ -4,12 +4,12 @@
 
 #include "foundation/operation/TaskExtension.h"
 #include "platform/runtime/Event.h"
-#include "platform/ui/Color.h"
-#include "platform/ui/Ellipse.h"
-#include "platform/ui/Grid.h"
-#include "platform/ui/ManipulationEventArgs.h"
-#include "platform/ui/TranslateTransform.h"
-#include "platform/ui/UserControl.h"
+#include "platform/ui/core/Color.h"
+#include "platform/ui/shapes/Ellipse.h"
+#include "platform/ui/layout/Grid.h"
+#include "platform/ui/input/ManipulationEventArgs.h"
+#include "platform/ui/media/TranslateTransform.h"
+#include "platform/ui/core/UserControl.h"
 
 namespace Lumiva::ColorPicker {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "platform/runtime/TypeBuilder.h"
-#include "platform/ui/FlyoutBase.h"
-#include "platform/ui/PropertyAccessors.h"
-#include "platform/ui/TypeRegistration.h"
-#include "platform/ui/VisualTreeHelper.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/popups/FlyoutBase.h"
+#include "platform/ui/core/PropertyAccessors.h"
+#include "platform/ui/core/TypeRegistration.h"
+#include "platform/ui/core/VisualTreeHelper.h"
+#include "platform/ui/window/Window.h"
 
 namespace LumivaPro::CustomControl {
 

@@ -6,10 +6,10 @@
 
 #include "platform/runtime/Event.h"
 #include "platform/runtime/Value.h"
-#include "platform/ui/Control.h"
-#include "platform/ui/ContentPresenter.h"
-#include "platform/ui/Grid.h"
-#include "platform/ui/PointerRoutedEventArgs.h"
+#include "platform/ui/core/Control.h"
+#include "platform/ui/core/ContentPresenter.h"
+#include "platform/ui/layout/Grid.h"
+#include "platform/ui/input/PointerRoutedEventArgs.h"
 
 namespace LumivaPro::CustomControl {
 

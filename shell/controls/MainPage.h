@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/ui/Page.h"
+#include "platform/ui/navigation/Page.h"
 
 namespace Lumiva {
 

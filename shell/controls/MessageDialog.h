@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/ContentDialog.h"
-#include "platform/ui/TextBlock.h"
+#include "platform/ui/popups/ContentDialog.h"
+#include "platform/ui/text/TextBlock.h"
 
 namespace Lumiva::Controls {
 

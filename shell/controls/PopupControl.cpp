@@ -5,14 +5,14 @@
 #include <optional>
 
 #include "platform/runtime/TypeBuilder.h"
-#include "platform/ui/CircleEase.h"
-#include "platform/ui/CompositeTransform.h"
-#include "platform/ui/DoubleAnimation.h"
-#include "platform/ui/SolidColorBrush.h"
-#include "platform/ui/Storyboard.h"
-#include "platform/ui/TappedRoutedEventArgs.h"
-#include "platform/ui/VirtualKey.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/animation/CircleEase.h"
+#include "platform/ui/media/CompositeTransform.h"
+#include "platform/ui/animation/DoubleAnimation.h"
+#include "platform/ui/media/SolidColorBrush.h"
+#include "platform/ui/animation/Storyboard.h"
+#include "platform/ui/input/TappedRoutedEventArgs.h"
+#include "platform/ui/input/VirtualKey.h"
+#include "platform/ui/window/Window.h"
 #include "shell/AppModel.h"
 #include "shell/AppModel/RootGridPresenterExt.h"
 

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "platform/runtime/Event.h"
-#include "platform/ui/FrameworkElement.h"
-#include "platform/ui/Grid.h"
-#include "platform/ui/UserControl.h"
-#include "platform/ui/WindowEventArgs.h"
+#include "platform/ui/core/FrameworkElement.h"
+#include "platform/ui/layout/Grid.h"
+#include "platform/ui/core/UserControl.h"
+#include "platform/ui/window/WindowEventArgs.h"
 #include "shell/AppModel/RootGridTypes.h"
 
 namespace Platform::UI {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/ui/RadioButton.h"
+#include "platform/ui/controls/RadioButton.h"
 
 namespace Lumiva::UserControls {
 

@@ -6,9 +6,9 @@
 
 #include "engine/core/Layer.h"
 #include "platform/runtime/TypeBuilder.h"
-#include "platform/ui/GeneralTransform.h"
-#include "platform/ui/TappedRoutedEventArgs.h"
-#include "platform/ui/XamlReader.h"
+#include "platform/ui/media/GeneralTransform.h"
+#include "platform/ui/input/TappedRoutedEventArgs.h"
+#include "platform/ui/markup/XamlReader.h"
 #include "shell/LogManager.h"
 
 namespace Lumiva::UserControls {

@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "platform/runtime/Event.h"
-#include "platform/ui/Ellipse.h"
-#include "platform/ui/Grid.h"
-#include "platform/ui/ManipulationEventArgs.h"
-#include "platform/ui/Point.h"
-#include "platform/ui/UserControl.h"
-#include "platform/ui/Visibility.h"
+#include "platform/ui/shapes/Ellipse.h"
+#include "platform/ui/layout/Grid.h"
+#include "platform/ui/input/ManipulationEventArgs.h"
+#include "platform/ui/core/Point.h"
+#include "platform/ui/core/UserControl.h"
+#include "platform/ui/core/Visibility.h"
 
 namespace Inkora {
 class Layer;

@@ -1,8 +1,8 @@
 #include "shell/controls/SearchTextBox.h"
 
 #include "platform/runtime/TypeBuilder.h"
-#include "platform/ui/BindingExpression.h"
-#include "platform/ui/KeyRoutedEventArgs.h"
+#include "platform/ui/markup/BindingExpression.h"
+#include "platform/ui/input/KeyRoutedEventArgs.h"
 
 namespace Lumiva::UserControls {
 

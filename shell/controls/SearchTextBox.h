@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/runtime/Event.h"
-#include "platform/ui/TextBox.h"
+#include "platform/ui/text/TextBox.h"
 
 namespace Lumiva::UserControls {
 

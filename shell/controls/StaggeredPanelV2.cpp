@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui/PropertyAccessors.h"
-#include "platform/ui/TypeRegistration.h"
+#include "platform/ui/core/PropertyAccessors.h"
+#include "platform/ui/core/TypeRegistration.h"
 
 namespace LumivaPro::CustomControl {
 

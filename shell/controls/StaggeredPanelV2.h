@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/ui/Panel.h"
-#include "platform/ui/Thickness.h"
+#include "platform/ui/layout/Panel.h"
+#include "platform/ui/core/Thickness.h"
 
 namespace LumivaPro::CustomControl {
 

@@ -1,8 +1,8 @@
 #include "shell/controls/StringStateTrigger.h"
 
-#include "platform/ui/PropertyAccessors.h"
-#include "platform/ui/TypeRegistration.h"
-#include "platform/ui/XamlValueConverters.h"
+#include "platform/ui/core/PropertyAccessors.h"
+#include "platform/ui/core/TypeRegistration.h"
+#include "platform/ui/markup/XamlValueConverters.h"
 
 namespace Lumiva::Converters {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/StateTriggerBase.h"
+#include "platform/ui/animation/StateTriggerBase.h"
 
 namespace Lumiva::Converters {
 

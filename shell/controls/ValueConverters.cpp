@@ -7,9 +7,9 @@
 #include "platform/runtime/Ascii.h"
 #include "platform/runtime/Type.h"
 #include "platform/runtime/TypeBuilder.h"
-#include "platform/ui/Colors.h"
-#include "platform/ui/Orientation.h"
-#include "platform/ui/Visibility.h"
+#include "platform/ui/core/Colors.h"
+#include "platform/ui/core/Orientation.h"
+#include "platform/ui/core/Visibility.h"
 
 namespace Lumiva::Converters {
 

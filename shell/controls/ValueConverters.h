@@ -6,8 +6,8 @@
 
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Value.h"
-#include "platform/ui/IValueConverter.h"
-#include "platform/ui/SolidColorBrush.h"
+#include "platform/ui/markup/IValueConverter.h"
+#include "platform/ui/media/SolidColorBrush.h"
 
 namespace Lumiva::Converters {
 

@@ -14,11 +14,11 @@
 
 #include "platform/json/Json.h"
 #include "platform/net/Uri.h"
-#include "platform/ui/Color.h"
+#include "platform/ui/core/Color.h"
 #include "platform/runtime/Exceptions.h"
-#include "platform/ui/Rect.h"
-#include "platform/ui/SolidColorBrush.h"
-#include "platform/ui/Visibility.h"
+#include "platform/ui/core/Rect.h"
+#include "platform/ui/media/SolidColorBrush.h"
+#include "platform/ui/core/Visibility.h"
 #include "platform/runtime/ObservableCollection.h"
 
 namespace Lumiva::Extensions {

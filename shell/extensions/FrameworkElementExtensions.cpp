@@ -3,11 +3,11 @@
 #include <chrono>
 
 #include "platform/runtime/Exceptions.h"
-#include "platform/ui/DoubleAnimation.h"
-#include "platform/ui/Frame.h"
-#include "platform/ui/NavigationTransitionInfo.h"
-#include "platform/ui/Panel.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/animation/DoubleAnimation.h"
+#include "platform/ui/navigation/Frame.h"
+#include "platform/ui/navigation/NavigationTransitionInfo.h"
+#include "platform/ui/layout/Panel.h"
+#include "platform/ui/animation/Storyboard.h"
 
 namespace Lumiva {
 

@@ -10,8 +10,8 @@
 #include "platform/threading/CancellationToken.h"
 #include "platform/threading/Dispatcher.h"
 #include "platform/threading/Task.h"
-#include "platform/ui/UIElement.h"
-#include "platform/ui/VisualTreeHelper.h"
+#include "platform/ui/core/UIElement.h"
+#include "platform/ui/core/VisualTreeHelper.h"
 
 namespace Platform::UI {
 class Frame;

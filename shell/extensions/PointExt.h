@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/ui/Point.h"
+#include "platform/ui/core/Point.h"
 
 namespace Lumiva::Extensions {
 

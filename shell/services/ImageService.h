@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/threading/Task.h"
-#include "platform/ui/Size.h"
+#include "platform/ui/core/Size.h"
 
 namespace Lumiva::IO {
 class VFile;

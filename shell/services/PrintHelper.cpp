@@ -2,9 +2,9 @@
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/threading/Dispatcher.h"
-#include "platform/ui/BitmapImage.h"
-#include "platform/ui/ContentDialog.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/media/BitmapImage.h"
+#include "platform/ui/popups/ContentDialog.h"
+#include "platform/ui/media/Image.h"
 
 namespace LumivaPro::Helpers {
 

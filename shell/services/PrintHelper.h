@@ -6,9 +6,9 @@
 #include "platform/runtime/Event.h"
 #include "platform/runtime/Object.h"
 #include "platform/threading/UnhandledErrors.h"
-#include "platform/ui/PrintDocument.h"
-#include "platform/ui/PrintManager.h"
-#include "platform/ui/PrintTask.h"
+#include "platform/ui/printing/PrintDocument.h"
+#include "platform/ui/printing/PrintManager.h"
+#include "platform/ui/printing/PrintTask.h"
 
 namespace Platform::UI {
 class BitmapImage;

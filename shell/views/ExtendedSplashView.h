@@ -4,7 +4,7 @@
 
 #include "platform/threading/Task.h"
 #include "platform/threading/UnhandledErrors.h"
-#include "platform/ui/Page.h"
+#include "platform/ui/navigation/Page.h"
 
 namespace LumivaPro {
 class App;

@@ -7,9 +7,9 @@
 
 #include "NetworkTesting.h"
 #include "catalogues/IncrementalLoadingCollectionV2.h"
-#include "network/PagingRequestController.h"
-#include "network/StickerItemModel.h"
-#include "network/UrlText.h"
+#include "network/paging/PagingRequestController.h"
+#include "network/records/StickerItemModel.h"
+#include "network/requests/UrlText.h"
 #include "platform/net/NetworkInformation.h"
 #include "platform/runtime/INotifyCollectionChanged.h"
 #include "shell/ServiceLocator.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/io/VFile.h"
-#include "network/Stamp.h"
-#include "network/Template.h"
+#include "network/records/Stamp.h"
+#include "network/records/Template.h"
 #include "tests/support/AppFolders.h"
 
 using Lumiva::EditorStartedContext::Contexts::ResourceSettings;

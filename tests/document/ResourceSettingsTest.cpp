@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "network/TemplateParts.h"
+#include "network/records/TemplateParts.h"
 #include "platform/globalization/ApplicationLanguages.h"
 
 using Lumiva::EditorStartedContext::Contexts::ResourceSettings;

@@ -16,7 +16,7 @@
 #include "engine/core/XUImage.h"
 #include "platform/graphics/Colors.h"
 #include "platform/imaging/WriteableBitmap.h"
-#include "platform/ui/SolidColorBrush.h"
+#include "platform/ui/media/SolidColorBrush.h"
 
 using namespace LumivaPro::Editor;
 using namespace LumivaPro::Editor::Testing;

@@ -16,7 +16,7 @@
 #include "engine/core/XUImage.h"
 #include "platform/runtime/ServiceCollection.h"
 #include "platform/runtime/ServiceProvider.h"
-#include "platform/ui/WindowEventArgs.h"
+#include "platform/ui/window/WindowEventArgs.h"
 #include "shell/ServiceRegistrations.h"
 #include "strings/LocalizedStrings.h"
 

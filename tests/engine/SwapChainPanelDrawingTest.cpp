@@ -7,12 +7,12 @@
 #include "TestPictures.h"
 #include "engine/core/DrawEngine.h"
 #include "engine/core/SwapChainPresenter.h"
-#include "platform/ui/Border.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/ElementRenderer.h"
-#include "platform/ui/SolidColorBrush.h"
-#include "platform/ui/SwapChainPanel.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/layout/Border.h"
+#include "platform/ui/layout/Canvas.h"
+#include "platform/ui/rendering/ElementRenderer.h"
+#include "platform/ui/media/SolidColorBrush.h"
+#include "platform/ui/media/SwapChainPanel.h"
+#include "platform/ui/window/Window.h"
 #include "tests/support/DispatcherTest.h"
 
 using namespace Inkora;

@@ -7,7 +7,7 @@
 #include "EngineTestSupport.h"
 #include "engine/core/DrawEngine.h"
 #include "engine/core/SwapChainPresenter.h"
-#include "platform/ui/SwapChainPanel.h"
+#include "platform/ui/media/SwapChainPanel.h"
 #include "tests/support/DispatcherTest.h"
 
 using namespace Inkora;

@@ -4,14 +4,14 @@
 
 #include "foundation/FrameworkElementExt.h"
 #include "platform/runtime/TypeBuilder.h"
-#include "platform/ui/Border.h"
-#include "platform/ui/CompositeTransform.h"
-#include "platform/ui/Frame.h"
-#include "platform/ui/Grid.h"
-#include "platform/ui/Page.h"
-#include "platform/ui/RoutedEventArgs.h"
-#include "platform/ui/StackPanel.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/layout/Border.h"
+#include "platform/ui/media/CompositeTransform.h"
+#include "platform/ui/navigation/Frame.h"
+#include "platform/ui/layout/Grid.h"
+#include "platform/ui/navigation/Page.h"
+#include "platform/ui/core/RoutedEventArgs.h"
+#include "platform/ui/layout/StackPanel.h"
+#include "platform/ui/window/Window.h"
 #include "tests/support/DispatcherTest.h"
 
 namespace ElementExtSamples {

@@ -10,7 +10,7 @@
 #include "foundation/io/VFile.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/storage/AppConfig.h"
-#include "platform/ui/SolidColorBrush.h"
+#include "platform/ui/media/SolidColorBrush.h"
 #include "tests/support/AppFolders.h"
 #include "tests/support/DispatcherTest.h"
 #include "tests/support/FileText.h"

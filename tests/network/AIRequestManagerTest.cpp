@@ -12,9 +12,9 @@
 
 #include "NetworkTesting.h"
 #include "foundation/LumivaConst.h"
-#include "network/AIRequestManager.h"
-#include "network/LumivaRequestConnection.h"
-#include "network/LumivaRequestUrlConstructor.h"
+#include "network/ai/AIRequestManager.h"
+#include "network/requests/LumivaRequestConnection.h"
+#include "network/requests/LumivaRequestUrlConstructor.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/security/Guid.h"
 #include "platform/security/Hasher.h"

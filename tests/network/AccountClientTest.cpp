@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "AccountTesting.h"
-#include "network/User.h"
+#include "network/accounts/User.h"
 #include "platform/threading/ThreadPool.h"
 #include "shell/JsonResourcesReader.h"
 #include "shell/StartupHooks.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "AccountTesting.h"
-#include "network/User.h"
+#include "network/accounts/User.h"
 #include "tests/support/FileText.h"
 
 using namespace LumivaPro::Network;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "NetworkTesting.h"
-#include "network/Tandem.h"
+#include "network/accounts/Tandem.h"
 #include "platform/net/NetworkInformation.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/security/CredentialStore.h"

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "NetworkTesting.h"
-#include "network/AIData.h"
-#include "network/EffectSettingsData.h"
-#include "network/IGeneralDownloader.h"
-#include "network/MagicEffectData.h"
+#include "network/ai/AIData.h"
+#include "network/records/EffectSettingsData.h"
+#include "network/requests/IGeneralDownloader.h"
+#include "network/ai/MagicEffectData.h"
 #include "tests/support/DispatcherTest.h"
 
 using namespace LumivaPro::Network;

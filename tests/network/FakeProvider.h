@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "network/NetworkType.h"
+#include "network/requests/NetworkType.h"
 #include "platform/security/Base64.h"
 #include "platform/security/Hasher.h"
 #include "platform/net/Uri.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "NetworkTesting.h"
-#include "network/ActionableExplore.h"
-#include "network/CardData.h"
-#include "network/CubbetItem.h"
+#include "network/records/ActionableExplore.h"
+#include "network/records/CardData.h"
+#include "network/records/CubbetItem.h"
 
 using namespace LumivaPro::Network;
 using Lumiva::Testing::ReadFixture;

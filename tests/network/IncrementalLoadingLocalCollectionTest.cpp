@@ -1,4 +1,4 @@
-#include "network/IncrementalLoadingLocalCollection.h"
+#include "network/paging/IncrementalLoadingLocalCollection.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "network/Tandem.h"
+#include "network/accounts/Tandem.h"
 #include "platform/json/Document.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/storage/AppConfig.h"

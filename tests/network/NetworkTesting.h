@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "network/IAccountState.h"
-#include "network/User.h"
+#include "network/accounts/IAccountState.h"
+#include "network/accounts/User.h"
 #include "platform/json/Json.h"
 #include "platform/storage/MemoryStream.h"
 

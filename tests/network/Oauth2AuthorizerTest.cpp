@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "OAuthTesting.h"
-#include "network/CredentialNames.h"
-#include "network/Oauth2Authorizer.h"
-#include "network/Oauth2Util.h"
+#include "network/accounts/CredentialNames.h"
+#include "network/oauth/Oauth2Authorizer.h"
+#include "network/oauth/Oauth2Util.h"
 #include "platform/runtime/Ascii.h"
 
 using namespace LumivaPro::Network;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "NetworkTesting.h"
-#include "network/PagingRequestController.h"
-#include "network/UrlText.h"
+#include "network/paging/PagingRequestController.h"
+#include "network/requests/UrlText.h"
 #include "platform/runtime/Exceptions.h"
 #include "shell/ServiceLocator.h"
 #include "tests/shell/FakeLogService.h"

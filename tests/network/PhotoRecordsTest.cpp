@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "NetworkTesting.h"
-#include "network/DepositPhotoContent.h"
-#include "network/Location.h"
-#include "network/Photo.h"
-#include "network/PhotoUploadResponse.h"
-#include "network/UnsplashPhotoContent.h"
+#include "network/records/DepositPhotoContent.h"
+#include "network/records/Location.h"
+#include "network/records/Photo.h"
+#include "network/records/PhotoUploadResponse.h"
+#include "network/records/UnsplashPhotoContent.h"
 
 using namespace LumivaPro::Network;
 using Lumiva::Testing::ReadFixture;

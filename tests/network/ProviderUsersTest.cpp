@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "NetworkTesting.h"
-#include "network/ProviderUsers.h"
+#include "network/accounts/ProviderUsers.h"
 #include "platform/storage/AppConfig.h"
 #include "shell/ServiceLocator.h"
 #include "tests/shell/FakeLogService.h"

@@ -1,4 +1,4 @@
-#include "network/RelayCommand.h"
+#include "network/forms/RelayCommand.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "NetworkTesting.h"
-#include "network/TandemSettings.h"
+#include "network/accounts/TandemSettings.h"
 #include "platform/storage/AppConfig.h"
 #include "shell/extensions/Ext.h"
 #include "tests/support/AppFolders.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "OAuthTesting.h"
-#include "network/ProviderUsers.h"
-#include "network/SocialAccountsManager.h"
-#include "network/User.h"
+#include "network/accounts/ProviderUsers.h"
+#include "network/oauth/SocialAccountsManager.h"
+#include "network/accounts/User.h"
 
 using namespace LumivaPro::Network;
 using Lumiva::Testing::Fixture;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "NetworkTesting.h"
-#include "network/Stamp.h"
-#include "network/StickerItemModel.h"
+#include "network/records/Stamp.h"
+#include "network/records/StickerItemModel.h"
 #include "network/legacy/Stamp.h"
 
 using namespace LumivaPro::Network;

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "NetworkTesting.h"
-#include "network/Template.h"
-#include "network/TemplateResponse.h"
-#include "network/TextTemplate.h"
-#include "network/TextTemplateItem.h"
+#include "network/records/Template.h"
+#include "network/records/TemplateResponse.h"
+#include "network/records/TextTemplate.h"
+#include "network/records/TextTemplateItem.h"
 #include "platform/json/JsonException.h"
 
 using namespace LumivaPro::Network;

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "NetworkTesting.h"
-#include "network/LumivaRequestConnection.h"
-#include "network/LumivaRequestUrlConstructor.h"
-#include "network/RequestController.h"
-#include "network/UrlText.h"
+#include "network/requests/LumivaRequestConnection.h"
+#include "network/requests/LumivaRequestUrlConstructor.h"
+#include "network/requests/RequestController.h"
+#include "network/requests/UrlText.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/storage/AppConfig.h"
 #include "platform/threading/Clock.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "NetworkTesting.h"
-#include "network/User.h"
-#include "network/UserCollectionItem.h"
-#include "network/UserStates.h"
+#include "network/accounts/User.h"
+#include "network/records/UserCollectionItem.h"
+#include "network/accounts/UserStates.h"
 #include "platform/storage/AppConfig.h"
 #include "tests/support/AppFolders.h"
 #include "tests/support/FileText.h"

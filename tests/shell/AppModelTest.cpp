@@ -10,7 +10,7 @@
 
 #include "platform/globalization/ApplicationLanguages.h"
 #include "platform/runtime/Exceptions.h"
-#include "platform/ui/TouchCapabilities.h"
+#include "platform/ui/input/TouchCapabilities.h"
 #include "shell/LocalStorageManager.h"
 #include "shell/ShellStartup.h"
 #include "strings/AppResources.h"

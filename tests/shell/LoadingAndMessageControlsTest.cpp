@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/ProgressBar.h"
-#include "platform/ui/Visibility.h"
-#include "platform/ui/XamlReader.h"
+#include "platform/ui/controls/ProgressBar.h"
+#include "platform/ui/core/Visibility.h"
+#include "platform/ui/markup/XamlReader.h"
 #include "shell/AppModel/LoadingControl.h"
 #include "shell/controls/MessageDialog.h"
 #include "tests/support/DispatcherTest.h"

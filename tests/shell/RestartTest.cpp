@@ -9,7 +9,7 @@
 #include "analytics/AnalyticsServices.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "platform/storage/ApplicationData.h"
-#include "platform/ui/Page.h"
+#include "platform/ui/navigation/Page.h"
 #include "shell/App.h"
 #include "shell/ProgramMain.h"
 #include "shell/SingleInstance.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/runtime/GlobalSlot.h"
-#include "platform/ui/Frame.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/navigation/Frame.h"
+#include "platform/ui/window/Window.h"
 #include "shell/AppModel.h"
 #include "shell/AppModel/RootGridPresenterExt.h"
 #include "shell/ServiceLocator.h"

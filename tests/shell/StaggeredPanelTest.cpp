@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/Border.h"
+#include "platform/ui/layout/Border.h"
 #include "shell/controls/StaggeredPanelV2.h"
 
 using LumivaPro::CustomControl::StaggeredPanelV2;

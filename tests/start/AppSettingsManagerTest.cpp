@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "network/RequestController.h"
+#include "network/requests/RequestController.h"
 #include "shell/ServiceLocator.h"
 #include "start/AppSettingsManager.h"
 #include "tests/network/NetworkTesting.h"

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "network/IGeneralDownloader.h"
-#include "network/IServerSettings.h"
+#include "network/requests/IGeneralDownloader.h"
+#include "network/requests/IServerSettings.h"
 #include "shell/ServiceLocator.h"
 #include "shell/StartupHooks.h"
 #include "shell/recents/IRecentItems.h"

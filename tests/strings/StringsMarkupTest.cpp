@@ -5,9 +5,9 @@
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Type.h"
-#include "platform/ui/ApplicationResources.h"
-#include "platform/ui/Border.h"
-#include "platform/ui/XamlReader.h"
+#include "platform/ui/markup/ApplicationResources.h"
+#include "platform/ui/layout/Border.h"
+#include "platform/ui/markup/XamlReader.h"
 #include "strings/LocalizedStrings.h"
 #include "tests/support/AppFolders.h"
 #include "tests/support/DispatcherTest.h"

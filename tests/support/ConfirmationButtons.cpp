@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "platform/threading/Dispatcher.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/GeneralTransform.h"
-#include "platform/ui/InputManager.h"
-#include "platform/ui/TextBlock.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/media/GeneralTransform.h"
+#include "platform/ui/input/InputManager.h"
+#include "platform/ui/text/TextBlock.h"
+#include "platform/ui/window/Window.h"
 #include "shell/controls/PopupControl.h"
 #include "shell/extensions/FrameworkElementExtensions.h"
 

@@ -6,8 +6,8 @@
 
 #include "editor/workspace/categories/CategoryBase.h"
 #include "editor/workspace/categories/Detail.h"
-#include "network/Stamp.h"
-#include "network/StickerItemModel.h"
+#include "network/records/Stamp.h"
+#include "network/records/StickerItemModel.h"
 #include "platform/runtime/ObservableCollection.h"
 
 namespace Lumiva::Editor::Categories {

@@ -14,7 +14,7 @@
 #include "platform/host/HostWindow.h"
 #include "platform/host/WheelAccumulator.h"
 #include "platform/runtime/Event.h"
-#include "platform/ui/Region.h"
+#include "platform/ui/rendering/Region.h"
 
 namespace Platform::Graphics {
 class Bitmap;

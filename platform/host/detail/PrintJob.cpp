@@ -7,9 +7,9 @@
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/threading/Dispatcher.h"
-#include "platform/ui/PrintDocument.h"
-#include "platform/ui/PrintPageRenderer.h"
-#include "platform/ui/UIElement.h"
+#include "platform/ui/printing/PrintDocument.h"
+#include "platform/ui/printing/PrintPageRenderer.h"
+#include "platform/ui/core/UIElement.h"
 
 namespace Platform::Host::detail {
 

@@ -9,7 +9,7 @@
 
 #include "platform/host/DesktopPrintService.h"
 #include "platform/threading/Task.h"
-#include "platform/ui/PrintTask.h"
+#include "platform/ui/printing/PrintTask.h"
 
 namespace Platform::Graphics {
 class Bitmap;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics/Bitmap.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/InputManager.h"
-#include "platform/ui/TextBox.h"
+#include "platform/ui/layout/Canvas.h"
+#include "platform/ui/input/InputManager.h"
+#include "platform/ui/text/TextBox.h"
 #include "tests/platform/host/DesktopTest.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/TempDirectory.h"

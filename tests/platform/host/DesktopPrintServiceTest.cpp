@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "platform/host/DesktopPrintService.h"
-#include "platform/ui/BitmapImage.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/PrintDocument.h"
-#include "platform/ui/PrintManager.h"
-#include "platform/ui/PrintPageRenderer.h"
+#include "platform/ui/media/BitmapImage.h"
+#include "platform/ui/media/Image.h"
+#include "platform/ui/printing/PrintDocument.h"
+#include "platform/ui/printing/PrintManager.h"
+#include "platform/ui/printing/PrintPageRenderer.h"
 #include "tests/platform/host/DesktopTest.h"
 #include "tests/support/GlobalSlots.h"
 #include "tests/support/PdfFiles.h"

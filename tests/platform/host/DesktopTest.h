@@ -8,9 +8,9 @@
 
 #include "platform/host/HostWindow.h"
 #include "platform/host/MainLoop.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/SolidColorBrush.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/layout/Canvas.h"
+#include "platform/ui/media/SolidColorBrush.h"
+#include "platform/ui/window/Window.h"
 #include "tests/support/DispatcherTest.h"
 
 namespace Lumiva::Testing {

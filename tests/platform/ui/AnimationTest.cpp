@@ -6,15 +6,15 @@
 #include <cmath>
 #include <string>
 
-#include "platform/ui/CircleEase.h"
-#include "platform/ui/CompositeTransform.h"
-#include "platform/ui/DoubleAnimation.h"
-#include "platform/ui/Grid.h"
-#include "platform/ui/ResourceDictionary.h"
-#include "platform/ui/Storyboard.h"
-#include "platform/ui/XamlReader.h"
+#include "platform/ui/animation/CircleEase.h"
+#include "platform/ui/media/CompositeTransform.h"
+#include "platform/ui/animation/DoubleAnimation.h"
+#include "platform/ui/layout/Grid.h"
+#include "platform/ui/markup/ResourceDictionary.h"
+#include "platform/ui/animation/Storyboard.h"
+#include "platform/ui/markup/XamlReader.h"
 #include "platform/runtime/TypeBuilder.h"
-#include "platform/ui/UserControl.h"
+#include "platform/ui/core/UserControl.h"
 #include "tests/platform/ui/UiTest.h"
 #include "tests/support/AppFolders.h"
 #include "tests/support/TempDirectory.h"

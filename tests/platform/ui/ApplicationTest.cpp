@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/threading/UnhandledErrors.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/TappedRoutedEventArgs.h"
+#include "platform/ui/window/Application.h"
+#include "platform/ui/input/TappedRoutedEventArgs.h"
 #include "tests/platform/ui/UiTest.h"
 
 using namespace Platform::UI;

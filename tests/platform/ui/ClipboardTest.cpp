@@ -4,10 +4,10 @@
 
 #include "platform/runtime/Exceptions.h"
 
-#include "platform/ui/Clipboard.h"
-#include "platform/ui/PasswordBox.h"
-#include "platform/ui/StackPanel.h"
-#include "platform/ui/TextBox.h"
+#include "platform/ui/input/Clipboard.h"
+#include "platform/ui/text/PasswordBox.h"
+#include "platform/ui/layout/StackPanel.h"
+#include "platform/ui/text/TextBox.h"
 #include "tests/platform/ui/UiTest.h"
 #include "tests/support/GlobalSlots.h"
 

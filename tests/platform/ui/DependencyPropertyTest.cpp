@@ -1,4 +1,4 @@
-#include "platform/ui/DependencyProperty.h"
+#include "platform/ui/core/DependencyProperty.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Type.h"
 #include "platform/runtime/TypeBuilder.h"
-#include "platform/ui/Border.h"
-#include "platform/ui/Colors.h"
-#include "platform/ui/DependencyObject.h"
-#include "platform/ui/Grid.h"
-#include "platform/ui/SolidColorBrush.h"
+#include "platform/ui/layout/Border.h"
+#include "platform/ui/core/Colors.h"
+#include "platform/ui/core/DependencyObject.h"
+#include "platform/ui/layout/Grid.h"
+#include "platform/ui/media/SolidColorBrush.h"
 #include "tests/support/DispatcherTest.h"
 
 using namespace Platform::UI;

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "platform/runtime/Exceptions.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/ContentDialog.h"
-#include "platform/ui/GeneralTransform.h"
-#include "platform/ui/Grid.h"
-#include "platform/ui/PopupRoot.h"
-#include "platform/ui/RoutedEventArgs.h"
-#include "platform/ui/TappedRoutedEventArgs.h"
-#include "platform/ui/VisualTreeHelper.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/popups/ContentDialog.h"
+#include "platform/ui/media/GeneralTransform.h"
+#include "platform/ui/layout/Grid.h"
+#include "platform/ui/popups/PopupRoot.h"
+#include "platform/ui/core/RoutedEventArgs.h"
+#include "platform/ui/input/TappedRoutedEventArgs.h"
+#include "platform/ui/core/VisualTreeHelper.h"
 #include "tests/platform/ui/UiTest.h"
 
 using namespace Platform::UI;

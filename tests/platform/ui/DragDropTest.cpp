@@ -5,13 +5,13 @@
 
 #include "platform/runtime/ObservableCollection.h"
 #include "platform/threading/Task.h"
-#include "platform/ui/DragEventArgs.h"
-#include "platform/ui/Grid.h"
-#include "platform/ui/InputThresholds.h"
-#include "platform/ui/ListViewBase.h"
-#include "platform/ui/StackPanel.h"
-#include "platform/ui/TreeView.h"
-#include "platform/ui/VirtualKey.h"
+#include "platform/ui/input/DragEventArgs.h"
+#include "platform/ui/layout/Grid.h"
+#include "platform/ui/input/InputThresholds.h"
+#include "platform/ui/lists/ListViewBase.h"
+#include "platform/ui/layout/StackPanel.h"
+#include "platform/ui/lists/TreeView.h"
+#include "platform/ui/input/VirtualKey.h"
 #include "tests/platform/ui/UiTest.h"
 
 using namespace Platform::UI;

@@ -5,17 +5,17 @@
 #include <vector>
 
 #include "platform/runtime/Exceptions.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/FlyoutBase.h"
-#include "platform/ui/KeyRoutedEventArgs.h"
-#include "platform/ui/MenuFlyout.h"
-#include "platform/ui/Popup.h"
-#include "platform/ui/PointerRoutedEventArgs.h"
-#include "platform/ui/PopupRoot.h"
-#include "platform/ui/RoutedEventArgs.h"
-#include "platform/ui/TappedRoutedEventArgs.h"
-#include "platform/ui/TextBox.h"
-#include "platform/ui/VisualTreeHelper.h"
+#include "platform/ui/layout/Canvas.h"
+#include "platform/ui/popups/FlyoutBase.h"
+#include "platform/ui/input/KeyRoutedEventArgs.h"
+#include "platform/ui/popups/MenuFlyout.h"
+#include "platform/ui/popups/Popup.h"
+#include "platform/ui/input/PointerRoutedEventArgs.h"
+#include "platform/ui/popups/PopupRoot.h"
+#include "platform/ui/core/RoutedEventArgs.h"
+#include "platform/ui/input/TappedRoutedEventArgs.h"
+#include "platform/ui/text/TextBox.h"
+#include "platform/ui/core/VisualTreeHelper.h"
 #include "tests/platform/ui/UiTest.h"
 
 using namespace Platform::UI;

@@ -6,8 +6,8 @@
 
 #include "platform/imaging/ImageFormat.h"
 #include "platform/net/Uri.h"
-#include "platform/ui/BitmapImage.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/media/BitmapImage.h"
+#include "platform/ui/media/Image.h"
 #include "tests/platform/ui/UiTest.h"
 #include "tests/support/AppFolders.h"
 #include "tests/support/GlobalSlots.h"

@@ -7,8 +7,8 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/ObservableCollection.h"
 #include "platform/threading/ISupportIncrementalLoading.h"
-#include "platform/ui/ListViewBase.h"
-#include "platform/ui/ScrollViewer.h"
+#include "platform/ui/lists/ListViewBase.h"
+#include "platform/ui/lists/ScrollViewer.h"
 #include "tests/platform/ui/UiTest.h"
 #include "tests/support/TraceCapture.h"
 

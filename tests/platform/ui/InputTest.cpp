@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Colors.h"
-#include "platform/ui/ContentControl.h"
-#include "platform/ui/FocusManager.h"
-#include "platform/ui/Grid.h"
-#include "platform/ui/KeyRoutedEventArgs.h"
-#include "platform/ui/LosingFocusEventArgs.h"
-#include "platform/ui/ManipulationEventArgs.h"
-#include "platform/ui/PointerRoutedEventArgs.h"
-#include "platform/ui/RectangleGeometry.h"
-#include "platform/ui/RotateTransform.h"
-#include "platform/ui/TappedRoutedEventArgs.h"
-#include "platform/ui/VisualTreeHelper.h"
+#include "platform/ui/layout/Canvas.h"
+#include "platform/ui/core/Colors.h"
+#include "platform/ui/core/ContentControl.h"
+#include "platform/ui/input/FocusManager.h"
+#include "platform/ui/layout/Grid.h"
+#include "platform/ui/input/KeyRoutedEventArgs.h"
+#include "platform/ui/input/LosingFocusEventArgs.h"
+#include "platform/ui/input/ManipulationEventArgs.h"
+#include "platform/ui/input/PointerRoutedEventArgs.h"
+#include "platform/ui/shapes/RectangleGeometry.h"
+#include "platform/ui/media/RotateTransform.h"
+#include "platform/ui/input/TappedRoutedEventArgs.h"
+#include "platform/ui/core/VisualTreeHelper.h"
 #include "tests/platform/ui/UiTest.h"
 
 using namespace Platform::UI;

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/runtime/Exceptions.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/ContentControl.h"
-#include "platform/ui/Grid.h"
-#include "platform/ui/SizeChangedEventArgs.h"
-#include "platform/ui/StackPanel.h"
+#include "platform/ui/layout/Canvas.h"
+#include "platform/ui/core/ContentControl.h"
+#include "platform/ui/layout/Grid.h"
+#include "platform/ui/core/SizeChangedEventArgs.h"
+#include "platform/ui/layout/StackPanel.h"
 #include "tests/platform/ui/UiTest.h"
 
 using namespace Platform::UI;

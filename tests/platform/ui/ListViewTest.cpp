@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "platform/runtime/ObservableCollection.h"
-#include "platform/ui/InputThresholds.h"
-#include "platform/ui/ListViewBase.h"
-#include "platform/ui/ScrollViewer.h"
-#include "platform/ui/VirtualKey.h"
+#include "platform/ui/input/InputThresholds.h"
+#include "platform/ui/lists/ListViewBase.h"
+#include "platform/ui/lists/ScrollViewer.h"
+#include "platform/ui/input/VirtualKey.h"
 #include "tests/platform/ui/UiTest.h"
 
 using namespace Platform::UI;

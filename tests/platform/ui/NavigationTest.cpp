@@ -5,9 +5,9 @@
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
-#include "platform/ui/Frame.h"
-#include "platform/ui/NavigationEventArgs.h"
-#include "platform/ui/Page.h"
+#include "platform/ui/navigation/Frame.h"
+#include "platform/ui/navigation/NavigationEventArgs.h"
+#include "platform/ui/navigation/Page.h"
 #include "tests/platform/ui/UiTest.h"
 
 using namespace Platform::UI;

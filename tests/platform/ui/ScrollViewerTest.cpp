@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/ui/PointerRoutedEventArgs.h"
-#include "platform/ui/ScrollViewer.h"
-#include "platform/ui/StackPanel.h"
-#include "platform/ui/VisualTreeHelper.h"
+#include "platform/ui/input/PointerRoutedEventArgs.h"
+#include "platform/ui/lists/ScrollViewer.h"
+#include "platform/ui/layout/StackPanel.h"
+#include "platform/ui/core/VisualTreeHelper.h"
 #include "tests/platform/ui/UiTest.h"
 
 using namespace Platform::UI;

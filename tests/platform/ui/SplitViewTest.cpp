@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Binding.h"
-#include "platform/ui/InputThresholds.h"
-#include "platform/ui/SplitView.h"
+#include "platform/ui/markup/Binding.h"
+#include "platform/ui/input/InputThresholds.h"
+#include "platform/ui/layout/SplitView.h"
 #include "tests/platform/ui/UiTest.h"
 
 using namespace Platform::UI;

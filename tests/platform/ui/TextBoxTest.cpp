@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/globalization/DecimalFormatter.h"
-#include "platform/ui/NumberBox.h"
-#include "platform/ui/PasswordBox.h"
-#include "platform/ui/TextBox.h"
+#include "platform/ui/controls/NumberBox.h"
+#include "platform/ui/text/PasswordBox.h"
+#include "platform/ui/text/TextBox.h"
 #include "tests/platform/ui/UiTest.h"
 
 using namespace Platform::UI;

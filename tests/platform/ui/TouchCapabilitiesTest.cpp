@@ -1,4 +1,4 @@
-#include "platform/ui/TouchCapabilities.h"
+#include "platform/ui/input/TouchCapabilities.h"
 
 #include <gtest/gtest.h>
 

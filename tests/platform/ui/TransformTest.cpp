@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "platform/runtime/Exceptions.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CompositeTransform.h"
-#include "platform/ui/GeneralTransform.h"
-#include "platform/ui/Matrix.h"
-#include "platform/ui/RotateTransform.h"
-#include "platform/ui/ScaleTransform.h"
-#include "platform/ui/TranslateTransform.h"
+#include "platform/ui/layout/Canvas.h"
+#include "platform/ui/media/CompositeTransform.h"
+#include "platform/ui/media/GeneralTransform.h"
+#include "platform/ui/core/Matrix.h"
+#include "platform/ui/media/RotateTransform.h"
+#include "platform/ui/media/ScaleTransform.h"
+#include "platform/ui/media/TranslateTransform.h"
 #include "tests/platform/ui/UiTest.h"
 
 using namespace Platform::UI;

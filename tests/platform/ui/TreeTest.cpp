@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "platform/runtime/Exceptions.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/ContentControl.h"
-#include "platform/ui/Grid.h"
-#include "platform/ui/RoutedEventArgs.h"
-#include "platform/ui/StackPanel.h"
-#include "platform/ui/UserControl.h"
-#include "platform/ui/VisualTreeHelper.h"
+#include "platform/ui/layout/Canvas.h"
+#include "platform/ui/core/ContentControl.h"
+#include "platform/ui/layout/Grid.h"
+#include "platform/ui/core/RoutedEventArgs.h"
+#include "platform/ui/layout/StackPanel.h"
+#include "platform/ui/core/UserControl.h"
+#include "platform/ui/core/VisualTreeHelper.h"
 #include "tests/platform/ui/UiTest.h"
 
 using namespace Platform::UI;

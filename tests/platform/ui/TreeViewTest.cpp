@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/InputThresholds.h"
-#include "platform/ui/TreeView.h"
+#include "platform/ui/input/InputThresholds.h"
+#include "platform/ui/lists/TreeView.h"
 #include "tests/platform/ui/UiTest.h"
 
 using namespace Platform::UI;

@@ -1,7 +1,7 @@
 #include "tests/platform/ui/UiTest.h"
 
-#include "platform/ui/Colors.h"
-#include "platform/ui/GeneralTransform.h"
+#include "platform/ui/core/Colors.h"
+#include "platform/ui/media/GeneralTransform.h"
 
 namespace Lumiva::Testing {
 

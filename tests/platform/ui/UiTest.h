@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "platform/ui/Border.h"
-#include "platform/ui/InputManager.h"
-#include "platform/ui/PointerInput.h"
-#include "platform/ui/Rect.h"
-#include "platform/ui/SolidColorBrush.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/layout/Border.h"
+#include "platform/ui/input/InputManager.h"
+#include "platform/ui/input/PointerInput.h"
+#include "platform/ui/core/Rect.h"
+#include "platform/ui/media/SolidColorBrush.h"
+#include "platform/ui/window/Window.h"
 #include "tests/support/DispatcherTest.h"
 
 namespace Lumiva::Testing {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "platform/runtime/Exceptions.h"
-#include "platform/ui/Color.h"
-#include "platform/ui/Colors.h"
-#include "platform/ui/GridLength.h"
-#include "platform/ui/SolidColorBrush.h"
+#include "platform/ui/core/Color.h"
+#include "platform/ui/core/Colors.h"
+#include "platform/ui/layout/GridLength.h"
+#include "platform/ui/media/SolidColorBrush.h"
 #include "tests/support/DispatcherTest.h"
 
 using namespace Platform::UI;

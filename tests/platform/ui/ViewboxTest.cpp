@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "platform/ui/Viewbox.h"
+#include "platform/ui/layout/Viewbox.h"
 #include "tests/platform/ui/UiTest.h"
 
 using namespace Platform::UI;

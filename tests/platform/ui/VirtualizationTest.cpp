@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "platform/runtime/ObservableCollection.h"
-#include "platform/ui/Border.h"
-#include "platform/ui/Colors.h"
-#include "platform/ui/ContentPresenter.h"
-#include "platform/ui/ItemsStackPanel.h"
-#include "platform/ui/ItemsWrapGrid.h"
-#include "platform/ui/ListViewBase.h"
-#include "platform/ui/ScrollViewer.h"
-#include "platform/ui/SolidColorBrush.h"
-#include "platform/ui/StackPanel.h"
-#include "platform/ui/TreeView.h"
-#include "platform/ui/XamlReader.h"
+#include "platform/ui/layout/Border.h"
+#include "platform/ui/core/Colors.h"
+#include "platform/ui/core/ContentPresenter.h"
+#include "platform/ui/lists/ItemsStackPanel.h"
+#include "platform/ui/lists/ItemsWrapGrid.h"
+#include "platform/ui/lists/ListViewBase.h"
+#include "platform/ui/lists/ScrollViewer.h"
+#include "platform/ui/media/SolidColorBrush.h"
+#include "platform/ui/layout/StackPanel.h"
+#include "platform/ui/lists/TreeView.h"
+#include "platform/ui/markup/XamlReader.h"
 #include "tests/platform/ui/UiTest.h"
 
 using namespace Platform::UI;

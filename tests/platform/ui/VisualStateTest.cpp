@@ -4,17 +4,17 @@
 #include <string>
 
 #include "platform/runtime/INotifyPropertyChanged.h"
-#include "platform/ui/ApplicationView.h"
-#include "platform/ui/ContentControl.h"
-#include "platform/ui/Grid.h"
-#include "platform/ui/PropertyAccessors.h"
-#include "platform/ui/StateTriggerBase.h"
-#include "platform/ui/Storyboard.h"
-#include "platform/ui/TypeRegistration.h"
-#include "platform/ui/UserControl.h"
-#include "platform/ui/VisualStateGroup.h"
-#include "platform/ui/VisualStateManager.h"
-#include "platform/ui/XamlReader.h"
+#include "platform/ui/window/ApplicationView.h"
+#include "platform/ui/core/ContentControl.h"
+#include "platform/ui/layout/Grid.h"
+#include "platform/ui/core/PropertyAccessors.h"
+#include "platform/ui/animation/StateTriggerBase.h"
+#include "platform/ui/animation/Storyboard.h"
+#include "platform/ui/core/TypeRegistration.h"
+#include "platform/ui/core/UserControl.h"
+#include "platform/ui/animation/VisualStateGroup.h"
+#include "platform/ui/animation/VisualStateManager.h"
+#include "platform/ui/markup/XamlReader.h"
 #include "tests/platform/ui/UiTest.h"
 
 namespace StateSamples {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/runtime/Exceptions.h"
-#include "platform/ui/Grid.h"
-#include "platform/ui/RoutedEventArgs.h"
+#include "platform/ui/layout/Grid.h"
+#include "platform/ui/core/RoutedEventArgs.h"
 #include "tests/platform/ui/UiTest.h"
 
 using namespace Platform::UI;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/runtime/Exceptions.h"
-#include "platform/ui/WriteableBitmapSource.h"
+#include "platform/ui/media/WriteableBitmapSource.h"
 #include "tests/support/AppFolders.h"
 #include "tests/support/DispatcherTest.h"
 #include "tests/support/Gate.h"

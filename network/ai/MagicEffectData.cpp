@@ -1,0 +1,45 @@
+#include "network/ai/MagicEffectData.h"
+
+#include <algorithm>
+
+namespace LumivaPro::Network {
+
+using Platform::UI::Visibility;
+
+namespace {
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  return text;
+}
+}  // namespace
+
+void MagicEffectData::Selected(bool value) {
+  selected_ = value;
+  NotifyPropertyChanged("SettingsCollapsed");
+  NotifyPropertyChanged("SettingsVisiblity");
+}
+
+Visibility MagicEffectData::SettingsVisiblity() const { return selected_ ? Visibility::Visible : Visibility::Collapsed; }
+
+Visibility MagicEffectData::SettingsCollapsed() const { return selected_ ? Visibility::Collapsed : Visibility::Visible; }
+
+std::shared_ptr<MagicEffectData> MagicEffectData::GetDetail(const List& source, const std::string& name) {
+  if (!source) return nullptr;
+  if (name.empty()) return source->Empty() ? nullptr : (*source)[0];
+  auto wanted = Lower(name);
+  for (const auto& entry : *source) {
+    if (entry && entry->uid && Lower(*entry->uid) == wanted) return entry;
+  }
+  return nullptr;
+}
+
+const Platform::Json::Members<MagicEffectData>& MagicEffectData::JsonMembers() {
+  static const auto members = Platform::Json::Members<MagicEffectData>(Platform::Json::Policy::MemberName)
+                                  .Field("title", &MagicEffectData::title)
+                                  .Field("icon", &MagicEffectData::icon)
+                                  .Field("uid", &MagicEffectData::uid);
+  return members;
+}
+
+}  // namespace LumivaPro::Network

@@ -1,0 +1,25 @@
+#include "network/records/UnsplashPhotoContent.h"
+
+namespace LumivaPro::Network {
+
+using Platform::Json::Members;
+using Platform::Json::Policy;
+
+const Members<UnsplashUser>& UnsplashUser::JsonMembers() {
+  static const auto members = Members<UnsplashUser>(Policy::MemberName)
+                                  .Field("name", &UnsplashUser::Name)
+                                  .Field("web_url", &UnsplashUser::WebUrl);
+  return members;
+}
+
+const Members<UnsplashPhotoContent>& UnsplashPhotoContent::JsonMembers() {
+  using U = UnsplashPhotoContent;
+  static const auto members = Members<U>(Policy::MemberName)
+                                  .Base<Response>()
+                                  .Property("original_url", &U::PhotoUrl, &U::PhotoUrl)
+                                  .Field("preview_url", &U::PreviewUrl)
+                                  .Field("user", &U::User);
+  return members;
+}
+
+}  // namespace LumivaPro::Network

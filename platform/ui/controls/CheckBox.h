@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/ui/controls/ToggleButton.h"
+
+namespace Platform::UI {
+
+class CheckBox : public ToggleButton {
+ public:
+  CheckBox();
+};
+
+}  // namespace Platform::UI

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/ui/core/Point.h"
+#include "platform/ui/core/Size.h"
+
+namespace Platform::UI {
+
+struct Rect {
+  double X = 0;
+  double Y = 0;
+  double Width = 0;
+  double Height = 0;
+
+  constexpr Rect() = default;
+  constexpr Rect(double x, double y, double width, double height)
+      : X(x), Y(y), Width(width), Height(height) {}
+  constexpr Rect(Point origin, UI::Size size)
+      : X(origin.X), Y(origin.Y), Width(size.Width), Height(size.Height) {}
+
+  constexpr double Left() const { return X; }
+  constexpr double Top() const { return Y; }
+  constexpr double Right() const { return X + Width; }
+  constexpr double Bottom() const { return Y + Height; }
+  constexpr Point Origin() const { return {X, Y}; }
+  constexpr UI::Size Size() const { return {Width, Height}; }
+  constexpr bool IsEmpty() const { return Width <= 0 || Height <= 0; }
+  // Edges included, so a point on the border of two neighbours hits both.
+  constexpr bool Contains(Point point) const {
+    return point.X >= X && point.X <= X + Width && point.Y >= Y && point.Y <= Y + Height;
+  }
+
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+}  // namespace Platform::UI
