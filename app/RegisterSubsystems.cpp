@@ -1,0 +1,31 @@
+#include "app/RegisterSubsystems.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "analytics/AnalyticsServices.h"
+#include "editor/document/DocumentServices.h"
+#include "network/accounts/Tandem.h"
+#include "pages/PageServices.h"
+#include "platform/host/web/WebAuthenticationWindow.h"
+#include "shell/ProgramMain.h"
+#include "shell/ShellStartup.h"
+#include "start/StartServices.h"
+
+namespace LumivaPro {
+
+void RegisterSubsystems() {
+  Analytics::ProvideServices();
+  Editor::ProvideServices();
+  Analytics::RegisterStartupHooks();
+  Network::Tandem::RegisterStartupHooks();
+  Lumiva::AppManager::RegisterStartupHooks();
+  Views::RegisterStartupPages();
+  ShellStartup::ConnectRemotePictures();
+  Program::SetSignInWindow([](const Platform::Host::HostWindow& shown, const std::filesystem::path& folder) {
+    return std::make_shared<Platform::Host::WebAuthenticationWindow>(
+        Platform::Host::WebAuthenticationWindow::Options{folder, &shown});
+  });
+}
+
+}  // namespace LumivaPro
