@@ -30,7 +30,8 @@ class TextSpriteViewModel : public TransformSpriteBase {
   using Item = std::shared_ptr<SettingItemHelper>;
   using List = std::shared_ptr<Platform::Runtime::ObservableCollection<std::shared_ptr<Platform::Runtime::Object>>>;
 
-  // The packaged font of a text resource that names none.
+  // The packaged font of a text resource that names none. Each separator is two backslashes, as
+  // the address has always been written; the package resolver drops the empty segments.
   static constexpr const char* DefaultFont = "ms-appx:///Assets\\\\Fonts\\\\localttf\\\\font_1.ttf";
   // What an empty text shows when the sprite is made.
   static constexpr const char* Placeholder = "Type here";
