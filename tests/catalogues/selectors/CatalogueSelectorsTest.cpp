@@ -30,9 +30,6 @@
 #include "platform/net/Uri.h"
 #include "shell/recents/RecentViewItemData.h"
 #include "tests/catalogues/selectors/SelectorStandIns.h"
-#include "tests/support/AppFolders.h"
-#include "tests/support/DispatcherTest.h"
-#include "tests/support/GlobalSlots.h"
 #include "tests/workspace/selectors/SelectorTesting.h"
 
 namespace SelectorTesting {
@@ -59,34 +56,10 @@ namespace Pages = Lumiva::ViewModels;
 namespace Panels = Lumiva::ViewModels::AppSettingsExplorers;
 namespace Models = Lumiva::Models::ExplorerDataModels;
 
-class CatalogueSelectorsTest : public Lumiva::Testing::DispatcherTest {
+class CatalogueSelectorsTest : public SelectorTest {
  protected:
-  void SetUp() override {
-    DispatcherTest::SetUp();
-    folders_.SetEnvironment("LUMIVA_PACKAGE_DIR", std::string(CATALOGUES_FIXTURES) + "/selectors");
-    markup_ = std::dynamic_pointer_cast<Platform::UI::ResourceDictionary>(
-        Platform::UI::XamlReader::Load("ms-appx:///Views/Selectors.xaml"));
-    ASSERT_TRUE(markup_);
-  }
-
-  std::shared_ptr<Platform::UI::DataTemplateSelector> Declared(const std::string& key) {
-    return SelectorTesting::Declared<Platform::UI::DataTemplateSelector>(*markup_, key);
-  }
-
-  Lumiva::Testing::RestoreGlobalSlots slots_;
-  Lumiva::Testing::AppFolders folders_;
-  std::shared_ptr<Platform::UI::ResourceDictionary> markup_;
+  CatalogueSelectorsTest() : SelectorTest(std::string(CATALOGUES_FIXTURES) + "/selectors") {}
 };
-
-struct Case {
-  std::string item;
-  Value value;
-  std::string expected;
-};
-
-void ExpectChosen(Platform::UI::DataTemplateSelector& selector, const std::vector<Case>& cases) {
-  for (const auto& c : cases) EXPECT_EQ(Chosen(selector, c.value), c.expected) << c.item;
-}
 
 template <class T>
 Value New() {

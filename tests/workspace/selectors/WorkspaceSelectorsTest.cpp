@@ -24,9 +24,6 @@
 #include "platform/ui/lists/ItemsControl.h"
 #include "shell/services/CommonServices.h"
 #include "shell/services/MessageService.h"
-#include "tests/support/AppFolders.h"
-#include "tests/support/DispatcherTest.h"
-#include "tests/support/GlobalSlots.h"
 #include "tests/workspace/selectors/SelectorStandIns.h"
 #include "tests/workspace/selectors/SelectorTesting.h"
 
@@ -76,20 +73,9 @@ using Lumiva::EditorStartedContext::ResourceItems::ResourceContext;
 using Platform::Runtime::Object;
 using Platform::Runtime::Value;
 
-class WorkspaceSelectorsTest : public Lumiva::Testing::DispatcherTest {
+class WorkspaceSelectorsTest : public SelectorTest {
  protected:
-  void SetUp() override {
-    DispatcherTest::SetUp();
-    folders_.SetEnvironment("LUMIVA_PACKAGE_DIR", std::string(WORKSPACE_FIXTURES) + "/selectors");
-    markup_ = std::dynamic_pointer_cast<Platform::UI::ResourceDictionary>(
-        Platform::UI::XamlReader::Load("ms-appx:///Views/Selectors.xaml"));
-    ASSERT_TRUE(markup_);
-  }
-
-  template <class S>
-  std::shared_ptr<S> Declared(const std::string& key) {
-    return SelectorTesting::Declared<S>(*markup_, key);
-  }
+  WorkspaceSelectorsTest() : SelectorTest(std::string(WORKSPACE_FIXTURES) + "/selectors") {}
 
   template <class Kind = ImageSpriteViewModel>
   std::shared_ptr<Kind> Sprite(ToolType tool = ToolType::AddPhoto) {
@@ -122,22 +108,9 @@ class WorkspaceSelectorsTest : public Lumiva::Testing::DispatcherTest {
     return setting;
   }
 
-  Lumiva::Testing::RestoreGlobalSlots slots_;
-  Lumiva::Testing::AppFolders folders_;
-  std::shared_ptr<Platform::UI::ResourceDictionary> markup_;
   std::shared_ptr<Lumiva::Services::ICommonServices> common_ =
       std::make_shared<Lumiva::Services::CommonServices>(std::make_shared<Lumiva::Services::MessageService>());
 };
-
-struct Case {
-  std::string item;
-  Value value;
-  std::string expected;
-};
-
-void ExpectChosen(Platform::UI::DataTemplateSelector& selector, const std::vector<Case>& cases) {
-  for (const auto& c : cases) EXPECT_EQ(Chosen(selector, c.value), c.expected) << c.item;
-}
 
 TEST_F(WorkspaceSelectorsTest, EachSpriteKindGetsItsOverlayAndImageSpritesOfEveryKindTheImageOne) {
   auto selector = Declared<SpriteTemplateSelector>("SpriteTemplateSelector");
