@@ -94,6 +94,15 @@ void VectorResource::OnIconPropertyChanged(DependencyObject& sender, const Depen
   auto* icon = dynamic_cast<VectorResource*>(&sender);
   if (!icon || args.NewValue().IsEmpty()) return;
   if (const auto* name = args.NewValue().TryGet<std::string>(); name && IsNothing(*name)) return;
+  // A new brush for the icon the name made: filling it again gives what making it again would,
+  // without a second tree (bound markup sets the name, then the brush).
+  if (&args.Property() == &FillBrushProperty() && icon->shownName_ == icon->ResourceName()) {
+    auto shown = icon->shownIcon_.lock();
+    if (shown && icon->Content() == Value(shown)) {
+      FillIcon(*shown, icon->FillBrush());
+      return;
+    }
+  }
   icon->Rebuild();
 }
 
@@ -115,6 +124,8 @@ void VectorResource::Rebuild() {
     if (!content) throw Platform::Runtime::InvalidOperationException("The vector icon '" + *name + "' made nothing.");
     if (auto brush = FillBrush()) FillIcon(*content, brush);
     Content(Value(content));
+    shownName_ = name;
+    shownIcon_ = content;
   } catch (const std::exception&) {
     Managers::LogManager::LogError(std::current_exception());
   }

@@ -40,6 +40,10 @@ class VectorResource : public Platform::UI::ContentControl {
   static void OnIconPropertyChanged(Platform::UI::DependencyObject& sender,
                                     const Platform::UI::DependencyPropertyChangedEventArgs& args);
   void Rebuild();
+
+  // The last icon made and its name, while it is still the content.
+  std::optional<std::string> shownName_;
+  std::weak_ptr<Platform::UI::UIElement> shownIcon_;
 };
 
 }  // namespace LumivaPro::CustomControl

@@ -15,6 +15,7 @@
 #include "platform/runtime/GlobalSlot.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/core/VisualTreeHelper.h"
+#include "platform/ui/layout/Border.h"
 #include "platform/ui/layout/Canvas.h"
 #include "platform/ui/layout/Grid.h"
 #include "platform/ui/markup/ResourceDictionary.h"
@@ -35,6 +36,7 @@ using namespace Platform::UI;
 using LumivaPro::CustomControl::VectorResource;
 using Platform::Graphics::Testing::MatchesGolden;
 using Platform::Graphics::Testing::SameBytes;
+using Platform::Runtime::Value;
 
 const Color kMagenta = Color::FromArgb(255, 255, 0, 255);
 
@@ -122,6 +124,11 @@ TEST_F(VectorResourceTest, ABrushSetAfterTheNameRecoloursTheIcon) {
 
   // Taking the brush away changes nothing.
   icon->FillBrush(nullptr);
+  EXPECT_TRUE(SameBytes(*Picture(icon), *recoloured));
+
+  // Content put in by someone else is not recoloured: the icon is made again.
+  icon->Content(Value(std::make_shared<Border>()));
+  icon->FillBrush(std::make_shared<SolidColorBrush>(kMagenta));
   EXPECT_TRUE(SameBytes(*Picture(icon), *recoloured));
 }
 
