@@ -27,6 +27,8 @@
 #include "network/records/EffectSettingsCategory.h"
 #include "network/records/EffectSettingsItem.h"
 #include "network/records/UnsplashPhotoContent.h"
+#include "platform/json/Json.h"
+#include "platform/json/ObservableCollectionCodec.h"
 #include "platform/net/Uri.h"
 #include "shell/recents/RecentViewItemData.h"
 #include "tests/catalogues/selectors/SelectorStandIns.h"
@@ -70,6 +72,13 @@ std::shared_ptr<Lumiva::AppManager::ShopPackageModel> Package(std::optional<std:
   auto package = std::make_shared<Lumiva::AppManager::ShopPackageModel>();
   package->CategoryType(std::move(type));
   return package;
+}
+
+// A packaged category as the catalogues' files give it.
+Value Read(const std::string& json) {
+  auto read = Platform::Json::Deserialize<std::shared_ptr<Category>>(json);
+  if (!read || !*read) ADD_FAILURE() << "not a category: " << json;
+  return read ? Value(*read) : Value();
 }
 
 std::shared_ptr<Category> CategoryFor(std::optional<std::string> itemType) {
@@ -206,6 +215,12 @@ TEST_F(CatalogueSelectorsTest, AnExpandableCategoryShowsItsFirstPresentListAndFo
                    {"details before stamps", category(false, true, true), "LocalCategoryTemplate"},
                    {"stamps", category(false, false, true), "BrushCategoryTemplate"},
                    {"no list", category(false, false, false), ""},
+                   // As the packaged catalogues read: a list the file leaves out stays absent.
+                   {"read with details", Read(R"({"name":"Masks","details":[]})"), "LocalCategoryTemplate"},
+                   {"read with stamps", Read(R"({"name":"Dotted","Stamps":[]})"), "BrushCategoryTemplate"},
+                   {"read with children", Read(R"({"name":"Discover","Children":[],"details":[]})"),
+                    "StickerLocalCategoryTemplate"},
+                   {"read with no list", Read(R"({"name":"Empty"})"), ""},
                    {"effects", effects(true), "LutEffectCategoryTemplate"},
                    {"a category of effects without its list", effects(false), ""},
                    {"font package", Value(Package("font")), "FontCategoryTemplate"},
