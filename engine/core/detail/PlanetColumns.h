@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/detail/FixedTaps.h"
 #include "engine/core/detail/KernelPixels.h"
 #include "platform/graphics/PixelRegion.h"
 
@@ -39,13 +40,6 @@ struct Placed {
 [[gnu::always_inline]] inline __m128 Select(__m128 mask, __m128 yes, __m128 no) {
   return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
 }
-
-// The picture's rows, found once per row of output.
-struct Source {
-  const std::uint8_t* first;
-  std::size_t stride;
-  const std::uint8_t* Row(std::int32_t y) const { return first + stride * static_cast<std::size_t>(y); }
-};
 
 // floor on four lanes within ±2³¹, where a float's integer part is a whole 32-bit number.
 [[gnu::always_inline]] inline __m128 SmallFloor(__m128 v) {
@@ -84,7 +78,7 @@ struct Source {
 }
 
 // Bilinear's sum for lane `lane`, in its order: row by row, column by column.
-[[gnu::always_inline]] inline __m128 Sample(const Source& in, const SamplePairs4& cols,
+[[gnu::always_inline]] inline __m128 Sample(const PictureRows& in, const SamplePairs4& cols,
                                             const SamplePairs4& rows, int lane) {
   const std::uint8_t* top = in.Row(rows.first[lane]);
   const std::uint8_t* bottom = in.Row(rows.second[lane]);
@@ -107,57 +101,6 @@ struct Source {
   return _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(wx * wy), p11));
 }
 
-// The two pixels a tap pair reads from a row, side by side.
-[[gnu::always_inline]] inline __m128i PairOf(const std::uint8_t* line, std::int32_t c0, std::int32_t c1) {
-  if (c1 == c0 + 1) return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + 4 * std::size_t(c0)));
-  std::int32_t a, b;
-  std::memcpy(&a, line + 4 * std::size_t(c0), 4);
-  std::memcpy(&b, line + 4 * std::size_t(c1), 4);
-  return _mm_unpacklo_epi32(_mm_cvtsi32_si128(a), _mm_cvtsi32_si128(b));
-}
-
-// Bilinear weights in 14-bit fixed point for four lanes: per lane the two weights of its left
-// column in one 32-bit word (upper row in the low half), and those of its right column.
-constexpr int kWeightBits = 14;
-struct FixedWeights {
-  __m128i left, right;
-};
-
-[[gnu::always_inline]] inline FixedWeights FixedWeightsOf(const SamplePairs4& cols,
-                                                          const SamplePairs4& rows) {
-  const __m128 one = _mm_set1_ps(1), unit = _mm_set1_ps(1 << kWeightBits), half = _mm_set1_ps(0.5f);
-  const __m128 wx = _mm_load_ps(cols.weight), wy = _mm_load_ps(rows.weight);
-  const __m128 ix = _mm_sub_ps(one, wx), iy = _mm_sub_ps(one, wy);
-  const auto fixed = [&](__m128 a, __m128 b) { return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(a, b), unit), half)); };
-  return {_mm_or_si128(fixed(ix, iy), _mm_slli_epi32(fixed(ix, wy), 16)),
-          _mm_or_si128(fixed(wx, iy), _mm_slli_epi32(fixed(wx, wy), 16))};
-}
-
-// Lane `lane`'s bilinear sample in fixed point, unrounded: each channel of each tap pixel times
-// its weight, summed. The upper and lower row's bytes interleave so that one multiply-add weighs
-// a column's two taps.
-template <int lane>
-[[gnu::always_inline]] inline __m128i FixedSum(const Source& in, const SamplePairs4& cols,
-                                               const SamplePairs4& rows, const FixedWeights& weights) {
-  const __m128i zero = _mm_setzero_si128();
-  const std::int32_t c0 = cols.first[lane], c1 = cols.second[lane];
-  const __m128i both = _mm_unpacklo_epi8(PairOf(in.Row(rows.first[lane]), c0, c1), PairOf(in.Row(rows.second[lane]), c0, c1));
-  constexpr int kLane = lane * 0x55;
-  return _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(both, zero), _mm_shuffle_epi32(weights.left, kLane)),
-                       _mm_madd_epi16(_mm_unpackhi_epi8(both, zero), _mm_shuffle_epi32(weights.right, kLane)));
-}
-
-// Four lanes' samples rounded to bytes, as four pixels. A premultiplied colour stays valid:
-// every channel is weighed alike, so none exceeds alpha.
-[[gnu::always_inline]] inline __m128i FixedSamples(const Source& in, const SamplePairs4& cols,
-                                                   const SamplePairs4& rows, const FixedWeights& weights) {
-  const __m128i round = _mm_set1_epi32(1 << (kWeightBits - 1));
-  const auto rounded = [&](__m128i sum) { return _mm_srai_epi32(_mm_add_epi32(sum, round), kWeightBits); };
-  const __m128i low = _mm_packs_epi32(rounded(FixedSum<0>(in, cols, rows, weights)), rounded(FixedSum<1>(in, cols, rows, weights)));
-  const __m128i high = _mm_packs_epi32(rounded(FixedSum<2>(in, cols, rows, weights)), rounded(FixedSum<3>(in, cols, rows, weights)));
-  return _mm_packus_epi16(low, high);
-}
-
 // StoreColor's arithmetic on a vector.
 [[gnu::always_inline]] inline void Store(std::uint8_t* out, __m128 color) {
   const __m128 a = _mm_min_ps(_mm_max_ps(_mm_shuffle_ps(color, color, 0xFF), _mm_setzero_ps()), _mm_set1_ps(255));
@@ -170,7 +113,7 @@ template <int lane>
 
 // What turning a row's placed columns reads, worked out once per row.
 struct Turning {
-  Source source;
+  PictureRows source;
   std::int32_t w, h, from0, count, middle;
   __m128 turn, keep, seam, width;
 };

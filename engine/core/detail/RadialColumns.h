@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/core/detail/FixedTaps.h"
 #include "engine/core/detail/KernelPixels.h"
 #include "platform/graphics/EffectDefinition.h"
 #include "platform/graphics/PixelRegion.h"
@@ -58,90 +59,25 @@ using Platform::Graphics::RectI;
   return _mm_mul_ps(p, _mm_castsi128_ps(_mm_slli_epi32(_mm_add_epi32(n, _mm_set1_epi32(127)), 23)));
 }
 
-// The bilinear taps of four lanes at once, channel by channel, and their store: each channel of
-// each lane gets the products of Taps added in the same order, and the rounding of
-// StoreColor, so the bytes are those of one lane at a time. A tap that is not there
-// (index -1) reads the region's first pixel with weight 0, adding exactly nothing.
-[[gnu::always_inline]] inline __m128i PlanarTaps(const PixelRegion& in, const SamplePairs4& cols,
-                                                 const SamplePairs4& rows) {
-  const std::uint8_t* first = in.At(in.rect.left, in.rect.top);
-  const std::size_t stride = in.bitmap->Stride();
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i c0 = _mm_load_si128(reinterpret_cast<const __m128i*>(cols.first));
-  const __m128i c1 = _mm_load_si128(reinterpret_cast<const __m128i*>(cols.second));
-  const __m128i r0 = _mm_load_si128(reinterpret_cast<const __m128i*>(rows.first));
-  const __m128i r1 = _mm_load_si128(reinterpret_cast<const __m128i*>(rows.second));
-  const __m128 one = _mm_set1_ps(1);
-  const __m128 wx1 = _mm_load_ps(cols.weight), wy1 = _mm_load_ps(rows.weight);
-  const __m128 wx0 = _mm_andnot_ps(_mm_castsi128_ps(_mm_cmplt_epi32(c0, zero)), _mm_sub_ps(one, wx1));
-  const __m128 wx1In = _mm_andnot_ps(_mm_castsi128_ps(_mm_cmplt_epi32(c1, zero)), wx1);
-  const __m128 wy0 = _mm_andnot_ps(_mm_castsi128_ps(_mm_cmplt_epi32(r0, zero)), _mm_sub_ps(one, wy1));
-  const __m128 wy1In = _mm_andnot_ps(_mm_castsi128_ps(_mm_cmplt_epi32(r1, zero)), wy1);
-  const __m128 w[4] = {_mm_mul_ps(wx0, wy0), _mm_mul_ps(wx1In, wy0), _mm_mul_ps(wx0, wy1In), _mm_mul_ps(wx1In, wy1In)};
-  alignas(16) std::int32_t x0[4], x1[4], y0[4], y1[4];
-  _mm_store_si128(reinterpret_cast<__m128i*>(x0), _mm_andnot_si128(_mm_cmplt_epi32(c0, zero), c0));
-  _mm_store_si128(reinterpret_cast<__m128i*>(x1), _mm_andnot_si128(_mm_cmplt_epi32(c1, zero), c1));
-  _mm_store_si128(reinterpret_cast<__m128i*>(y0), _mm_andnot_si128(_mm_cmplt_epi32(r0, zero), r0));
-  _mm_store_si128(reinterpret_cast<__m128i*>(y1), _mm_andnot_si128(_mm_cmplt_epi32(r1, zero), r1));
-  const auto word = [](const std::uint8_t* p) {
-    std::int32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-  };
-  __m128i taps[4];
-  const __m128i next = _mm_add_epi32(c0, _mm_set1_epi32(1));
-  const int neighbours = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(c1, next), _mm_cmpgt_epi32(c0, _mm_set1_epi32(-1))));
-  if (neighbours == 0xFFFF) {
-    // Each lane's two columns lie side by side: one 8-byte read per row, spread to the taps.
-    __m128i pairs[4];  // lanes 0–1 and 2–3, rows 0 and 1
-    for (int half = 0; half < 2; ++half) {
-      const int a = 2 * half, b = a + 1;
-      const auto row = [&](const std::int32_t* ys, int lane) {
-        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(first + stride * static_cast<std::size_t>(ys[lane]) +
-                                                                4 * static_cast<std::size_t>(x0[lane])));
-      };
-      pairs[half] = _mm_unpacklo_epi64(row(y0, a), row(y0, b));
-      pairs[2 + half] = _mm_unpacklo_epi64(row(y1, a), row(y1, b));
-    }
-    const auto spread = [](__m128i lo, __m128i hi, int which) {
-      return _mm_castps_si128(which == 0 ? _mm_shuffle_ps(_mm_castsi128_ps(lo), _mm_castsi128_ps(hi), _MM_SHUFFLE(2, 0, 2, 0))
-                                         : _mm_shuffle_ps(_mm_castsi128_ps(lo), _mm_castsi128_ps(hi), _MM_SHUFFLE(3, 1, 3, 1)));
-    };
-    taps[0] = spread(pairs[0], pairs[1], 0);
-    taps[1] = spread(pairs[0], pairs[1], 1);
-    taps[2] = spread(pairs[2], pairs[3], 0);
-    taps[3] = spread(pairs[2], pairs[3], 1);
-  } else {
-    std::int32_t t[4][4];
-    for (int lane = 0; lane < 4; ++lane) {
-      const std::uint8_t* line0 = first + stride * static_cast<std::size_t>(y0[lane]);
-      const std::uint8_t* line1 = first + stride * static_cast<std::size_t>(y1[lane]);
-      t[0][lane] = word(line0 + 4 * static_cast<std::size_t>(x0[lane]));
-      t[1][lane] = word(line0 + 4 * static_cast<std::size_t>(x1[lane]));
-      t[2][lane] = word(line1 + 4 * static_cast<std::size_t>(x0[lane]));
-      t[3][lane] = word(line1 + 4 * static_cast<std::size_t>(x1[lane]));
-    }
-    for (int k = 0; k < 4; ++k) taps[k] = _mm_setr_epi32(t[k][0], t[k][1], t[k][2], t[k][3]);
-  }
-  const __m128i low = _mm_set1_epi32(0xFF);
-  const auto channel = [&](int shift) {
-    const auto of = [&](int k) { return _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(taps[k], shift), low)); };
-    __m128 sum = _mm_mul_ps(w[0], of(0));
-    for (int k = 1; k < 4; ++k) sum = _mm_add_ps(sum, _mm_mul_ps(w[k], of(k)));
-    return sum;
-  };
-  const __m128 alpha = _mm_max_ps(_mm_min_ps(channel(24), _mm_set1_ps(255)), _mm_setzero_ps());
-  const auto rounded = [&](__m128 c) {
-    return _mm_cvttps_epi32(_mm_add_ps(_mm_max_ps(_mm_min_ps(c, alpha), _mm_setzero_ps()), _mm_set1_ps(0.5f)));
-  };
-  return _mm_or_si128(_mm_or_si128(rounded(channel(0)), _mm_slli_epi32(rounded(channel(8)), 8)),
-                      _mm_or_si128(_mm_slli_epi32(rounded(channel(16)), 16), _mm_slli_epi32(rounded(alpha), 24)));
+// sin x for 0 ≤ x ≤ π on four lanes: x folded onto [0, π/2] by sin x = sin(π - x), then the odd
+// Taylor polynomial to x¹¹, within 1e-7 there.
+[[gnu::always_inline]] inline __m128 SinLanes(__m128 x) {
+  const __m128 y = _mm_min_ps(x, _mm_sub_ps(_mm_set1_ps(std::numbers::pi_v<float>), x)), y2 = _mm_mul_ps(y, y);
+  __m128 p = _mm_mul_ps(y2, _mm_set1_ps(-1 / 39916800.0f));
+  p = _mm_mul_ps(y2, _mm_add_ps(_mm_set1_ps(1 / 362880.0f), p));
+  p = _mm_mul_ps(y2, _mm_add_ps(_mm_set1_ps(-1 / 5040.0f), p));
+  p = _mm_mul_ps(y2, _mm_add_ps(_mm_set1_ps(1 / 120.0f), p));
+  p = _mm_mul_ps(y2, _mm_add_ps(_mm_set1_ps(-1 / 6.0f), p));
+  return _mm_mul_ps(y, _mm_add_ps(_mm_set1_ps(1), p));
 }
 
 // One lane of PowLanes: the same bits wherever a pixel is computed.
 inline float FastPow(float x, float e) { return _mm_cvtss_f32(PowLanes(_mm_set1_ps(x), _mm_set1_ps(e))); }
+// One lane of SinLanes.
+inline float FastSin(float x) { return _mm_cvtss_f32(SinLanes(_mm_set1_ps(x))); }
 #else
 inline float FastPow(float x, float e) { return std::pow(x, e); }
+inline float FastSin(float x) { return std::sin(x); }
 #endif
 
 // The sector the stretch applies to; a sweep of 0 is all round.
@@ -158,7 +94,7 @@ struct Sector {
   float Weight(float dx, float dy) const {
     if (sweep == 0) return 1;
     const float into = Wrapped(FastAtan2(dy, dx) * (180 / std::numbers::pi_v<float>) - start);
-    return into > sweep ? 0 : std::sin(std::numbers::pi_v<float> * into / sweep);
+    return into > sweep ? 0 : FastSin(std::numbers::pi_v<float> * into / sweep);
   }
 };
 
@@ -204,9 +140,7 @@ struct RowSetup {
       return;
     }
     const float along = s.table->Along(u);
-    StoreColor(row, x - s.out.left,
-                       Bilinear(s.in, (s.cx + dx * along) * s.sx, (s.cy + dy * along) * s.sy,
-                                        Edge::Transparent, Edge::Transparent));
+    StorePixel(row, x - s.out.left, FixedBilinear(s.in, (s.cx + dx * along) * s.sx, (s.cy + dy * along) * s.sy));
     return;
   }
   const float r = std::sqrt(dx * dx + dy * dy);
@@ -217,9 +151,7 @@ struct RowSetup {
     return;
   }
   const float along = s.radius * FastPow(r / s.radius, exponent) / r;
-  const Color4 c = Bilinear(s.in, (s.cx + dx * along) * s.sx, (s.cy + dy * along) * s.sy,
-                                            Edge::Transparent, Edge::Transparent);
-  StoreColor(row, x - s.out.left, c);
+  StorePixel(row, x - s.out.left, FixedBilinear(s.in, (s.cx + dx * along) * s.sx, (s.cy + dy * along) * s.sy));
 }
 
 #if defined(__SSE2__)
@@ -291,7 +223,8 @@ struct RowSetup {
   const __m128 atY = _mm_and_ps(finite, _mm_sub_ps(sampleY, pictureTop));
   const __m128 inner = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(atX, halfPixel), _mm_cmplt_ps(atX, innerWidth)),
                                   _mm_and_ps(_mm_cmpge_ps(atY, halfPixel), _mm_cmplt_ps(atY, innerHeight)));
-  if (sampled == 0xF && _mm_movemask_ps(inner) == 0xF) {
+  const bool inside = sampled == 0xF && _mm_movemask_ps(inner) == 0xF;
+  if (inside) {
     // Every sample has both its columns and rows inside the picture: PairsAt comes down to
     // a truncation (the same bits, as the positions are not below a half).
     const auto pairs = [&](__m128 at, SamplePairs4& pair) {
@@ -307,7 +240,9 @@ struct RowSetup {
     PairsAt(atX, pictureWidth, Edge::Transparent, cols);
     PairsAt(atY, pictureHeight, Edge::Transparent, rows);
   }
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), PlanarTaps(in, cols, rows));
+  const PictureRows rowsOf{in.At(pic.left, pic.top), in.bitmap->Stride()};
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), inside ? FixedSamples(rowsOf, cols, rows, FixedWeightsOf(cols, rows))
+                                                          : FixedSamplesWithin(rowsOf, cols, rows));
   for (int i = 0; i < 4; ++i) {
     if (!(sampled & (1 << i))) OneColumn(s, x + i, row);
   }
