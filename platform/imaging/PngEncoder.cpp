@@ -25,9 +25,10 @@ namespace {
 // written never depend on the number of threads.
 constexpr std::size_t BandBytes = std::size_t{1} << 20;
 
-// zlib level 2 compresses about eight times faster than its default 6 with files a few percent
-// larger, once rows are filtered.
-constexpr int DefaultLevel = 2;
+// zlib level 4, its fastest with lazy matching, saves a camera's photo about four times faster
+// than its default 6 in files within a tenth of that size, once rows are filtered; below it the
+// files grow by a fifth.
+constexpr int DefaultLevel = 4;
 
 enum RowFilter : std::uint8_t { FilterNone = 0, FilterSub = 1, FilterUp = 2, FilterAverage = 3, FilterPaeth = 4 };
 
@@ -190,7 +191,8 @@ class BandEncoder {
   // Raw deflate of one band: ended by a full flush, or by the stream's last block for the last band.
   void Deflate(const std::uint8_t* filtered, std::size_t size, bool lastBand, Band& band) const {
     z_stream stream{};
-    if (deflateInit2(&stream, level_, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) ThrowNotWritten("out of memory");
+    // Filtered rows hold many small values: short matches weigh less than their codes (Z_FILTERED).
+    if (deflateInit2(&stream, level_, Z_DEFLATED, -MAX_WBITS, 8, Z_FILTERED) != Z_OK) ThrowNotWritten("out of memory");
     // The bound covers a finished stream; a full flush adds an empty stored block of 5 bytes.
     const std::size_t capacity = deflateBound(&stream, size) + 16;
     band.Deflated.reset(new (std::nothrow) std::uint8_t[capacity]);
