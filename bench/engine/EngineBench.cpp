@@ -1,13 +1,13 @@
 // One frame of an 8-layer document at full HD and 4K: the first frame (its buffers new to the
-// process, and again after a document was closed, with what the pool kept of its buffers), a
-// frame where nothing changed, a frame where the stroke in progress on a middle layer grew by one
-// touch, one where a layer under four others moved by a few pixels, one where every layer changed
-// (steady, and the first such frame with its buffers new to the process), and the first frame
-// after the first one that needs the whole picture below a changed layer. Steady frames start
-// after one untimed frame of the same change; that first one is timed apart, its buffers new. The
-// thread count is in each name; times are real time. Targets on one core: first frame 50 ms at 1920 × 1080 and
-// 250 ms at 3840 × 2160; every layer changed 60 ms at 1920 × 1080; grown stroke 5 ms at
-// 1920 × 1080 and 16.7 ms at 3840 × 2160; moved layer 8 ms at 1920 × 1080. The peak memory of a
+// process, and again after a document was closed, with what the pool kept of its buffers), a frame
+// where nothing changed, a frame where the stroke in progress on a middle layer grew by one touch,
+// one where a layer under four others moved by a few pixels, one where every layer changed (steady,
+// and the first such frame with its buffers new to the process), and the first frame after the
+// first one that needs the whole picture below a changed layer. Steady frames start after one
+// untimed frame of the same change; that first one is timed apart, its buffers new. The thread
+// count is in each name; times are real time. Targets on one core: first frame 50 ms at 1920 × 1080
+// and 250 ms at 3840 × 2160; every layer changed 60 ms at 1920 × 1080; grown stroke 5 ms at 1920 ×
+// 1080 and 16.7 ms at 3840 × 2160; moved layer 8 ms at 1920 × 1080. The peak memory of a
 // 12-megapixel document of 10 layers, its first frame drawn, is to stay under 1 GiB.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
