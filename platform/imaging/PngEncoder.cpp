@@ -191,8 +191,7 @@ class BandEncoder {
   // Raw deflate of one band: ended by a full flush, or by the stream's last block for the last band.
   void Deflate(const std::uint8_t* filtered, std::size_t size, bool lastBand, Band& band) const {
     z_stream stream{};
-    // Filtered rows hold many small values: short matches weigh less than their codes (Z_FILTERED).
-    if (deflateInit2(&stream, level_, Z_DEFLATED, -MAX_WBITS, 8, Z_FILTERED) != Z_OK) ThrowNotWritten("out of memory");
+    if (deflateInit2(&stream, level_, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) ThrowNotWritten("out of memory");
     // The bound covers a finished stream; a full flush adds an empty stored block of 5 bytes.
     const std::size_t capacity = deflateBound(&stream, size) + 16;
     band.Deflated.reset(new (std::nothrow) std::uint8_t[capacity]);
