@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,24 @@ void WriteIconPackage(const std::filesystem::path& root) {
   file << "</Canvas></DataTemplate>\n</ResourceDictionary>\n";
 }
 
+// Points the package at `folder` while it lives, and puts the setting back afterwards.
+class PackageFolder {
+ public:
+  explicit PackageFolder(const std::filesystem::path& folder) {
+    if (const char* before = ::getenv("LUMIVA_PACKAGE_DIR")) before_ = before;
+    ::setenv("LUMIVA_PACKAGE_DIR", folder.c_str(), 1);
+  }
+  ~PackageFolder() {
+    if (before_) ::setenv("LUMIVA_PACKAGE_DIR", before_->c_str(), 1);
+    else ::unsetenv("LUMIVA_PACKAGE_DIR");
+  }
+  PackageFolder(const PackageFolder&) = delete;
+  PackageFolder& operator=(const PackageFolder&) = delete;
+
+ private:
+  std::optional<std::string> before_;
+};
+
 // 500 icons of 20 shapes each, named and then coloured as bound markup does it: each icon is made
 // twice, once for the name and once for the brush. The dictionary is read before the timing.
 void BM_BuildAndFillIcons(benchmark::State& state) {
@@ -40,7 +59,7 @@ void BM_BuildAndFillIcons(benchmark::State& state) {
   {
     Lumiva::Bench::BenchFolders folders;
     WriteIconPackage(folders.Root() / "package");
-    ::setenv("LUMIVA_PACKAGE_DIR", (folders.Root() / "package").c_str(), 1);
+    PackageFolder package(folders.Root() / "package");
     auto dispatcher = Platform::Threading::Dispatcher::CreateForCurrentThread();
     if (!LumivaPro::CustomControl::VectorResource::ResourceDictionary()->HasKey("Twenty")) {
       state.SkipWithError("the icon package was not read");
