@@ -6,8 +6,8 @@
 namespace Lumiva::Linkage {
 
 // The classes the template selectors name that no library registers yet, with the properties the
-// selectors read from them by name. The issue that builds a class registers it under exactly this
-// name, with these properties, and takes its row out: the linkage test fails for a row whose
+// selectors read from them by name. Whoever builds a class registers it under exactly this name,
+// with these properties, and takes its row out: the linkage test fails for a row whose
 // class has landed, so the list never hides one.
 struct NotBuiltYet {
   std::string_view className;
