@@ -11,6 +11,7 @@
 #include "editor/document/SettingsValues.h"
 #include "editor/document/SpriteFactory.h"
 #include "editor/document/UImage.h"
+#include "editor/document/UiThread.h"
 #include "engine/brushes/GradientBrush.h"
 #include "engine/brushes/GradientBrushInfo.h"
 #include "engine/core/BitmapInfo.h"
@@ -18,6 +19,7 @@
 #include "foundation/io/VFile.h"
 #include "platform/graphics/Colors.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/TypeBuilder.h"
 #include "platform/storage/PathResolver.h"
 #include "platform/ui/media/SolidColorBrush.h"
 #include "shell/LogManager.h"
@@ -144,6 +146,7 @@ void CanvasSpriteViewModel::CreateLinearGradient(Color first, Color second) {
 }
 
 void CanvasSpriteViewModel::DrawGradientOnCanvas() {
+  AssertUiThread();
   auto brush = std::make_shared<Inkora::GradientBrush>(gradient_);
   auto& layer = *DxLayer();
   layer.ClearAllBrushes();
@@ -173,6 +176,7 @@ void CanvasSpriteViewModel::ShowTexture(const Image& image) {
 }
 
 CanvasSpriteViewModel::Task CanvasSpriteViewModel::SetPattern(std::string url, AddressOrigin origin) {
+  AssertUiThread();
   auto self = std::static_pointer_cast<CanvasSpriteViewModel>(shared_from_this());
   if (!DxLayer()) co_return;
   const auto ticket = textureLoads_.Start();
@@ -235,6 +239,7 @@ void CanvasSpriteViewModel::SetPxHeightFromSpriteDimension(float height) {
 }
 
 CanvasSpriteViewModel::Task CanvasSpriteViewModel::Reset() {
+  AssertUiThread();
   auto self = std::static_pointer_cast<CanvasSpriteViewModel>(shared_from_this());
   const auto ticket = textureLoads_.Start();
   const auto& resource = ResourceContext();
@@ -351,3 +356,5 @@ CanvasSpriteViewModel::Task CanvasSpriteViewModel::ApplyInitialSettings(Resource
 }
 
 }  // namespace LumivaPro::Editor
+
+PLATFORM_TYPE(LumivaPro::Editor::CanvasSpriteViewModel) { type.Base<LumivaPro::Editor::TransformSpriteBase>(); }

@@ -8,8 +8,10 @@
 #include "editor/document/SettingsValues.h"
 #include "editor/document/SpriteFactory.h"
 #include "editor/document/UImage.h"
+#include "editor/document/UiThread.h"
 #include "engine/core/Layer.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/TypeBuilder.h"
 #include "shell/LogManager.h"
 
 namespace LumivaPro::Editor {
@@ -72,6 +74,7 @@ ExposureSpriteViewModel::Task ExposureSpriteViewModel::ApplyInitialSettings(Reso
 }
 
 ExposureSpriteViewModel::Task ExposureSpriteViewModel::SetImage(std::shared_ptr<Lumiva::IO::VFile> file) {
+  AssertUiThread();
   auto self = std::static_pointer_cast<ExposureSpriteViewModel>(shared_from_this());
   if (!file) {
     LumivaPro::Managers::LogManager::LogError(
@@ -107,3 +110,5 @@ ExposureSpriteViewModel::Task ExposureSpriteViewModel::SetImage(std::shared_ptr<
 }
 
 }  // namespace LumivaPro::Editor
+
+PLATFORM_TYPE(LumivaPro::Editor::ExposureSpriteViewModel) { type.Base<LumivaPro::Editor::ImageSpriteViewModel>(); }

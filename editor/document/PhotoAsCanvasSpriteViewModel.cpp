@@ -1,6 +1,7 @@
 #include "editor/document/PhotoAsCanvasSpriteViewModel.h"
 
 #include "editor/document/SpriteFactory.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace LumivaPro::Editor {
 
@@ -22,3 +23,7 @@ void PhotoAsCanvasSpriteViewModel::RegisterKind() {
 }
 
 }  // namespace LumivaPro::Editor
+
+PLATFORM_TYPE(LumivaPro::Editor::PhotoAsCanvasSpriteViewModel) {
+  type.Base<LumivaPro::Editor::ImageSpriteViewModel>();
+}

@@ -17,6 +17,7 @@
 #include "editor/document/SettingsValues.h"
 #include "editor/document/SpriteFactory.h"
 #include "editor/document/UImage.h"
+#include "editor/document/UiThread.h"
 #include "engine/brushes/TextBrush.h"
 #include "engine/brushes/TextBrushInfo.h"
 #include "engine/core/BitmapInfo.h"
@@ -29,6 +30,7 @@
 #include "platform/runtime/Ascii.h"
 #include "platform/runtime/CheckedTruncate.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/TypeBuilder.h"
 #include "platform/storage/ApplicationData.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/PathResolver.h"
@@ -320,6 +322,7 @@ Platform::Threading::Task<std::string> TextSpriteViewModel::GetFontPath(std::str
 }
 
 TextSpriteViewModel::Task TextSpriteViewModel::SetFont(const Item& item) {
+  AssertUiThread();
   auto self = std::static_pointer_cast<TextSpriteViewModel>(shared_from_this());
   if (!HasRecord() || !item) co_return;
   const std::string key = item->SettingTitleKey().value_or("");
@@ -357,6 +360,7 @@ TextSpriteViewModel::Task TextSpriteViewModel::SetFont(const Item& item) {
 // ---- the pattern ----
 
 TextSpriteViewModel::Task TextSpriteViewModel::SetPattern(std::string url, AddressOrigin origin) {
+  AssertUiThread();
   auto self = std::static_pointer_cast<TextSpriteViewModel>(shared_from_this());
   if (!HasRecord() || url.empty()) co_return;
   const auto ticket = patternLoads_.Start();
@@ -430,6 +434,7 @@ void TextSpriteViewModel::CreateResources() {
 }
 
 void TextSpriteViewModel::AddBrush() {
+  AssertUiThread();
   if (!HasRecord()) return;
   auto& layer = *DxLayer();
   CreateResources();
@@ -449,6 +454,7 @@ void TextSpriteViewModel::AddBrush() {
 }
 
 void TextSpriteViewModel::SetLayerSize() {
+  AssertUiThread();
   IsSpriteDimensionLocked(false);
   if (!HasRecord()) return;
   auto& layer = *DxLayer();
@@ -668,3 +674,5 @@ TextSpriteViewModel::Task TextSpriteViewModel::ApplyInitialSettings(Resource res
 }
 
 }  // namespace LumivaPro::Editor
+
+PLATFORM_TYPE(LumivaPro::Editor::TextSpriteViewModel) { type.Base<LumivaPro::Editor::TransformSpriteBase>(); }
