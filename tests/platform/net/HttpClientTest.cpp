@@ -244,6 +244,23 @@ TEST_F(HttpClientTest, PartsWithoutHeadersAndWithOnlyTheirDispositionGoOutAsWrit
                                         "--" + boundary + "--\r\n");
 }
 
+// The reason phrase is the server's text, quoted in failures and logs: a long one is cut.
+TEST_F(HttpClientTest, AReasonPhraseIsKeptUpToItsLimit) {
+  const std::string reason(99'000, 'r');
+  Lumiva::Testing::RawHttpServer raw([&](const Lumiva::Testing::RawExchange&) {
+    return "HTTP/1.1 500 " + reason + "\r\nContent-Length: 0\r\n\r\n";
+  });
+  auto response = Await(client.GetAsync(Uri(raw.BaseUrl() + "/settings")));
+  EXPECT_EQ(response->StatusCode(), 500);
+  EXPECT_EQ(response->ReasonPhrase(), std::string(HttpResponseMessage::MaxReasonPhraseBytes, 'r'));
+  try {
+    response->EnsureSuccessStatusCode();
+    FAIL();
+  } catch (const Platform::Runtime::HttpRequestException& e) {
+    EXPECT_LT(std::string(e.what()).size(), HttpResponseMessage::MaxReasonPhraseBytes + 100);
+  }
+}
+
 TEST_F(HttpClientTest, StreamedRepliesArriveBeforeTheirBody) {
   server.Handle("GET", "/slow", [&](const RecordedRequest&, httplib::Response& reply) {
     reply.set_chunked_content_provider("application/octet-stream", [&](size_t offset, httplib::DataSink& sink) {
