@@ -23,8 +23,8 @@ bool IsNameChar(char c) { return Ascii::IsAlphanumeric(c) || c == '_' || c == '-
 bool IsWordChar(char c) { return Ascii::IsAlphanumeric(c) || c == '_'; }
 bool IsHeaderNameChar(char c) { return Ascii::IsAlpha(c) || c == '-'; }
 // What a query value or a header value may hold.
-bool IsQueryValueChar(char c) { return !Ascii::IsSpace(c) && c != '&' && c != '"' && c != '\'' && c != ',' && c != ';' && c != '#'; }
 bool IsHeaderValueChar(char c) { return !Ascii::IsSpace(c) && c != ',' && c != ';' && c != '"' && c != '\''; }
+bool IsQueryValueChar(char c) { return IsHeaderValueChar(c) && c != '&' && c != '#'; }
 
 bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && Ascii::EqualsIgnoreCase(text.substr(text.size() - suffix.size()), suffix);
@@ -114,7 +114,7 @@ std::string ScrubJsonMembers(std::string_view text) {
     if (!closed) {
       // No member that starts before here can end in a closing quote either: its own quotes would
       // have ended this value.
-      at = close > at ? close : at + 1;
+      at = close;
       continue;
     }
     out.Replace(open + 1, close, kMarker);

@@ -25,8 +25,8 @@ namespace LumivaPro::Analytics::DataContext {
 // log and shared-memory files the old connection left under the path go with it, so they never
 // attach to the new file.
 // A file SQLite finds damaged ("not a database", "malformed", a failed quick check when it is
-// opened), on opening or in any later call, is closed and moved aside with its -wal and -shm files as "logger.db.corrupt.<n>", a fresh
-// database takes its place, the call is made once more on it, and the change is logged once.
+// opened), on opening or in any later call, is closed and moved aside with its -wal and -shm files
+// as "logger.db.corrupt.<n>", a fresh database takes its place, the call is made once more on it, and the change is logged once.
 // One caller at a time.
 class LoggerDbContext {
  public:

@@ -31,8 +31,8 @@ class DrawingExtension {
 
   // The SVG file as a new temporary PNG at ten times the size it declares, or at the largest size
   // of that aspect ratio within the working image limits (LumivaConst::FitWithinWorkingLimits)
-  // when ten times is more, drawn on `engine` in a layer of alpha 0, so that the engine's picture does not change while the layer is there. The
-  // file is opened for reading only (a missing one is file-not-found and nothing is created). In
+  // when ten times is more, drawn on `engine` in a layer of alpha 0, so that the engine's picture
+  // does not change while the layer is there. The file is opened for reading only (a missing one is file-not-found and nothing is created). In
   // every outcome the layer leaves the engine, the file is closed and the brush and picture are
   // released; every failure reaches the caller. On the user-interface thread.
   static Platform::Threading::Task<std::shared_ptr<Lumiva::IO::VFile>> ConvertSvgToPng(
