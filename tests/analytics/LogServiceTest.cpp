@@ -15,6 +15,7 @@
 #include "analytics/DataContext/SqliteException.h"
 #include "platform/json/Document.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/TextLimit.h"
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
 #include "tests/analytics/AnalyticsTestSupport.h"
@@ -227,6 +228,19 @@ TEST_F(LogServiceTest, CrashRowsAreBounded) {
   std::int32_t lowest = crashes[0]->Id();
   for (const auto& crash : crashes) lowest = std::min(lowest, crash->Id());
   EXPECT_EQ(lowest, 6) << "the oldest went first";
+}
+
+// One long reply quoted in an error must not make a report of megabytes.
+TEST_F(LogServiceTest, AVeryLongMessageIsStoredCutToTheLoggedLimit) {
+  using Platform::Runtime::TextLimit;
+  auto service = NewService();
+  Await(service->WriteAsync(std::make_exception_ptr(Platform::Runtime::Exception(std::string(1 << 20, 'm')))));
+  auto crashes = Await(service->GetCrashesAsync());
+  ASSERT_EQ(crashes.size(), 1u);
+  const std::string json = crashes[0]->CrashJson().value_or("");
+  EXPECT_LT(json.size(), 3 * TextLimit::LoggedBytes);
+  EXPECT_NE(json.find(std::string(TextLimit::LoggedBytes - 100, 'm')), std::string::npos);
+  EXPECT_EQ(json.find(std::string(TextLimit::LoggedBytes + 1, 'm')), std::string::npos);
 }
 
 TEST_F(LogServiceTest, AFailingDatabaseFailsTheWriteButKeepsTheRecentItem) {
