@@ -141,12 +141,12 @@ ElementBuilder::MemberTarget ElementBuilder::ResolveMember(const Type& type, std
 
 // Sets one member of `target` from a value or a text.
 void ElementBuilder::SetMember(Object& target, const Type& type, const std::string& name, const MemberTarget& member,
-                               Value value, bool isText, pugi::xml_node node, std::ptrdiff_t offset) {
+                               Value value, bool isText, pugi::xml_node node, std::ptrdiff_t offset, int depth) {
   const MarkupDocument& document = *load_.document;
   if (isText) {
     std::string text = value.As<std::string>();
     if (MarkupExtensionParser::IsExtension(text)) {
-      value = extensions_.ValueOf(text, offset);
+      value = extensions_.ValueOf(text, offset, depth);
       isText = false;
     }
   }
@@ -261,11 +261,11 @@ std::shared_ptr<Object> ElementBuilder::BuildElement(pugi::xml_node node, Object
     return object;
   }
   if (traits.isStyle) {
-    styles_.BuildStyle(node, static_cast<Style&>(*object));
+    styles_.BuildStyle(node, static_cast<Style&>(*object), depth);
     return object;
   }
   if (traits.isSetter) {
-    styles_.BuildSetter(node, static_cast<Setter&>(*object));
+    styles_.BuildSetter(node, static_cast<Setter&>(*object), depth);
     return object;
   }
   auto dictionary = traits.isDictionary ? std::static_pointer_cast<ResourceDictionary>(object) : nullptr;
@@ -302,7 +302,7 @@ std::shared_ptr<Object> ElementBuilder::BuildElement(pugi::xml_node node, Object
       dictionary->MergedDictionaries().push_back(merged);
       continue;
     }
-    SetAttribute(node, *object, type, name, attribute.value(), offset);
+    SetAttribute(node, *object, type, name, attribute.value(), offset, depth);
   }
 
   // Children: property elements, then content.
@@ -321,7 +321,7 @@ std::shared_ptr<Object> ElementBuilder::BuildElement(pugi::xml_node node, Object
       if (text.empty()) continue;
       if (!contentLooked) contentName = ContentPropertyOf(type), contentLooked = true;
       if (contentName.empty()) document.Fail(offset, "'" + type.FullName() + "' takes no text content.");
-      SetNamed(*object, type, contentName, Value(std::string(text)), true, child, offset);
+      SetNamed(*object, type, contentName, Value(std::string(text)), true, child, offset, depth);
       continue;
     }
     if (child.type() != pugi::node_element) continue;
@@ -354,7 +354,7 @@ std::shared_ptr<Object> ElementBuilder::BuildElement(pugi::xml_node node, Object
     }
     if (contentName.empty()) document.Fail(offset, "'" + type.FullName() + "' takes no content.");
     auto built = BuildElement(child, nullptr, depth + 1);
-    SetNamed(*object, type, contentName, Unboxed(built), false, child, offset);
+    SetNamed(*object, type, contentName, Unboxed(built), false, child, offset, depth);
   }
   for (; pushed > 0; --pushed) load_.resources.pop_back();
 
@@ -363,14 +363,14 @@ std::shared_ptr<Object> ElementBuilder::BuildElement(pugi::xml_node node, Object
 }
 
 void ElementBuilder::SetNamed(Object& target, const Type& type, const std::string& name, Value value, bool isText,
-                              pugi::xml_node node, std::ptrdiff_t offset) {
+                              pugi::xml_node node, std::ptrdiff_t offset, int depth) {
   MemberTarget member = ResolveMember(type, name);
   if (!member.found || member.event) load_.document->Fail(offset, "'" + name + "' is not a property of " + type.FullName() + ".");
-  SetMember(target, type, name, member, std::move(value), isText, node, offset);
+  SetMember(target, type, name, member, std::move(value), isText, node, offset, depth);
 }
 
 void ElementBuilder::SetAttribute(pugi::xml_node node, Object& target, const Type& type, std::string_view name,
-                                  const char* text, std::ptrdiff_t offset) {
+                                  const char* text, std::ptrdiff_t offset, int depth) {
   const MarkupDocument& document = *load_.document;
   if (auto dot = name.find('.'); dot != std::string_view::npos) {
     Type owner = document.ResolveType(node, name.substr(0, dot));
@@ -381,7 +381,7 @@ void ElementBuilder::SetAttribute(pugi::xml_node node, Object& target, const Typ
     member.property = attached;
     member.valueType = attached->PropertyType();
     member.found = true;
-    SetMember(target, type, std::string(name), member, Value(std::string(text)), true, node, offset);
+    SetMember(target, type, std::string(name), member, Value(std::string(text)), true, node, offset, depth);
     return;
   }
   MemberTarget member = ResolveMember(type, name);
@@ -390,7 +390,7 @@ void ElementBuilder::SetAttribute(pugi::xml_node node, Object& target, const Typ
     ConnectEvent(target, name, *member.event, text, offset);
     return;
   }
-  SetMember(target, type, std::string(name), member, Value(std::string(text)), true, node, offset);
+  SetMember(target, type, std::string(name), member, Value(std::string(text)), true, node, offset, depth);
 }
 
 void ElementBuilder::ConnectEvent(Object& source, std::string_view event, const XamlMembers::EventEntry& entry,
@@ -416,12 +416,12 @@ void ElementBuilder::SetPropertyElement(pugi::xml_node node, Object& target, con
     if (child.type() == pugi::node_pcdata) {
       if (!Runtime::Ascii::Trim(child.value()).empty())
         SetMember(target, type, name, member, Value(std::string(Runtime::Ascii::Trim(child.value()))), true, child,
-                  child.offset_debug());
+                  child.offset_debug(), depth);
       continue;
     }
     if (child.type() != pugi::node_element) continue;
     auto built = BuildElement(child, nullptr, depth + 1);
-    SetMember(target, type, name, member, Unboxed(built), false, child, child.offset_debug());
+    SetMember(target, type, name, member, Unboxed(built), false, child, child.offset_debug(), depth);
   }
 }
 

@@ -61,12 +61,13 @@ class ElementBuilder {
   static MemberTarget ResolveMember(const Runtime::Type& type, std::string_view name);
 
   std::shared_ptr<Runtime::Object> Create(pugi::xml_node node, const Runtime::Type& type);
+  // `depth` is the element's, where extensions in a text start to nest.
   void SetMember(Runtime::Object& target, const Runtime::Type& type, const std::string& name, const MemberTarget& member,
-                 Runtime::Value value, bool isText, pugi::xml_node node, std::ptrdiff_t offset);
+                 Runtime::Value value, bool isText, pugi::xml_node node, std::ptrdiff_t offset, int depth);
   void SetNamed(Runtime::Object& target, const Runtime::Type& type, const std::string& name, Runtime::Value value,
-                bool isText, pugi::xml_node node, std::ptrdiff_t offset);
+                bool isText, pugi::xml_node node, std::ptrdiff_t offset, int depth);
   void SetAttribute(pugi::xml_node node, Runtime::Object& target, const Runtime::Type& type, std::string_view name,
-                    const char* text, std::ptrdiff_t offset);
+                    const char* text, std::ptrdiff_t offset, int depth);
   void ConnectEvent(Runtime::Object& source, std::string_view event, const XamlMembers::EventEntry& entry,
                     const char* handler, std::ptrdiff_t offset);
   void SetPropertyElement(pugi::xml_node node, Runtime::Object& target, const Runtime::Type& type,

@@ -21,7 +21,7 @@ namespace Platform::UI {
 using Runtime::Type;
 using Runtime::Value;
 
-void StyleBuilder::BuildStyle(pugi::xml_node node, Style& style) {
+void StyleBuilder::BuildStyle(pugi::xml_node node, Style& style, int depth) {
   const MarkupDocument& document = *load_.document;
   for (auto attribute : node.attributes()) {
     std::string_view name = attribute.name();
@@ -32,7 +32,7 @@ void StyleBuilder::BuildStyle(pugi::xml_node node, Style& style) {
       if (!target) document.Fail(offset, "The type '" + std::string(attribute.value()) + "' is unknown.");
       style.TargetType(target);
     } else if (name == "BasedOn") {
-      Value base = elements_.Extensions().ValueOf(attribute.value(), offset);
+      Value base = elements_.Extensions().ValueOf(attribute.value(), offset, depth);
       if (!base.Is<std::shared_ptr<Style>>()) document.Fail(offset, "BasedOn must name a Style.");
       try {
         style.BasedOn(base.As<std::shared_ptr<Style>>());
@@ -63,10 +63,10 @@ void StyleBuilder::AddSetter(pugi::xml_node node, Style& style) {
   style.Setters().push_back(built);
 }
 
-void StyleBuilder::BuildSetter(pugi::xml_node node, Setter& setter) {
+void StyleBuilder::BuildSetter(pugi::xml_node node, Setter& setter, int depth) {
   const MarkupDocument& document = *load_.document;
   if (auto target = node.attribute("Target")) {
-    BuildStateSetter(node, setter, target.value());
+    BuildStateSetter(node, setter, target.value(), depth);
     return;
   }
   Style* style = load_.styles.empty() ? nullptr : load_.styles.back();
@@ -86,7 +86,7 @@ void StyleBuilder::BuildSetter(pugi::xml_node node, Setter& setter) {
   setter.Property(dependency);
   if (auto value = node.attribute("Value")) {
     std::ptrdiff_t offset = document.AttributeOffset(node, value);
-    Value converted = ConvertFor(dependency->PropertyType(), value.value(), node, offset, std::string(name));
+    Value converted = ConvertFor(dependency->PropertyType(), value.value(), node, offset, std::string(name), depth);
     setter.Value(std::move(converted));
   }
   for (auto child : node.children()) {
@@ -98,7 +98,7 @@ void StyleBuilder::BuildSetter(pugi::xml_node node, Setter& setter) {
 
 // A visual state's setter: its target element is looked up when the state applies, and a text
 // value is converted then, to the type of the property it reaches.
-void StyleBuilder::BuildStateSetter(pugi::xml_node node, Setter& setter, const char* target) {
+void StyleBuilder::BuildStateSetter(pugi::xml_node node, Setter& setter, const char* target, int depth) {
   const MarkupDocument& document = *load_.document;
   setter.Target(target);
   for (auto attribute : node.attributes()) {
@@ -108,7 +108,7 @@ void StyleBuilder::BuildStateSetter(pugi::xml_node node, Setter& setter, const c
     if (name != "Value") document.Fail(offset, "'" + std::string(name) + "' is not a member of a Setter with a Target.");
     std::string text = attribute.value();
     if (MarkupExtensionParser::IsExtension(text)) {
-      Value value = elements_.Extensions().ValueOf(text, offset);
+      Value value = elements_.Extensions().ValueOf(text, offset, depth);
       if (value.Is<std::shared_ptr<Binding>>()) document.Fail(offset, "A setter's value cannot be a binding.");
       setter.Value(std::move(value));
     } else {
@@ -124,10 +124,10 @@ void StyleBuilder::BuildStateSetter(pugi::xml_node node, Setter& setter, const c
 
 // A text as a value of the property's type, extensions resolved (a binding is not allowed).
 Value StyleBuilder::ConvertFor(std::type_index valueType, const std::string& text, pugi::xml_node node,
-                               std::ptrdiff_t offset, const std::string& name) {
+                               std::ptrdiff_t offset, const std::string& name, int depth) {
   const MarkupDocument& document = *load_.document;
   if (MarkupExtensionParser::IsExtension(text)) {
-    Value value = elements_.Extensions().ValueOf(text, offset);
+    Value value = elements_.Extensions().ValueOf(text, offset, depth);
     if (value.Is<std::shared_ptr<Binding>>()) document.Fail(offset, "A setter's value cannot be a binding.");
     return value;
   }

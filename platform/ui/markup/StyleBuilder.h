@@ -24,17 +24,18 @@ class StyleBuilder {
  public:
   StyleBuilder(MarkupLoad& load, ElementBuilder& elements) : load_(load), elements_(elements) {}
 
-  void BuildStyle(pugi::xml_node node, Style& style);
-  void BuildSetter(pugi::xml_node node, Setter& setter);
+  // `depth` is the style's or setter's element depth.
+  void BuildStyle(pugi::xml_node node, Style& style, int depth);
+  void BuildSetter(pugi::xml_node node, Setter& setter, int depth);
   // The implicit style from the file's scopes, then the application's; the default style (for
   // controls) from the theme.
   void LookUpStyles(FrameworkElement& element, const Runtime::Type& type, bool isControl);
 
  private:
   void AddSetter(pugi::xml_node node, Style& style);
-  void BuildStateSetter(pugi::xml_node node, Setter& setter, const char* target);
+  void BuildStateSetter(pugi::xml_node node, Setter& setter, const char* target, int depth);
   Runtime::Value ConvertFor(std::type_index valueType, const std::string& text, pugi::xml_node node,
-                            std::ptrdiff_t offset, const std::string& name);
+                            std::ptrdiff_t offset, const std::string& name, int depth);
 
   MarkupLoad& load_;
   ElementBuilder& elements_;
