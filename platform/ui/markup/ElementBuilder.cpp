@@ -89,11 +89,11 @@ ElementBuilder::ElementBuilder(std::shared_ptr<const MarkupDocument> document, s
   load_.hasCodeBehind = codeBehind == CodeBehind::Present;
 }
 
-std::shared_ptr<Object> ElementBuilder::LoadRoot(Object* self) {
+std::shared_ptr<Object> ElementBuilder::LoadRoot(Object* self, int depth) {
   pugi::xml_node root = load_.document->Root();
   auto [line, column] = load_.document->Position(root.offset_debug() - 1);
   load_.names->RootPosition({line, column});
-  auto result = BuildElement(root, self, 0);
+  auto result = BuildElement(root, self, depth);
   Finish(result);
   return result;
 }
@@ -241,7 +241,7 @@ std::shared_ptr<Object> ElementBuilder::BuildElement(pugi::xml_node node, Object
     object = self->shared_from_this();
     load_.root = object;
   } else {
-    if (depth == 0 && !load_.inTemplate && node.attribute("x:Class"))
+    if (node == document.Root() && !load_.inTemplate && node.attribute("x:Class"))
       document.Fail(node.offset_debug(), "A file with x:Class is loaded through LoadComponent.");
     object = Create(node, type);
     if (load_.root.expired()) load_.root = object;
@@ -298,7 +298,7 @@ std::shared_ptr<Object> ElementBuilder::BuildElement(pugi::xml_node node, Object
       continue;
     }
     if (dictionary && name == "Source") {
-      auto merged = ReadDictionary(attribute.value(), offset);
+      auto merged = ReadDictionary(attribute.value(), offset, depth + 1);
       dictionary->MergedDictionaries().push_back(merged);
       continue;
     }
@@ -443,11 +443,12 @@ void ElementBuilder::AddToAttachedCollection(pugi::xml_node node, Object& target
 
 // ---- resources
 
-std::shared_ptr<ResourceDictionary> ElementBuilder::ReadDictionary(const std::string& address, std::ptrdiff_t offset) {
+std::shared_ptr<ResourceDictionary> ElementBuilder::ReadDictionary(const std::string& address, std::ptrdiff_t offset,
+                                                                   int depth) {
   try {
     auto document = MarkupDocumentCache::Read(address);
     ElementBuilder loader(document, std::make_shared<NameScope>(), CodeBehind::None);
-    auto root = loader.LoadRoot(nullptr);
+    auto root = loader.LoadRoot(nullptr, depth);
     auto dictionary = std::dynamic_pointer_cast<ResourceDictionary>(root);
     if (!dictionary) document->Fail(0, "The root is not a ResourceDictionary.");
     dictionary->Source(address);

@@ -37,8 +37,9 @@ class ElementBuilder {
   ElementBuilder(const ElementBuilder&) = delete;
   ElementBuilder& operator=(const ElementBuilder&) = delete;
 
-  // The file's root element; `self` is the code-behind object when there is one.
-  std::shared_ptr<Runtime::Object> LoadRoot(Runtime::Object* self);
+  // The file's root element; `self` is the code-behind object when there is one. `depth` is where
+  // the root sits: 0, or below the dictionary that merges the file.
+  std::shared_ptr<Runtime::Object> LoadRoot(Runtime::Object* self, int depth);
   std::shared_ptr<FrameworkElement> Instantiate(const TemplateContent& content,
                                                 const std::shared_ptr<FrameworkElement>& templatedParent);
 
@@ -74,7 +75,7 @@ class ElementBuilder {
                           const std::string& name, int depth);
   void AddToAttachedCollection(pugi::xml_node node, Runtime::Object& target, const XamlMembers::Adder& adder, int depth);
 
-  std::shared_ptr<ResourceDictionary> ReadDictionary(const std::string& address, std::ptrdiff_t offset);
+  std::shared_ptr<ResourceDictionary> ReadDictionary(const std::string& address, std::ptrdiff_t offset, int depth);
   void FillResources(pugi::xml_node node, FrameworkElement& element, int depth);
   void AddToDictionary(pugi::xml_node child, ResourceDictionary& dictionary, int depth);
 

@@ -49,16 +49,16 @@ void StyleBuilder::BuildStyle(pugi::xml_node node, Style& style, int depth) {
     std::string_view childName = child.name();
     if (childName == "Style.Setters") {
       for (auto setter : child.children())
-        if (setter.type() == pugi::node_element) AddSetter(setter, style);
+        if (setter.type() == pugi::node_element) AddSetter(setter, style, depth + 2);
       continue;
     }
-    AddSetter(child, style);
+    AddSetter(child, style, depth + 1);
   }
   load_.styles.pop_back();
 }
 
-void StyleBuilder::AddSetter(pugi::xml_node node, Style& style) {
-  auto built = std::dynamic_pointer_cast<Setter>(elements_.BuildElement(node, nullptr, 1));
+void StyleBuilder::AddSetter(pugi::xml_node node, Style& style, int depth) {
+  auto built = std::dynamic_pointer_cast<Setter>(elements_.BuildElement(node, nullptr, depth));
   if (!built) load_.document->Fail(node.offset_debug(), "A style holds setters only.");
   style.Setters().push_back(built);
 }
@@ -92,7 +92,7 @@ void StyleBuilder::BuildSetter(pugi::xml_node node, Setter& setter, int depth) {
   for (auto child : node.children()) {
     if (child.type() != pugi::node_element || std::string_view(child.name()) != "Setter.Value") continue;
     for (auto inner : child.children())
-      if (inner.type() == pugi::node_element) setter.Value(elements_.BuildValue(inner, 2));
+      if (inner.type() == pugi::node_element) setter.Value(elements_.BuildValue(inner, depth + 2));
   }
 }
 
@@ -118,7 +118,7 @@ void StyleBuilder::BuildStateSetter(pugi::xml_node node, Setter& setter, const c
   for (auto child : node.children()) {
     if (child.type() != pugi::node_element || std::string_view(child.name()) != "Setter.Value") continue;
     for (auto inner : child.children())
-      if (inner.type() == pugi::node_element) setter.Value(elements_.BuildValue(inner, 2));
+      if (inner.type() == pugi::node_element) setter.Value(elements_.BuildValue(inner, depth + 2));
   }
 }
 

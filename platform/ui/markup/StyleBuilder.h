@@ -32,7 +32,7 @@ class StyleBuilder {
   void LookUpStyles(FrameworkElement& element, const Runtime::Type& type, bool isControl);
 
  private:
-  void AddSetter(pugi::xml_node node, Style& style);
+  void AddSetter(pugi::xml_node node, Style& style, int depth);
   void BuildStateSetter(pugi::xml_node node, Setter& setter, const char* target, int depth);
   Runtime::Value ConvertFor(std::type_index valueType, const std::string& text, pugi::xml_node node,
                             std::ptrdiff_t offset, const std::string& name, int depth);

@@ -37,20 +37,20 @@ std::shared_ptr<Object> XamlReader::Load(std::string_view address) {
   AssertUiThread();
   auto document = MarkupDocumentCache::Read(address);
   ElementBuilder loader(document, std::make_shared<NameScope>(), ElementBuilder::CodeBehind::None);
-  return loader.LoadRoot(nullptr);
+  return loader.LoadRoot(nullptr, 0);
 }
 
 void XamlReader::LoadComponent(Object& self, std::string_view address) {
   AssertUiThread();
   auto document = MarkupDocumentCache::Read(address);
   ElementBuilder loader(document, std::make_shared<NameScope>(), ElementBuilder::CodeBehind::Present);
-  loader.LoadRoot(&self);
+  loader.LoadRoot(&self, 0);
 }
 
 std::shared_ptr<Object> XamlReader::LoadText(std::string_view text, std::string_view address, Scope scope) {
   auto document = MarkupDocument::Parse(std::string(text), address, scope);
   ElementBuilder loader(document, std::make_shared<NameScope>(), ElementBuilder::CodeBehind::None);
-  return loader.LoadRoot(nullptr);
+  return loader.LoadRoot(nullptr, 0);
 }
 
 bool XamlReader::PackageFileExists(std::string_view address) {

@@ -819,3 +819,31 @@ TEST_F(MarkupTest, ExtensionsNestUnderTheMarkupsDepthLimitAndAreReadInOnePass) {
 }
 
 }  // namespace
+
+namespace {
+
+// Styles in setters' values, `levels` deep, in the resources of a panel.
+std::string StylesInSetters(int levels) {
+  std::string text = std::string("<StackPanel ") + kHead + "><StackPanel.Resources><Style x:Key=\"Outer\" TargetType=\"Border\">";
+  for (int i = 1; i < levels; ++i) text += "<Setter Property=\"Tag\"><Setter.Value><Style TargetType=\"Border\">";
+  text += "<Setter Property=\"Tag\" Value=\"innermost\"/>";
+  for (int i = 1; i < levels; ++i) text += "</Style></Setter.Value></Setter>";
+  return text + "</Style></StackPanel.Resources></StackPanel>";
+}
+
+TEST_F(MarkupTest, StylesInSettersAndDictionariesMergedFromFilesNestUnderTheDepthLimit) {
+  auto panel = Load<StackPanel>("Views/Styles.xaml", StylesInSetters(20));
+  ASSERT_TRUE(panel);
+  auto style = panel->Resources()->TryLookup("Outer")->As<std::shared_ptr<Style>>();
+  for (int level = 1; level < 20; ++level) style = style->Setters().at(0)->Value().As<std::shared_ptr<Style>>();
+  EXPECT_EQ(style->Setters().at(0)->Value(), Value(std::string("innermost")));
+  EXPECT_NE(LoadError(StylesInSetters(30000)).find("nested deeper than 256 levels"), std::string::npos);
+
+  Write("Views/Self.xaml", std::string("<ResourceDictionary ") + kHead + " Source=\"ms-appx:///Views/Self.xaml\"/>");
+  std::string merging = std::string("<StackPanel ") + kHead +
+                        "><StackPanel.Resources><ResourceDictionary Source=\"ms-appx:///Views/Self.xaml\"/>"
+                        "</StackPanel.Resources></StackPanel>";
+  EXPECT_NE(LoadError(merging).find("nested deeper than 256 levels"), std::string::npos);
+}
+
+}  // namespace
