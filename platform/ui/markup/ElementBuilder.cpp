@@ -15,7 +15,6 @@
 #include "platform/ui/markup/ComponentBindings.h"
 #include "platform/ui/markup/FrameworkTemplate.h"
 #include "platform/ui/markup/MarkupDocument.h"
-#include "platform/ui/markup/MarkupDocumentCache.h"
 #include "platform/ui/markup/MarkupExtensionParser.h"
 #include "platform/ui/markup/ResourceDictionary.h"
 #include "platform/ui/markup/Setter.h"
@@ -83,7 +82,7 @@ std::string ContentPropertyOf(const Type& type) { return TraitsOf(type).contentP
 
 ElementBuilder::ElementBuilder(std::shared_ptr<const MarkupDocument> document, std::shared_ptr<NameScope> names,
                                CodeBehind codeBehind)
-    : extensions_(load_), styles_(load_, *this), templates_(load_) {
+    : extensions_(load_), resources_(load_, *this), styles_(load_, *this), templates_(load_) {
   load_.document = std::move(document);
   load_.names = std::move(names);
   load_.hasCodeBehind = codeBehind == CodeBehind::Present;
@@ -298,7 +297,7 @@ std::shared_ptr<Object> ElementBuilder::BuildElement(pugi::xml_node node, Object
       continue;
     }
     if (dictionary && name == "Source") {
-      auto merged = ReadDictionary(attribute.value(), offset, depth + 1);
+      auto merged = resources_.ReadMerged(attribute.value(), offset, depth + 1);
       dictionary->MergedDictionaries().push_back(merged);
       continue;
     }
@@ -339,7 +338,7 @@ std::shared_ptr<Object> ElementBuilder::BuildElement(pugi::xml_node node, Object
       if (!ownerType || !ownerType.IsAssignableFrom(type))
         document.Fail(offset, "The property element '" + std::string(childName) + "' does not belong to '" + type.FullName() + "'.");
       if (property == "Resources" && element) {
-        FillResources(child, *element, depth + 1);
+        resources_.FillResources(child, *element, depth + 1);
         load_.resources.push_back(element->Resources());
         ++pushed;
         continue;
@@ -349,7 +348,7 @@ std::shared_ptr<Object> ElementBuilder::BuildElement(pugi::xml_node node, Object
     }
     if (!contentLooked) contentName = ContentPropertyOf(type), contentLooked = true;
     if (dictionary) {
-      AddToDictionary(child, *dictionary, depth + 1);
+      resources_.AddToDictionary(child, *dictionary, depth + 1);
       continue;
     }
     if (contentName.empty()) document.Fail(offset, "'" + type.FullName() + "' takes no content.");
@@ -438,70 +437,6 @@ void ElementBuilder::AddToAttachedCollection(pugi::xml_node node, Object& target
       load_.document->Fail(child.offset_debug(),
                            std::string("The item cannot be added to '") + node.name() + "': " + error.what());
     }
-  }
-}
-
-// ---- resources
-
-std::shared_ptr<ResourceDictionary> ElementBuilder::ReadDictionary(const std::string& address, std::ptrdiff_t offset,
-                                                                   int depth) {
-  try {
-    auto document = MarkupDocumentCache::Read(address);
-    ElementBuilder loader(document, std::make_shared<NameScope>(), CodeBehind::None);
-    auto root = loader.LoadRoot(nullptr, depth);
-    auto dictionary = std::dynamic_pointer_cast<ResourceDictionary>(root);
-    if (!dictionary) document->Fail(0, "The root is not a ResourceDictionary.");
-    dictionary->Source(address);
-    return dictionary;
-  } catch (const XamlParseException&) {
-    throw;
-  } catch (const std::exception& error) {
-    load_.document->Fail(offset, error.what());
-  }
-}
-
-void ElementBuilder::FillResources(pugi::xml_node node, FrameworkElement& element, int depth) {
-  auto dictionary = element.Resources();
-  for (auto child : node.children()) {
-    if (child.type() != pugi::node_element) continue;
-    if (std::string_view(child.name()) == "ResourceDictionary" && !child.attribute("x:Key")) {
-      // <X.Resources><ResourceDictionary>…</ResourceDictionary></X.Resources>
-      auto built = std::dynamic_pointer_cast<ResourceDictionary>(BuildElement(child, nullptr, depth + 1));
-      element.Resources(built);
-      dictionary = built;
-      continue;
-    }
-    load_.resources.push_back(dictionary);
-    AddToDictionary(child, *dictionary, depth + 1);
-    load_.resources.pop_back();
-  }
-}
-
-void ElementBuilder::AddToDictionary(pugi::xml_node child, ResourceDictionary& dictionary, int depth) {
-  const MarkupDocument& document = *load_.document;
-  std::ptrdiff_t offset = child.offset_debug();
-  std::string_view childName = child.name();
-  if (childName.find('.') != std::string_view::npos) {
-    if (childName.substr(childName.find('.') + 1) != "MergedDictionaries")
-      document.Fail(offset, "'" + std::string(childName) + "' is not a property of a ResourceDictionary.");
-    for (auto merged : child.children()) {
-      if (merged.type() != pugi::node_element) continue;
-      auto built = std::dynamic_pointer_cast<ResourceDictionary>(BuildElement(merged, nullptr, depth + 1));
-      if (!built) document.Fail(merged.offset_debug(), "A merged dictionary must be a ResourceDictionary.");
-      dictionary.MergedDictionaries().push_back(built);
-    }
-    return;
-  }
-  auto key = child.attribute("x:Key");
-  // A named resource (a storyboard) is found by its name too.
-  if (!key) key = child.attribute("x:Name");
-  auto built = BuildElement(child, nullptr, depth);
-  if (key) {
-    dictionary.Insert(key.value(), Unboxed(built));
-  } else if (auto style = std::dynamic_pointer_cast<Style>(built); style && style->TargetType()) {
-    dictionary.InsertImplicit(style->TargetType(), Value(built));
-  } else {
-    document.Fail(offset, "A resource needs an x:Key.");
   }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/runtime/Value.h"
 #include "platform/ui/markup/MarkupExtensionEvaluator.h"
 #include "platform/ui/markup/MarkupLoad.h"
+#include "platform/ui/markup/ResourceBuilder.h"
 #include "platform/ui/markup/StyleBuilder.h"
 #include "platform/ui/markup/TemplateBuilder.h"
 #include "platform/ui/markup/XamlMembers.h"
@@ -26,8 +27,8 @@ struct TemplateContent;
 
 // Builds the objects of one load from its elements: creates each registered type, sets its
 // attributes and property elements, adds its content, fills resource dictionaries, connects
-// events to the code-behind and activates the bindings once the tree is whole. Styles and
-// templates it hands to their builders. Part of XamlReader.
+// events to the code-behind and activates the bindings once the tree is whole. Resources, styles
+// and templates it hands to their builders. Part of XamlReader.
 class ElementBuilder {
  public:
   enum class CodeBehind { None, Present };
@@ -75,14 +76,11 @@ class ElementBuilder {
                           const std::string& name, int depth);
   void AddToAttachedCollection(pugi::xml_node node, Runtime::Object& target, const XamlMembers::Adder& adder, int depth);
 
-  std::shared_ptr<ResourceDictionary> ReadDictionary(const std::string& address, std::ptrdiff_t offset, int depth);
-  void FillResources(pugi::xml_node node, FrameworkElement& element, int depth);
-  void AddToDictionary(pugi::xml_node child, ResourceDictionary& dictionary, int depth);
-
   void Finish(const std::shared_ptr<Runtime::Object>& root);
 
   MarkupLoad load_;
   MarkupExtensionEvaluator extensions_;
+  ResourceBuilder resources_;
   StyleBuilder styles_;
   TemplateBuilder templates_;
 };
