@@ -65,13 +65,7 @@ void ImageSpriteViewModel::Activate() {
                    ManipulationModes::Scale);
 }
 
-void ImageSpriteViewModel::Deactivate() {
-  ManipulationMode(ManipulationModes::None);
-  MiddleManipulation(false);
-  CanRotationBtn(false);
-  CanSkewBtn(false);
-  CanExpandBtn(false);
-}
+void ImageSpriteViewModel::Deactivate() { SwitchFrameOff(); }
 
 void ImageSpriteViewModel::FixFrame() {
   CanAlignBtn(false);

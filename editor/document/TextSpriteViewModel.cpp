@@ -567,13 +567,7 @@ void TextSpriteViewModel::Activate() {
                    ManipulationModes::Scale);
 }
 
-void TextSpriteViewModel::Deactivate() {
-  ManipulationMode(ManipulationModes::None);
-  MiddleManipulation(false);
-  CanRotationBtn(false);
-  CanSkewBtn(false);
-  CanExpandBtn(false);
-}
+void TextSpriteViewModel::Deactivate() { SwitchFrameOff(); }
 
 // ---- initial values ----
 
