@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/host/CursorNames.h"
 #include "platform/host/Desktop.h"
 #include "platform/host/detail/HostWindowImpl.h"
+#include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/threading/Dispatcher.h"
 #include "platform/ui/input/CoreCursor.h"
 #include "platform/ui/window/DisplayInformation.h"
 #include "platform/ui/rendering/ElementRenderer.h"
@@ -44,6 +47,8 @@ HostWindow::Impl::Impl(std::shared_ptr<UI::Window> shown, Options chosen)
     self->AskToClose();
     return TRUE;
   });
+  // Only the desktop destroys it while this state lives (the destructor lets go first).
+  Connect(toplevel, "destroy", [](GtkWidget*, Impl* self) { self->OnDestroyed(); });
   Connect(area, "size-allocate", [](GtkWidget*, GdkRectangle* allocation, Impl* self) {
     self->OnSizeAllocated(allocation->width, allocation->height);
   });
@@ -73,8 +78,25 @@ HostWindow::Impl::~Impl() {
   if (tickId) gtk_widget_remove_tick_callback(area, tickId);
   gtk_im_context_set_client_window(inputMethod, nullptr);
   g_object_unref(inputMethod);
-  gtk_widget_destroy(toplevel);
+  g_signal_handlers_disconnect_by_data(toplevel, this);
+  if (!destroyed) gtk_widget_destroy(toplevel);
   g_object_unref(toplevel);
+}
+
+void HostWindow::Impl::OnDestroyed() {
+  // The desktop took the window away (a window manager's kill, a session's end) instead of asking
+  // it to close. Nothing of it may be touched again: its drawing area and frame callbacks go with
+  // it. The platform window closes as after an accepted close request, once GTK is done.
+  destroyed = true;
+  closed = true;
+  tickId = 0;
+  for (auto& undo : std::exchange(disconnect, {})) undo();
+  gtk_im_context_set_client_window(inputMethod, nullptr);
+  Runtime::DiagnosticTrace::Write("desktop: the window was destroyed by the desktop; it closes");
+  if (auto dispatcher = Threading::Dispatcher::ForCurrentThread())
+    dispatcher->Post(Threading::DispatcherPriority::Normal, [weak = window] {
+      if (auto shown = weak.lock()) shown->Close();
+    });
 }
 
 void HostWindow::Impl::Present() {

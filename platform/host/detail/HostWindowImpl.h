@@ -44,6 +44,7 @@ struct HostWindow::Impl {
   // ---- window, scale, painting (HostWindow.cpp)
   void Present();
   void OnClosed();
+  void OnDestroyed();
   void OnSizeAllocated(int width, int height);
   void OnScaleChanged();
   void AskToClose();
@@ -85,6 +86,8 @@ struct HostWindow::Impl {
   // A close request is under way; shared with its continuation, which may outlive the window.
   std::shared_ptr<bool> closing = std::make_shared<bool>(false);
   bool closed = false;
+  // The desktop destroyed the GTK window.
+  bool destroyed = false;
 
   std::unique_ptr<UI::ElementRenderer> renderer;
   // Premultiplied BGRA in device pixels, the window's size.
