@@ -28,15 +28,18 @@ std::uint32_t IconSide(double side, double longest) {
 
 }  // namespace
 
+std::pair<std::uint32_t, std::uint32_t> DrawingExtension::IconSides(double width, double height) {
+  const double longest = std::max(width, height);
+  return {IconSide(width, longest), IconSide(height, longest)};
+}
+
 std::shared_ptr<Platform::Imaging::WriteableBitmap> DrawingExtension::CreateIcon(
     const std::shared_ptr<Inkor::UImage>& image, const std::shared_ptr<Inkora::DrawingContext>& context) {
   try {
     const auto& inner = image->InnerUImage();
     if (!inner->IsLoaded()) throw std::runtime_error("no picture");
-    const double width = inner->PixelWidth();
-    const double height = inner->PixelHeight();
-    const double longest = std::max(width, height);
-    auto icon = std::make_shared<Platform::Imaging::WriteableBitmap>(IconSide(width, longest), IconSide(height, longest));
+    const auto [width, height] = IconSides(inner->PixelWidth(), inner->PixelHeight());
+    auto icon = std::make_shared<Platform::Imaging::WriteableBitmap>(width, height);
     image->SaveToWriteableBitmap(icon, context);
     return icon;
   } catch (...) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "platform/threading/Task.h"
 
@@ -23,6 +25,8 @@ namespace LumivaPro::Editor {
 class DrawingExtension {
  public:
   static constexpr int IconSize = 120;
+  // The icon's sides for a picture of `width` × `height` pixels: the longer side 120, neither 0.
+  static std::pair<std::uint32_t, std::uint32_t> IconSides(double width, double height);
 
   // The picture scaled so that its longer side is 120 pixels; 1 × 1 on any failure. The sides
   // come from the engine image itself: a wrapper made around an existing image records none.
