@@ -14,9 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include <sqlite3.h>
-
+#include "analytics/DataContext/SqliteConnection.h"
+#include "analytics/DataContext/SqliteException.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/RawHttpServer.h"
 #include "tests/support/TempDirectory.h"
 
 extern char** environ;
@@ -114,23 +115,6 @@ class ProgramTest : public ::testing::Test {
     return path;
   }
 
-  // How many crash reports the event store holds, read with SQLite as any tool would; -1 when the
-  // store cannot be read.
-  int CrashReports() const {
-    sqlite3* store = nullptr;
-    int rows = -1;
-    auto path = data.Path() / "Database" / "logger.db";
-    if (sqlite3_open_v2(path.c_str(), &store, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      sqlite3_stmt* count = nullptr;
-      if (sqlite3_prepare_v2(store, "SELECT COUNT(*) FROM Crashes", -1, &count, nullptr) == SQLITE_OK &&
-          sqlite3_step(count) == SQLITE_ROW)
-        rows = sqlite3_column_int(count, 0);
-      sqlite3_finalize(count);
-    }
-    sqlite3_close(store);
-    return rows;
-  }
-
   static std::size_t Occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
@@ -146,6 +130,20 @@ class ProgramTest : public ::testing::Test {
       contents.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     return contents;
+  }
+
+  // The crash reports the program has stored, oldest first; none while it has not made its store.
+  std::vector<std::string> StoredCrashes() const {
+    const auto file = data.Path() / "Database" / "logger.db";
+    if (!fs::exists(file)) return {};
+    std::vector<std::string> crashes;
+    try {
+      LumivaPro::Analytics::DataContext::SqliteConnection store(file, 5000ms);
+      auto rows = store.Prepare(R"(SELECT "CrashJson" FROM "Crashes" ORDER BY "Id")");
+      while (rows.Step()) crashes.push_back(rows.Text(0).value_or(""));
+    } catch (const LumivaPro::Analytics::DataContext::SqliteException&) {
+    }
+    return crashes;
   }
 
   Lumiva::Testing::TempDirectory data;
@@ -239,7 +237,8 @@ TEST_F(ProgramTest, AStartWithNoBackendConfiguredRecordsNoCrashAndSaysSoOnce) {
   ::kill(child.pid, SIGTERM);
   ASSERT_EQ(ExitCode(child), 0) << Errors(child);
   EXPECT_EQ(Occurrences(Errors(child), said), 1u) << Errors(child);
-  EXPECT_EQ(CrashReports(), 0);
+  EXPECT_TRUE(fs::exists(data.Path() / "Database" / "logger.db"));
+  EXPECT_TRUE(StoredCrashes().empty());
 }
 
 // Start-up work on the thread pool meets the process's end at every stage: the program stops it
@@ -261,6 +260,30 @@ TEST_F(ProgramTest, TheSessionsEndDuringStartUpEndsTheProgramCleanlyEveryTime) {
     ::kill(child.pid, SIGTERM);
     ASSERT_EQ(ExitCode(child), 0) << Errors(child);
   }
+}
+
+// One long line from a server reaches every log of the program: the reply's reason phrase is cut,
+// and what is logged is bounded and scrubbed in one pass.
+TEST_F(ProgramTest, ASettingsReplyWithAVeryLongReasonPhraseIsLoggedOnceAndBounded) {
+  const std::string reason(99'000, 'r');
+  Lumiva::Testing::RawHttpServer backend([&](const Lumiva::Testing::RawExchange&) {
+    return "HTTP/1.1 500 " + reason + "\r\nContent-Length: 0\r\n\r\n";
+  });
+  auto child = Start({"--headless"}, "reason", {"LUMIVA_CONFIG_BACKEND_BASEURL=" + backend.BaseUrl() + "/api/"});
+  ASSERT_TRUE(Running(child)) << Errors(child).substr(0, 2000);
+  ASSERT_TRUE(Eventually([&] { return !StoredCrashes().empty(); })) << Errors(child).substr(0, 2000);
+  ::kill(child.pid, SIGTERM);
+  EXPECT_EQ(ExitCode(child), 0) << Errors(child).substr(0, 2000);
+
+  std::vector<std::string> statusFailures;
+  for (const auto& crash : StoredCrashes())
+    if (crash.find(" 500 ") != std::string::npos) statusFailures.push_back(crash);
+  ASSERT_EQ(statusFailures.size(), 1u);
+  EXPECT_LT(statusFailures[0].size(), 16u * 1024);
+  EXPECT_NE(statusFailures[0].find(std::string(1000, 'r')), std::string::npos);
+  EXPECT_EQ(statusFailures[0].find(std::string(1025, 'r')), std::string::npos);
+  std::istringstream lines(Errors(child));
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 65u * 1024);
 }
 
 TEST_F(ProgramTest, WithoutADisplayTheProgramSaysSoAndEndsWithStatusOne) {
