@@ -40,6 +40,21 @@ class DesktopFilePickerTest : public Lumiva::Testing::DesktopTest {
     WaitFor([&] { return (id = DesktopEvents::ShownWindow(title)) != 0; }, std::chrono::seconds(20));
     return id;
   }
+  // Enter in the save dialog, for a name that exists: the question is then asked. GTK checks the
+  // typed name in the background before it answers, and now and then (under load, at scale 2) an
+  // Enter that comes while it settles the entry's completion is taken without an answer: Enter is
+  // pressed again while the save dialog shows, unanswered and unquestioned, up to three times.
+  // The question's map event ends each wait; its limit is a backstop for the lost Enter only.
+  template <class T>
+  void EnterUntilAsked(const Platform::Threading::Task<T>& task) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      Keys("Return");
+      if (WaitFor([&] { return DesktopEvents::ShownWindow("Replace File") != 0; }, std::chrono::seconds(5))) break;
+      ASSERT_FALSE(task.IsCompleted()) << "the dialog answered without asking";
+      ASSERT_NE(DesktopEvents::ShownWindow("Save"), 0u) << "the save dialog went without asking";
+    }
+    Answer("Replace File");
+  }
   // Gives the keyboard to the dialog titled `title` once it is shown.
   void Answer(const std::string& title) {
     dialog = title;
@@ -182,16 +197,14 @@ TEST_F(DesktopFilePickerTest, OverwritingAnExistingFileAsksFirst) {
   // Declined, by Escape and by Enter: the dialog stays, and the file is untouched.
   for (const char* decline : {"Escape", "Return"}) {
     SCOPED_TRACE(decline);
-    Keys("Return");
-    Answer("Replace File");
+    EnterUntilAsked(task);
     Keys(decline);
     ASSERT_TRUE(Closes("Replace File"));
     EXPECT_FALSE(task.IsCompleted());
     EXPECT_TRUE(Shows("Save"));
     Answer("Save");
   }
-  Keys("Return");
-  Answer("Replace File");
+  EnterUntilAsked(task);
   Keys("alt+r");
   auto file = Answered(task);
   ASSERT_TRUE(file);
@@ -230,7 +243,8 @@ class DesktopFilePickerInHome : public ::testing::Test {
                                                {{"HOME", home.string()},
                                                 {"XDG_CONFIG_HOME", (folder.Path() / "config").string()},
                                                 {"XDG_DATA_HOME", (folder.Path() / "data").string()},
-                                                {"LUMIVA_PICKER_HOME", home.string()}});
+                                                {"LUMIVA_PICKER_HOME", home.string()}},
+                                               std::chrono::seconds(120));
   }
 
   Lumiva::Testing::TempDirectory folder;

@@ -88,11 +88,12 @@ class HostDrawingTest : public Lumiva::Testing::DesktopTest {
   void Drawn() {
     // Painting follows the display's frames, which are no work of the dispatcher's: wait for
     // both to be done.
-    do {
+    for (int round = 0; round == 0 || host->HasDamageToPaint(); ++round) {
+      ASSERT_LT(round, 20) << "the window never stopped being damaged";
       Settle();
       ASSERT_TRUE(WaitFor([&] { return !host->HasDamageToPaint(); }));
       Settle();
-    } while (host->HasDamageToPaint());
+    }
   }
 
   // A region of the window, in view pixels, as the X server shows it.
