@@ -97,8 +97,6 @@ void App::OnSuspending(Platform::UI::SuspendingEventArgs& args) {
 }
 
 void App::HoldCopy(std::shared_ptr<VFile> copy) {
-  auto waiting = ExternalFile();
-  if (waiting && waiting != copy && std::erase(copies_, waiting) > 0) RemoveQuietly(*waiting);
   if (copy) copies_.push_back(copy);
   ExternalFile(std::move(copy));
 }

@@ -55,8 +55,8 @@ class App : public Platform::UI::Application {
 
   // A start's activation, on the user-interface thread. The file of a file or protocol activation
   // is copied into ExternalFile first; a failed copy or token is logged and leaves ExternalFile as
-  // it was. The copies are temporary: one that a later activation replaces before anything took
-  // it is removed then, and every copy goes when the process ends (Suspending). Then:
+  // it was. The copies are temporary: whoever took one (the landing page, an editor) may use it
+  // while the process runs, and every copy goes when it ends (Suspending). Then:
   // - first activation: the splash (a failed file or token starts as a plain launch);
   // - during the start-up sequence: nothing more;
   // - running: the window is activated, and a landing page on show is replaced by a new one,
@@ -90,7 +90,7 @@ class App : public Platform::UI::Application {
   // The log service needs the shell model: an error of the first activation waits for it.
   void LogActivationError(std::exception_ptr error);
 
-  // Takes a new copy as ExternalFile, removing an earlier copy still waiting there.
+  // Takes a new copy as ExternalFile, to be removed at the end.
   void HoldCopy(std::shared_ptr<Lumiva::IO::VFile> copy);
   void RemoveCopies();
 
