@@ -431,7 +431,9 @@ void SpriteViewModelBase::UpdateBanner() {
     SetProperty(field, value, #Name);                                         \
     Set##Name(field);                                                         \
   }                                                                           \
-  void SpriteViewModelBase::Set##Name(float value) { Layer().GetAdjustInfo()->Member(value scale); }
+  void SpriteViewModelBase::Set##Name(float value) {                         \
+    if (const auto record = AdjustedRecord()) record->Member(value scale);    \
+  }
 
 LUMIVA_ADJUSTMENT(Contrast, contrast_, ContrastValue, / 100.0F)
 LUMIVA_ADJUSTMENT(Brightness, brightness_, BrightnessValue, / 100.0F)
@@ -456,7 +458,11 @@ void SpriteViewModelBase::Bw(bool value) {
   SetProperty(bw_, value, "Bw");
   SetBw(bw_);
 }
-void SpriteViewModelBase::SetBw(bool value) { Layer().GetAdjustInfo()->GrayValue(value ? 1.0F : 0.0F); }
+void SpriteViewModelBase::SetBw(bool value) {
+  if (const auto record = AdjustedRecord()) record->GrayValue(value ? 1.0F : 0.0F);
+}
+
+std::shared_ptr<Inkora::AdjustInfo> SpriteViewModelBase::AdjustedRecord() const { return Layer().GetAdjustInfo(); }
 
 void SpriteViewModelBase::Opacity(float value) {
   SetProperty(opacity_, value, "Opacity");
