@@ -8,6 +8,7 @@
 #include "editor/document/CanvasValues.h"
 #include "editor/document/IDrawingServices.h"
 #include "editor/document/IImageConverter.h"
+#include "editor/document/SettingsValues.h"
 #include "editor/document/SpriteFactory.h"
 #include "editor/document/UImage.h"
 #include "engine/core/Layer.h"
@@ -25,21 +26,14 @@ using Contexts = Lumiva::EditorStartedContext::Contexts::ResourceSettings;
 using Platform::UI::ManipulationModes;
 
 // Split at each single space, as the template parser joins its numbers.
-std::vector<std::string> Parts(const std::string& text) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    const auto end = text.find(' ', start);
-    parts.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return parts;
+std::vector<std::string_view> Parts(const std::string& text) {
+  return SettingsValues::Parts(text, NumberSeparator::SingleBlank);
 }
 
-float FiniteNumber(const std::string& text) {
+float FiniteNumber(std::string_view text) {
   const float value = Platform::Globalization::ParseInvariantFloat(text);
-  if (!std::isfinite(value)) throw Platform::Runtime::FormatException("'" + text + "' is no finite number");
+  if (!std::isfinite(value))
+    throw Platform::Runtime::FormatException("'" + std::string(text) + "' is no finite number");
   return value;
 }
 
@@ -130,7 +124,7 @@ void ImageSpriteViewModel::ApplyStretch(const std::string& text) {
   if (parts.size() > 1 && Platform::Globalization::TryParseInvariantDouble(parts[1], parsed) && std::isfinite(parsed) &&
       parsed != 0)
     percentage = static_cast<float>(parsed);
-  SetSize(DrawingService()->SwapChainCurrentSize(), parts[0], percentage / 100.0F);
+  SetSize(DrawingService()->SwapChainCurrentSize(), std::string(parts[0]), percentage / 100.0F);
 }
 
 void ImageSpriteViewModel::ApplyPositionAndSize(const std::string& text) {
