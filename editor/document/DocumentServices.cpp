@@ -1,5 +1,6 @@
 #include "editor/document/DocumentServices.h"
 
+#include "editor/document/CollageFrameSpriteViewModel.h"
 #include "editor/document/DXDrawingService.h"
 #include "editor/document/ImageSpriteViewModel.h"
 #include "editor/document/SpritesModel.h"
@@ -9,6 +10,7 @@ namespace LumivaPro::Editor {
 void ProvideServices() {
   DXDrawingService::ProvideServices();
   ImageSpriteViewModel::RegisterKind();
+  CollageFrameSpriteViewModel::RegisterKind();
   SpritesModel::ProvideServices();
 }
 
