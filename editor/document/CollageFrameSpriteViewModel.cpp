@@ -189,18 +189,7 @@ std::shared_ptr<Inkora::CollageEffectBrush> CollageFrameSpriteViewModel::InitBru
   cellLayer_->Width(s.Width);
   cellLayer_->Height(s.Height);
   // Values set before the cell layer existed were only kept.
-  SetHue(Hue());
-  SetHighlights(Highlights());
-  SetBlur(Blur());
-  SetContrast(Contrast());
-  SetSaturation(Saturation());
-  SetColorize(Colorize());
-  SetShadow(Shadow());
-  SetBrightness(Brightness());
-  SetTemperature(Temperature());
-  SetTint(Tint());
-  SetSharpen(Sharpen());
-  SetBw(Bw());
+  ReapplyAdjustments();
   info_ = std::make_shared<Inkora::CollageBrushInfo>();
   info_->XuImage(layer->GetTexture());
   // Until a fit, the photo is drawn at its base scale about its centre.

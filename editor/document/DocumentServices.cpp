@@ -4,6 +4,7 @@
 #include "editor/document/DXDrawingService.h"
 #include "editor/document/ImageSpriteViewModel.h"
 #include "editor/document/SpritesModel.h"
+#include "editor/document/WindowSpriteViewModel.h"
 
 namespace LumivaPro::Editor {
 
@@ -11,6 +12,7 @@ void ProvideServices() {
   DXDrawingService::ProvideServices();
   ImageSpriteViewModel::RegisterKind();
   CollageFrameSpriteViewModel::RegisterKind();
+  WindowSpriteViewModel::RegisterKind();
   SpritesModel::ProvideServices();
 }
 

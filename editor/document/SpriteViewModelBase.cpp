@@ -464,6 +464,21 @@ void SpriteViewModelBase::SetBw(bool value) {
 
 std::shared_ptr<Inkora::AdjustInfo> SpriteViewModelBase::AdjustedRecord() const { return Layer().GetAdjustInfo(); }
 
+void SpriteViewModelBase::ReapplyAdjustments() {
+  SetHue(hue_);
+  SetHighlights(highlights_);
+  SetBlur(blur_);
+  SetContrast(contrast_);
+  SetSaturation(saturation_);
+  SetColorize(colorize_);
+  SetShadow(shadow_);
+  SetBrightness(brightness_);
+  SetTemperature(temperature_);
+  SetTint(tint_);
+  SetSharpen(sharpen_);
+  SetBw(bw_);
+}
+
 void SpriteViewModelBase::Opacity(float value) {
   SetProperty(opacity_, value, "Opacity");
   SetOpacity(opacity_);

@@ -338,6 +338,9 @@ class SpriteViewModelBase : public Lumiva::ViewModelBase {
   // its picture on a companion layer gives that layer's, or none while it has none: the values
   // are then only kept.
   virtual std::shared_ptr<Inkora::AdjustInfo> AdjustedRecord() const;
+  // Writes the twelve kept colour adjustments to AdjustedRecord() again, for a record made after
+  // they were set.
+  void ReapplyAdjustments();
   // Puts `layer` into the engine directly above the sprite's block and lists it among the
   // companions. The sprite's layer must be in the engine.
   void AddCompanionLayer(const std::shared_ptr<Inkora::Layer>& layer);
