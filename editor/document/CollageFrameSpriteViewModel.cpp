@@ -352,7 +352,9 @@ CollageFrameSpriteViewModel::Task CollageFrameSpriteViewModel::CreateLayerItemMo
   if (info_) {
     row->BannerWb(CreateIcon());
   } else {
-    row->BannerWb(co_await CreateModelIcon(resource ? resource->ItemVFile : nullptr));
+    // Named first: a conditional's temporary inside a co_await is destroyed twice by GCC 12.
+    const auto file = resource ? resource->ItemVFile : nullptr;
+    row->BannerWb(co_await CreateModelIcon(file));
   }
   LayerItemModel(row);
 }

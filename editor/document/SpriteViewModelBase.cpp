@@ -364,7 +364,9 @@ Platform::Security::Guid SpriteViewModelBase::GroupId() const {
 // ---- pictures ----
 
 Platform::Threading::Task<std::shared_ptr<Inkora::XUImage>> SpriteViewModelBase::GetDrawableImage() {
-  auto image = co_await ImageConverter().CreateUImage(resourceContext_ ? resourceContext_->ItemVFile : nullptr);
+  // Named first: a conditional's temporary inside a co_await is destroyed twice by GCC 12.
+  auto file = resourceContext_ ? resourceContext_->ItemVFile : nullptr;
+  auto image = co_await ImageConverter().CreateUImage(std::move(file));
   co_return image->InnerUImage();
 }
 

@@ -121,7 +121,9 @@ WindowSpriteViewModel::Task WindowSpriteViewModel::CreateLayerItemModelAsync(Res
   row->LayerTitleKey(resource ? resource->LayerItemTitle : std::nullopt);
   row->BannerType(LayerModelType::BannerWB);
   row->ToolType(SpriteType());
-  row->BannerWb(co_await CreateModelIcon(resource ? resource->ItemVFile : nullptr));
+  // Named first: a conditional's temporary inside a co_await is destroyed twice by GCC 12.
+  const auto file = resource ? resource->ItemVFile : nullptr;
+  row->BannerWb(co_await CreateModelIcon(file));
   LayerItemModel(row);
 }
 
