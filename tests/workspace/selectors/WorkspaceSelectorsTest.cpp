@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "editor/document/CollageFrameSpriteViewModel.h"
 #include "editor/document/ImageSpriteViewModel.h"
 #include "editor/document/LayerItemModel.h"
 #include "editor/document/ResourceContext.h"
 #include "editor/document/SettingsGroup.h"
 #include "editor/document/SpritesGroup.h"
+#include "editor/document/WindowSpriteViewModel.h"
 #include "editor/workspace/ToolModelBase.h"
 #include "editor/workspace/selectors/BannerTemplateSelector.h"
 #include "editor/workspace/selectors/LayerTemplateSelector.h"
