@@ -1,12 +1,14 @@
 #include "editor/document/DocumentServices.h"
 
 #include "editor/document/CanvasSpriteViewModel.h"
+#include "editor/document/CollageFrameSpriteViewModel.h"
 #include "editor/document/DXDrawingService.h"
 #include "editor/document/ExposureSpriteViewModel.h"
 #include "editor/document/ImageSpriteViewModel.h"
 #include "editor/document/PhotoAsCanvasSpriteViewModel.h"
 #include "editor/document/SpritesModel.h"
 #include "editor/document/TextSpriteViewModel.h"
+#include "editor/document/WindowSpriteViewModel.h"
 
 namespace LumivaPro::Editor {
 
@@ -17,6 +19,8 @@ void ProvideServices() {
   TextSpriteViewModel::RegisterKind();
   ExposureSpriteViewModel::RegisterKind();
   PhotoAsCanvasSpriteViewModel::RegisterKind();
+  CollageFrameSpriteViewModel::RegisterKind();
+  WindowSpriteViewModel::RegisterKind();
   SpritesModel::ProvideServices();
 }
 

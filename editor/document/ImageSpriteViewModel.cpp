@@ -26,14 +26,14 @@ using Contexts = Lumiva::EditorStartedContext::Contexts::ResourceSettings;
 using Platform::UI::ManipulationModes;
 
 // Split at each single space, as the template parser joins its numbers.
-std::vector<std::string> Parts(const std::string& text) {
-  const auto parts = SettingsValues::Parts(text, NumberSeparator::SingleBlank);
-  return {parts.begin(), parts.end()};
+std::vector<std::string_view> Parts(const std::string& text) {
+  return SettingsValues::Parts(text, NumberSeparator::SingleBlank);
 }
 
-float FiniteNumber(const std::string& text) {
+float FiniteNumber(std::string_view text) {
   const float value = Platform::Globalization::ParseInvariantFloat(text);
-  if (!std::isfinite(value)) throw Platform::Runtime::FormatException("'" + text + "' is no finite number");
+  if (!std::isfinite(value))
+    throw Platform::Runtime::FormatException("'" + std::string(text) + "' is no finite number");
   return value;
 }
 
@@ -133,7 +133,7 @@ void ImageSpriteViewModel::ApplyStretch(const std::string& text) {
   if (parts.size() > 1 && Platform::Globalization::TryParseInvariantDouble(parts[1], parsed) && std::isfinite(parsed) &&
       parsed != 0)
     percentage = static_cast<float>(parsed);
-  SetSize(DrawingService()->SwapChainCurrentSize(), parts[0], percentage / 100.0F);
+  SetSize(DrawingService()->SwapChainCurrentSize(), std::string(parts[0]), percentage / 100.0F);
 }
 
 void ImageSpriteViewModel::ApplyPositionAndSize(const std::string& text) {

@@ -364,7 +364,9 @@ Platform::Security::Guid SpriteViewModelBase::GroupId() const {
 // ---- pictures ----
 
 Platform::Threading::Task<std::shared_ptr<Inkora::XUImage>> SpriteViewModelBase::GetDrawableImage() {
-  auto image = co_await ImageConverter().CreateUImage(resourceContext_ ? resourceContext_->ItemVFile : nullptr);
+  // Named first: a conditional's temporary inside a co_await is destroyed twice by GCC 12.
+  auto file = resourceContext_ ? resourceContext_->ItemVFile : nullptr;
+  auto image = co_await ImageConverter().CreateUImage(std::move(file));
   co_return image->InnerUImage();
 }
 
@@ -431,7 +433,9 @@ void SpriteViewModelBase::UpdateBanner() {
     SetProperty(field, value, #Name);                                         \
     Set##Name(field);                                                         \
   }                                                                           \
-  void SpriteViewModelBase::Set##Name(float value) { Layer().GetAdjustInfo()->Member(value scale); }
+  void SpriteViewModelBase::Set##Name(float value) {                         \
+    if (const auto record = AdjustedRecord()) record->Member(value scale);    \
+  }
 
 LUMIVA_ADJUSTMENT(Contrast, contrast_, ContrastValue, / 100.0F)
 LUMIVA_ADJUSTMENT(Brightness, brightness_, BrightnessValue, / 100.0F)
@@ -456,7 +460,26 @@ void SpriteViewModelBase::Bw(bool value) {
   SetProperty(bw_, value, "Bw");
   SetBw(bw_);
 }
-void SpriteViewModelBase::SetBw(bool value) { Layer().GetAdjustInfo()->GrayValue(value ? 1.0F : 0.0F); }
+void SpriteViewModelBase::SetBw(bool value) {
+  if (const auto record = AdjustedRecord()) record->GrayValue(value ? 1.0F : 0.0F);
+}
+
+std::shared_ptr<Inkora::AdjustInfo> SpriteViewModelBase::AdjustedRecord() const { return Layer().GetAdjustInfo(); }
+
+void SpriteViewModelBase::ReapplyAdjustments() {
+  SetHue(hue_);
+  SetHighlights(highlights_);
+  SetBlur(blur_);
+  SetContrast(contrast_);
+  SetSaturation(saturation_);
+  SetColorize(colorize_);
+  SetShadow(shadow_);
+  SetBrightness(brightness_);
+  SetTemperature(temperature_);
+  SetTint(tint_);
+  SetSharpen(sharpen_);
+  SetBw(bw_);
+}
 
 void SpriteViewModelBase::Opacity(float value) {
   SetProperty(opacity_, value, "Opacity");

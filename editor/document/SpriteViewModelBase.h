@@ -19,6 +19,7 @@
 #include "shell/ViewModelBase.h"
 
 namespace Inkora {
+class AdjustInfo;
 class Layer;
 class XUImage;
 }  // namespace Inkora
@@ -333,6 +334,13 @@ class SpriteViewModelBase : public Lumiva::ViewModelBase {
 
  protected:
   void SetTextureImage(Image image);
+  // The record the colour adjustments (hue to black and white) write: DxLayer's. A kind that shows
+  // its picture on a companion layer gives that layer's, or none while it has none: the values
+  // are then only kept.
+  virtual std::shared_ptr<Inkora::AdjustInfo> AdjustedRecord() const;
+  // Writes the twelve kept colour adjustments to AdjustedRecord() again, for a record made after
+  // they were set.
+  void ReapplyAdjustments();
   // Puts `layer` into the engine directly above the sprite's block and lists it among the
   // companions. The sprite's layer must be in the engine.
   void AddCompanionLayer(const std::shared_ptr<Inkora::Layer>& layer);

@@ -10,6 +10,21 @@ namespace Inkora {
 
 using namespace Platform::Graphics;
 
+std::shared_ptr<XUImage> CollageBrushInfo::XuImage() const {
+  ThrowIfDisposed();
+  return image_;
+}
+
+void CollageBrushInfo::XuImage(std::shared_ptr<XUImage> value) {
+  ThrowIfDisposed();
+  if (value != image_) {
+    photo_.reset();
+    mask_.reset();
+  }
+  image_ = std::move(value);
+  ++version_;
+}
+
 void CollageBrushInfo::ClearBitmaps() {
   ThrowIfDisposed();
   photo_.reset();

@@ -24,7 +24,9 @@ class CollageBrushInfo final : public Closable {
  public:
   CollageBrushInfo() = default;
 
-  INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, XuImage, image_)
+  std::shared_ptr<XUImage> XuImage() const;
+  // Another photo drops the bitmaps made for the one before, so the next draw makes them anew.
+  void XuImage(std::shared_ptr<XUImage> value);
   INKORA_RECORD_VALUE(float, TranslationX, translationX_)
   INKORA_RECORD_VALUE(float, TranslationY, translationY_)
   INKORA_RECORD_VALUE(float, CenterX, centerX_)

@@ -9,6 +9,21 @@ namespace Inkora {
 
 using namespace Platform::Graphics;
 
+std::shared_ptr<XUImage> TemplateBrushInfo::XuImage() const {
+  ThrowIfDisposed();
+  return image_;
+}
+
+void TemplateBrushInfo::XuImage(std::shared_ptr<XUImage> value) {
+  ThrowIfDisposed();
+  if (value != image_) {
+    picture_.reset();
+    shape_.reset();
+  }
+  image_ = std::move(value);
+  ++version_;
+}
+
 void TemplateBrushInfo::FlipVertical() {
   ThrowIfDisposed();
   flipVertical_ = !flipVertical_;

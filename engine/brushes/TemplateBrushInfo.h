@@ -44,7 +44,9 @@ class TemplateBrushInfo final : public Closable {
   INKORA_RECORD_VALUE(float, ScaleY, scaleY_)
   INKORA_RECORD_VALUE(float, Rotate, rotate_)
   INKORA_RECORD_VALUE(bool, IsNeedToRotate, isNeedToRotate_)
-  INKORA_RECORD_VALUE(std::shared_ptr<XUImage>, XuImage, image_)
+  std::shared_ptr<XUImage> XuImage() const;
+  // Another picture drops the bitmaps made for the one before, so the next draw makes them anew.
+  void XuImage(std::shared_ptr<XUImage> value);
 
   // Scale about the centre (x negated by the horizontal flip), turn about it by Rotate
   // (clockwise on the y-down canvas), translate (negated by the vertical flip), and with the

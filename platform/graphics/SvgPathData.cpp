@@ -269,6 +269,23 @@ SvgPathData SvgPathData::Parse(std::string_view text) {
   return data;
 }
 
+void SvgPathData::MoveTo(PointF point) {
+  commands_.push_back(Command::MoveTo);
+  values_.insert(values_.end(), {point.x, point.y});
+}
+
+void SvgPathData::LineTo(PointF point) {
+  commands_.push_back(Command::LineTo);
+  values_.insert(values_.end(), {point.x, point.y});
+}
+
+void SvgPathData::CubicTo(PointF control1, PointF control2, PointF end) {
+  commands_.push_back(Command::CubicTo);
+  values_.insert(values_.end(), {control1.x, control1.y, control2.x, control2.y, end.x, end.y});
+}
+
+void SvgPathData::Close() { commands_.push_back(Command::Close); }
+
 std::string SvgPathData::ToString() const {
   static constexpr char kLetters[] = {'M', 'L', 'C', 'Q', 'A', 'Z'};
   std::string out;

@@ -23,6 +23,12 @@ class SvgPathData {
   // included; numbers with the invariant culture. At most SvgLimits::ListItems segments.
   static SvgPathData Parse(std::string_view text);
 
+  // Appends one command, in absolute coordinates, for figures built in code.
+  void MoveTo(PointF point);
+  void LineTo(PointF point);
+  void CubicTo(PointF control1, PointF control2, PointF end);
+  void Close();
+
   bool IsEmpty() const { return commands_.empty(); }
   // False when reading stopped at an error.
   bool IsComplete() const { return complete_; }

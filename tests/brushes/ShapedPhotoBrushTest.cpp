@@ -133,6 +133,28 @@ TEST(CollageBrushTest, TheIconIsTheUnplacedPhotoCutByTheMask) {
   EXPECT_EQ(PixelAt(*bitmap, 18, 4).a, 0);
 }
 
+TEST(CollageBrushTest, AnotherPhotoDropsTheBitmapsOfTheOneBefore) {
+  CollagePad cell(24, 16);
+  WindowPad window(24, 16);
+  ASSERT_TRUE(cell.info->PhotoBitmap());
+  ASSERT_TRUE(window.info->PictureBitmap());
+  // The same photo again keeps them.
+  cell.info->XuImage(cell.info->XuImage());
+  window.info->XuImage(window.info->XuImage());
+  EXPECT_TRUE(cell.info->PhotoBitmap());
+  EXPECT_TRUE(window.info->PictureBitmap());
+  cell.info->XuImage(Photo(cell.context, 8, 6));
+  window.info->XuImage(Photo(window.context, 8, 6));
+  EXPECT_FALSE(cell.info->PhotoBitmap());
+  EXPECT_FALSE(cell.info->MaskBitmap());
+  EXPECT_FALSE(window.info->PictureBitmap());
+  EXPECT_FALSE(window.info->ShapeBitmap());
+  cell.info->CreateBitmaps(cell.context);
+  window.info->CreateBitmaps(window.context);
+  EXPECT_EQ(cell.info->PhotoBitmap()->PixelSize().width, 8U);
+  EXPECT_EQ(window.info->PictureBitmap()->PixelSize().width, 8U);
+}
+
 TEST(CollageBrushTest, Pictures) {
   for (bool polygon : {false, true}) {
     CollagePad pad(48, 32);

@@ -24,8 +24,6 @@ inline constexpr std::array kClassesNotBuiltYet = {
     NotBuiltYet{"LumivaPro::Editor::CanvasEffectSpriteViewModel", ""},
     NotBuiltYet{"LumivaPro::Editor::StyleTransferSpriteViewModel", ""},
     NotBuiltYet{"LumivaPro::Editor::BrushSpriteViewModel", ""},
-    NotBuiltYet{"LumivaPro::Editor::WindowSpriteViewModel", ""},
-    NotBuiltYet{"LumivaPro::Editor::CollageFrameSpriteViewModel", ""},
     // The setting model tree.
     NotBuiltYet{"LumivaPro::Editor::SettingBase", "Children"},
     NotBuiltYet{"LumivaPro::Editor::EraseSetting", ""},

@@ -33,8 +33,7 @@ namespace LumivaPro::Editor {
 #define SELECTOR_STAND_IN_SPRITES(X)                                                                    \
   X(SketchSpriteViewModel) X(MagicSpriteViewModel)                                                    \
   X(PolygonSpriteViewModel) X(LutEffectSpriteViewModel) X(RunoutSpriteViewModel)                         \
-  X(CanvasEffectSpriteViewModel) X(StyleTransferSpriteViewModel) X(BrushSpriteViewModel)                \
-  X(WindowSpriteViewModel) X(CollageFrameSpriteViewModel)
+  X(CanvasEffectSpriteViewModel) X(StyleTransferSpriteViewModel) X(BrushSpriteViewModel)
 #define SELECTOR_STAND_IN_SPRITE(Name)                 \
   class Name : public SelectorTesting::StandInSprite { \
    public:                                             \

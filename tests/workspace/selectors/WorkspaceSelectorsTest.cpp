@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/document/CanvasSpriteViewModel.h"
+#include "editor/document/CollageFrameSpriteViewModel.h"
 #include "editor/document/ExposureSpriteViewModel.h"
 #include "editor/document/ImageSpriteViewModel.h"
 #include "editor/document/LayerItemModel.h"
@@ -17,6 +18,7 @@
 #include "editor/document/SettingsGroup.h"
 #include "editor/document/SpritesGroup.h"
 #include "editor/document/TextSpriteViewModel.h"
+#include "editor/document/WindowSpriteViewModel.h"
 #include "editor/workspace/ToolModelBase.h"
 #include "editor/workspace/selectors/BannerTemplateSelector.h"
 #include "editor/workspace/selectors/LayerTemplateSelector.h"
