@@ -16,6 +16,7 @@
 
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Hex.h"
 #include "platform/storage/PrivateFolder.h"
 
 namespace LumivaPro {
@@ -28,9 +29,8 @@ using Clock = std::chrono::steady_clock;
 std::string HashOf(std::string_view text) {
   std::uint64_t hash = 14695981039346656037ull;
   for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
-  static constexpr char digits[] = "0123456789abcdef";
   std::string out;
-  for (int shift = 60; shift >= 0; shift -= 4) out += digits[(hash >> shift) & 15];
+  Platform::Runtime::Hex::AppendNumber(out, hash, 16);
   return out;
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
+#include "platform/runtime/Hex.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "platform/ui/core/Colors.h"
 #include "platform/ui/core/PropertyAccessors.h"
@@ -74,9 +74,9 @@ std::string ColorPicker::ColorText() const { return GetValue<std::string>(ColorT
 
 void ColorPicker::ColorText(const std::string& value) {
   if (value.size() < 6) return;
-  char text[16];
-  std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(Ext::HexToUInt(value)));
-  SetValue(ColorTextProperty(), std::string(text));
+  std::string text = "#";
+  Platform::Runtime::Hex::AppendNumber(text, Ext::HexToUInt(value), 6);
+  SetValue(ColorTextProperty(), text);
 }
 
 std::shared_ptr<SolidColorBrush> ColorPicker::FirstGradientStop() const {

@@ -17,6 +17,7 @@
 #include "network/accounts/TandemSettings.h"
 #include "platform/json/Json.h"
 #include "platform/net/Uri.h"
+#include "platform/runtime/Ascii.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/security/Guid.h"
 #include "platform/threading/CancellationToken.h"
@@ -47,11 +48,6 @@ class HeldSettings : public IServerSettings {
  private:
   std::shared_ptr<TandemSettings> settings_;
 };
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
 
 GetUrlDelegate Path(std::string path) {
   return [path](IRequestController&) { return path; };
@@ -146,10 +142,10 @@ TEST_F(RequestPipelineTest, ARequestToTheBackendCarriesEveryDefaultHeaderAndTheK
       {"accept", "application/lumiva-3.0+json"},
       {"market", "microsoft_store"},
       {"os-version", "windows_10"},
-      {"arc", Lower(std::string(Platform::Runtime::ProcessorArchitectureName(model->Info()->Architecture())))},
+      {"arc", Platform::Runtime::Ascii::ToLower(Platform::Runtime::ProcessorArchitectureName(model->Info()->Architecture()))},
       {"versioncode", "661"},
       {"deviceid", model->Info()->AppInstanceId()},
-      {"Country-Code", Lower(model->CurrentRegionInfo().TwoLetterISORegionName())},
+      {"Country-Code", Platform::Runtime::Ascii::ToLower(model->CurrentRegionInfo().TwoLetterISORegionName())},
       {"segments", R"(["new","pro"])"},
       {"experiments", R"([{"name":"tabs","variant":"b"}])"},
       {"x-api-key", "secret-key"},
