@@ -1,6 +1,5 @@
 #include "shell/extensions/Ext.h"
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <mutex>
@@ -22,12 +21,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::uint8_t HexByte(std::string_view pair) {
-  std::uint8_t value = 0;
-  auto [end, error] = std::from_chars(pair.data(), pair.data() + pair.size(), value, 16);
-  if (error != std::errc() || end != pair.data() + pair.size())
-    throw FormatException("Could not find any recognizable digits.");
-  return value;
+Ext::Color HexDigits(std::string_view digits) {
+  auto color = Ext::Color::FromHexDigits(digits);
+  if (!color) throw FormatException("Could not find any recognizable digits.");
+  return *color;
 }
 
 std::string_view LastSixDigits(std::string_view str) {
@@ -125,9 +122,9 @@ RandomState& Randomness() {
 }  // namespace
 
 Ext::Color Ext::ToColor(std::string_view str, std::uint8_t a) {
-  auto digits = LastSixDigits(str);
-  return Color{a, HexByte(digits.substr(0, 2)), HexByte(digits.substr(2, 2)),
-               HexByte(digits.substr(4, 2))};
+  Color color = HexDigits(LastSixDigits(str));
+  color.A = a;
+  return color;
 }
 
 Ext::Color Ext::ToColor(std::uint32_t hex, std::uint8_t a) {
@@ -157,13 +154,7 @@ std::shared_ptr<Platform::UI::SolidColorBrush> Ext::HexColorToBrush(
   for (char c : *hexCode)
     if (c != '#') digits += c;
   if (digits.size() != 6 && digits.size() != 8) return nullptr;
-  std::uint8_t alpha = 255;
-  std::string_view rgb = digits;
-  if (digits.size() == 8) {
-    alpha = HexByte(rgb.substr(0, 2));
-    rgb.remove_prefix(2);
-  }
-  return std::make_shared<Platform::UI::SolidColorBrush>(ToColor(rgb, alpha));
+  return std::make_shared<Platform::UI::SolidColorBrush>(HexDigits(digits));
 }
 
 std::string Ext::UrlEncode(std::string_view text) {
