@@ -62,7 +62,7 @@ void SimpleEraserBrush::Prepare(const std::shared_ptr<DrawingContext>& context, 
   const MaskReduction reduction =
       ReduceMask(layer.TexturePixelWidth(), layer.TexturePixelHeight(), layer.Width(), layer.Height());
   const float m = info_->BrushHardness() / reduction.scale;
-  const SizeU size = CheckedPixelSize(reduction.width + 4 * m, reduction.height + 4 * m);
+  const SoftMask::Shape shape = SoftMask::Reduced(reduction, 4 * m, m, *texture);
   auto erase = std::make_shared<EraseInfo>();
   auto drawing = std::make_shared<DrawingBase>();
   erase->touches = Touches();
@@ -72,14 +72,6 @@ void SimpleEraserBrush::Prepare(const std::shared_ptr<DrawingContext>& context, 
     erase->deviceContext = erase_->deviceContext;
   }
   contextMade_ = true;
-  SoftMask::Shape shape;
-  shape.maskSize = size;
-  shape.dpiX = texture->DpiX();
-  shape.dpiY = texture->DpiY();
-  shape.blur = m;
-  shape.shift = 2 * m;
-  shape.scaleX = reduction.scale * reduction.ratioX;
-  shape.scaleY = reduction.scale * reduction.ratioY;
   mask_.Prepare(shape);
   scale_ = reduction.scale;
   erase->maskBitmap = mask_.Mask();

@@ -9,6 +9,7 @@
 #include "engine/brushes/EraseInfo.h"
 #include "engine/core/DrawingContext.h"
 #include "engine/core/EngineException.h"
+#include "engine/core/Layer.h"
 #include "platform/graphics/GraphicsException.h"
 #include "platform/graphics/GaussianBlurEffect.h"
 #include "platform/graphics/RectangleGeometry.h"
@@ -65,6 +66,18 @@ SoftMask::Shape SoftMask::Bordered(SizeU size, const Bitmap& like, float hardnes
   shape.blur = hardness;
   shape.shift = 2 * hardness;
   return shape;
+}
+
+SoftMask::Shape SoftMask::Reduced(const MaskReduction& reduction, float border, float margin, const Bitmap& texture) {
+  Shape shape = Bordered(CheckedPixelSize(reduction.width + border, reduction.height + border), texture, margin);
+  shape.scaleX = reduction.scale * reduction.ratioX;
+  shape.scaleY = reduction.scale * reduction.ratioY;
+  return shape;
+}
+
+SoftMask::Shape SoftMask::OfLayer(const Layer& layer, const Bitmap& texture) {
+  return Bordered(CheckedPixelSize(std::trunc(layer.TexturePixelWidth()), std::trunc(layer.TexturePixelHeight())),
+                  texture, 0);
 }
 
 bool SoftMask::Ensure(const Shape& shape) {

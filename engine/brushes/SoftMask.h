@@ -17,6 +17,19 @@
 
 namespace Inkora {
 
+class Layer;
+
+// How the soft erasers reduce a layer's stroke: `scale` layer units per mask pixel (the long
+// side brought to 800 when the layer's area is above 640,000), the mask's size before its
+// border, and picture pixels per layer unit on each axis.
+struct MaskReduction {
+  float ratioX = 1;
+  float ratioY = 1;
+  float scale = 1;
+  float width = 0;
+  float height = 0;
+};
+
 // The soft-edged erasers' common work: a stroke or shape drawn into an alpha mask with a
 // border, blurred, moved back by the border, scaled to the picture and composed with it. The
 // mask, the blurred mask and the composed result are kept between renders, so that a render
@@ -36,6 +49,14 @@ class SoftMask final {
   // A mask of `size` at the DPI of `like`, blurred by `hardness` and moved back by twice that:
   // the shape of a stroke drawn 2 × hardness in from the picture's corner.
   static Shape Bordered(Platform::Graphics::SizeU size, const Platform::Graphics::Bitmap& like, float hardness);
+  // An eraser's mask over a layer whose picture is `texture`: the layer brought down by
+  // `reduction` with `border` pixels added to each side's length, blurred by `margin` and moved
+  // back by twice that, then scaled up to the picture.
+  static Shape Reduced(const MaskReduction& reduction, float border, float margin,
+                       const Platform::Graphics::Bitmap& texture);
+  // A mask of the layer's own pixel size at the DPI of its `texture`, neither blurred nor moved:
+  // what the erasers that fill shapes cut with.
+  static Shape OfLayer(const Layer& layer, const Platform::Graphics::Bitmap& texture);
 
   // A transparent mask of the shape, alpha only and a possible target, and the effect chain.
   void Prepare(const Shape& shape);
@@ -109,16 +130,6 @@ void CutFilledShape(const DrawingBase& pipeline, DrawingContext& context, SoftMa
 // oversized side fails with "Bitmap creation failed" and the size in the message.
 Platform::Graphics::SizeU CheckedPixelSize(float width, float height);
 
-// How the soft erasers reduce a layer's stroke: `scale` layer units per mask pixel (the long
-// side brought to 800 when the layer's area is above 640,000), the mask's size before its
-// border, and picture pixels per layer unit on each axis.
-struct MaskReduction {
-  float ratioX = 1;
-  float ratioY = 1;
-  float scale = 1;
-  float width = 0;
-  float height = 0;
-};
 MaskReduction ReduceMask(float texturePixelWidth, float texturePixelHeight, float layerWidth, float layerHeight);
 
 // Round caps and join, miter limit 30, solid: how the soft erasers stroke their masks.

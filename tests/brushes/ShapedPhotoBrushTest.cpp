@@ -251,7 +251,7 @@ TEST(TemplateBrushTest, APhotoStillLoadingPaintsNothingUntilItHasLoaded) {
   photo->CreateBitmapFor(context, *loaded->GetBitmap());
   layer->IsDrawNeeded(false);
   asked[0](context, photo);
-  EXPECT_TRUE(info->PictureBitmap());
+  EXPECT_TRUE(info->PhotoBitmap());
   EXPECT_EQ(PixelAt(*Render(*layer, context, {16, 16}), 4, 5), (Bgra{4, 5, 128, 255}));
 
   // A picture that cannot load.
