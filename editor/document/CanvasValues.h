@@ -16,7 +16,7 @@ class CanvasValues {
   static void SwapChainScaleStatic(float value);
 
   // The fitted canvas size: empty until the first fit, never emptied again.
-  static const std::optional<CanvasSize>& SwapChainActualSize();
+  static std::optional<CanvasSize> SwapChainActualSize();
   static void SwapChainActualSize(CanvasSize value);
 };
 

@@ -7,6 +7,7 @@
 #include "network/oauth/Oauth2Authorizer.h"
 #include "network/accounts/ProviderUsers.h"
 #include "network/accounts/Tandem.h"
+#include "platform/runtime/GlobalSlot.h"
 
 namespace LumivaPro::Network {
 
@@ -14,6 +15,8 @@ using Platform::Threading::CancellationToken;
 using Platform::Threading::Task;
 
 namespace {
+
+Platform::Runtime::GlobalSlot<std::shared_ptr<SocialAccountsManager>> g_instance;
 
 std::optional<std::string_view> TokenName(NetworkType type) {
   switch (type) {
@@ -41,8 +44,7 @@ std::shared_ptr<RequestPropertyMap> StaticPermissions::FacebookPermissions() {
 }
 
 std::shared_ptr<SocialAccountsManager> SocialAccountsManager::Instance() {
-  static const auto instance = std::make_shared<SocialAccountsManager>();
-  return instance;
+  return g_instance.GetOrMake([] { return std::make_shared<SocialAccountsManager>(); });
 }
 
 std::shared_ptr<Platform::Storage::Stream> SocialAccountsManager::StreamOf(const std::string& text) {

@@ -9,6 +9,7 @@
 #include "platform/globalization/CultureInfo.h"
 #include "platform/globalization/NumberText.h"
 #include "platform/net/PercentEncoding.h"
+#include "platform/runtime/GlobalSlot.h"
 #include "platform/threading/Clock.h"
 #include "shell/LogManager.h"
 #include "strings/AppResources.h"
@@ -107,9 +108,11 @@ std::string NameText(std::string_view bytes) {
   return text;
 }
 
+// What a test installs in place of the generator.
+Platform::Runtime::GlobalSlot<Ext::RandomSource> g_randomSource;
+
 struct RandomState {
   std::mutex mutex;
-  Ext::RandomSource source;
   std::mt19937 generator{static_cast<std::mt19937::result_type>(
       std::chrono::system_clock::now().time_since_epoch().count())};
 };
@@ -326,11 +329,7 @@ std::vector<Ext::Point> Ext::ConvertPoints(std::string_view str) {
   return points;
 }
 
-void Ext::Random(RandomSource source) {
-  auto& state = Randomness();
-  std::lock_guard lock(state.mutex);
-  state.source = std::move(source);
-}
+void Ext::Random(RandomSource source) { g_randomSource.Set(std::move(source)); }
 
 std::vector<std::pair<std::size_t, std::size_t>> Ext::ChunkBounds(std::size_t count, int size) {
   if (size < 1) throw Platform::Runtime::ArgumentOutOfRangeException("size");
@@ -341,12 +340,11 @@ std::vector<std::pair<std::size_t, std::size_t>> Ext::ChunkBounds(std::size_t co
 }
 
 int Ext::NextRandom(int maxExclusive) {
-  auto& state = Randomness();
-  RandomSource source;
-  {
+  const RandomSource source = g_randomSource.Get();
+  if (!source) {
+    auto& state = Randomness();
     std::lock_guard lock(state.mutex);
-    if (!state.source) return std::uniform_int_distribution<int>(0, maxExclusive - 1)(state.generator);
-    source = state.source;
+    return std::uniform_int_distribution<int>(0, maxExclusive - 1)(state.generator);
   }
   int next = source(maxExclusive);
   if (next < 0 || next >= maxExclusive)

@@ -32,18 +32,15 @@ using Platform::UI::Visibility;
 
 namespace {
 
-class OlderPagingModelsTest : public Lumiva::Testing::DispatcherTest {
+class OlderPagingModelsTest : public Lumiva::Testing::NetworkTest {
  protected:
   void SetUp() override {
-    DispatcherTest::SetUp();
-    log = Lumiva::Testing::FakeLogService::Install();
-    Lumiva::Testing::EnsureAppModel();
+    NetworkTest::SetUp();
     NetworkInformation::SetOverride(NetworkConnectivityLevel::InternetAccess);
   }
   void TearDown() override {
     NetworkInformation::SetOverride(std::nullopt);
-    LumivaPro::ServiceLocator::DisposeCurrent();
-    DispatcherTest::TearDown();
+    NetworkTest::TearDown();
   }
 
   // Answers `path` with `body` and `status`, once `gate` (when given) is open.
@@ -69,7 +66,6 @@ class OlderPagingModelsTest : public Lumiva::Testing::DispatcherTest {
         [path](IRequestController& controller) { return path + "?" + UrlText::Query(controller.RequestProperties()); });
   }
 
-  std::shared_ptr<Lumiva::Testing::FakeLogService> log;
   Lumiva::Testing::AppFolders folders;
   Lumiva::Testing::HttpTestServer server;
   Lumiva::Testing::BackendAt backend{folders.Local(), server.BaseUrl() + "/"};

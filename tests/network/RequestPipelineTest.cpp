@@ -90,19 +90,16 @@ std::vector<WirePart> SplitMultipart(const std::string& body, const std::string&
   return parts;
 }
 
-class RequestPipelineTest : public Lumiva::Testing::DispatcherTest {
+class RequestPipelineTest : public Lumiva::Testing::NetworkTest {
  protected:
   void SetUp() override {
-    DispatcherTest::SetUp();
-    log = Lumiva::Testing::FakeLogService::Install();
-    Lumiva::Testing::EnsureAppModel();
+    NetworkTest::SetUp();
     backend.emplace(folders.Local(), BackendBase());
   }
   void TearDown() override {
     IServerSettings::Current(nullptr);
     backend.reset();
-    LumivaPro::ServiceLocator::DisposeCurrent();
-    DispatcherTest::TearDown();
+    NetworkTest::TearDown();
   }
 
   std::string BackendBase() const { return server.BaseUrl() + "/api/v1/"; }
@@ -120,7 +117,6 @@ class RequestPipelineTest : public Lumiva::Testing::DispatcherTest {
   void HoldSettings(std::string json) { IServerSettings::Current(std::make_shared<HeldSettings>(std::move(json))); }
 
   Lumiva::Testing::AppFolders folders;
-  std::shared_ptr<Lumiva::Testing::FakeLogService> log;
   HttpTestServer server;
   HttpTestServer other;
   std::optional<Lumiva::Testing::BackendAt> backend;
