@@ -119,7 +119,7 @@ bool EraseBrush::StrokePass(const std::shared_ptr<DrawingContext>& context) {
 
   const bool drawing = info_->IsDraw();
   mask_.Compose(source_, drawing ? CompositeMode::DestinationIn : CompositeMode::DestinationOut, changed);
-  mask_.Show(context->Device(), !drawing);
+  mask_.Show(context->Device(), drawing ? SoftMask::Backdrop::Kept : SoftMask::Backdrop::Cleared);
 
   // What this stroke can have changed so far, for the next undo entry.
   const auto target = context->GetTargetBitmap();

@@ -121,11 +121,12 @@ bool SimpleEraserBrush::StrokePass(const std::shared_ptr<DrawingContext>& contex
     DrawRepair(*erase_->deviceContext, mask_.Mask(), repair, *erase_->strokeBrush, width,
                erase_->strokeStyle.get());
     changed = repair.rect;
-    mask_.Inked(repair.rect, false);
+    mask_.Inked(repair.rect, SoftMask::Ink::Adds);
   } else {
     const auto geometry = drawing_->InvokeWithContext(*context);
     drawing_->InvokeCallbackPair(context->Device(), *geometry);
-    mask_.Inked(RepairStroke(points, 0, width, mask_.GetShape().dpiX, mask_.GetShape().dpiY).rect, true);
+    mask_.Inked(RepairStroke(points, 0, width, mask_.GetShape().dpiX, mask_.GetShape().dpiY).rect,
+                SoftMask::Ink::Replaces);
     changed = {0, 0, static_cast<std::int32_t>(mask_.Mask()->PixelSize().width),
                static_cast<std::int32_t>(mask_.Mask()->PixelSize().height)};
   }
@@ -133,7 +134,7 @@ bool SimpleEraserBrush::StrokePass(const std::shared_ptr<DrawingContext>& contex
 
   const bool drawing = info_->IsDraw();
   mask_.Compose(picture, drawing ? CompositeMode::DestinationIn : CompositeMode::DestinationOut, changed);
-  mask_.Show(context->Device(), !drawing);
+  mask_.Show(context->Device(), drawing ? SoftMask::Backdrop::Kept : SoftMask::Backdrop::Cleared);
 
   if (info_->isPathCreated()) {
     const SizeU size = CheckedPixelSize(std::trunc(texture->PixelSize().width), std::trunc(texture->PixelSize().height));

@@ -87,11 +87,14 @@ class SoftMask final {
   Platform::Graphics::RectI ComposeAll(const std::shared_ptr<Platform::Graphics::Bitmap>& picture,
                                        Platform::Graphics::CompositeMode mode);
   const std::shared_ptr<Platform::Graphics::Bitmap>& Result() const { return result_; }
-  // Draws the result at the origin on `device`, over what it holds or over a cleared target.
-  void Show(Platform::Graphics::DeviceContext& device, bool clear) const;
-  // Tells where the mask has been drawn: `rect` (mask pixels) alone, or added to what was.
-  // Where it has not, the mask must be clear.
-  void Inked(const Platform::Graphics::RectI& rect, bool replace);
+  // What the result is drawn over.
+  enum class Backdrop { Kept, Cleared };
+  // Draws the result at the origin on `device`.
+  void Show(Platform::Graphics::DeviceContext& device, Backdrop backdrop) const;
+  // Whether a rectangle inked is all there is (the mask was redrawn) or adds to what was.
+  enum class Ink { Replaces, Adds };
+  // Tells where the mask has been drawn (mask pixels); where it has not, it must be clear.
+  void Inked(const Platform::Graphics::RectI& rect, Ink ink);
   // Mask pixels covering `dips` of the mask, one more on each side for antialiasing.
   Platform::Graphics::RectI MaskPixels(const Platform::Graphics::RectF& dips) const;
   // The picture pixels a change of the mask over `rect` (mask pixels) can reach.

@@ -140,20 +140,20 @@ void ColorPicker::SetColor() {
   ColorEllipse->Fill(BrushOf(picked));
 }
 
-void ColorPicker::WriteToSelectedStop(Platform::UI::Color color, bool requireGradient) {
+void ColorPicker::WriteToSelectedStop(Platform::UI::Color color, StopRule rule) {
   if (FirstStop->IsChecked() != false) {
     FirstGradientStop(BrushOf(color));
   } else if (SecondStop->IsChecked() == true) {
     SecondGradientStop(BrushOf(color));
-  } else if (!SecondStop->IsChecked() && (!requireGradient || !IsColor())) {
+  } else if (!SecondStop->IsChecked() && (rule == StopRule::AnyMode || !IsColor())) {
     SecondGradientStop(BrushOf(color));
   }
 }
 
-void ColorPicker::ColorValueUpdate(Platform::UI::Color color) { WriteToSelectedStop(color, true); }
+void ColorPicker::ColorValueUpdate(Platform::UI::Color color) { WriteToSelectedStop(color, StopRule::GradientOnly); }
 
 void ColorPicker::ColorsGrid_onChanged(const Sender&, ColorsGrid::ColorChangedArgs& e) {
-  WriteToSelectedStop(e.NewValue(), false);
+  WriteToSelectedStop(e.NewValue(), StopRule::AnyMode);
 }
 
 void ColorPicker::SearchTextBox_SearchRequested(const Sender&, const Platform::Runtime::EventArgs&) {

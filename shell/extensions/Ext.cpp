@@ -256,7 +256,8 @@ std::string Ext::TimeAgo(TimePoint dt) {
   if (s < HoursAgoTime) return Text(parts.hours, HoursUnit(parts.hours));
   if (s < DaysAgoTime) return DayText(parts.days);
   auto invariant = Platform::Globalization::CultureInfo::InvariantCulture();
-  return invariant.FormatDateTime(dt, s < MonthsAgoTime ? "MMM d" : "y MMM d", true);
+  return invariant.FormatDateTime(dt, s < MonthsAgoTime ? "MMM d" : "y MMM d",
+                                  Platform::Globalization::CultureInfo::Zone::Utc);
 }
 
 std::string Ext::ToReadableShortString(TimeSpan span) {
