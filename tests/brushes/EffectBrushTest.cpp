@@ -105,7 +105,8 @@ TEST_F(EffectBrushTest, TheResultIsPaintedAndEffectImageIsAnIndependentCopy) {
   EXPECT_EQ(PixelAt(*first->GetBitmap(), 3, 3), (Bgra{0, 0, 255, 255}));
 }
 
-// Kept as specified: the session and its "source" picture belong to the record's first run.
+// The record's first run makes the session and gives it the "source" picture; later draws and
+// DXDispose keep both.
 TEST_F(EffectBrushTest, LaterDrawsReprocessTheFirstPictureAndDXDisposeKeepsTheSession) {
   info->SetJsonPath(Graph("grayscale"));
   Draw();
