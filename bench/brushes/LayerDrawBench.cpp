@@ -5,6 +5,7 @@ namespace {
 
 const bool registered = [] {
   BrushBench::RegisterLayerDraw("LayerDraw/NoBrush");
+  BrushBench::RegisterUnchangedDraw("LayerDraw/Unchanged");
   return true;
 }();
 
