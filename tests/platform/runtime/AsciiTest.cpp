@@ -29,12 +29,17 @@ TEST(AsciiTest, CaseIsFoldedForAsciiLettersOnly) {
   EXPECT_EQ(Ascii::ToUpper("straße i"), "STRAßE I");
 }
 
-TEST(AsciiTest, APrefixMatchesIgnoringCaseAndNeverReadsPastTheText) {
+TEST(AsciiTest, APrefixOrSuffixMatchesIgnoringCaseAndNeverReadsPastTheText) {
   EXPECT_TRUE(Ascii::StartsWithIgnoreCase("FILE:///tmp/a", "file:"));
   EXPECT_TRUE(Ascii::StartsWithIgnoreCase("Url(#a)", "url("));
   EXPECT_TRUE(Ascii::StartsWithIgnoreCase("abc", ""));
   EXPECT_FALSE(Ascii::StartsWithIgnoreCase("fil", "file:"));
   EXPECT_FALSE(Ascii::StartsWithIgnoreCase("xfile:", "file:"));
+
+  EXPECT_TRUE(Ascii::EndsWithIgnoreCase("access_TOKEN", "token"));
+  EXPECT_TRUE(Ascii::EndsWithIgnoreCase("abc", ""));
+  EXPECT_FALSE(Ascii::EndsWithIgnoreCase("oken", "token"));
+  EXPECT_FALSE(Ascii::EndsWithIgnoreCase("tokens", "token"));
 }
 
 TEST(AsciiTest, TrimTakesEveryAsciiBlankFromBothEnds) {
