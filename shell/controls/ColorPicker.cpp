@@ -159,8 +159,7 @@ void ColorPicker::ColorsGrid_onChanged(const Sender&, ColorsGrid::ColorChangedAr
 void ColorPicker::SearchTextBox_SearchRequested(const Sender&, const Platform::Runtime::EventArgs&) {
   // ColorText is kept in lower case, so the test ignores letter case.
   auto text = ColorText();
-  const auto isHexDigit = [](char c) { return Platform::Runtime::Hex::DigitValue(c) >= 0; };
-  if (text.size() != 7 || text[0] != '#' || !std::all_of(text.begin() + 1, text.end(), isHexDigit)) return;
+  if (text.size() != 7 || text[0] != '#' || !Platform::UI::Color::FromHexDigits(text.substr(1))) return;
   ColorValueUpdate(Ext::ToColor(text, 255));
 }
 
