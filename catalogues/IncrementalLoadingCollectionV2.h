@@ -53,14 +53,10 @@ class IncrementalLoadingCollectionV2 : public Platform::Runtime::ObservableColle
   // One page, whatever `count` asks for; the number of items appended.
   Platform::Threading::Task<LoadMoreItemsResult> LoadMoreItemsAsync(std::uint32_t count) override {
     (void)count;
-    std::shared_ptr<Platform::Threading::Dispatcher> dispatcher;
-    try {
-      dispatcher = Network::PageAppending::ListDispatcher();
-    } catch (...) {
-      return Platform::Threading::TaskFactory::FromException<LoadMoreItemsResult>(std::current_exception());
-    }
-    if (StartLoading) StartLoading();
-    return LoadAsync(Self(), std::move(dispatcher));
+    return Network::PageAppending::OnListDispatcher<LoadMoreItemsResult>([this](auto dispatcher) {
+      if (StartLoading) StartLoading();
+      return LoadAsync(Self(), std::move(dispatcher));
+    });
   }
 
   // Fetches the next page without appending it; none offline or for an unreadable reply. It

@@ -3,20 +3,13 @@
 #include <algorithm>
 
 #include "platform/net/Uri.h"
+#include "platform/runtime/Ascii.h"
 
 namespace LumivaPro {
 
 namespace {
 
 constexpr std::string_view Scheme = "lumivapro:";
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-           return lower(a) == lower(b);
-         });
-}
 
 bool HasControl(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
@@ -39,8 +32,8 @@ std::optional<ActivationRequest> ActivationRequest::FromArguments(const std::vec
   for (const auto& argument : arguments) {
     if (argument.rfind("--", 0) == 0) continue;
     if (argument.empty() || HasControl(argument)) return std::nullopt;
-    if (StartsWithNoCase(argument, Scheme)) return ActivationRequest{ActivationKind::Protocol, argument};
-    if (StartsWithNoCase(argument, "file:")) {
+    if (Platform::Runtime::Ascii::StartsWithIgnoreCase(argument, Scheme)) return ActivationRequest{ActivationKind::Protocol, argument};
+    if (Platform::Runtime::Ascii::StartsWithIgnoreCase(argument, "file:")) {
       auto path = LocalPathOf(argument);
       if (!path) return std::nullopt;
       return ActivationRequest{ActivationKind::File, *path};
@@ -70,7 +63,7 @@ std::optional<ActivationRequest> ActivationRequest::Parse(std::string_view text)
   if (kind == "launch" && target.empty()) return ActivationRequest{};
   if (kind == "file" && !target.empty() && target.front() == '/')
     return ActivationRequest{ActivationKind::File, std::string(target)};
-  if (kind == "protocol" && StartsWithNoCase(target, Scheme))
+  if (kind == "protocol" && Platform::Runtime::Ascii::StartsWithIgnoreCase(target, Scheme))
     return ActivationRequest{ActivationKind::Protocol, std::string(target)};
   return std::nullopt;
 }

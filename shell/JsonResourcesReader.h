@@ -30,15 +30,7 @@ class JsonResourcesReader final {
   // unreadable file; failures are logged, never raised.
   template <class T>
   static Platform::Threading::Task<T> Deserialize(std::string path) {
-    try {
-      auto read = Platform::Json::Deserialize<T>(ReadLocalText(path));
-      if (read) co_return std::move(*read);
-    } catch (const Platform::Json::JsonException& error) {
-      LogUnreadable(path, error);
-    } catch (...) {
-      LogFailure(std::current_exception());
-    }
-    co_return T{};
+    co_return ReadOrDefault<T>(path, &ReadLocalText);
   }
 
   // The record in the package file that the application URI `path` names, or T's empty default
@@ -46,15 +38,7 @@ class JsonResourcesReader final {
   // raised.
   template <class T>
   static Platform::Threading::Task<T> ReadFromFileAsync(std::string path) {
-    try {
-      auto read = Platform::Json::Deserialize<T>(ReadApplicationText(path));
-      if (read) co_return std::move(*read);
-    } catch (const Platform::Json::JsonException& error) {
-      LogUnreadable(path, error);
-    } catch (...) {
-      LogFailure(std::current_exception());
-    }
-    co_return T{};
+    co_return ReadOrDefault<T>(path, &ReadApplicationText);
   }
 
   // The text of the packaged effect file `filename`; none, logged, when it cannot be read.
@@ -65,6 +49,20 @@ class JsonResourcesReader final {
   static Platform::Threading::Task<void> ReadFromFileStringAsync(std::string path);
 
  private:
+  // The record in the text `readText` gives for `path`, or T's empty default; failures logged.
+  template <class T>
+  static T ReadOrDefault(std::string_view path, std::string (*readText)(std::string_view)) {
+    try {
+      auto read = Platform::Json::Deserialize<T>(readText(path));
+      if (read) return std::move(*read);
+    } catch (const Platform::Json::JsonException& error) {
+      LogUnreadable(path, error);
+    } catch (...) {
+      LogFailure(std::current_exception());
+    }
+    return T{};
+  }
+
   // The text of the file an application URI names; a path that leaves its root is refused.
   static std::string ReadApplicationText(std::string_view uri);
   static void WriteLocalText(std::string_view path, const std::string& text);

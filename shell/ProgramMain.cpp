@@ -21,6 +21,7 @@
 #include "platform/imaging/ImageFormat.h"
 #include "platform/net/WebAuthenticationBroker.h"
 #include "platform/runtime/DiagnosticTrace.h"
+#include "platform/runtime/GlobalSlot.h"
 #include "platform/storage/ApplicationData.h"
 #include "platform/storage/FilePicker.h"
 #include "platform/threading/Dispatcher.h"
@@ -40,17 +41,15 @@ namespace {
 
 using Platform::Runtime::DiagnosticTrace;
 
-Program::SignInWindowFactory& SignInWindow() {
-  static Program::SignInWindowFactory factory;
-  return factory;
-}
+Platform::Runtime::GlobalSlot<Program::SignInWindowFactory> g_signInWindow;
 
 // Without it the program runs on; a sign-in then fails with the broker's own clear error.
 void RegisterSignInWindow(const Platform::Host::HostWindow& shown) {
-  if (!SignInWindow()) return;
+  const auto signInWindow = g_signInWindow.Get();
+  if (!signInWindow) return;
   try {
     auto folder = Platform::Storage::ApplicationData::LocalFolderPath() / "WebAuthentication";
-    Platform::Net::WebAuthenticationBroker::Register(SignInWindow()(shown, folder));
+    Platform::Net::WebAuthenticationBroker::Register(signInWindow(shown, folder));
   } catch (const std::exception& error) {
     DiagnosticTrace::Write(std::string("sign-in: the sign-in window cannot be made: ") + error.what());
   }
@@ -116,7 +115,7 @@ void StopBackgroundWork(int status) {
 
 }  // namespace
 
-void Program::SetSignInWindow(SignInWindowFactory factory) { SignInWindow() = std::move(factory); }
+void Program::SetSignInWindow(SignInWindowFactory factory) { g_signInWindow.Set(std::move(factory)); }
 
 int Program::Main(const std::vector<std::string>& arguments) {
   ProcessLoop::BlockEndSignals();

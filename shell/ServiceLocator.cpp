@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/GlobalSlot.h"
 #include "shell/ServiceRegistrations.h"
 
 namespace LumivaPro {
@@ -12,15 +13,13 @@ using Platform::Runtime::ServiceProvider;
 namespace {
 
 struct Locators {
-  std::mutex mutex;
   std::shared_ptr<ServiceProvider> rootServiceProvider;
   std::shared_ptr<ServiceLocator> current;
 };
 
-Locators& State() {
-  static auto* state = new Locators();
-  return *state;
-}
+// Never destroyed: services may still be in use on pool threads while statics are torn down at
+// exit. Made while the process starts, so that every test that puts the slots back finds it.
+Platform::Runtime::GlobalSlot<Locators>& g_locators = *new Platform::Runtime::GlobalSlot<Locators>();
 
 }  // namespace
 
@@ -32,29 +31,25 @@ ServiceLocator::~ServiceLocator() = default;
 void ServiceLocator::Configure(Platform::Runtime::ServiceCollection& serviceCollection) {
   ServiceRegistrations::AddTo(serviceCollection);
   auto root = serviceCollection.BuildServiceProvider();
-  std::lock_guard lock(State().mutex);
-  State().rootServiceProvider = std::move(root);
+  g_locators.With([&](Locators& state) { state.rootServiceProvider = std::move(root); });
 }
 
 std::shared_ptr<ServiceLocator> ServiceLocator::Current() {
-  auto& state = State();
-  std::lock_guard lock(state.mutex);
-  if (!state.current) {
-    if (!state.rootServiceProvider)
-      throw Platform::Runtime::InvalidOperationException(
-          "The service locator is used before it was configured.");
-    state.current =
-        std::make_shared<ServiceLocator>(Private{}, state.rootServiceProvider->CreateScope());
-  }
-  return state.current;
+  return g_locators.With([](Locators& state) {
+    if (!state.current) {
+      if (!state.rootServiceProvider)
+        throw Platform::Runtime::InvalidOperationException(
+            "The service locator is used before it was configured.");
+      state.current =
+          std::make_shared<ServiceLocator>(Private{}, state.rootServiceProvider->CreateScope());
+    }
+    return state.current;
+  });
 }
 
 void ServiceLocator::DisposeCurrent() {
-  std::shared_ptr<ServiceLocator> removed;
-  {
-    std::lock_guard lock(State().mutex);
-    removed = std::exchange(State().current, nullptr);
-  }
+  const auto removed =
+      g_locators.With([](Locators& state) { return std::exchange(state.current, nullptr); });
   if (removed) removed->Dispose();
 }
 

@@ -37,7 +37,8 @@ class ServiceLocator final : public Platform::Runtime::Object, public Platform::
   // Required: an unregistered type fails. Otherwise it gives null.
   template <class T>
   std::shared_ptr<T> GetService(bool isRequired = true) {
-    return std::static_pointer_cast<T>(Provider()->Resolve(typeid(T), isRequired));
+    return std::static_pointer_cast<T>(Provider()->Resolve(
+        typeid(T), isRequired ? Platform::Runtime::ServiceNeed::Required : Platform::Runtime::ServiceNeed::Optional));
   }
 
   // Opens a new current scope; one that was open is disposed first.

@@ -16,6 +16,7 @@
 
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/StableHash.h"
 #include "platform/storage/PrivateFolder.h"
 
 namespace LumivaPro {
@@ -23,16 +24,6 @@ namespace LumivaPro {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// FNV-1a: stable across runs and builds, unlike std::hash.
-std::string HashOf(std::string_view text) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
-  static constexpr char digits[] = "0123456789abcdef";
-  std::string out;
-  for (int shift = 60; shift >= 0; shift -= 4) out += digits[(hash >> shift) & 15];
-  return out;
-}
 
 bool AddressOf(const std::filesystem::path& socket, sockaddr_un& address) {
   std::memset(&address, 0, sizeof address);
@@ -94,7 +85,8 @@ int ConnectTo(const std::filesystem::path& socket) {
 
 std::filesystem::path SingleInstance::SocketPath(const std::filesystem::path& localFolder) {
   auto key = std::filesystem::absolute(localFolder).lexically_normal().string();
-  return Platform::Storage::PrivateRuntimeFolder("lumivapro") / ("instance-" + HashOf(key) + ".sock");
+  const std::string name = "instance-" + Platform::Runtime::StableHash::Text(key) + ".sock";
+  return Platform::Storage::PrivateRuntimeFolder("lumivapro") / name;
 }
 
 std::unique_ptr<SingleInstance> SingleInstance::Listen(const std::filesystem::path& socket, Receiver receive) {

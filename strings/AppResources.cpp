@@ -1,6 +1,7 @@
 #include "strings/AppResources.h"
 
 #include "strings/CultureName.h"
+#include "platform/runtime/Ascii.h"
 #include "strings/TextData.h"
 
 #include <atomic>
@@ -91,7 +92,7 @@ std::optional<std::string_view> AppResources::GetString(std::string_view key) {
 std::optional<std::string_view> AppResources::GetString(std::string_view key,
                                                         std::optional<std::string_view> culture) {
   State& state = GetState();
-  const std::string name = culture ? LowerCultureName(*culture) : std::string();
+  const std::string name = culture ? Platform::Runtime::Ascii::ToLower(*culture) : std::string();
   bool isCurrent;
   {
     std::lock_guard lock(state.cultureMutex);
@@ -107,7 +108,7 @@ std::optional<std::string_view> AppResources::GetString(std::string_view key,
 void AppResources::AddCulture(Registry& registry, std::string_view cultue, const TextTable* dic) {
   // A later table replaces an earlier one of the same name: that is how "en" comes to name the
   // "en" table although "en-us" registered it first.
-  std::string name = LowerCultureName(cultue);
+  std::string name = Platform::Runtime::Ascii::ToLower(cultue);
   for (;;) {
     registry.insert_or_assign(name, dic);
     const auto hyphen = name.find('-');
@@ -118,7 +119,7 @@ void AppResources::AddCulture(Registry& registry, std::string_view cultue, const
 
 const TextTable* AppResources::TryGetNearistCulture(const Registry& registry,
                                                     std::string_view culture) {
-  std::string name = LowerCultureName(culture);
+  std::string name = Platform::Runtime::Ascii::ToLower(culture);
   for (;;) {
     if (const auto found = registry.find(name); found != registry.end()) return found->second;
     const auto hyphen = name.find('-');

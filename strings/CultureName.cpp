@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "platform/runtime/Ascii.h"
 
 namespace LocalizeRes::Resources {
 
@@ -35,8 +34,6 @@ char32_t NextCodePoint(std::string_view text, std::size_t& i) noexcept {
 }
 
 }  // namespace
-
-std::string LowerCultureName(std::string_view name) { return Platform::Runtime::Ascii::ToLower(name); }
 
 bool IsBlank(std::string_view text) noexcept {
   for (std::size_t i = 0; i < text.size();) {

@@ -26,17 +26,9 @@ bool IsHeaderNameChar(char c) { return Ascii::IsAlpha(c) || c == '-'; }
 bool IsHeaderValueChar(char c) { return !Ascii::IsSpace(c) && c != ',' && c != ';' && c != '"' && c != '\''; }
 bool IsQueryValueChar(char c) { return IsHeaderValueChar(c) && c != '&' && c != '#'; }
 
-bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && Ascii::EqualsIgnoreCase(text.substr(text.size() - suffix.size()), suffix);
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && Ascii::EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
-}
-
 bool NamesASecret(std::string_view name) {
   for (auto word : kSecretWords)
-    if (EndsWithNoCase(name, word)) return true;
+    if (Ascii::EndsWithIgnoreCase(name, word)) return true;
   return false;
 }
 
@@ -152,11 +144,11 @@ std::string ScrubQueryPairs(std::string_view text) {
 // Proxy-Authorization, x-api-key or any name of letters and hyphens ending in "token".
 bool IsSecretHeaderName(std::string_view text, std::size_t floor, std::size_t end) {
   for (std::string_view name : {std::string_view("authorization"), std::string_view("x-api-key")}) {
-    if (end - floor >= name.size() && EndsWithNoCase(text.substr(0, end), name) && IsBoundary(text, end - name.size()))
+    if (end - floor >= name.size() && Ascii::EndsWithIgnoreCase(text.substr(0, end), name) && IsBoundary(text, end - name.size()))
       return true;
   }
   constexpr std::string_view token = "token";
-  if (end - floor < token.size() || !EndsWithNoCase(text.substr(0, end), token)) return false;
+  if (end - floor < token.size() || !Ascii::EndsWithIgnoreCase(text.substr(0, end), token)) return false;
   std::size_t start = end - token.size();
   for (;;) {
     if (IsBoundary(text, start)) return true;
@@ -182,7 +174,7 @@ std::string ScrubHeaders(std::string_view text) {
     std::string_view scheme;
     std::size_t secretStart = valueStart;
     for (std::string_view word : {std::string_view("bearer"), std::string_view("basic"), std::string_view("token")}) {
-      if (!StartsWithNoCase(text.substr(valueStart), word)) continue;
+      if (!Ascii::StartsWithIgnoreCase(text.substr(valueStart), word)) continue;
       const std::size_t after = valueStart + word.size();
       const std::size_t secret = SkipSpaces(text, after);
       if (secret > after && secret < n && IsHeaderValueChar(text[secret])) {

@@ -6,6 +6,7 @@
 #include "analytics/Data/Crash.h"
 #include "analytics/Data/Event.h"
 #include "analytics/DataContext/LoggerDbContext.h"
+#include "platform/runtime/Ascii.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TextLimit.h"
 #include "shell/AppSettings.h"
@@ -67,10 +68,7 @@ std::string LogService::GenerateSessionId() const {
   std::string time = DateTimeUtils::GetTimestampMs();
   auto deviceId = _environment->DeviceId();
   if (!deviceId || deviceId->empty()) return time;
-  std::string lower = *deviceId;
-  for (auto& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return time + "_" + lower;
+  return time + "_" + Platform::Runtime::Ascii::ToLower(*deviceId);
 }
 
 template <class F>

@@ -1,9 +1,9 @@
 #include "editor/document/BlendModeNames.h"
 
-#include "editor/document/AsciiText.h"
-
 #include <array>
 #include <utility>
+
+#include "platform/runtime/Ascii.h"
 
 namespace LumivaPro::Editor {
 
@@ -33,7 +33,7 @@ constexpr std::array<std::pair<std::string_view, BlendModes>, 29> Names{{
 
 std::optional<Inkora::BlendModes> ParseBlendMode(std::string_view name) {
   for (const auto& [member, mode] : Names)
-    if (EqualsIgnoringAsciiCase(member, name)) return mode;
+    if (Platform::Runtime::Ascii::EqualsIgnoreCase(member, name)) return mode;
   return std::nullopt;
 }
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "editor/document/AsciiText.h"
 #include "platform/globalization/NumberText.h"
+#include "platform/runtime/Ascii.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace Lumiva::EditorStartedContext::Contexts {
@@ -37,13 +37,6 @@ bool VisitNumber(const Value& value, F&& visit) {
 [[noreturn]] void ThrowCannotConvert(const Value& value, std::string_view target) {
   throw Platform::Runtime::InvalidCastException("Cannot convert a value of type " + value.TypeName() + " to " +
                                                 std::string(target) + ".");
-}
-
-std::string_view Trimmed(std::string_view text) {
-  constexpr std::string_view blanks = " \t\r\n\v\f";
-  const auto first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
 }  // namespace
@@ -101,9 +94,9 @@ bool ResourceSettings::GetBoolValue(const Key& key) const {
   if (value.IsEmpty()) return false;
   if (auto flag = value.TryGet<bool>()) return *flag;
   if (auto text = value.TryGet<std::string>()) {
-    const std::string_view trimmed = Trimmed(*text);
-    if (LumivaPro::Editor::EqualsIgnoringAsciiCase(trimmed, "True")) return true;
-    if (LumivaPro::Editor::EqualsIgnoringAsciiCase(trimmed, "False")) return false;
+    const std::string_view trimmed = Platform::Runtime::Ascii::Trim(*text);
+    if (Platform::Runtime::Ascii::EqualsIgnoreCase(trimmed, "True")) return true;
+    if (Platform::Runtime::Ascii::EqualsIgnoreCase(trimmed, "False")) return false;
     throw Platform::Runtime::FormatException("String '" + *text + "' was not recognized as a valid Boolean.");
   }
   bool result = false;

@@ -11,17 +11,20 @@ namespace {
 
 constexpr double RadiansPerDegree = 0.017453292519943295;
 
+// The sense a sprite's rotation is handed on in: the vertical edges turn the other way.
+enum class Turn { AsRotated, Reversed };
+
 // Calls `change(sprite, r)` for every sprite of the list but the manipulated one, r its own
-// rotation in radians (negated for the vertical edges).
+// rotation in radians.
 template <class Change>
-void ForOthers(const SelectionSprites::List& sprites, const SelectionSprites::Sprite& selectedSprite, bool negate,
+void ForOthers(const SelectionSprites::List& sprites, const SelectionSprites::Sprite& selectedSprite, Turn turn,
                Change change) {
   AssertUiThread();
   if (!sprites) return;
   for (const auto& sprite : *sprites) {
     if (!sprite || sprite == selectedSprite) continue;
     const double r = sprite->Rotation() * RadiansPerDegree;
-    change(*sprite, negate ? -r : r);
+    change(*sprite, turn == Turn::Reversed ? -r : r);
   }
 }
 
@@ -29,7 +32,7 @@ void ForOthers(const SelectionSprites::List& sprites, const SelectionSprites::Sp
 
 void SelectionSprites::NotifyLeftChange(const List& sprites, const Sprite& selectedSprite, float delta) const {
   const float h = delta * 0.5F;
-  ForOthers(sprites, selectedSprite, false, [&](SpriteViewModelBase& x, double r) {
+  ForOthers(sprites, selectedSprite, Turn::AsRotated, [&](SpriteViewModelBase& x, double r) {
     x.CanvasTop(x.CanvasTop() + delta * std::sin(r) - h * std::sin(r));
     x.CanvasLeft(x.CanvasLeft() + (1 - std::cos(r)) * h + delta * std::cos(r));
     x.Width(x.Width() - delta);
@@ -38,7 +41,7 @@ void SelectionSprites::NotifyLeftChange(const List& sprites, const Sprite& selec
 
 void SelectionSprites::NotifyRightChange(const List& sprites, const Sprite& selectedSprite, float delta) const {
   const float h = delta * 0.5F;
-  ForOthers(sprites, selectedSprite, false, [&](SpriteViewModelBase& x, double r) {
+  ForOthers(sprites, selectedSprite, Turn::AsRotated, [&](SpriteViewModelBase& x, double r) {
     x.CanvasTop(x.CanvasTop() - std::sin(r) * h);
     x.CanvasLeft(x.CanvasLeft() + (1 - std::cos(r)) * h);
     x.Width(x.Width() - delta);
@@ -47,7 +50,7 @@ void SelectionSprites::NotifyRightChange(const List& sprites, const Sprite& sele
 
 void SelectionSprites::NotifyTopChange(const List& sprites, const Sprite& selectedSprite, float delta) const {
   const float h = delta * 0.5F;
-  ForOthers(sprites, selectedSprite, true, [&](SpriteViewModelBase& x, double r) {
+  ForOthers(sprites, selectedSprite, Turn::Reversed, [&](SpriteViewModelBase& x, double r) {
     x.CanvasTop(x.CanvasTop() + (1 - std::cos(r)) * h + delta * std::cos(r));
     x.CanvasLeft(x.CanvasLeft() + delta * std::sin(r) - h * std::sin(r));
     x.Height(x.Height() - delta);
@@ -56,7 +59,7 @@ void SelectionSprites::NotifyTopChange(const List& sprites, const Sprite& select
 
 void SelectionSprites::NotifyBottomChange(const List& sprites, const Sprite& selectedSprite, float delta) const {
   const float h = delta * 0.5F;
-  ForOthers(sprites, selectedSprite, true, [&](SpriteViewModelBase& x, double r) {
+  ForOthers(sprites, selectedSprite, Turn::Reversed, [&](SpriteViewModelBase& x, double r) {
     x.CanvasTop(x.CanvasTop() + (1 - std::cos(r)) * h);
     x.CanvasLeft(x.CanvasLeft() - std::sin(r) * h);
     x.Height(x.Height() - delta);
@@ -64,7 +67,7 @@ void SelectionSprites::NotifyBottomChange(const List& sprites, const Sprite& sel
 }
 
 void SelectionSprites::NotifyRotationChange(const List& sprites, const Sprite& selectedSprite, float delta) const {
-  ForOthers(sprites, selectedSprite, false, [&](SpriteViewModelBase& x, double) {
+  ForOthers(sprites, selectedSprite, Turn::AsRotated, [&](SpriteViewModelBase& x, double) {
     x.Rotation(x.Rotation() - delta);
     x.RenderSprite(x.RelativePositionToSwapChain());
   });
@@ -73,7 +76,7 @@ void SelectionSprites::NotifyRotationChange(const List& sprites, const Sprite& s
 void SelectionSprites::NotifyManipulationChange(const List& sprites, const Sprite& selectedSprite, float deltaScale,
                                                 float rotation, float moveX, float moveY) const {
   if (deltaScale == 0 || !std::isfinite(deltaScale)) return;
-  ForOthers(sprites, selectedSprite, false, [&](SpriteViewModelBase& x, double) {
+  ForOthers(sprites, selectedSprite, Turn::AsRotated, [&](SpriteViewModelBase& x, double) {
     const float f = 1 - deltaScale;
     float dw = f * x.Width();
     float dh = f * x.Height();

@@ -1,11 +1,11 @@
 #include "editor/document/SpriteFactory.h"
 
 #include <map>
-#include <mutex>
 
 #include "editor/document/SpriteViewModelBase.h"
 #include "editor/document/TransformSpriteBase.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/GlobalSlot.h"
 
 namespace LumivaPro::Editor {
 
@@ -99,14 +99,8 @@ const Kind* KindOf(ResourceItemType type) {
   return &Table[index];
 }
 
-struct Registry {
-  std::mutex mutex;
-  std::map<std::string, SpriteFactory::Creation> creations;
-};
-Registry& TheRegistry() {
-  static Registry registry;
-  return registry;
-}
+// The creations by kind class; a test that puts the slots back takes away its stand-ins.
+Platform::Runtime::GlobalSlot<std::map<std::string, SpriteFactory::Creation>> g_creations;
 
 // The tool a collage frame is for: "ToolModel" taken out of the tool-model name, the rest a
 // ToolType name exactly.
@@ -127,15 +121,11 @@ std::optional<std::string> SpriteFactory::KindClassOf(ResourceItemType type) {
 }
 
 void SpriteFactory::Register(const std::string& kindClass, Creation creation) {
-  auto& registry = TheRegistry();
-  std::lock_guard lock(registry.mutex);
-  registry.creations[kindClass] = std::move(creation);
+  g_creations.With([&](auto& creations) { creations[kindClass] = std::move(creation); });
 }
 
 void SpriteFactory::Unregister(const std::string& kindClass) {
-  auto& registry = TheRegistry();
-  std::lock_guard lock(registry.mutex);
-  registry.creations.erase(kindClass);
+  g_creations.With([&](auto& creations) { creations.erase(kindClass); });
 }
 
 SpriteFactory::Sprite SpriteFactory::SelectCreationSprite(ResourceItemType type, Services services, Drawing drawing,
@@ -148,13 +138,10 @@ SpriteFactory::Sprite SpriteFactory::SelectCreationSprite(ResourceItemType type,
     if (!collageTool) return nullptr;
     tool = *collageTool;
   }
-  Creation creation;
-  {
-    auto& registry = TheRegistry();
-    std::lock_guard lock(registry.mutex);
-    if (auto found = registry.creations.find(kind->kindClass); found != registry.creations.end())
-      creation = found->second;
-  }
+  const Creation creation = g_creations.With([&](const auto& creations) {
+    const auto found = creations.find(kind->kindClass);
+    return found == creations.end() ? Creation{} : found->second;
+  });
   if (!creation) {
     throw Platform::Runtime::NotSupportedException("The sprite kind " + std::string(kind->kindClass) + " for " +
                                                    ToString(type) + " is not available");

@@ -45,8 +45,10 @@ std::optional<std::string> LocalizedTitle(const SpriteViewModelBase& sprite) {
   return LocalizeRes::LocalizedStrings::GetLocalizedResourceByKey(*row->LayerTitleKey());
 }
 
-void SelectRow(const SpriteViewModelBase& sprite, bool selected) {
-  if (const auto& row = sprite.LayerItemModel()) row->IsSelected(selected);
+enum class Row { Selected, Unselected };
+
+void MarkRow(const SpriteViewModelBase& sprite, Row state) {
+  if (const auto& row = sprite.LayerItemModel()) row->IsSelected(state == Row::Selected);
 }
 
 bool IsCollageFrameType(const SpritesModel::Sprite& sprite) {
@@ -126,12 +128,12 @@ void SpritesModel::CurrentSprite(const Sprite& value) {
   CurrentGroup(group);
   for (const auto& sprite : std::vector<Sprite>(sprites_->Items())) {
     sprite->IsEnabled(false);
-    SelectRow(*sprite, false);
+    MarkRow(*sprite, Row::Unselected);
   }
   for (const auto& each : *spritesGroups_) each->IsChecked(false);
   value->IsEnabled(true);
   IsGroupView(false);
-  SelectRow(*value, true);
+  MarkRow(*value, Row::Selected);
   SendSprite(SpriteChangedEvent);
   selectedSprites_->Clear();
 }
@@ -142,7 +144,7 @@ void SpritesModel::CurrentGroup(const Group& value) {
   if (value && value->Sprites() && value->Sprites()->Count() > 1 && !IsCollageFrameType(currentSprite_)) {
     for (const auto& sprite : std::vector<Sprite>(sprites_->Items())) {
       sprite->IsEnabled(false);
-      SelectRow(*sprite, false);
+      MarkRow(*sprite, Row::Unselected);
     }
     for (const auto& each : *spritesGroups_) each->IsChecked(false);
     value->IsChecked(true);
@@ -179,7 +181,7 @@ void SpritesModel::AddSpriteToSelection(const Sprite& sprite, bool isGroup) {
   if (!IsSelectable(sprite) || selectedSprites_->Contains(sprite)) return;
   selectedSprites_->Add(sprite);
   for (const auto& selected : *selectedSprites_) selected->IsEnabled(true);
-  SelectRow(*sprite, true);
+  MarkRow(*sprite, Row::Selected);
   IsGroupView(isGroup);
   if (isGroup && currentGroup_) currentGroup_->UpdatePoints(selectedSprites_, true, true);
 }
@@ -189,7 +191,7 @@ void SpritesModel::RemoveSpriteFromSelection(const Sprite& sprite) {
   if (!sprite) return;
   selectedSprites_->Remove(sprite);
   sprite->IsEnabled(false);
-  SelectRow(*sprite, false);
+  MarkRow(*sprite, Row::Unselected);
 }
 
 void SpritesModel::ActivateSprites() {
@@ -296,11 +298,11 @@ Platform::Threading::Task<> SpritesModel::GenerateSprite(std::shared_ptr<GroupRe
     if (!sprite) continue;
     ApplyMaxSpriteSize(sprite);
     if (const Group group = GroupById(sprite)) {
-      SelectRow(*sprite, true);
+      MarkRow(*sprite, Row::Selected);
       JoinGroup(sprite, group);
     } else {
       const Group created = NewGroup(resource->GroupTitle, item->LayerItemTitle, sprite->GroupId(), {sprite});
-      SelectRow(*sprite, true);
+      MarkRow(*sprite, Row::Selected);
       InsertNewGroup(created);
       CurrentGroup(created);
     }

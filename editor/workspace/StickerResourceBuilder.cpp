@@ -26,7 +26,8 @@ Task<StickerResourceBuilder::Record> StickerResourceBuilder::Parser(AddedObjects
 }
 
 Task<std::optional<std::string>> StickerResourceBuilder::GetStickerWithRequest(std::optional<std::string> resourceId) {
-  auto catalogueItem = co_await TemplateDownloads::CatalogueItemAsync(std::move(resourceId), false);
+  auto catalogueItem = co_await TemplateDownloads::CatalogueItemAsync(std::move(resourceId),
+                                                                     TemplateDownloads::ReplyStatus::AnyTaken);
   if (!catalogueItem) co_return std::nullopt;
   co_return catalogueItem->url;
 }

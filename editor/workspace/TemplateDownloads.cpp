@@ -25,7 +25,7 @@ Task<TemplateDownloads::File> TemplateDownloads::DownloadAsync(Network::Template
 }
 
 Task<std::shared_ptr<Network::TextTemplate>> TemplateDownloads::CatalogueItemAsync(Network::TemplateText resourceId,
-                                                                                   bool requireSuccess) {
+                                                                                   ReplyStatus status) {
   if (!resourceId || resourceId->empty()) co_return nullptr;
   auto controller =
       std::make_shared<Network::RequestController>(Network::LumivaRequestUrlConstructor::GetStickerOrTextTemplate);
@@ -33,7 +33,7 @@ Task<std::shared_ptr<Network::TextTemplate>> TemplateDownloads::CatalogueItemAsy
       std::make_shared<Network::RequestPropertyMap>(Network::RequestPropertyMap{{*resourceId, ""}}));
   auto response = co_await controller->DoRequestAsync();
   if (!response) co_return nullptr;
-  if (requireSuccess && !response->IsSuccessStatusCode()) co_return nullptr;
+  if (status == ReplyStatus::SuccessRequired && !response->IsSuccessStatusCode()) co_return nullptr;
   auto body = co_await Network::ReplyReading::BodyAsync(response);
   Network::ResponseHandler<Network::TextTemplateResponse> handler(body);
   if (!handler.Result()) co_return nullptr;

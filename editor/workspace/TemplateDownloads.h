@@ -27,11 +27,13 @@ class TemplateDownloads final {
   static Platform::Threading::Task<File> DownloadAsync(Network::TemplateText address, std::string what);
 
   // The backend's catalogue item `resourceId`, the id sent as one escaped path segment; none when
-  // the request layer gives no reply, the reply holds no item or cannot be read, and, with
-  // `requireSuccess`, when its status is not 2xx. A missing or empty id gives none without a
+  // the request layer gives no reply, the reply holds no item or cannot be read, and, when
+  // success is required, when its status is not 2xx. A missing or empty id gives none without a
   // request: it would name the catalogue itself. A failure to send reaches the caller.
+  // Whether an item in a reply that is not a success is taken.
+  enum class ReplyStatus { AnyTaken, SuccessRequired };
   static Platform::Threading::Task<std::shared_ptr<Network::TextTemplate>> CatalogueItemAsync(
-      Network::TemplateText resourceId, bool requireSuccess);
+      Network::TemplateText resourceId, ReplyStatus status);
 };
 
 }  // namespace LumivaPro::TemplatesResourceParser

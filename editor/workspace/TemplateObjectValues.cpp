@@ -2,6 +2,7 @@
 
 #include "platform/globalization/NumberText.h"
 #include "shell/extensions/Ext.h"
+#include "platform/runtime/Ascii.h"
 
 namespace LumivaPro::TemplatesResourceParser {
 
@@ -12,7 +13,7 @@ std::string TemplateObjectValues::CapitalisedBlendMode(const Network::TemplateTe
   std::string text = *blendMode;
   // Only an ASCII letter changes: the blend-mode names are ASCII, and the user's locale must not
   // decide the case.
-  if (text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  text[0] = Platform::Runtime::Ascii::ToUpper(text[0]);
   return text;
 }
 

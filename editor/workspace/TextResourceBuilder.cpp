@@ -37,7 +37,8 @@ Task<ITemplateParser::Record> TextResourceBuilder::Parser(Network::AddedObjects 
 }
 
 Task<std::shared_ptr<Network::TextTemplate>> TextResourceBuilder::GetTextWithRequest(Network::TemplateText resourceId) {
-  return TemplateDownloads::CatalogueItemAsync(std::move(resourceId), true);
+  return TemplateDownloads::CatalogueItemAsync(std::move(resourceId),
+                                                TemplateDownloads::ReplyStatus::SuccessRequired);
 }
 
 std::shared_ptr<TextResourceBuilder::Settings> TextResourceBuilder::InitialResourceSettings(

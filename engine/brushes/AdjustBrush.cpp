@@ -100,7 +100,7 @@ void AdjustBrush::Draw(const std::shared_ptr<DrawingContext>& context, std::func
   const RectI changed = stroke_.Draw(*device_, mask_, std::move(points), *brush,
                                      std::isfinite(width) && width > 0 ? width : 0, SoftStrokeStyle().get());
   mask_.Compose(temperature_, size, CompositeMode::DestinationIn, changed);
-  mask_.Show(context->Device(), false);
+  mask_.Show(context->Device(), SoftMask::Backdrop::Kept);
   if (completion) completion();
 }
 

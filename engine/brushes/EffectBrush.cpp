@@ -15,7 +15,8 @@ using namespace Platform::Graphics;
 
 namespace {
 
-// A failing graphics call as the engine's exception with the Part's message.
+// A failing graphics call leaves the brush as the engine's exception, keeping the graphics error
+// code and naming the step that failed: callers of a brush handle engine errors only.
 template <class Action>
 void Raising(const char* message, Action&& action) {
   try {

@@ -1,27 +1,22 @@
 #include "engine/brushes/EffectBrushInfo.h"
 
-#include <atomic>
 #include <mutex>
 
 #include "engine/core/ImageProcessingComponent.h"
 #include "engine/corvane/ImageWrappers.h"
 #include "engine/corvane/REffect.h"
 #include "engine/corvane/SessionWrapper.h"
+#include "platform/runtime/GlobalSlot.h"
 
 namespace Inkora {
 namespace {
 
-std::atomic<bool> kernelRegistered{false};
-
-struct KernelInitializer {
-  std::mutex mutex;
-  std::function<void()> initKernel;
-};
-
-KernelInitializer& TheInitializer() {
-  static KernelInitializer initializer;
-  return initializer;
-}
+// Whether the component's kernels are registered, and what registers them (a test's counter, or
+// none for the component's own): slots, so that they are put back with the kernel registry.
+Platform::Runtime::GlobalSlot<bool> g_kernelRegistered;
+Platform::Runtime::GlobalSlot<std::function<void()>> g_initKernel;
+// One registration at a time, so that the flag never says more than the registry holds.
+std::mutex g_registering;
 
 }  // namespace
 
@@ -270,25 +265,20 @@ void EffectBrushInfo::ClearSelection() {
 }
 
 void EffectBrushInfo::RegisterKernel() {
-  KernelInitializer& initializer = TheInitializer();
-  std::lock_guard lock(initializer.mutex);
-  if (kernelRegistered.load()) return;
-  if (initializer.initKernel)
-    initializer.initKernel();
+  std::lock_guard lock(g_registering);
+  if (g_kernelRegistered.Get()) return;
+  if (const auto initKernel = g_initKernel.Get())
+    initKernel();
   else
     Corvane::REffect::initKernel();
-  kernelRegistered.store(true);
+  g_kernelRegistered.Set(true);
 }
 
-bool EffectBrushInfo::m_kernel_is_registered() { return kernelRegistered.load(); }
+bool EffectBrushInfo::m_kernel_is_registered() { return g_kernelRegistered.Get(); }
 
-void EffectBrushInfo::m_kernel_is_registered(bool value) { kernelRegistered.store(value); }
+void EffectBrushInfo::m_kernel_is_registered(bool value) { g_kernelRegistered.Set(value); }
 
-void EffectBrushInfo::InitKernelFunction(std::function<void()> initKernel) {
-  KernelInitializer& initializer = TheInitializer();
-  std::lock_guard lock(initializer.mutex);
-  initializer.initKernel = std::move(initKernel);
-}
+void EffectBrushInfo::InitKernelFunction(std::function<void()> initKernel) { g_initKernel.Set(std::move(initKernel)); }
 
 EffectBrushInfo::State& EffectBrushInfo::Internal() {
   ThrowIfDisposed();

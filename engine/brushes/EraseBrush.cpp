@@ -68,8 +68,6 @@ void EraseBrush::Prepare(const std::shared_ptr<DrawingContext>& context, const L
   const MaskReduction reduction =
       ReduceMask(layer.TexturePixelWidth(), layer.TexturePixelHeight(), layer.Width(), layer.Height());
   const float hardness = info_->BrushHardness();
-  // The border is four times the hardness as given, the shift back twice the reduced one.
-  const SizeU size = CheckedPixelSize(reduction.width + 4 * hardness, reduction.height + 4 * hardness);
   if (!contextMade_ || !device_) device_ = context->CreateDeviceContext();
   contextMade_ = true;
   scale_ = reduction.scale;
@@ -77,15 +75,8 @@ void EraseBrush::Prepare(const std::shared_ptr<DrawingContext>& context, const L
   width_ = info_->BrushWidth() / reduction.scale;
   ratioX_ = reduction.ratioX;
   ratioY_ = reduction.ratioY;
-  SoftMask::Shape shape;
-  shape.maskSize = size;
-  shape.dpiX = texture->DpiX();
-  shape.dpiY = texture->DpiY();
-  shape.blur = margin_;
-  shape.shift = 2 * margin_;
-  shape.scaleX = scale_ * ratioX_;
-  shape.scaleY = scale_ * ratioY_;
-  mask_.Prepare(shape);
+  // The border is four times the hardness as given, the shift back twice the reduced one.
+  mask_.Prepare(SoftMask::Reduced(reduction, 4 * hardness, margin_, *texture));
   strokeStyle_ = SoftStrokeStyle();
   strokeBrush_ = SolidColorBrush::Create({1, 0, 0, info_->BrushOpacity()});
   stroke_.Reset();
@@ -128,7 +119,7 @@ bool EraseBrush::StrokePass(const std::shared_ptr<DrawingContext>& context) {
 
   const bool drawing = info_->IsDraw();
   mask_.Compose(source_, drawing ? CompositeMode::DestinationIn : CompositeMode::DestinationOut, changed);
-  mask_.Show(context->Device(), !drawing);
+  mask_.Show(context->Device(), drawing ? SoftMask::Backdrop::Kept : SoftMask::Backdrop::Cleared);
 
   // What this stroke can have changed so far, for the next undo entry.
   const auto target = context->GetTargetBitmap();

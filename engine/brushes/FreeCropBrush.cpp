@@ -63,7 +63,7 @@ void FreeCropBrush::Draw(const std::shared_ptr<DrawingContext>& context, std::fu
       copiedVersion_ = texture->ContentVersion();
     }
     mask_.Compose(copy_, CompositeMode::DestinationOut, changed);
-    mask_.Show(device, true);
+    mask_.Show(device, SoftMask::Backdrop::Cleared);
   }
   if (completion) completion();
 }

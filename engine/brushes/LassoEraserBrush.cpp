@@ -27,12 +27,7 @@ bool LassoEraserBrush::Prepare(const std::shared_ptr<DrawingContext>& context) {
     maskRecord_->deviceContext = context->CreateDeviceContext();
     contextMade_ = true;
   }
-  const SizeU size = CheckedPixelSize(std::trunc(layer->TexturePixelWidth()), std::trunc(layer->TexturePixelHeight()));
-  SoftMask::Shape shape;
-  shape.maskSize = size;
-  shape.dpiX = texture->DpiX();
-  shape.dpiY = texture->DpiY();
-  mask_.Prepare(shape);
+  mask_.Prepare(SoftMask::OfLayer(*layer, *texture));
   maskRecord_->maskBitmap = mask_.Mask();
   texture_ = texture;
   pipeline_->Geometry(TouchPathGeometry(maskRecord_));

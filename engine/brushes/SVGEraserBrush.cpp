@@ -64,11 +64,7 @@ bool SVGEraserBrush::SetUp(const std::shared_ptr<DrawingContext>& context) {
   maskRecord_->deviceContext = context->CreateDeviceContext();
   contextMade_ = true;
   maskRecord_->opacity = 1;
-  SoftMask::Shape shape;
-  shape.maskSize = CheckedPixelSize(std::trunc(layer->TexturePixelWidth()), std::trunc(layer->TexturePixelHeight()));
-  shape.dpiX = texture->DpiX();
-  shape.dpiY = texture->DpiY();
-  mask_.Prepare(shape);
+  mask_.Prepare(SoftMask::OfLayer(*layer, *texture));
   maskRecord_->maskBitmap = mask_.Mask();
   texture_ = texture;
   pipeline_->Geometry(SvgDocumentGeometry(shape_));

@@ -117,7 +117,7 @@ void ShapeMaskEraseBrush::Draw(const std::shared_ptr<DrawingContext>& context, s
     info_->CommittedMask(std::move(committed));
     info_->FinishedDrawing(false);
   }
-  mask_.Show(context->Device(), true);
+  mask_.Show(context->Device(), SoftMask::Backdrop::Cleared);
   if (completion) completion();
 }
 

@@ -62,7 +62,7 @@ void SimpleEraserBrush::Prepare(const std::shared_ptr<DrawingContext>& context, 
   const MaskReduction reduction =
       ReduceMask(layer.TexturePixelWidth(), layer.TexturePixelHeight(), layer.Width(), layer.Height());
   const float m = info_->BrushHardness() / reduction.scale;
-  const SizeU size = CheckedPixelSize(reduction.width + 4 * m, reduction.height + 4 * m);
+  const SoftMask::Shape shape = SoftMask::Reduced(reduction, 4 * m, m, *texture);
   auto erase = std::make_shared<EraseInfo>();
   auto drawing = std::make_shared<DrawingBase>();
   erase->touches = Touches();
@@ -72,14 +72,6 @@ void SimpleEraserBrush::Prepare(const std::shared_ptr<DrawingContext>& context, 
     erase->deviceContext = erase_->deviceContext;
   }
   contextMade_ = true;
-  SoftMask::Shape shape;
-  shape.maskSize = size;
-  shape.dpiX = texture->DpiX();
-  shape.dpiY = texture->DpiY();
-  shape.blur = m;
-  shape.shift = 2 * m;
-  shape.scaleX = reduction.scale * reduction.ratioX;
-  shape.scaleY = reduction.scale * reduction.ratioY;
   mask_.Prepare(shape);
   scale_ = reduction.scale;
   erase->maskBitmap = mask_.Mask();
@@ -129,11 +121,12 @@ bool SimpleEraserBrush::StrokePass(const std::shared_ptr<DrawingContext>& contex
     DrawRepair(*erase_->deviceContext, mask_.Mask(), repair, *erase_->strokeBrush, width,
                erase_->strokeStyle.get());
     changed = repair.rect;
-    mask_.Inked(repair.rect, false);
+    mask_.Inked(repair.rect, SoftMask::Ink::Adds);
   } else {
     const auto geometry = drawing_->InvokeWithContext(*context);
     drawing_->InvokeCallbackPair(context->Device(), *geometry);
-    mask_.Inked(RepairStroke(points, 0, width, mask_.GetShape().dpiX, mask_.GetShape().dpiY).rect, true);
+    mask_.Inked(RepairStroke(points, 0, width, mask_.GetShape().dpiX, mask_.GetShape().dpiY).rect,
+                SoftMask::Ink::Replaces);
     changed = {0, 0, static_cast<std::int32_t>(mask_.Mask()->PixelSize().width),
                static_cast<std::int32_t>(mask_.Mask()->PixelSize().height)};
   }
@@ -141,7 +134,7 @@ bool SimpleEraserBrush::StrokePass(const std::shared_ptr<DrawingContext>& contex
 
   const bool drawing = info_->IsDraw();
   mask_.Compose(picture, drawing ? CompositeMode::DestinationIn : CompositeMode::DestinationOut, changed);
-  mask_.Show(context->Device(), !drawing);
+  mask_.Show(context->Device(), drawing ? SoftMask::Backdrop::Kept : SoftMask::Backdrop::Cleared);
 
   if (info_->isPathCreated()) {
     const SizeU size = CheckedPixelSize(std::trunc(texture->PixelSize().width), std::trunc(texture->PixelSize().height));

@@ -9,6 +9,7 @@
 #include "engine/brushes/EraseInfo.h"
 #include "engine/core/DrawingContext.h"
 #include "engine/core/EngineException.h"
+#include "engine/core/Layer.h"
 #include "platform/graphics/GraphicsException.h"
 #include "platform/graphics/GaussianBlurEffect.h"
 #include "platform/graphics/RectangleGeometry.h"
@@ -65,6 +66,18 @@ SoftMask::Shape SoftMask::Bordered(SizeU size, const Bitmap& like, float hardnes
   shape.blur = hardness;
   shape.shift = 2 * hardness;
   return shape;
+}
+
+SoftMask::Shape SoftMask::Reduced(const MaskReduction& reduction, float border, float margin, const Bitmap& texture) {
+  Shape shape = Bordered(CheckedPixelSize(reduction.width + border, reduction.height + border), texture, margin);
+  shape.scaleX = reduction.scale * reduction.ratioX;
+  shape.scaleY = reduction.scale * reduction.ratioY;
+  return shape;
+}
+
+SoftMask::Shape SoftMask::OfLayer(const Layer& layer, const Bitmap& texture) {
+  return Bordered(CheckedPixelSize(std::trunc(layer.TexturePixelWidth()), std::trunc(layer.TexturePixelHeight())),
+                  texture, 0);
 }
 
 bool SoftMask::Ensure(const Shape& shape) {
@@ -151,16 +164,16 @@ RectI SoftMask::Compose(const std::shared_ptr<Image>& picture, SizeU size, Compo
   return Redo(all ? BoundsOf(*mask_) : Intersect(changed, BoundsOf(*mask_)));
 }
 
-void SoftMask::Show(DeviceContext& device, bool clear) const {
+void SoftMask::Show(DeviceContext& device, Backdrop backdrop) const {
   device.BeginDraw();
-  if (clear) device.Clear();
+  if (backdrop == Backdrop::Cleared) device.Clear();
   device.DrawImage(*result_);
   device.EndDraw();
 }
 
-void SoftMask::Inked(const RectI& rect, bool replace) {
+void SoftMask::Inked(const RectI& rect, Ink ink) {
   const RectI inside = Intersect(rect, BoundsOf(*mask_));
-  inked_ = replace ? inside : Union(inked_, inside);
+  inked_ = ink == Ink::Replaces ? inside : Union(inked_, inside);
 }
 
 RectI SoftMask::Redo(const RectI& maskRect) {
@@ -227,9 +240,9 @@ void CutFilledShape(const DrawingBase& pipeline, DrawingContext& context, SoftMa
   pipeline.InvokeCallbackPair(context.Device(), *geometry);
   // Fills only add to the mask: the picture changes only within the new geometry's bounds.
   const RectI filled = mask.MaskPixels(geometry->Bounds());
-  mask.Inked(filled, false);
+  mask.Inked(filled, SoftMask::Ink::Adds);
   mask.Compose(picture, CompositeMode::DestinationOut, filled);
-  mask.Show(context.Device(), true);
+  mask.Show(context.Device(), SoftMask::Backdrop::Cleared);
 }
 
 SizeU CheckedPixelSize(float width, float height) {
@@ -364,11 +377,11 @@ RectI StrokeMask::Draw(DeviceContext& device, SoftMask& mask, std::vector<PointF
     const StrokeRepair repair = RepairStroke(points, done, width, shape.dpiX, shape.dpiY, kind_);
     DrawRepair(device, mask.Mask(), repair, brush, width, style);
     changed = reached_ = repair.rect;
-    mask.Inked(repair.rect, false);
+    mask.Inked(repair.rect, SoftMask::Ink::Adds);
   } else {
     const StrokeRepair whole = RepairStroke(points, 0, width, shape.dpiX, shape.dpiY, kind_);
     reached_ = whole.rect;
-    mask.Inked(whole.rect, true);
+    mask.Inked(whole.rect, SoftMask::Ink::Replaces);
     device.Target(mask.Mask());
     device.BeginDraw();
     device.Clear();

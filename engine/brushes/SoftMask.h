@@ -17,6 +17,19 @@
 
 namespace Inkora {
 
+class Layer;
+
+// How the soft erasers reduce a layer's stroke: `scale` layer units per mask pixel (the long
+// side brought to 800 when the layer's area is above 640,000), the mask's size before its
+// border, and picture pixels per layer unit on each axis.
+struct MaskReduction {
+  float ratioX = 1;
+  float ratioY = 1;
+  float scale = 1;
+  float width = 0;
+  float height = 0;
+};
+
 // The soft-edged erasers' common work: a stroke or shape drawn into an alpha mask with a
 // border, blurred, moved back by the border, scaled to the picture and composed with it. The
 // mask, the blurred mask and the composed result are kept between renders, so that a render
@@ -36,6 +49,14 @@ class SoftMask final {
   // A mask of `size` at the DPI of `like`, blurred by `hardness` and moved back by twice that:
   // the shape of a stroke drawn 2 × hardness in from the picture's corner.
   static Shape Bordered(Platform::Graphics::SizeU size, const Platform::Graphics::Bitmap& like, float hardness);
+  // An eraser's mask over a layer whose picture is `texture`: the layer brought down by
+  // `reduction` with `border` pixels added to each side's length, blurred by `margin` and moved
+  // back by twice that, then scaled up to the picture.
+  static Shape Reduced(const MaskReduction& reduction, float border, float margin,
+                       const Platform::Graphics::Bitmap& texture);
+  // A mask of the layer's own pixel size at the DPI of its `texture`, neither blurred nor moved:
+  // what the erasers that fill shapes cut with.
+  static Shape OfLayer(const Layer& layer, const Platform::Graphics::Bitmap& texture);
 
   // A transparent mask of the shape, alpha only and a possible target, and the effect chain.
   void Prepare(const Shape& shape);
@@ -66,11 +87,14 @@ class SoftMask final {
   Platform::Graphics::RectI ComposeAll(const std::shared_ptr<Platform::Graphics::Bitmap>& picture,
                                        Platform::Graphics::CompositeMode mode);
   const std::shared_ptr<Platform::Graphics::Bitmap>& Result() const { return result_; }
-  // Draws the result at the origin on `device`, over what it holds or over a cleared target.
-  void Show(Platform::Graphics::DeviceContext& device, bool clear) const;
-  // Tells where the mask has been drawn: `rect` (mask pixels) alone, or added to what was.
-  // Where it has not, the mask must be clear.
-  void Inked(const Platform::Graphics::RectI& rect, bool replace);
+  // What the result is drawn over.
+  enum class Backdrop { Kept, Cleared };
+  // Draws the result at the origin on `device`.
+  void Show(Platform::Graphics::DeviceContext& device, Backdrop backdrop) const;
+  // Whether a rectangle inked is all there is (the mask was redrawn) or adds to what was.
+  enum class Ink { Replaces, Adds };
+  // Tells where the mask has been drawn (mask pixels); where it has not, it must be clear.
+  void Inked(const Platform::Graphics::RectI& rect, Ink ink);
   // Mask pixels covering `dips` of the mask, one more on each side for antialiasing.
   Platform::Graphics::RectI MaskPixels(const Platform::Graphics::RectF& dips) const;
   // The picture pixels a change of the mask over `rect` (mask pixels) can reach.
@@ -109,16 +133,6 @@ void CutFilledShape(const DrawingBase& pipeline, DrawingContext& context, SoftMa
 // oversized side fails with "Bitmap creation failed" and the size in the message.
 Platform::Graphics::SizeU CheckedPixelSize(float width, float height);
 
-// How the soft erasers reduce a layer's stroke: `scale` layer units per mask pixel (the long
-// side brought to 800 when the layer's area is above 640,000), the mask's size before its
-// border, and picture pixels per layer unit on each axis.
-struct MaskReduction {
-  float ratioX = 1;
-  float ratioY = 1;
-  float scale = 1;
-  float width = 0;
-  float height = 0;
-};
 MaskReduction ReduceMask(float texturePixelWidth, float texturePixelHeight, float layerWidth, float layerHeight);
 
 // Round caps and join, miter limit 30, solid: how the soft erasers stroke their masks.

@@ -53,11 +53,11 @@ void TemplateBrush::Draw(const std::shared_ptr<DrawingContext>& context, std::fu
     completion();
     return;
   }
-  const bool ready = info_->PictureReady(context, [weak = std::weak_ptr<Layer>(Parent())] {
+  const bool ready = info_->PhotoReady(context, [weak = std::weak_ptr<Layer>(Parent())] {
     if (auto layer = weak.lock()) layer->IsDrawNeeded(true);
   });
   if (!ready) return;
-  DrawShapedPhoto(*context, context->Device(), *info_->Frame(), info_->ShapeBitmap(), info_->PictureBitmap(),
+  DrawShapedPhoto(*context, context->Device(), *info_->Frame(), info_->ShapeBitmap(), info_->PhotoBitmap(),
                   info_->Placement());
   completion();
 }

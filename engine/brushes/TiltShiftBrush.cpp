@@ -51,7 +51,7 @@ RectI TiltShiftBrush::DrawShape(float h) {
   // Only the old shape's place and the new one's change.
   const RectI changed = detail::Union(shapeBounds_, bounds);
   shapeBounds_ = bounds;
-  mask_.Inked(bounds, true);
+  mask_.Inked(bounds, SoftMask::Ink::Replaces);
   const auto& maskBitmap = mask_.Mask();
   const RectI all{0, 0, static_cast<std::int32_t>(maskBitmap->PixelSize().width),
                   static_cast<std::int32_t>(maskBitmap->PixelSize().height)};
@@ -107,7 +107,7 @@ void TiltShiftBrush::Draw(const std::shared_ptr<DrawingContext>& context, std::f
   const RectI changed = DrawShape(h);
   mask_.Compose(blur_, texture->PixelSize(),
                 info_->IsInvert() ? CompositeMode::DestinationOut : CompositeMode::DestinationIn, changed);
-  mask_.Show(context->Device(), true);
+  mask_.Show(context->Device(), SoftMask::Backdrop::Cleared);
   if (completion) completion();
 }
 

@@ -1,37 +1,20 @@
 #include "engine/core/ImageProcessingComponent.h"
 
-#include <mutex>
-
 #include "engine/corvane/ImageWrappers.h"
+#include "platform/runtime/GlobalSlot.h"
 
 namespace Inkora {
 namespace {
 
-struct Installed {
-  std::mutex mutex;
-  ImageProcessingComponent::MakePngFunction makePng;
-};
-
-Installed& TheInstalled() {
-  static Installed installed;
-  return installed;
-}
+// What a test installs in place of the component's encoder; none: the component's own.
+Platform::Runtime::GlobalSlot<ImageProcessingComponent::MakePngFunction> g_makePng;
 
 }  // namespace
 
-void ImageProcessingComponent::InstallMakePng(MakePngFunction makePng) {
-  Installed& installed = TheInstalled();
-  std::lock_guard lock(installed.mutex);
-  installed.makePng = std::move(makePng);
-}
+void ImageProcessingComponent::InstallMakePng(MakePngFunction makePng) { g_makePng.Set(std::move(makePng)); }
 
 std::vector<std::uint8_t> ImageProcessingComponent::MakePng(std::span<const std::uint8_t> buffer) {
-  MakePngFunction makePng;
-  {
-    Installed& installed = TheInstalled();
-    std::lock_guard lock(installed.mutex);
-    makePng = installed.makePng;
-  }
+  const MakePngFunction makePng = g_makePng.Get();
   if (!makePng) return Corvane::ImageWrapperRGB().MakePng(buffer);
   return makePng(buffer);
 }

@@ -54,8 +54,9 @@ struct KernelDefinition {
   std::function<std::shared_ptr<const KernelData>(const KernelArguments&)> compute;
 };
 
-// Every kernel a graph may name, by name. One per process, whoever links the library. The
-// low-poly kernels are always there; REffect::initKernel adds the effect kernels.
+// Every kernel a graph may name, by name. One per process, whoever links the library, in a global
+// slot (a test that puts the slots back takes away what it registered). The low-poly kernels are
+// always there; REffect::initKernel adds the effect kernels.
 class KernelRegistry {
  public:
   // False, and nothing changes, when the name is taken.

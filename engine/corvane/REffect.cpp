@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <mutex>
 
 #include "engine/corvane/KernelRegistry.h"
 #include "platform/graphics/RenderThreads.h"
@@ -69,12 +68,11 @@ std::shared_ptr<const KernelData> Posterize(const KernelArguments& args) {
 }  // namespace
 
 void REffect::initKernel() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    KernelRegistry::Register("grayscale", KernelDefinition{{{"input", InputKind::Node}}, Grayscale});
-    KernelRegistry::Register("posterize",
-                             KernelDefinition{{{"input", InputKind::Node}, {"levels", InputKind::Parameter, 4}}, Posterize});
-  });
+  // The registry keeps the first of a name, so a second call changes nothing; no flag of our own,
+  // which would outlive a registry put back as it was.
+  KernelRegistry::Register("grayscale", KernelDefinition{{{"input", InputKind::Node}}, Grayscale});
+  KernelRegistry::Register("posterize",
+                           KernelDefinition{{{"input", InputKind::Node}, {"levels", InputKind::Parameter, 4}}, Posterize});
 }
 
 }  // namespace Corvane

@@ -13,12 +13,6 @@ namespace Lumiva::ActionSystem {
 
 using namespace Platform::Runtime;
 
-namespace {
-
-// Invariant lower case, so that no user culture changes which action a name finds.
-std::string Lower(std::string_view text) { return Platform::Runtime::Ascii::ToLower(text); }
-
-}  // namespace
 
 ActionExecuter::ActionExecuter() = default;
 
@@ -43,7 +37,7 @@ void ActionExecuter::EnsureActions() {
                             "delegatedObject");
   std::unordered_map<std::string, const MethodInfo*> actions;
   for (const auto* method : Extension::Attibute::AttibuteSuspender::GetTypeRuntimeMethods(type)) {
-    auto key = Lower(method->Name());
+    auto key = Ascii::ToLower(method->Name());
     if (!actions.emplace(key, method).second)
       throw ArgumentException("An item with the same key has already been added. Key: " + key);
   }
@@ -53,7 +47,7 @@ void ActionExecuter::EnsureActions() {
 
 void ActionExecuter::PerformAction(const std::string& action, const std::vector<Value>& actionParams) {
   EnsureActions();
-  auto key = Lower(action);
+  auto key = Ascii::ToLower(action);
   auto found = actionsDictionary_.find(key);
   if (found == actionsDictionary_.end()) {
     throw ActionExecuterException(

@@ -7,6 +7,7 @@
 #include "network/accounts/User.h"
 #include "platform/net/NetworkInformation.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/GlobalSlot.h"
 #include "platform/threading/Dispatcher.h"
 #include "shell/AppModel.h"
 #include "shell/JsonResourcesReader.h"
@@ -27,6 +28,8 @@ std::string Localized(std::string_view key) {
   return LocalizeRes::LocalizedStrings::GetLocalizedResourceByKey(key).value_or(std::string(key));
 }
 
+Platform::Runtime::GlobalSlot<std::shared_ptr<Tandem>> g_instance;
+
 Platform::Json::WriteOptions WithoutKey() { return {.exclude = {"key"}}; }
 
 // Not a coroutine: a capturing lambda made inside one does not survive GCC 12.
@@ -37,7 +40,7 @@ Task<void> StoreOnPool(std::function<void(const std::shared_ptr<User>&)> store, 
 }  // namespace
 
 std::shared_ptr<Tandem> Tandem::Instance() {
-  static const std::shared_ptr<Tandem> instance = std::make_shared<Tandem>();
+  auto instance = g_instance.GetOrMake([] { return std::make_shared<Tandem>(); });
   // Registered again whenever nothing is registered (a test put the registration back).
   if (!IAccountState::Current()) IAccountState::Current(instance);
   return instance;

@@ -135,9 +135,10 @@ class Tandem : public Lumiva::BindableBase, public IAccountState {
   Platform::Threading::Task<Result> SignUpAsync(std::shared_ptr<RequestPropertyMap> parameters,
                                                 std::shared_ptr<Lumiva::IO::VFile> file, SignUpKind kind,
                                                 NetworkType provider);
+  enum class Email { Optional, Required };
   Platform::Threading::Task<Result> SignUpSocialFormAsync(NetworkType provider,
                                                           std::shared_ptr<RequestPropertyMap> form, const Text& name,
-                                                          const Text& email, bool emailRequired, const Text& password);
+                                                          const Text& email, Email emailNeed, const Text& password);
   static std::shared_ptr<RequestPropertyMap> EmailForm(const std::string& name, const std::string& email,
                                                        const std::string& username, const std::string& password);
   // The user file, then the key into the credential store.

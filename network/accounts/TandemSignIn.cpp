@@ -18,8 +18,6 @@ namespace {
 
 std::string Trimmed(std::string_view text) { return std::string(Platform::Runtime::Ascii::Trim(text)); }
 
-std::string Lower(std::string_view text) { return Platform::Runtime::Ascii::ToLower(text); }
-
 }  // namespace
 
 Task<Tandem::Result> Tandem::SignInAsync(std::string username, std::string password) {
@@ -59,7 +57,7 @@ Task<Tandem::Result> Tandem::SignInAsync(std::shared_ptr<RequestPropertyMap> par
 
 Task<Tandem::Result> Tandem::SignInWithSocialsASync(NetworkType provider, std::string token, std::string jsons) {
   auto form = std::make_shared<RequestPropertyMap>();
-  form->Add("provider", Lower(NetworkTypeName(provider)));
+  form->Add("provider", Platform::Runtime::Ascii::ToLower(NetworkTypeName(provider)));
   form->Add("token", std::move(token));
   form->Add("auth", std::move(jsons));
   co_return co_await SignInAsync(form, provider).ConfigureAwait(false);

@@ -108,10 +108,10 @@ std::shared_ptr<RequestPropertyMap> SocialForm(NetworkType provider,
 }  // namespace
 
 Task<Tandem::Result> Tandem::SignUpSocialFormAsync(NetworkType provider, std::shared_ptr<RequestPropertyMap> form,
-                                                   const Text& name, const Text& email, bool emailRequired,
+                                                   const Text& name, const Text& email, Email emailNeed,
                                                    const Text& password) {
   if (!name) throw Platform::Runtime::ArgumentNullException("name");
-  if (emailRequired && !email) throw Platform::Runtime::ArgumentNullException("email");
+  if (emailNeed == Email::Required && !email) throw Platform::Runtime::ArgumentNullException("email");
   form->Add("name", Trimmed(*name));
   form->Add("email", Trimmed(email.value_or("")));
   if (!User::IsBlank(password)) form->Add("password", *password);
@@ -121,7 +121,7 @@ Task<Tandem::Result> Tandem::SignUpSocialFormAsync(NetworkType provider, std::sh
 Task<Tandem::Result> Tandem::SignUpFbAsync(NetworkType provider, Text fb_id, Text fburl, Text fb_email, Text fb_token,
                                            Text name, Text email, Text, Text password) {
   auto form = SocialForm(provider, {{"fb_id", fb_id}, {"fb_email", fb_email}, {"fb_token", fb_token}, {"fb_url", fburl}});
-  return SignUpSocialFormAsync(provider, std::move(form), name, email, false, password);
+  return SignUpSocialFormAsync(provider, std::move(form), name, email, Email::Optional, password);
 }
 
 Task<Tandem::Result> Tandem::SignUpGoogleAsync(NetworkType provider, Text gg_id, Text gg_email, Text gg_name,
@@ -133,7 +133,7 @@ Task<Tandem::Result> Tandem::SignUpGoogleAsync(NetworkType provider, Text gg_id,
                                     {"gg_url", gg_url},
                                     {"gg_token", gg_token},
                                     {"gg_data", gg_data}});
-  return SignUpSocialFormAsync(provider, std::move(form), name, email, true, password);
+  return SignUpSocialFormAsync(provider, std::move(form), name, email, Email::Required, password);
 }
 
 Task<Tandem::Result> Tandem::SignUpMsAsync(NetworkType provider, Text ms_id, Text ms_email, Text ms_name, Text,
@@ -143,7 +143,7 @@ Task<Tandem::Result> Tandem::SignUpMsAsync(NetworkType provider, Text ms_id, Tex
                                     {"ms_name", ms_name},
                                     {"ms_token", ms_token},
                                     {"ms_data", ms_data}});
-  return SignUpSocialFormAsync(provider, std::move(form), name, email, true, password);
+  return SignUpSocialFormAsync(provider, std::move(form), name, email, Email::Required, password);
 }
 
 }  // namespace LumivaPro::Network

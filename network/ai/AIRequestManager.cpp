@@ -8,12 +8,17 @@
 #include "network/replies/ReplyReading.h"
 #include "network/replies/ResponseHandler.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/GlobalSlot.h"
 
 namespace LumivaPro::Network {
 
-const std::shared_ptr<AIRequestManager>& AIRequestManager::Instance() {
-  static const auto instance = std::make_shared<AIRequestManager>();
-  return instance;
+namespace {
+// The instance and with it its results: a test that puts the slots back starts with none.
+Platform::Runtime::GlobalSlot<std::shared_ptr<AIRequestManager>> g_instance;
+}  // namespace
+
+std::shared_ptr<AIRequestManager> AIRequestManager::Instance() {
+  return g_instance.GetOrMake([] { return std::make_shared<AIRequestManager>(); });
 }
 
 void AIRequestManager::GetRequestProperties(AIRequestController& controller, const std::string& photoId) {

@@ -31,7 +31,7 @@ class AIRequestManager {
 
   // The application uses Instance(); tests make their own.
   AIRequestManager() = default;
-  static const std::shared_ptr<AIRequestManager>& Instance();
+  static std::shared_ptr<AIRequestManager> Instance();
 
   // Sends `image` under `photoId`; the reply is not read. A missing image fails before sending.
   Task<void> UploadPhoto(Controller controller, std::string photoId, File image, CancellationToken token);

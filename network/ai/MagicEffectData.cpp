@@ -1,18 +1,10 @@
 #include "network/ai/MagicEffectData.h"
 
-#include <algorithm>
+#include "platform/runtime/Ascii.h"
 
 namespace LumivaPro::Network {
 
 using Platform::UI::Visibility;
-
-namespace {
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-  return text;
-}
-}  // namespace
 
 void MagicEffectData::Selected(bool value) {
   selected_ = value;
@@ -27,9 +19,8 @@ Visibility MagicEffectData::SettingsCollapsed() const { return selected_ ? Visib
 std::shared_ptr<MagicEffectData> MagicEffectData::GetDetail(const List& source, const std::string& name) {
   if (!source) return nullptr;
   if (name.empty()) return source->Empty() ? nullptr : (*source)[0];
-  auto wanted = Lower(name);
   for (const auto& entry : *source) {
-    if (entry && entry->uid && Lower(*entry->uid) == wanted) return entry;
+    if (entry && entry->uid && Platform::Runtime::Ascii::EqualsIgnoreCase(*entry->uid, name)) return entry;
   }
   return nullptr;
 }

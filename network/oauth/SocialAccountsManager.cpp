@@ -9,6 +9,7 @@
 #include "network/accounts/ProviderUsers.h"
 #include "network/accounts/Tandem.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/GlobalSlot.h"
 #include "shell/LogManager.h"
 
 namespace LumivaPro::Network {
@@ -17,6 +18,8 @@ using Platform::Threading::CancellationToken;
 using Platform::Threading::Task;
 
 namespace {
+
+Platform::Runtime::GlobalSlot<std::shared_ptr<SocialAccountsManager>> g_instance;
 
 std::optional<std::string_view> TokenName(NetworkType type) {
   switch (type) {
@@ -44,8 +47,7 @@ std::shared_ptr<RequestPropertyMap> StaticPermissions::FacebookPermissions() {
 }
 
 std::shared_ptr<SocialAccountsManager> SocialAccountsManager::Instance() {
-  static const auto instance = std::make_shared<SocialAccountsManager>();
-  return instance;
+  return g_instance.GetOrMake([] { return std::make_shared<SocialAccountsManager>(); });
 }
 
 std::shared_ptr<Platform::Storage::Stream> SocialAccountsManager::StreamOf(const std::string& text) {

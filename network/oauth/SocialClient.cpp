@@ -20,8 +20,6 @@ using Platform::Net::Uri;
 
 namespace {
 
-std::string Lower(std::string_view text) { return Platform::Runtime::Ascii::ToLower(text); }
-
 template <class List>
 bool HasItems(const List& list) {
   return list && list->Count() > 0;
@@ -64,10 +62,10 @@ void SocialClient::SetDefaultHeaders(bool identifying) {
     headers.Add("market", "microsoft_store");
     headers.Add("os-version", "windows_10");
     auto model = ::AppModel::AppModel::CurrentModel();
-    headers.Add("arc", Lower(Platform::Runtime::ProcessorArchitectureName(model->Info()->Architecture())));
+    headers.Add("arc", Platform::Runtime::Ascii::ToLower(Platform::Runtime::ProcessorArchitectureName(model->Info()->Architecture())));
     headers.Add("versioncode", "661");
     if (identifying) TryAddHeader(headers, "deviceid", model->Info()->AppInstanceId());
-    headers.Add("Country-Code", Lower(model->CurrentRegionInfo().TwoLetterISORegionName()));
+    headers.Add("Country-Code", Platform::Runtime::Ascii::ToLower(model->CurrentRegionInfo().TwoLetterISORegionName()));
     if (!identifying) return;
     auto settings = IServerSettings::CurrentOrNone();
     if (!settings) return;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "network/paging/IPagingRequestController.h"
+#include "network/paging/PageAppending.h"
 #include "network/replies/ReplyReading.h"
 #include "network/replies/ResponseHandler.h"
 #include "platform/runtime/Event.h"
@@ -50,14 +51,14 @@ class IncrementalLoadingCollection : public Platform::Runtime::ObservableCollect
   // Declared for listeners; the list itself does not raise it.
   Platform::Runtime::Event<> OnItemsLoaded;
 
-  // Fetches the next page, whatever `count` asks for, and adds its items on the dispatcher of the
-  // calling thread; 0, and no more items, for a reply without items.
+  // Fetches the next page, whatever `count` asks for, and adds its items on the list's dispatcher;
+  // 0, and no more items, for a reply without items.
   Platform::Threading::Task<LoadMoreItemsResult> LoadMoreItemsAsync(std::uint32_t count) override {
     (void)count;
-    auto self = std::static_pointer_cast<IncrementalLoadingCollection>(this->shared_from_this());
-    auto dispatcher = Platform::Threading::Dispatcher::ForCurrentThread();
-    if (!dispatcher) dispatcher = Platform::Threading::Dispatcher::Main();
-    return LoadAsync(std::move(self), std::move(dispatcher), currentPage_++);
+    return PageAppending::OnListDispatcher<LoadMoreItemsResult>([this](auto dispatcher) {
+      auto self = std::static_pointer_cast<IncrementalLoadingCollection>(this->shared_from_this());
+      return LoadAsync(std::move(self), std::move(dispatcher), currentPage_++);
+    });
   }
 
  protected:
@@ -94,16 +95,8 @@ class IncrementalLoadingCollection : public Platform::Runtime::ObservableCollect
       co_return result;
     }
     result.Count = static_cast<std::uint32_t>(reply.Items->size());
-    auto append = Append(self, std::move(*reply.Items));
-    if (dispatcher) co_await dispatcher->RunAsync(Platform::Threading::DispatcherPriority::Normal, std::move(append));
-    else append();
+    co_await PageAppending::AppendAsync(dispatcher, std::move(self), std::move(*reply.Items));
     co_return result;
-  }
-
-  static std::function<void()> Append(std::shared_ptr<Self> self, std::vector<Item> items) {
-    return [self, items = std::move(items)] {
-      for (const auto& item : items) self->Add(item);
-    };
   }
 
   std::shared_ptr<IPagingRequestController> controller_;

@@ -40,22 +40,18 @@ class IncrementalLoadingLocalCollection : public Platform::Runtime::ObservableCo
   // items) once a page comes back empty.
   Platform::Threading::Task<LoadMoreItemsResult> LoadMoreItemsAsync(std::uint32_t count) override {
     (void)count;
-    std::shared_ptr<Platform::Threading::Dispatcher> dispatcher;
-    try {
-      dispatcher = PageAppending::ListDispatcher();
-    } catch (...) {
-      return Platform::Threading::TaskFactory::FromException<LoadMoreItemsResult>(std::current_exception());
-    }
-    // Cutting a page by position costs only the page, so it is done here rather than on the pool,
-    // where it would read a source that its owner may be changing.
-    std::vector<T> page = GetItems(currentPage_++, itemsCount_);
-    if (page.empty()) {
-      hasMoreItems_ = false;
-      return Platform::Threading::TaskFactory::FromResult(LoadMoreItemsResult{});
-    }
-    auto added = static_cast<std::uint32_t>(page.size());
-    auto self = std::static_pointer_cast<IncrementalLoadingLocalCollection>(this->shared_from_this());
-    return Counted(PageAppending::AppendAsync(dispatcher, std::move(self), std::move(page)), added);
+    return PageAppending::OnListDispatcher<LoadMoreItemsResult>([this](auto dispatcher) {
+      // Cutting a page by position costs only the page, so it is done here rather than on the
+      // pool, where it would read a source that its owner may be changing.
+      std::vector<T> page = GetItems(currentPage_++, itemsCount_);
+      if (page.empty()) {
+        hasMoreItems_ = false;
+        return Platform::Threading::TaskFactory::FromResult(LoadMoreItemsResult{});
+      }
+      auto added = static_cast<std::uint32_t>(page.size());
+      auto self = std::static_pointer_cast<IncrementalLoadingLocalCollection>(this->shared_from_this());
+      return Counted(PageAppending::AppendAsync(dispatcher, std::move(self), std::move(page)), added);
+    });
   }
 
   // Page `pageIndex` of `pageSize` items: the source's items from pageSize × pageIndex on, at

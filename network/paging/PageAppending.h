@@ -20,6 +20,19 @@ inline std::shared_ptr<Platform::Threading::Dispatcher> ListDispatcher() {
   return dispatcher;
 }
 
+// Runs `load` with the list's dispatcher, chosen on the calling thread; with none, the load fails
+// at once, before it has changed or sent anything.
+template <class Result, class Load>
+Platform::Threading::Task<Result> OnListDispatcher(Load&& load) {
+  std::shared_ptr<Platform::Threading::Dispatcher> dispatcher;
+  try {
+    dispatcher = ListDispatcher();
+  } catch (...) {
+    return Platform::Threading::TaskFactory::FromException<Result>(std::current_exception());
+  }
+  return std::forward<Load>(load)(std::move(dispatcher));
+}
+
 // Adds `page` to `list` one item at a time, in page order, on `dispatcher`; then runs `after`
 // there too, so that a busy indicator ends on the thread that shows it.
 template <class List, class T>

@@ -27,10 +27,6 @@ bool IsAsciiAlpha(const std::string& text) {
          std::all_of(text.begin(), text.end(), [](char c) { return Runtime::Ascii::IsAlpha(c); });
 }
 
-std::string Lower(std::string_view text) { return Runtime::Ascii::ToLower(text); }
-
-std::string Upper(std::string_view text) { return Runtime::Ascii::ToUpper(text); }
-
 // The locale that decides the language of messages, as the C library picks it.
 std::string MessagesLocale() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -54,9 +50,9 @@ std::string ApplicationLanguages::LanguageTagFromLocale(const std::string& local
 
   std::string language = base.substr(0, base.find('-'));
   if (!IsAsciiAlpha(language) || language.size() < 2 || language.size() > 3) return {};
-  if (language == "C" || Lower(language) == "posix") return {};
+  if (language == "C" || Runtime::Ascii::ToLower(language) == "posix") return {};
 
-  std::string tag = Lower(language);
+  std::string tag = Runtime::Ascii::ToLower(language);
   if (modifier == "latin") tag += "-Latn";
   if (modifier == "cyrillic") tag += "-Cyrl";
   if (auto dash = base.find('-'); dash != std::string::npos) {
@@ -64,9 +60,9 @@ std::string ApplicationLanguages::LanguageTagFromLocale(const std::string& local
     std::string part;
     while (std::getline(rest, part, '-')) {
       if (part.size() == 2 && IsAsciiAlpha(part))
-        tag += "-" + Upper(part);
+        tag += "-" + Runtime::Ascii::ToUpper(part);
       else if (part.size() == 4 && IsAsciiAlpha(part))
-        tag += "-" + Upper(part.substr(0, 1)) + Lower(part.substr(1));
+        tag += "-" + Runtime::Ascii::ToUpper(part.substr(0, 1)) + Runtime::Ascii::ToLower(part.substr(1));
       else if (!part.empty())
         tag += "-" + part;
     }

@@ -114,13 +114,13 @@ double CultureInfo::ParseDouble(std::string_view text) const {
 }
 
 std::string CultureInfo::FormatDateTime(std::chrono::system_clock::time_point time,
-                                        std::string_view pattern, bool utc) const {
+                                        std::string_view pattern, Zone zone) const {
   UErrorCode status = U_ZERO_ERROR;
   icu::SimpleDateFormat format(
       icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<int32_t>(pattern.size()))),
       name_.empty() ? icu::Locale::getUS() : LocaleOf(name_), status);
   if (U_FAILURE(status)) throw Runtime::FormatException("Invalid date format pattern.");
-  if (utc) format.adoptTimeZone(icu::TimeZone::getGMT()->clone());
+  if (zone == Zone::Utc) format.adoptTimeZone(icu::TimeZone::getGMT()->clone());
   auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
   icu::UnicodeString out;
   format.format(static_cast<UDate>(millis), out);

@@ -34,9 +34,10 @@ class CultureInfo {
   // Reads a number written with this culture's decimal separator; fails with a format error.
   double ParseDouble(std::string_view text) const;
 
-  // A date and time in the local time zone (or UTC) by an ICU pattern ("hh:mm:ss.SSS", "MMM").
+  enum class Zone { Local, Utc };
+  // A date and time in a time zone by an ICU pattern ("hh:mm:ss.SSS", "MMM").
   std::string FormatDateTime(std::chrono::system_clock::time_point time, std::string_view pattern,
-                             bool utc = false) const;
+                             Zone zone = Zone::Local) const;
   // The default text of a local date and time for a person of this culture: its short date and
   // its time with seconds ("1/15/26, 3:04:05 PM" in en-US).
   std::string DateTimeText(std::chrono::system_clock::time_point time) const;

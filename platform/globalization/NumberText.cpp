@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/runtime/Ascii.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace Platform::Globalization {
@@ -42,16 +43,9 @@ std::string ShortestText(T value, int scientificFrom) {
   return text + digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
 }
 
-std::string_view Trimmed(std::string_view text) {
-  auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 template <class T>
 std::errc Parse(std::string_view text, T& value) {
-  text = Trimmed(text);
+  text = Runtime::Ascii::Trim(text);
   if (!text.empty() && text.front() == '+') {
     text.remove_prefix(1);
     if (!text.empty() && text.front() == '-') return std::errc::invalid_argument;

@@ -69,11 +69,11 @@ std::uint64_t Image::NewVersion() {
 }
 
 std::shared_ptr<Bitmap> Bitmap::Create(SizeU pixelSize, const BitmapProperties& properties) {
-  return std::shared_ptr<Bitmap>(new Bitmap(pixelSize, properties, true));
+  return std::shared_ptr<Bitmap>(new Bitmap(pixelSize, properties, Runtime::PixelMemory::Contents::Zeroed));
 }
 
 std::shared_ptr<Bitmap> Bitmap::CreateForOverwrite(SizeU pixelSize, const BitmapProperties& properties) {
-  return std::shared_ptr<Bitmap>(new Bitmap(pixelSize, properties, false));
+  return std::shared_ptr<Bitmap>(new Bitmap(pixelSize, properties, Runtime::PixelMemory::Contents::Undefined));
 }
 
 SizeU Bitmap::WholePixels(SizeF size) {
@@ -94,7 +94,7 @@ std::shared_ptr<Bitmap> Bitmap::Create(SizeU pixelSize, std::span<const std::uin
   return bitmap;
 }
 
-Bitmap::Bitmap(SizeU size, const BitmapProperties& properties, bool zeroed)
+Bitmap::Bitmap(SizeU size, const BitmapProperties& properties, Runtime::PixelMemory::Contents contents)
     : size_(size),
       format_(properties.format),
       options_(properties.options),
@@ -112,10 +112,9 @@ Bitmap::Bitmap(SizeU size, const BitmapProperties& properties, bool zeroed)
       cairo_format_stride_for_width(cairoFormat, static_cast<int>(size.width)));
   const std::size_t bytes = std::size_t{stride_} * size.height;
   // Padding at the end of rows is never written by a copy: such bitmaps start zeroed.
-  if (stride_ != size.width * BytesPerPixel()) zeroed = true;
+  if (stride_ != size.width * BytesPerPixel()) contents = Runtime::PixelMemory::Contents::Zeroed;
   try {
-    bits_ = Runtime::PixelMemory::Allocate(bytes, zeroed ? Runtime::PixelMemory::Contents::Zeroed
-                                                         : Runtime::PixelMemory::Contents::Undefined);
+    bits_ = Runtime::PixelMemory::Allocate(bytes, contents);
   } catch (const std::bad_alloc&) {
     throw GraphicsException(ErrorCode::OutOfMemory, "Bitmap creation failed");
   }

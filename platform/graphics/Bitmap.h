@@ -9,6 +9,7 @@
 
 #include "platform/graphics/Image.h"
 #include "platform/graphics/Types.h"
+#include "platform/runtime/PixelMemory.h"
 
 struct _cairo_surface;
 
@@ -123,7 +124,7 @@ class Bitmap final : public Image {
   ImagePixels Realize(const RectF& area, float dpiX, float dpiY) const override;
 
  private:
-  Bitmap(SizeU size, const BitmapProperties& properties, bool zeroed);
+  Bitmap(SizeU size, const BitmapProperties& properties, Runtime::PixelMemory::Contents contents);
   Bitmap(std::shared_ptr<Bitmap> parent, const RectU& area);
   void CheckCompatibleSource(const Bitmap& source) const;
   void CopyRows(PointU destination, const Bitmap& source, const RectU& sourceRect);

@@ -1,44 +1,35 @@
 #include "platform/graphics/Color.h"
 
+#include <array>
 
+#include "platform/graphics/Colors.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Hex.h"
-#include "platform/graphics/Colors.h"
 
 namespace Platform::Graphics {
 
-namespace {
-
-std::optional<Color> ParseHex(std::string_view digits) {
-  std::uint32_t value = 0;
-  for (char c : digits) {
-    int digit = Runtime::Hex::DigitValue(c);
-    if (digit < 0) return std::nullopt;
-    value = value * 16 + static_cast<std::uint32_t>(digit);
-  }
-  switch (digits.size()) {
-    case 8:
-      return Color::FromArgb(value);
-    case 6:
-      return Color::FromArgb(0xFF000000u | value);
-    case 3:
-    case 4: {
-      // Each short digit stands for two equal ones: "#F80" is "#FF8800".
-      std::uint32_t argb = digits.size() == 3 ? 0xFu : 0u;
-      for (char c : digits) argb = argb * 16 + static_cast<std::uint32_t>(Runtime::Hex::DigitValue(c));
-      std::uint32_t doubled = 0;
-      for (int shift = 12; shift >= 0; shift -= 4) doubled = doubled * 256 + ((argb >> shift) & 0xF) * 0x11;
-      return Color::FromArgb(doubled);
+std::optional<Color> Color::FromHexDigits(std::string_view digits, HexAlpha alpha) {
+  // The count comes first: the text is outside input, and nothing is read past four channels.
+  const std::size_t count = digits.size();
+  if (count != 3 && count != 4 && count != 6 && count != 8) return std::nullopt;
+  const std::size_t width = count <= 4 ? 1 : 2;
+  std::array<std::uint8_t, 4> channels{};  // in the order of the text
+  for (std::size_t channel = 0; channel < count / width; ++channel) {
+    int value = 0;
+    for (char c : digits.substr(channel * width, width)) {
+      const int digit = Runtime::Hex::DigitValue(c);
+      if (digit < 0) return std::nullopt;
+      value = value * 16 + digit;
     }
-    default:
-      return std::nullopt;
+    channels[channel] = static_cast<std::uint8_t>(width == 1 ? value * 0x11 : value);
   }
+  if (count == 3 || count == 6) return FromArgb(0xFF, channels[0], channels[1], channels[2]);
+  if (alpha == HexAlpha::First) return FromArgb(channels[0], channels[1], channels[2], channels[3]);
+  return FromArgb(channels[3], channels[0], channels[1], channels[2]);
 }
 
-}  // namespace
-
 std::optional<Color> Color::TryParse(std::string_view text) {
-  if (!text.empty() && text.front() == '#') return ParseHex(text.substr(1));
+  if (!text.empty() && text.front() == '#') return FromHexDigits(text.substr(1));
   return Colors::FromName(text);
 }
 

@@ -7,6 +7,9 @@
 
 namespace Platform::Graphics {
 
+// Where a hexadecimal colour text keeps its alpha: "#AARRGGBB" in markup, "#RRGGBBAA" in SVG.
+enum class HexAlpha { First, Last };
+
 // An sRGB colour with straight (not premultiplied) alpha.
 struct Color {
   std::uint8_t A = 0;
@@ -27,6 +30,10 @@ struct Color {
   // ("Red", any case). Anything else fails with a format error.
   static Color Parse(std::string_view text);
   static std::optional<Color> TryParse(std::string_view text);
+  // The digits of a hexadecimal colour without its "#": 8 or 6 (alpha and RRGGBB, or RRGGBB
+  // opaque), or the short forms 4 and 3, whose every digit stands for two equal ones ("F80" is
+  // "FF8800"). Any other count, or a character that is not a digit, gives nothing.
+  static std::optional<Color> FromHexDigits(std::string_view digits, HexAlpha alpha = HexAlpha::First);
 
   // "#AARRGGBB" in upper-case hex.
   std::string ToString() const;

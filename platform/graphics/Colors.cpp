@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <iterator>
 
+#include "platform/runtime/Ascii.h"
+
 namespace Platform::Graphics {
 
 namespace {
@@ -19,18 +21,11 @@ constexpr NamedColor kNamedColors[] = {
 #undef PLATFORM_GRAPHICS_NAMED_COLOR
 };
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
 }  // namespace
 
 std::optional<Color> Colors::FromName(std::string_view name) {
   auto found = std::find_if(std::begin(kNamedColors), std::end(kNamedColors),
-                            [&](const NamedColor& entry) { return EqualsIgnoringCase(entry.name, name); });
+                            [&](const NamedColor& entry) { return Runtime::Ascii::EqualsIgnoreCase(entry.name, name); });
   if (found == std::end(kNamedColors)) return std::nullopt;
   return Color::FromArgb(found->argb);
 }

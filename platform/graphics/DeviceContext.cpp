@@ -121,7 +121,7 @@ bool HasDashStarts(const detail::PathData& path) {
 void StrokeNatively(cairo_t* cr, const detail::PathData& path) {
   const int count = cairo_get_dash_count(cr);
   if (count == 0 || !HasDashStarts(path)) {
-    detail::AppendPath(cr, path, false);
+    detail::AppendPath(cr, path, detail::PathUse::Stroke);
     cairo_stroke(cr);
     return;
   }
@@ -135,7 +135,7 @@ void StrokeNatively(cairo_t* cr, const detail::PathData& path) {
     one.figures.assign(1, figure);
     // Reduced to one period: cairo walks a large offset dash by dash.
     cairo_set_dash(cr, dashes.data(), count, std::fmod(offset + figure.dashStart, period));
-    detail::AppendPath(cr, one, false);
+    detail::AppendPath(cr, one, detail::PathUse::Stroke);
     cairo_stroke(cr);
   }
 }
@@ -364,7 +364,7 @@ void DeviceContext::FillPath(const detail::PathData& path, const Brush& brush,
     bool found = false;
     const RectF box = (clipped ? *clipped : path).ControlBounds(found);
     if (found) DrawsWithin(box, 0);
-    detail::AppendPath(cr, clipped ? *clipped : path, true);
+    detail::AppendPath(cr, clipped ? *clipped : path, detail::PathUse::Fill);
     cairo_set_fill_rule(cr, path.fillMode == FillMode::Winding ? CAIRO_FILL_RULE_WINDING
                                                                : CAIRO_FILL_RULE_EVEN_ODD);
     FillCurrentPath(paint, mask ? &*mask : nullptr);
@@ -380,10 +380,10 @@ void DeviceContext::StrokePath(const detail::PathData& path, const Brush& brush,
     const Paint paint = detail::PaintOf(brush, target_.get());
     if (!paint.pattern) return;
     const double scale = DeviceScale(cr);
-    const bool dashed = style && !style->Dashes().empty();
+    const auto dashes = style && !style->Dashes().empty() ? detail::StrokeDashes::Dashed : detail::StrokeDashes::Solid;
     const auto clipped = detail::ClipStrokeToDevice(path, DeviceMatrix(cr), target_->PixelSize().width,
                                                     target_->PixelSize().height, detail::StrokeMargin(width, style) * scale,
-                                                    dashed);
+                                                    dashes);
     const detail::PathData& drawn = clipped ? *clipped : path;
     bool found = false;
     const RectF box = drawn.ControlBounds(found);
@@ -656,7 +656,7 @@ void DeviceContext::FillCoverage(const CoverageMask& mask, const Brush& brush) {
 bool DeviceContext::Gathers(const Layer& layer) { return layer.opacity < 1 || layer.masks.size() > 1; }
 
 void DeviceContext::AppendMask(const detail::PathData& mask) {
-  detail::AppendPath(cr_, mask, true);
+  detail::AppendPath(cr_, mask, detail::PathUse::Fill);
   cairo_set_fill_rule(cr_, mask.fillMode == FillMode::Winding ? CAIRO_FILL_RULE_WINDING
                                                               : CAIRO_FILL_RULE_EVEN_ODD);
 }

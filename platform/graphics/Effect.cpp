@@ -230,14 +230,14 @@ RectI Effect::BoundsOf(const Image* image, const EffectScale& scale) {
 
 PixelRegion Effect::PixelsOf(const Image* image, const RectI& rect, const EffectScale& scale) {
   if (const auto* effect = dynamic_cast<const Effect*>(image); effect && !rect.IsEmpty()) {
-    return effect->Evaluate(rect, scale, false);
+    return effect->Evaluate(rect, scale, Asker::Caller);
   }
   return InputPixels(image, rect, scale);
 }
 
 PixelRegion Effect::InputPixels(const Image* image, const RectI& rect, const EffectScale& scale) {
   if (!image || rect.IsEmpty()) return {};
-  if (const auto* effect = dynamic_cast<const Effect*>(image)) return effect->Evaluate(rect, scale, true);
+  if (const auto* effect = dynamic_cast<const Effect*>(image)) return effect->Evaluate(rect, scale, Asker::ConsumingEffect);
   if (const auto* bitmap = dynamic_cast<const Bitmap*>(image)) {
     return PlacedBitmap(std::static_pointer_cast<const Bitmap>(bitmap->shared_from_this()), {}, rect, scale);
   }
@@ -274,9 +274,10 @@ const Image* Effect::PassedOn(const Image* image) {
 
 RectI Effect::OutputBounds(const EffectScale& scale) const { return Measure(scale).output; }
 
-PixelRegion Effect::Evaluate(const RectI& asked, const EffectScale& scale) const { return Evaluate(asked, scale, false); }
+PixelRegion Effect::Evaluate(const RectI& asked, const EffectScale& scale) const { return Evaluate(asked, scale, Asker::Caller); }
 
-PixelRegion Effect::Evaluate(const RectI& asked, const EffectScale& scale, bool forInput) const {
+PixelRegion Effect::Evaluate(const RectI& asked, const EffectScale& scale, Asker asker) const {
+  const bool forInput = asker == Asker::ConsumingEffect;
   const RectI rect = Intersect(asked, OutputBounds(scale));
   if (rect.IsEmpty()) return {};
   const auto passOn = [&](const RectI& r) {

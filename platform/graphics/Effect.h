@@ -130,7 +130,9 @@ class Effect : public Image {
     bool known = false;
   };
 
-  PixelRegion Evaluate(const RectI& rect, const EffectScale& scale, bool forInput) const;
+  // Who asks: a caller drawing the effect, or an effect that has it as an input.
+  enum class Asker { Caller, ConsumingEffect };
+  PixelRegion Evaluate(const RectI& rect, const EffectScale& scale, Asker asker) const;
   // PixelsOf for an effect's own input.
   static PixelRegion InputPixels(const Image* image, const RectI& rect, const EffectScale& scale);
   bool Refresh(const RectI& rect, std::uint64_t version, const EffectScale& scale) const;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/runtime/Hex.h"
+#include "platform/runtime/StableHash.h"
 
 namespace Platform::Graphics {
 
@@ -56,8 +57,6 @@ class EffectId {
 template <>
 struct std::hash<Platform::Graphics::EffectId> {
   std::size_t operator()(const Platform::Graphics::EffectId& id) const noexcept {
-    std::size_t h = 1469598103934665603ull;
-    for (std::uint8_t b : id.ToBytes()) h = (h ^ b) * 1099511628211ull;
-    return h;
+    return static_cast<std::size_t>(Platform::Runtime::StableHash::Of(id.ToBytes()));
   }
 };

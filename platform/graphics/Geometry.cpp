@@ -97,14 +97,16 @@ RectF Geometry::Bounds(const Matrix3x2& worldTransform) const {
 
 float Geometry::ComputeLength(const Matrix3x2& worldTransform, float flatteningTolerance) const {
   const detail::PathMeasure measure(Placed(Path(), worldTransform),
-                                    detail::PathMeasure::MeasuringTolerance(Tolerance(flatteningTolerance)), false);
+                                    detail::PathMeasure::MeasuringTolerance(Tolerance(flatteningTolerance)),
+                                    detail::PathMeasure::OpenFigures::AsTheyAre);
   return static_cast<float>(measure.Length());
 }
 
 PointDescription Geometry::ComputePointAtLength(float length, const Matrix3x2& worldTransform,
                                                 float flatteningTolerance) const {
   const detail::PathMeasure measure(Placed(Path(), worldTransform),
-                                    detail::PathMeasure::MeasuringTolerance(Tolerance(flatteningTolerance)), false);
+                                    detail::PathMeasure::MeasuringTolerance(Tolerance(flatteningTolerance)),
+                                    detail::PathMeasure::OpenFigures::AsTheyAre);
   PointDescription result;
   measure.PointAt(length, result.point, result.unitTangent);
   return result;

@@ -6,6 +6,7 @@
 
 #include "platform/graphics/SvgLimits.h"
 #include "platform/graphics/detail/SvgSyntax.h"
+#include "platform/runtime/Ascii.h"
 
 namespace Platform::Graphics {
 namespace {
@@ -24,10 +25,8 @@ int ValueCount(Command c) {
   return 0;
 }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool IsCommandLetter(char c) {
-  switch (Upper(c)) {
+  switch (Runtime::Ascii::ToUpper(c)) {
     case 'M': case 'L': case 'H': case 'V': case 'C': case 'S': case 'Q': case 'T': case 'A':
     case 'Z': return true;
     default: return false;
@@ -116,9 +115,9 @@ class Parser {
       if (IsCommandLetter(s_.Peek())) {
         command = s_.Peek();
         s_.Advance();
-        if (commands.empty() && Upper(command) != 'M') return false;
+        if (commands.empty() && Runtime::Ascii::ToUpper(command) != 'M') return false;
         s_.SkipWhitespace();
-      } else if (command == 0 || Upper(command) == 'Z' || !s_.AtNumberStart()) {
+      } else if (command == 0 || Runtime::Ascii::ToUpper(command) == 'Z' || !s_.AtNumberStart()) {
         return false;  // numbers with no command to repeat, or junk
       }
       if (commands.size() >= SvgLimits::ListItems) return false;
@@ -126,7 +125,7 @@ class Parser {
       // A moveto's further pairs are lines of the same relativity.
       if (command == 'M') command = 'L';
       if (command == 'm') command = 'l';
-      if (Upper(command) == 'Z') {
+      if (Runtime::Ascii::ToUpper(command) == 'Z') {
         s_.SkipWhitespace();
       } else if (s_.SkipCommaWhitespace() && (s_.AtEnd() || IsCommandLetter(s_.Peek()))) {
         return false;  // a comma must lead to another number
@@ -169,10 +168,10 @@ class Parser {
   }
 
   bool Segment(char command) {
-    const bool relative = command >= 'a' && command <= 'z';
+    const bool relative = Runtime::Ascii::IsLower(command);
     const double ox = relative ? current_.x : 0, oy = relative ? current_.y : 0;
     double v[7];
-    const char kind = Upper(command);
+    const char kind = Runtime::Ascii::ToUpper(command);
     Point2 control = current_;  // for shorthand curves
     switch (kind) {
       case 'Z':

@@ -10,6 +10,7 @@
 
 #include "platform/host/detail/GLibCallback.h"
 #include "platform/host/detail/WeakWidget.h"
+#include "platform/runtime/Ascii.h"
 #include "platform/storage/FileOperations.h"
 
 namespace Platform::Host {
@@ -47,8 +48,8 @@ std::string PatternFor(const std::string& extension) {
   if (MeansAllFiles(extension)) return "*";
   std::string pattern = "*";
   for (char c : extension) {
-    if (g_ascii_isalpha(c))
-      pattern += {'[', g_ascii_tolower(c), g_ascii_toupper(c), ']'};
+    if (Runtime::Ascii::IsAlpha(c))
+      pattern += {'[', Runtime::Ascii::ToLower(c), Runtime::Ascii::ToUpper(c), ']'};
     else
       pattern += c;
   }

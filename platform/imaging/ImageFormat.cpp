@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/runtime/Ascii.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Hex.h"
 
@@ -54,9 +55,7 @@ std::string_view ToString(ImageFormat format) noexcept {
 }
 
 ImageFormat ImageFormatForFileName(const std::filesystem::path& fileName) {
-  std::string extension = fileName.extension().string();
-  std::ranges::transform(extension, extension.begin(),
-                         [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  const std::string extension = Runtime::Ascii::ToLower(fileName.extension().string());
   return extension == ".jpg" || extension == ".jpeg" ? ImageFormat::Jpeg : ImageFormat::Png;
 }
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -36,23 +37,23 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-std::uint32_t Unit(std::string_view bytes, std::size_t at, std::size_t width, bool bigEndian) {
+std::uint32_t Unit(std::string_view bytes, std::size_t at, std::size_t width, std::endian order) {
   std::uint32_t unit = 0;
   for (std::size_t i = 0; i < width; ++i) {
-    auto b = static_cast<std::uint8_t>(bytes[at + (bigEndian ? i : width - 1 - i)]);
+    auto b = static_cast<std::uint8_t>(bytes[at + (order == std::endian::big ? i : width - 1 - i)]);
     unit = unit << 8 | b;
   }
   return unit;
 }
 
-std::string FromUtf16(std::string_view bytes, bool bigEndian) {
+std::string FromUtf16(std::string_view bytes, std::endian order) {
   if (bytes.size() % 2 != 0) throw JsonException("The text is not valid UTF-16: its length is odd.");
   std::string out;
   out.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size(); i += 2) {
-    char32_t c = Unit(bytes, i, 2, bigEndian);
+    char32_t c = Unit(bytes, i, 2, order);
     if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size()) {
-      char32_t low = Unit(bytes, i + 2, 2, bigEndian);
+      char32_t low = Unit(bytes, i + 2, 2, order);
       if (low >= 0xDC00 && low <= 0xDFFF) {
         c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
         i += 2;
@@ -64,12 +65,12 @@ std::string FromUtf16(std::string_view bytes, bool bigEndian) {
   return out;
 }
 
-std::string FromUtf32(std::string_view bytes, bool bigEndian) {
+std::string FromUtf32(std::string_view bytes, std::endian order) {
   if (bytes.size() % 4 != 0) throw JsonException("The text is not valid UTF-32: its length is not a multiple of four.");
   std::string out;
   out.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size(); i += 4) {
-    char32_t c = Unit(bytes, i, 4, bigEndian);
+    char32_t c = Unit(bytes, i, 4, order);
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) throw JsonException("The text is not valid UTF-32.");
     AppendUtf8(out, c);
   }
@@ -81,10 +82,10 @@ std::string FromUtf32(std::string_view bytes, bool bigEndian) {
 std::string_view Decode(std::string_view bytes, std::string& converted) {
   using namespace std::literals;
   if (StartsWith(bytes, "\xEF\xBB\xBF"sv)) return bytes.substr(3);
-  if (StartsWith(bytes, "\xFF\xFE\x00\x00"sv)) return converted = FromUtf32(bytes.substr(4), false);
-  if (StartsWith(bytes, "\x00\x00\xFE\xFF"sv)) return converted = FromUtf32(bytes.substr(4), true);
-  if (StartsWith(bytes, "\xFF\xFE"sv)) return converted = FromUtf16(bytes.substr(2), false);
-  if (StartsWith(bytes, "\xFE\xFF"sv)) return converted = FromUtf16(bytes.substr(2), true);
+  if (StartsWith(bytes, "\xFF\xFE\x00\x00"sv)) return converted = FromUtf32(bytes.substr(4), std::endian::little);
+  if (StartsWith(bytes, "\x00\x00\xFE\xFF"sv)) return converted = FromUtf32(bytes.substr(4), std::endian::big);
+  if (StartsWith(bytes, "\xFF\xFE"sv)) return converted = FromUtf16(bytes.substr(2), std::endian::little);
+  if (StartsWith(bytes, "\xFE\xFF"sv)) return converted = FromUtf16(bytes.substr(2), std::endian::big);
   return bytes;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/json/Codec.h"
+#include "platform/runtime/Ascii.h"
 
 namespace Platform::Json {
 
@@ -186,24 +187,13 @@ class Members {
     int level = 0;
   };
 
-  static bool EqualsIgnoringCase(std::string_view a, std::string_view b) noexcept {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      char x = a[i], y = b[i];
-      if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-      if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-      if (x != y) return false;
-    }
-    return true;
-  }
-
   const Entry* Find(std::string_view key) const noexcept {
     for (const auto& entry : entries_) {
       if (entry.name == key) return &entry;
     }
     if (policy_ == Policy::MemberName) {
       for (const auto& entry : entries_) {
-        if (EqualsIgnoringCase(entry.name, key)) return &entry;
+        if (Runtime::Ascii::EqualsIgnoreCase(entry.name, key)) return &entry;
       }
     }
     return nullptr;

@@ -1,20 +1,15 @@
 #include "platform/net/PercentEncoding.h"
 
+#include "platform/runtime/Ascii.h"
 #include "platform/runtime/Hex.h"
 
 namespace Platform::Net {
-
-namespace {
-bool IsAsciiAlphanumeric(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-}  // namespace
 
 std::string PercentEncoding::Encode(std::string_view text, std::string_view kept, Space space) {
   std::string out;
   out.reserve(text.size());
   for (unsigned char c : text) {
-    if (IsAsciiAlphanumeric(c) || (c != 0 && kept.find(static_cast<char>(c)) != std::string_view::npos)) {
+    if (Runtime::Ascii::IsAlphanumeric(static_cast<char>(c)) || (c != 0 && kept.find(static_cast<char>(c)) != std::string_view::npos)) {
       out.push_back(static_cast<char>(c));
     } else if (c == ' ' && space == Space::Plus) {
       out.push_back('+');

@@ -7,8 +7,6 @@ namespace Platform::Net {
 
 namespace {
 
-std::string Lower(std::string text) { return Runtime::Ascii::ToLower(text); }
-
 // RFC 3986 section 5.2.4.
 std::string RemoveDotSegments(std::string input) {
   std::string output;
@@ -75,7 +73,7 @@ void Uri::Parse(std::string_view text) {
     bool valid = !scheme.empty() && Runtime::Ascii::IsAlpha(scheme[0]);
     for (char c : scheme) valid = valid && (Runtime::Ascii::IsAlphanumeric(c) || c == '+' || c == '-' || c == '.');
     if (!valid) throw UriFormatException("Invalid URI: the scheme is not valid.");
-    scheme_ = Lower(scheme);
+    scheme_ = Runtime::Ascii::ToLower(scheme);
     rest.erase(0, colon + 1);
   }
   if (rest.rfind("//", 0) == 0) {
@@ -99,7 +97,7 @@ void Uri::Parse(std::string_view text) {
         port_ = std::stoi(port);
       }
     }
-    host_ = Lower(hostPort);
+    host_ = Runtime::Ascii::ToLower(hostPort);
   }
   path_ = rest;
   if (scheme_ && authority_ && host_.empty() && (*scheme_ == "http" || *scheme_ == "https"))

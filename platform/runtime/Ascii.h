@@ -37,6 +37,14 @@ constexpr bool EqualsIgnoreCase(std::string_view a, std::string_view b) noexcept
   return true;
 }
 
+constexpr bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) noexcept {
+  return text.size() >= prefix.size() && EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
+}
+
+constexpr bool EndsWithIgnoreCase(std::string_view text, std::string_view suffix) noexcept {
+  return text.size() >= suffix.size() && EqualsIgnoreCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
 constexpr std::string_view Trim(std::string_view text) noexcept {
   while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);

@@ -16,9 +16,12 @@ class Hex {
  public:
   // Two digits per byte, lower-case unless asked otherwise.
   static void AppendByte(std::string& out, std::uint8_t byte, HexCase letters = HexCase::Lower) {
+    AppendNumber(out, byte, 2, letters);
+  }
+  // The low `digitCount` digits of `value`, most significant first, zeros in front.
+  static void AppendNumber(std::string& out, std::uint64_t value, int digitCount, HexCase letters = HexCase::Lower) {
     const char* digits = letters == HexCase::Lower ? "0123456789abcdef" : "0123456789ABCDEF";
-    out.push_back(digits[byte >> 4]);
-    out.push_back(digits[byte & 0x0f]);
+    for (int shift = (digitCount - 1) * 4; shift >= 0; shift -= 4) out.push_back(digits[(value >> shift) & 0x0f]);
   }
   static std::string Encode(std::span<const std::uint8_t> bytes, HexCase letters = HexCase::Lower);
   // Accepts either letter case; an odd length or a non-hex character is a format error.

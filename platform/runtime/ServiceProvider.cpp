@@ -80,7 +80,8 @@ std::shared_ptr<ServiceProvider> ServiceProvider::CreateScope() {
   return std::make_shared<ServiceProvider>(Private{}, registry_, std::move(root));
 }
 
-std::shared_ptr<void> ServiceProvider::Resolve(std::type_index type, bool required) {
+std::shared_ptr<void> ServiceProvider::Resolve(std::type_index type, ServiceNeed need) {
+  const bool required = need == ServiceNeed::Required;
   auto index = registry_->Find(type);
   if (!index) {
     if (required) ThrowNotRegistered(type);
@@ -88,9 +89,9 @@ std::shared_ptr<void> ServiceProvider::Resolve(std::type_index type, bool requir
   }
   std::shared_ptr<void> service;
   switch (registry_->descriptors[*index].Lifetime) {
-    case ServiceLifetime::Singleton: service = Root().Obtain(*index, true); break;
-    case ServiceLifetime::Scoped: service = Obtain(*index, true); break;
-    case ServiceLifetime::Transient: service = Obtain(*index, false); break;
+    case ServiceLifetime::Singleton: service = Root().Obtain(*index, Instances::Kept); break;
+    case ServiceLifetime::Scoped: service = Obtain(*index, Instances::Kept); break;
+    case ServiceLifetime::Transient: service = Obtain(*index, Instances::Fresh); break;
   }
   if (!service && required)
     throw InvalidOperationException("The factory of the service of type '" + Type::NameOf(type) +
@@ -98,7 +99,8 @@ std::shared_ptr<void> ServiceProvider::Resolve(std::type_index type, bool requir
   return service;
 }
 
-std::shared_ptr<void> ServiceProvider::Obtain(std::size_t index, bool keep) {
+std::shared_ptr<void> ServiceProvider::Obtain(std::size_t index, Instances instances) {
+  const bool keep = instances == Instances::Kept;
   const auto& descriptor = registry_->descriptors[index];
   std::lock_guard lock(mutex_);
   if (disposed_) throw ObjectDisposedException("IServiceProvider");

@@ -36,14 +36,16 @@ class ServiceProvider final : public Object, public IServiceProvider, public IDi
 
   // Fails with an object-disposed error once this provider (or, for a singleton, the root) is
   // disposed. A failing factory's error reaches the caller and nothing is kept.
-  std::shared_ptr<void> Resolve(std::type_index type, bool required) override;
+  std::shared_ptr<void> Resolve(std::type_index type, ServiceNeed need) override;
 
   // Every disposable is disposed even when one fails; the first failure is rethrown after.
   void Dispose() override;
 
  private:
   ServiceProvider& Root() noexcept { return root_ ? *root_ : *this; }
-  std::shared_ptr<void> Obtain(std::size_t index, bool keep);
+  // Kept: the instance made first is given again; Fresh: each call makes one.
+  enum class Instances { Kept, Fresh };
+  std::shared_ptr<void> Obtain(std::size_t index, Instances instances);
 
   std::shared_ptr<const Registry> registry_;
   std::shared_ptr<ServiceProvider> root_;

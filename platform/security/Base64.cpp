@@ -10,7 +10,7 @@ namespace {
 constexpr char kStandard[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr char kUrl[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
-std::string EncodeWith(std::span<const std::uint8_t> bytes, const char* alphabet, bool pad) {
+std::string EncodeWith(std::span<const std::uint8_t> bytes, const char* alphabet, Base64::Padding padding) {
   std::string text;
   text.reserve((bytes.size() + 2) / 3 * 4);
   std::size_t i = 0;
@@ -27,7 +27,7 @@ std::string EncodeWith(std::span<const std::uint8_t> bytes, const char* alphabet
     text.push_back(alphabet[group >> 18 & 63]);
     text.push_back(alphabet[group >> 12 & 63]);
     if (rest == 2) text.push_back(alphabet[group >> 6 & 63]);
-    if (pad) text.append(3 - rest, '=');
+    if (padding == Base64::Padding::With) text.append(3 - rest, '=');
   }
   return text;
 }
@@ -43,11 +43,14 @@ std::array<std::int8_t, 256> ReverseOf(const char* alphabet) {
   throw Runtime::FormatException(std::string("The text is not valid Base64: ") + why + ".");
 }
 
+// Whether a text must come padded to a multiple of four characters.
+enum class PaddingRule { Required, Optional };
+
 std::vector<std::uint8_t> DecodeWith(std::string_view text, const std::array<std::int8_t, 256>& table,
-                                     bool paddingRequired) {
+                                     PaddingRule rule) {
   std::size_t padding = 0;
   while (padding < text.size() && padding < 2 && text[text.size() - 1 - padding] == '=') ++padding;
-  if (padding > 0 || paddingRequired) {
+  if (padding > 0 || rule == PaddingRule::Required) {
     if (text.size() % 4 != 0) Refuse("its length is not a multiple of four");
   }
   std::string_view digits = text.substr(0, text.size() - padding);
@@ -71,7 +74,7 @@ std::vector<std::uint8_t> DecodeWith(std::string_view text, const std::array<std
 }
 }  // namespace
 
-std::string Base64::Encode(std::span<const std::uint8_t> bytes) { return EncodeWith(bytes, kStandard, true); }
+std::string Base64::Encode(std::span<const std::uint8_t> bytes) { return EncodeWith(bytes, kStandard, Padding::With); }
 
 std::string Base64::Encode(std::string_view text) {
   return Encode(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
@@ -79,16 +82,16 @@ std::string Base64::Encode(std::string_view text) {
 
 std::vector<std::uint8_t> Base64::Decode(std::string_view text) {
   static const auto table = ReverseOf(kStandard);
-  return DecodeWith(text, table, true);
+  return DecodeWith(text, table, PaddingRule::Required);
 }
 
 std::string Base64::EncodeUrl(std::span<const std::uint8_t> bytes, Padding padding) {
-  return EncodeWith(bytes, kUrl, padding == Padding::With);
+  return EncodeWith(bytes, kUrl, padding);
 }
 
 std::vector<std::uint8_t> Base64::DecodeUrl(std::string_view text) {
   static const auto table = ReverseOf(kUrl);
-  return DecodeWith(text, table, false);
+  return DecodeWith(text, table, PaddingRule::Optional);
 }
 
 }  // namespace Platform::Security

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/runtime/Ascii.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Hex.h"
 
@@ -16,13 +17,6 @@ const EVP_MD* Digest(HashAlgorithm algorithm) {
     case HashAlgorithm::Sha256: return EVP_sha256();
   }
   throw Runtime::ArgumentOutOfRangeException("algorithm");
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
 }
 }  // namespace
 
@@ -50,8 +44,8 @@ Hasher::Hasher(Hasher&&) noexcept = default;
 Hasher& Hasher::operator=(Hasher&&) noexcept = default;
 
 HashAlgorithm Hasher::AlgorithmFromName(std::string_view name) {
-  if (EqualsIgnoringCase(name, "MD5")) return HashAlgorithm::Md5;
-  if (EqualsIgnoringCase(name, "SHA256")) return HashAlgorithm::Sha256;
+  if (Runtime::Ascii::EqualsIgnoreCase(name, "MD5")) return HashAlgorithm::Md5;
+  if (Runtime::Ascii::EqualsIgnoreCase(name, "SHA256")) return HashAlgorithm::Sha256;
   throw Runtime::ArgumentException("Unknown hash algorithm \"" + std::string(name) + "\".", "name");
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/runtime/Hex.h"
 #include "platform/storage/FileErrors.h"
 
 namespace Platform::Storage {
@@ -51,9 +52,9 @@ PendingFile CreateIn(const std::filesystem::path& folder, const std::filesystem:
   std::string base = "." + target.filename().string().substr(0, 200);
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
-    std::filesystem::path candidate = folder / (base + suffix);
+    std::string name = base + ".";
+    Runtime::Hex::AppendNumber(name, random(), 8);
+    std::filesystem::path candidate = folder / (name + ".tmp");
     int descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (descriptor >= 0) return PendingFile(candidate, descriptor);
     if (errno != EEXIST) detail::ThrowFileError(errno, "create a file beside", shownPath);

@@ -23,17 +23,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+enum class ItemKind { File, Folder };
+
 // "name (2).ext" for files, "name (2)" for folders: the numbering a generated unique name uses.
-fs::path Numbered(const fs::path& path, int number, bool isFile) {
+fs::path Numbered(const fs::path& path, int number, ItemKind kind) {
   std::string suffix = " (" + std::to_string(number) + ")";
-  if (!isFile) return path.parent_path() / (path.filename().string() + suffix);
+  if (kind == ItemKind::Folder) return path.parent_path() / (path.filename().string() + suffix);
   return path.parent_path() / (path.stem().string() + suffix + path.extension().string());
 }
 
 template <class Attempt>
-fs::path FirstFree(const fs::path& path, bool isFile, Attempt attempt) {
+fs::path FirstFree(const fs::path& path, ItemKind kind, Attempt attempt) {
   for (int number = 1;; ++number) {
-    fs::path candidate = number == 1 ? path : Numbered(path, number, isFile);
+    fs::path candidate = number == 1 ? path : Numbered(path, number, kind);
     int error = attempt(candidate);
     if (error == 0) return candidate;
     if (error != EEXIST) ThrowFileError(error, candidate);
@@ -79,7 +81,7 @@ int TryPlace(const fs::path& from, const fs::path& to, NameCollisionOption optio
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
   }
   for (int number = 1; number <= 10000; ++number) {
-    placed = number == 1 ? to : Numbered(to, number, true);
+    placed = number == 1 ? to : Numbered(to, number, ItemKind::File);
     int error = RenameNoReplace(from, placed);
     if (error != EEXIST || option == NameCollisionOption::FailIfExists) return error;
   }
@@ -115,16 +117,18 @@ void WriteAll(int fd, const std::uint8_t* data, std::size_t size, const fs::path
 
 using Reader = std::function<std::size_t(std::span<std::uint8_t>)>;
 
+// Whether a copy waits until its bytes are on disk.
+enum class Durability { Cached, Synced };
+
 // Copies everything `read` gives into a new hidden file beside `target`; the result is that file.
-// `durable` waits until the bytes are on disk.
-fs::path CopyBeside(const Reader& read, const fs::path& target, bool durable) {
+fs::path CopyBeside(const Reader& read, const fs::path& target, Durability durability) {
   fs::path temporary = target.parent_path() / TemporaryName();
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) ThrowFileError(errno, temporary);
   try {
     std::vector<std::uint8_t> buffer(1 << 18);
     while (std::size_t count = read(buffer)) WriteAll(fd, buffer.data(), count, temporary);
-    if (durable && ::fsync(fd) != 0) ThrowFileError(errno, temporary);
+    if (durability == Durability::Synced && ::fsync(fd) != 0) ThrowFileError(errno, temporary);
     int closed = ::close(fd);
     fd = -1;
     if (closed != 0) ThrowFileError(errno, temporary);
@@ -209,7 +213,7 @@ fs::path CreateFile(const fs::path& path, CreationCollisionOption option) {
       });
       return path;
     default:
-      return FirstFree(path, true, CreateExclusive);
+      return FirstFree(path, ItemKind::File, CreateExclusive);
   }
 }
 
@@ -235,7 +239,7 @@ fs::path CreateFolder(const fs::path& path, CreationCollisionOption option) {
       if (int error = MakeFolder(path)) ThrowFileError(error, path);
       return path;
     default:
-      return FirstFree(path, false, MakeFolder);
+      return FirstFree(path, ItemKind::Folder, MakeFolder);
   }
 }
 
@@ -244,7 +248,7 @@ fs::path CopyFile(const fs::path& from, const fs::path& to, NameCollisionOption 
   // Reading through a stream takes a reader's lease: a file being written cannot be copied.
   auto source = FileStream::Open(from, FileAccessMode::Read);
   fs::path temporary = CopyBeside([&](std::span<std::uint8_t> buffer) { return source->Read(buffer); },
-                                  to, false);
+                                  to, Durability::Cached);
   source->Close();
   try {
     fs::path placed;
@@ -275,7 +279,7 @@ fs::path MoveItem(const fs::path& from, const fs::path& to, NameCollisionOption 
     fs::path temporary;
     {
       DescriptorReader reader(from);
-      temporary = CopyBeside(std::ref(reader), to, true);
+      temporary = CopyBeside(std::ref(reader), to, Durability::Synced);
     }
     try {
       placed = Place(temporary, to, option);

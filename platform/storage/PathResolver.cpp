@@ -11,11 +11,6 @@ namespace Platform::Storage {
 
 namespace {
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  return Runtime::Ascii::EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
-}
-
 // Why a relative path is refused, or nothing when it is fine.
 const char* Refusal(std::string_view path) {
   if (path.find('\0') != std::string_view::npos) return "The path contains a null character.";
@@ -68,18 +63,18 @@ std::filesystem::path PathResolver::Combine(const std::filesystem::path& root,
 }
 
 bool PathResolver::IsApplicationUri(std::string_view text) noexcept {
-  return StartsWithNoCase(text, PackageScheme) || StartsWithNoCase(text, LocalDataScheme) ||
-         StartsWithNoCase(text, TemporaryDataScheme);
+  return Runtime::Ascii::StartsWithIgnoreCase(text, PackageScheme) || Runtime::Ascii::StartsWithIgnoreCase(text, LocalDataScheme) ||
+         Runtime::Ascii::StartsWithIgnoreCase(text, TemporaryDataScheme);
 }
 
 std::filesystem::path PathResolver::FromApplicationUri(std::string_view uri) {
   // Decoding comes first so that an escaped "..", "/" or "\" is checked like a plain one.
   auto rest = [&](std::string_view scheme) { return Net::PercentEncoding::Decode(uri.substr(scheme.size())); };
-  if (StartsWithNoCase(uri, PackageScheme))
+  if (Runtime::Ascii::StartsWithIgnoreCase(uri, PackageScheme))
     return Combine(ApplicationData::PackageFolderPath(), rest(PackageScheme));
-  if (StartsWithNoCase(uri, LocalDataScheme))
+  if (Runtime::Ascii::StartsWithIgnoreCase(uri, LocalDataScheme))
     return Combine(ApplicationData::LocalFolderPath(), rest(LocalDataScheme));
-  if (StartsWithNoCase(uri, TemporaryDataScheme))
+  if (Runtime::Ascii::StartsWithIgnoreCase(uri, TemporaryDataScheme))
     return Combine(ApplicationData::TemporaryFolderPath(), rest(TemporaryDataScheme));
   throw Runtime::ArgumentException("Not an application URI: " + std::string(uri), "uri");
 }

@@ -1,8 +1,7 @@
 #include "platform/storage/StorageFile.h"
 
-#include <cstdio>
-
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/StableHash.h"
 #include "platform/storage/Completed.h"
 #include "platform/storage/FileOperations.h"
 #include "platform/storage/PathResolver.h"
@@ -46,12 +45,7 @@ Task<std::shared_ptr<StorageFile>> StorageFile::GetFileFromApplicationUriAsync(s
 }
 
 std::string StorageFile::FolderRelativeId() const {
-  // FNV-1a of the folder's path: stable between runs, unlike std::hash.
-  std::uint64_t hash = 14695981039346656037ull;
-  for (unsigned char c : path_.parent_path().string()) hash = (hash ^ c) * 1099511628211ull;
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-  return std::string(text) + "\\" + Name();
+  return Runtime::StableHash::Text(path_.parent_path().string()) + "\\" + Name();
 }
 
 Task<std::shared_ptr<Stream>> StorageFile::OpenAsync(FileAccessMode access) {

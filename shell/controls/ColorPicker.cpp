@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 #include "platform/runtime/Hex.h"
 #include "platform/runtime/TypeBuilder.h"
@@ -75,9 +74,9 @@ std::string ColorPicker::ColorText() const { return GetValue<std::string>(ColorT
 
 void ColorPicker::ColorText(const std::string& value) {
   if (value.size() < 6) return;
-  char text[16];
-  std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(Ext::HexToUInt(value)));
-  SetValue(ColorTextProperty(), std::string(text));
+  std::string text = "#";
+  Platform::Runtime::Hex::AppendNumber(text, Ext::HexToUInt(value), 6);
+  SetValue(ColorTextProperty(), text);
 }
 
 std::shared_ptr<SolidColorBrush> ColorPicker::FirstGradientStop() const {
@@ -141,27 +140,26 @@ void ColorPicker::SetColor() {
   ColorEllipse->Fill(BrushOf(picked));
 }
 
-void ColorPicker::WriteToSelectedStop(Platform::UI::Color color, bool requireGradient) {
+void ColorPicker::WriteToSelectedStop(Platform::UI::Color color, StopRule rule) {
   if (FirstStop->IsChecked() != false) {
     FirstGradientStop(BrushOf(color));
   } else if (SecondStop->IsChecked() == true) {
     SecondGradientStop(BrushOf(color));
-  } else if (!SecondStop->IsChecked() && (!requireGradient || !IsColor())) {
+  } else if (!SecondStop->IsChecked() && (rule == StopRule::AnyMode || !IsColor())) {
     SecondGradientStop(BrushOf(color));
   }
 }
 
-void ColorPicker::ColorValueUpdate(Platform::UI::Color color) { WriteToSelectedStop(color, true); }
+void ColorPicker::ColorValueUpdate(Platform::UI::Color color) { WriteToSelectedStop(color, StopRule::GradientOnly); }
 
 void ColorPicker::ColorsGrid_onChanged(const Sender&, ColorsGrid::ColorChangedArgs& e) {
-  WriteToSelectedStop(e.NewValue(), false);
+  WriteToSelectedStop(e.NewValue(), StopRule::AnyMode);
 }
 
 void ColorPicker::SearchTextBox_SearchRequested(const Sender&, const Platform::Runtime::EventArgs&) {
   // ColorText is kept in lower case, so the test ignores letter case.
   auto text = ColorText();
-  const auto isHexDigit = [](char c) { return Platform::Runtime::Hex::DigitValue(c) >= 0; };
-  if (text.size() != 7 || text[0] != '#' || !std::all_of(text.begin() + 1, text.end(), isHexDigit)) return;
+  if (text.size() != 7 || text[0] != '#' || !Platform::UI::Color::FromHexDigits(text.substr(1))) return;
   ColorValueUpdate(Ext::ToColor(text, 255));
 }
 

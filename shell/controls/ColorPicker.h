@@ -87,7 +87,9 @@ class ColorPicker : public Platform::UI::UserControl {
   void ShowColorMark();
   // The stop a new colour goes to; `requireGradient` makes an undetermined second stop count only
   // in gradient mode.
-  void WriteToSelectedStop(Platform::UI::Color color, bool requireGradient);
+  // Whether a colour may go to an unchecked second stop only while the picker is not in solid mode.
+  enum class StopRule { AnyMode, GradientOnly };
+  void WriteToSelectedStop(Platform::UI::Color color, StopRule rule);
 
   PointF _position;
   Platform::UI::Color _color = Platform::UI::Color::FromArgb(255, 255, 0, 0);

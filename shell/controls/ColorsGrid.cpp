@@ -23,11 +23,8 @@ bool HasText(const DragEventArgs& e) { return e.DataView() && e.DataView()->Cont
 
 // The forms a cell can hold: "#RRGGBB" and "#AARRGGBB".
 bool IsCellText(std::string_view text) {
-  if (text.size() != 7 && text.size() != 9) return false;
-  if (text.front() != '#') return false;
-  for (char c : text.substr(1))
-    if (Hex::DigitValue(c) < 0) return false;
-  return true;
+  return (text.size() == 7 || text.size() == 9) && text.front() == '#' &&
+         Platform::UI::Color::FromHexDigits(text.substr(1)).has_value();
 }
 
 }  // namespace
@@ -63,18 +60,18 @@ std::shared_ptr<ColorsGrid> ColorsGrid::Create() {
 
 Platform::UI::Color ColorsGrid::HexToColor(std::string_view hex) {
   if (hex.size() < 8) throw Platform::Runtime::ArgumentOutOfRangeException("length");
-  auto pair = [&](std::size_t at) {
-    auto digits = Platform::Runtime::Ascii::Trim(hex.substr(at, 2));
-    if (digits.empty()) throw Platform::Runtime::FormatException("Input string was not in a correct format.");
-    int value = 0;
-    for (char c : digits) {
-      int digit = Hex::DigitValue(c);
-      if (digit < 0) throw Platform::Runtime::FormatException("Input string was not in a correct format.");
-      value = value * 16 + digit;
-    }
-    return static_cast<std::uint8_t>(value);
-  };
-  return Platform::UI::Color::FromArgb(pair(0), pair(2), pair(4), pair(6));
+  const auto malformed = [] { return Platform::Runtime::FormatException("Input string was not in a correct format."); };
+  // A pair may hold one digit between blanks ("0A 1B2C3"); the colour reader wants two per channel.
+  std::string digits;
+  for (std::size_t at = 0; at < 8; at += 2) {
+    const std::string_view pair = Platform::Runtime::Ascii::Trim(hex.substr(at, 2));
+    if (pair.empty()) throw malformed();
+    if (pair.size() == 1) digits += '0';
+    digits += pair;
+  }
+  const auto color = Platform::UI::Color::FromHexDigits(digits);
+  if (!color) throw malformed();
+  return *color;
 }
 
 void ColorsGrid::Store() { AppModel::LocalStorageManager::SetValue(StorageKey, _colorsList->Items(), true); }

@@ -62,13 +62,13 @@ void InfoButton::_vectorResource_PointerEntered(const Sender&, PointerRoutedEven
   if (auto flyout = _vectorResource->ContextFlyout()) flyout->ShowAt(_vectorResource);
 }
 
-void InfoButton::ContentPointerExited(const Sender&, PointerRoutedEventArgs& e) { CloseUnlessOver(e, false); }
+void InfoButton::ContentPointerExited(const Sender&, PointerRoutedEventArgs& e) { CloseUnlessOver(e, Keepers::Content); }
 
-void InfoButton::Element_PointerExited(const Sender&, PointerRoutedEventArgs& e) { CloseUnlessOver(e, true); }
+void InfoButton::Element_PointerExited(const Sender&, PointerRoutedEventArgs& e) { CloseUnlessOver(e, Keepers::ContentAndIcon); }
 
-void InfoButton::Grid_PointerMoved(const Sender&, PointerRoutedEventArgs& e) { CloseUnlessOver(e, true); }
+void InfoButton::Grid_PointerMoved(const Sender&, PointerRoutedEventArgs& e) { CloseUnlessOver(e, Keepers::ContentAndIcon); }
 
-void InfoButton::CloseUnlessOver(const PointerRoutedEventArgs& e, bool watchIcon) {
+void InfoButton::CloseUnlessOver(const PointerRoutedEventArgs& e, Keepers keepers) {
   auto* window = OwnerWindow();
   auto content = window ? window->Content() : nullptr;
   if (!content || !_vectorResource) return;
@@ -77,7 +77,7 @@ void InfoButton::CloseUnlessOver(const PointerRoutedEventArgs& e, bool watchIcon
   auto holds = [&](const std::shared_ptr<UIElement>& element) {
     return element && std::find(hits.begin(), hits.end(), element) != hits.end();
   };
-  if (holds(_contentPresenter) || (watchIcon && holds(_vectorResource))) return;
+  if (holds(_contentPresenter) || (keepers == Keepers::ContentAndIcon && holds(_vectorResource))) return;
   if (auto flyout = _vectorResource->ContextFlyout()) flyout->Hide();
 }
 

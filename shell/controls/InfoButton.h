@@ -42,7 +42,9 @@ class InfoButton : public Platform::UI::Control {
   void Element_PointerExited(const Sender& sender, Platform::UI::PointerRoutedEventArgs& e);
   void Grid_PointerMoved(const Sender& sender, Platform::UI::PointerRoutedEventArgs& e);
   // Hides the flyout unless the pointer is over one of the watched elements, hidden ones counted.
-  void CloseUnlessOver(const Platform::UI::PointerRoutedEventArgs& e, bool watchIcon);
+  // Whether the pointer over the icon, not only over the content, keeps the flyout open.
+  enum class Keepers { Content, ContentAndIcon };
+  void CloseUnlessOver(const Platform::UI::PointerRoutedEventArgs& e, Keepers keepers);
 
   std::shared_ptr<Platform::UI::Grid> _rootGrid;
   std::shared_ptr<Platform::UI::UIElement> _vectorResource;

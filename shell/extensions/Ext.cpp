@@ -1,6 +1,5 @@
 #include "shell/extensions/Ext.h"
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <mutex>
@@ -10,6 +9,7 @@
 #include "platform/globalization/CultureInfo.h"
 #include "platform/globalization/NumberText.h"
 #include "platform/net/PercentEncoding.h"
+#include "platform/runtime/GlobalSlot.h"
 #include "platform/threading/Clock.h"
 #include "shell/LogManager.h"
 #include "strings/AppResources.h"
@@ -22,12 +22,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::uint8_t HexByte(std::string_view pair) {
-  std::uint8_t value = 0;
-  auto [end, error] = std::from_chars(pair.data(), pair.data() + pair.size(), value, 16);
-  if (error != std::errc() || end != pair.data() + pair.size())
-    throw FormatException("Could not find any recognizable digits.");
-  return value;
+Ext::Color HexDigits(std::string_view digits) {
+  auto color = Ext::Color::FromHexDigits(digits);
+  if (!color) throw FormatException("Could not find any recognizable digits.");
+  return *color;
 }
 
 std::string_view LastSixDigits(std::string_view str) {
@@ -110,9 +108,11 @@ std::string NameText(std::string_view bytes) {
   return text;
 }
 
+// What a test installs in place of the generator.
+Platform::Runtime::GlobalSlot<Ext::RandomSource> g_randomSource;
+
 struct RandomState {
   std::mutex mutex;
-  Ext::RandomSource source;
   std::mt19937 generator{static_cast<std::mt19937::result_type>(
       std::chrono::system_clock::now().time_since_epoch().count())};
 };
@@ -125,9 +125,9 @@ RandomState& Randomness() {
 }  // namespace
 
 Ext::Color Ext::ToColor(std::string_view str, std::uint8_t a) {
-  auto digits = LastSixDigits(str);
-  return Color{a, HexByte(digits.substr(0, 2)), HexByte(digits.substr(2, 2)),
-               HexByte(digits.substr(4, 2))};
+  Color color = HexDigits(LastSixDigits(str));
+  color.A = a;
+  return color;
 }
 
 Ext::Color Ext::ToColor(std::uint32_t hex, std::uint8_t a) {
@@ -157,13 +157,7 @@ std::shared_ptr<Platform::UI::SolidColorBrush> Ext::HexColorToBrush(
   for (char c : *hexCode)
     if (c != '#') digits += c;
   if (digits.size() != 6 && digits.size() != 8) return nullptr;
-  std::uint8_t alpha = 255;
-  std::string_view rgb = digits;
-  if (digits.size() == 8) {
-    alpha = HexByte(rgb.substr(0, 2));
-    rgb.remove_prefix(2);
-  }
-  return std::make_shared<Platform::UI::SolidColorBrush>(ToColor(rgb, alpha));
+  return std::make_shared<Platform::UI::SolidColorBrush>(HexDigits(digits));
 }
 
 std::string Ext::UrlEncode(std::string_view text) {
@@ -262,7 +256,8 @@ std::string Ext::TimeAgo(TimePoint dt) {
   if (s < HoursAgoTime) return Text(parts.hours, HoursUnit(parts.hours));
   if (s < DaysAgoTime) return DayText(parts.days);
   auto invariant = Platform::Globalization::CultureInfo::InvariantCulture();
-  return invariant.FormatDateTime(dt, s < MonthsAgoTime ? "MMM d" : "y MMM d", true);
+  return invariant.FormatDateTime(dt, s < MonthsAgoTime ? "MMM d" : "y MMM d",
+                                  Platform::Globalization::CultureInfo::Zone::Utc);
 }
 
 std::string Ext::ToReadableShortString(TimeSpan span) {
@@ -335,11 +330,7 @@ std::vector<Ext::Point> Ext::ConvertPoints(std::string_view str) {
   return points;
 }
 
-void Ext::Random(RandomSource source) {
-  auto& state = Randomness();
-  std::lock_guard lock(state.mutex);
-  state.source = std::move(source);
-}
+void Ext::Random(RandomSource source) { g_randomSource.Set(std::move(source)); }
 
 std::vector<std::pair<std::size_t, std::size_t>> Ext::ChunkBounds(std::size_t count, int size) {
   if (size < 1) throw Platform::Runtime::ArgumentOutOfRangeException("size");
@@ -350,12 +341,11 @@ std::vector<std::pair<std::size_t, std::size_t>> Ext::ChunkBounds(std::size_t co
 }
 
 int Ext::NextRandom(int maxExclusive) {
-  auto& state = Randomness();
-  RandomSource source;
-  {
+  const RandomSource source = g_randomSource.Get();
+  if (!source) {
+    auto& state = Randomness();
     std::lock_guard lock(state.mutex);
-    if (!state.source) return std::uniform_int_distribution<int>(0, maxExclusive - 1)(state.generator);
-    source = state.source;
+    return std::uniform_int_distribution<int>(0, maxExclusive - 1)(state.generator);
   }
   int next = source(maxExclusive);
   if (next < 0 || next >= maxExclusive)

@@ -14,6 +14,7 @@
 #include "analytics/DataContext/SqliteConnection.h"
 #include "analytics/DataContext/SqliteException.h"
 #include "platform/json/Document.h"
+#include "platform/runtime/Ascii.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TextLimit.h"
 #include "shell/AppModel.h"
@@ -366,8 +367,7 @@ TEST_F(LogServiceTest, WithoutADeviceIdTheSessionIdIsTheTimeAlone) {
 
 TEST_F(LogServiceTest, TheShellsServiceUsesTheShellsFileAndModel) {
   LogService service;
-  auto deviceId = AppModel::AppModel::CurrentModel()->Info()->AppInstanceId();
-  for (auto& c : deviceId) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const auto deviceId = Platform::Runtime::Ascii::ToLower(AppModel::AppModel::CurrentModel()->Info()->AppInstanceId());
   EXPECT_EQ(service.SessionId(), "1700000000123_" + deviceId);
   Await(service.WriteAsync("e", std::nullopt));
   EXPECT_EQ(AppSettings::DatabaseFullPath(), DatabaseFile());

@@ -5,24 +5,24 @@
 #include "engine/core/ImageProcessingComponent.h"
 #include "engine/corvane/ImageWrappers.h"
 #include "platform/runtime/Exceptions.h"
+#include "tests/support/GlobalSlots.h"
 #include "tools/effect-tables/EffectTables.h"
 
 namespace Inkora {
 namespace {
 
-// Counts the component's initKernel calls while it lives, then leaves the flag as a fresh process
-// has it, so the next RegisterKernel really registers.
+// Counts the component's initKernel calls while it lives, from a flag as a fresh process has it;
+// then the flag and the registration are put back as they were.
 class CountedInitKernel {
  public:
   CountedInitKernel() {
     EffectBrushInfo::m_kernel_is_registered(false);
     EffectBrushInfo::InitKernelFunction([this] { ++calls; });
   }
-  ~CountedInitKernel() {
-    EffectBrushInfo::InitKernelFunction({});
-    EffectBrushInfo::m_kernel_is_registered(false);
-  }
   int calls = 0;
+
+ private:
+  Lumiva::Testing::RestoreGlobalSlots slots_;
 };
 
 TEST(EffectBrushInfoTest, RegisterKernelCallsInitKernelOnceUntilTheFlagIsReset) {

@@ -98,19 +98,6 @@ constexpr Bgra OpaqueRed{0, 0, 255, 255};
 
 }  // namespace
 
-TEST_F(SVGModelTest, NewObjectsStartAsDocumented) {
-  SVGNodeBean node;
-  EXPECT_EQ(node.GradientID(), " ");
-  EXPECT_EQ(node.Opacity(), 1);
-  EXPECT_EQ(node.StrokeWidth(), 0);
-  SVGGradient gradient;
-  EXPECT_EQ(gradient.GradientType(), 0);
-  EXPECT_TRUE(gradient.Stops().empty());
-  SVGBean bean;
-  EXPECT_EQ(bean.Width(), 0);
-  EXPECT_EQ(bean.GetGradientWithID("none"), nullptr);
-}
-
 TEST_F(SVGModelTest, EveryChangeBumpsItsObjectsVersion) {
   SVGBean bean;
   SVGNodeBean node;
@@ -225,6 +212,22 @@ TEST_F(SVGModelTest, PaintTable) {
        },
        // The fill lies over the stroke's inner half: the outer half shows the stroke alone.
        {{{9, 20}, {255, 0, 0, 255}}, {{20, 20}, {0, 0, 0, 1}}, {{5, 5}, Clear}}},
+      {"a new shape's stroke has no width: only the fill shows",
+       [&](SVGBean& b) {
+         auto node = Shape(Square(10, 10, 30, 30));
+         node->StrokeColor(0x000000FF);
+         b.AddNode(node);
+       },
+       {{{9, 20}, Clear}, {{20, 20}, {0, 0, 0, 1}}}},
+      {"a new gradient has no type: it leaves the shape unfilled, stops or not",
+       [&](SVGBean& b) {
+         auto gradient = std::make_shared<SVGGradient>();
+         gradient->SetAt(0, 0x0000FF);
+         gradient->SetAt(1, 0x0000FF);
+         b.AddGradient(gradient, "g");
+         b.AddNode(filled(0x0000FF00, 255, "g"));
+       },
+       {{{20, 20}, Clear}}},
       {"opacity 0 hides the fill only",
        [&](SVGBean& b) { b.AddNode(plain(Square(10, 10, 30, 30))); },
        {{{10, 20}, OpaqueRed}, {{20, 20}, Clear}}},
@@ -511,14 +514,20 @@ TEST_F(SVGModelTest, BrushClearsOnlyWhenAsked) {
   EXPECT_EQ(PixelAt(*cleared.picture, 30, 30), Clear);
 }
 
-TEST_F(SVGModelTest, BrushOfABeanSizedMinusOnePaintsNothingAndCompletes) {
-  auto bean = RedSquare(10);
-  bean->Width(-1);
-  bean->Height(-1);
+TEST_F(SVGModelTest, BrushOfABeanSizedMinusOneOrLeftNewPaintsNothingAndCompletes) {
+  auto minusOne = RedSquare(10);
+  minusOne->Width(-1);
+  minusOne->Height(-1);
+  // A bean whose size was never set: 0, and so is the brush's that it makes.
+  auto unsized = std::make_shared<SVGBean>();
+  unsized->AddNode(RedSquare(10)->Nodes().front());
   const Bgra below{40, 160, 40, 255};
-  auto drawn = DrawInLayer(context, std::make_shared<SVGBrush>(bean), {20, 20}, below);
-  EXPECT_EQ(drawn.completions, 1);
-  for (const PointU at : {PointU{0, 0}, PointU{5, 5}, PointU{19, 19}}) EXPECT_EQ(PixelAt(*drawn.picture, at.x, at.y), below);
+  for (const auto& bean : {minusOne, unsized}) {
+    auto drawn = DrawInLayer(context, std::make_shared<SVGBrush>(bean), {20, 20}, below);
+    EXPECT_EQ(drawn.completions, 1);
+    for (const PointU at : {PointU{0, 0}, PointU{5, 5}, PointU{19, 19}})
+      EXPECT_EQ(PixelAt(*drawn.picture, at.x, at.y), below) << "width " << bean->Width();
+  }
 }
 
 TEST_F(SVGModelTest, BrushPutsTheTransformBack) {

@@ -137,22 +137,22 @@ TEST(CollageBrushTest, AnotherPhotoDropsTheBitmapsOfTheOneBefore) {
   CollagePad cell(24, 16);
   WindowPad window(24, 16);
   ASSERT_TRUE(cell.info->PhotoBitmap());
-  ASSERT_TRUE(window.info->PictureBitmap());
+  ASSERT_TRUE(window.info->PhotoBitmap());
   // The same photo again keeps them.
   cell.info->XuImage(cell.info->XuImage());
   window.info->XuImage(window.info->XuImage());
   EXPECT_TRUE(cell.info->PhotoBitmap());
-  EXPECT_TRUE(window.info->PictureBitmap());
+  EXPECT_TRUE(window.info->PhotoBitmap());
   cell.info->XuImage(Photo(cell.context, 8, 6));
   window.info->XuImage(Photo(window.context, 8, 6));
   EXPECT_FALSE(cell.info->PhotoBitmap());
   EXPECT_FALSE(cell.info->MaskBitmap());
-  EXPECT_FALSE(window.info->PictureBitmap());
+  EXPECT_FALSE(window.info->PhotoBitmap());
   EXPECT_FALSE(window.info->ShapeBitmap());
   cell.info->CreateBitmaps(cell.context);
   window.info->CreateBitmaps(window.context);
   EXPECT_EQ(cell.info->PhotoBitmap()->PixelSize().width, 8U);
-  EXPECT_EQ(window.info->PictureBitmap()->PixelSize().width, 8U);
+  EXPECT_EQ(window.info->PhotoBitmap()->PixelSize().width, 8U);
 }
 
 TEST(CollageBrushTest, Pictures) {
@@ -273,7 +273,7 @@ TEST(TemplateBrushTest, APhotoStillLoadingPaintsNothingUntilItHasLoaded) {
   photo->CreateBitmapFor(context, *loaded->GetBitmap());
   layer->IsDrawNeeded(false);
   asked[0](context, photo);
-  EXPECT_TRUE(info->PictureBitmap());
+  EXPECT_TRUE(info->PhotoBitmap());
   EXPECT_EQ(PixelAt(*Render(*layer, context, {16, 16}), 4, 5), (Bgra{4, 5, 128, 255}));
 
   // A picture that cannot load.

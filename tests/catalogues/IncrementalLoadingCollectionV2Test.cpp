@@ -29,18 +29,15 @@ namespace {
 
 using List = IncrementalLoadingCollectionV2<StickerItemModel>;
 
-class IncrementalLoadingCollectionV2Test : public Lumiva::Testing::DispatcherTest {
+class IncrementalLoadingCollectionV2Test : public Lumiva::Testing::NetworkTest {
  protected:
   void SetUp() override {
-    DispatcherTest::SetUp();
-    log = Lumiva::Testing::FakeLogService::Install();
-    Lumiva::Testing::EnsureAppModel();
+    NetworkTest::SetUp();
     NetworkInformation::SetOverride(NetworkConnectivityLevel::InternetAccess);
   }
   void TearDown() override {
     NetworkInformation::SetOverride(std::nullopt);
-    LumivaPro::ServiceLocator::DisposeCurrent();
-    DispatcherTest::TearDown();
+    NetworkTest::TearDown();
   }
 
   void Answer(const std::string& path, std::string body) {
@@ -92,7 +89,6 @@ class IncrementalLoadingCollectionV2Test : public Lumiva::Testing::DispatcherTes
     return ids;
   }
 
-  std::shared_ptr<Lumiva::Testing::FakeLogService> log;
   Lumiva::Testing::AppFolders folders;
   Lumiva::Testing::HttpTestServer server;
   Lumiva::Testing::BackendAt backend{folders.Local(), server.BaseUrl() + "/"};

@@ -14,6 +14,7 @@
 #include "platform/imaging/PixelBuffer.h"
 #include "tests/support/AppFolders.h"
 #include "tests/support/DispatcherTest.h"
+#include "tests/support/GlobalSlots.h"
 #include "tests/support/Pictures.h"
 
 namespace LumivaPro::Editor::Testing {
@@ -41,6 +42,8 @@ class DocumentTest : public Lumiva::Testing::DispatcherTest {
   // Draws and reads the presented frame.
   Bgra PresentedPixel(std::uint32_t x, std::uint32_t y);
 
+  // First, so that the sprite kinds and every other slot a test changes are put back last.
+  Lumiva::Testing::RestoreGlobalSlots slots;
   Lumiva::Testing::AppFolders folders;
   std::shared_ptr<Inkora::SwapChainPanel> panel = std::make_shared<Inkora::SwapChainPanel>();
   std::shared_ptr<DXDrawingService> service;

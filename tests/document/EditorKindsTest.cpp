@@ -8,6 +8,7 @@
 #include "editor/document/ResourceItemType.h"
 #include "editor/document/SketchType.h"
 #include "editor/document/ToolKind.h"
+#include "platform/runtime/Ascii.h"
 #include "platform/runtime/Type.h"
 #include "shell/ToolType.h"
 
@@ -41,7 +42,7 @@ void ExpectMembers(const std::string& names, Parse parse) {
     EXPECT_EQ(ToString(value), expected[i]);
     EXPECT_EQ(parse(expected[i]), value) << expected[i];
     std::string lower = expected[i];
-    lower[0] = static_cast<char>(std::tolower(lower[0]));
+    lower[0] = Platform::Runtime::Ascii::ToLower(lower[0]);
     EXPECT_FALSE(parse(lower).has_value()) << lower;
   }
   EXPECT_FALSE(parse("").has_value());

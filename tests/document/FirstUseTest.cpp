@@ -1,18 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-
-#include "tests/support/ChildProcess.h"
-
 #include "editor/document/CanvasValues.h"
+#include "tests/support/GlobalSlots.h"
 
 using LumivaPro::Editor::CanvasSize;
 using LumivaPro::Editor::CanvasValues;
 
+// Runs in a program of its own: nothing may have written the values before. They are put back
+// afterwards, so that it can run again in the same process.
 TEST(CanvasValuesFirstUseTest, AFreshProcessReadsScaleOneAndNoSizeThenKeepsWhatIsWritten) {
-  // A repeated or shuffled run has touched the state already: each run gets a fresh process.
-  if (Lumiva::Testing::RanInChildWithin(std::chrono::seconds(60))) return;
-
+  Lumiva::Testing::RestoreGlobalSlots slots;
   EXPECT_EQ(CanvasValues::SwapChainScaleStatic(), 1.0F);
   EXPECT_FALSE(CanvasValues::SwapChainActualSize().has_value());
 

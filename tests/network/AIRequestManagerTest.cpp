@@ -156,12 +156,10 @@ Platform::Threading::Task<void> Finished(Platform::Threading::Task<T> task) {
   co_await task;
 }
 
-class AIRequestManagerTest : public Lumiva::Testing::DispatcherTest {
+class AIRequestManagerTest : public Lumiva::Testing::NetworkTest {
  protected:
   void SetUp() override {
-    DispatcherTest::SetUp();
-    log = Lumiva::Testing::FakeLogService::Install();
-    Lumiva::Testing::EnsureAppModel();
+    NetworkTest::SetUp();
     Configure(Token, MagicWord, MattingWord);
     photo = std::make_shared<Lumiva::IO::VFile>("photo.jpg");
     Lumiva::Testing::WriteText(folders.Local() / "photo.jpg", PhotoBytes);
@@ -186,20 +184,17 @@ class AIRequestManagerTest : public Lumiva::Testing::DispatcherTest {
     }
     for (const auto& record : log->records)
       for (const auto& secret : secrets) EXPECT_EQ(record.find(secret), std::string::npos) << record;
-    std::error_code ignored;
-    std::filesystem::remove(folders.Local() / "config.json", ignored);
-    Platform::Storage::AppConfig::Reload();
-    LumivaPro::ServiceLocator::DisposeCurrent();
-    DispatcherTest::TearDown();
+    config.reset();
+    NetworkTest::TearDown();
   }
 
   // The backend shares the AI service's origin, so that a leaked "x-api-key" would show.
   void Configure(const std::string& token, const std::string& magic, const std::string& matting) {
-    Lumiva::Testing::WriteText(folders.Local() / "config.json",
-                               R"({"Backend": {"BaseUrl": ")" + ai.BaseUrl() + R"(/api/v1/"},
-                                  "AiService": {"BaseUrl": ")" + ai.BaseUrl() + R"(", "GeneralToken": ")" + token +
-                                   R"(", "MagicKey": ")" + magic + R"(", "MattingKey": ")" + matting + R"("}})");
-    Platform::Storage::AppConfig::Reload();
+    config.reset();
+    config.emplace(folders.Local(), R"({"Backend": {"BaseUrl": ")" + ai.BaseUrl() + R"(/api/v1/"},
+                                       "AiService": {"BaseUrl": ")" + ai.BaseUrl() + R"(", "GeneralToken": ")" +
+                                        token + R"(", "MagicKey": ")" + magic + R"(", "MattingKey": ")" + matting +
+                                        R"("}})");
   }
 
   std::string ResultUrl() const { return images.BaseUrl() + "/result.png"; }
@@ -237,7 +232,7 @@ class AIRequestManagerTest : public Lumiva::Testing::DispatcherTest {
 
   const std::string PhotoBytes = std::string("\xFF\xD8photo\r\n--x\0y", 14);
   Lumiva::Testing::AppFolders folders;
-  std::shared_ptr<Lumiva::Testing::FakeLogService> log;
+  std::optional<Lumiva::Testing::LocalConfig> config;
   FakeAiService ai;
   Lumiva::Testing::HttpTestServer images;
   Lumiva::Testing::HttpTestServer foreign;

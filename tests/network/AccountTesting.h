@@ -75,13 +75,10 @@ class SwitchableCredentialStore : public Platform::Security::ICredentialStore {
 // memory, a network that is up, the log and the diagnostic trace recorded, a popup the test
 // answers, and a new account client registered as the account state. Texts listed in `secrets`
 // must never reach the log or the trace.
-class AccountTest : public DispatcherTest {
+class AccountTest : public NetworkTest {
  protected:
   void SetUp() override {
-    DispatcherTest::SetUp();
-    log = FakeLogService::Install();
-    EnsureAppModel();
-    ::AppModel::AppModel::CurrentModel()->OtherInfos().Remove("user_Id");
+    NetworkTest::SetUp();
     backend.emplace(folders.Local(), server.BaseUrl() + "/");
     Platform::Security::CredentialStore::SetDefault(store);
     Platform::Net::NetworkInformation::SetOverride(Platform::Net::NetworkConnectivityLevel::InternetAccess);
@@ -93,8 +90,7 @@ class AccountTest : public DispatcherTest {
     for (const auto& secret : secrets)
       for (const auto& line : written) EXPECT_EQ(line.find(secret), std::string::npos) << "logged: " << line;
     backend.reset();
-    LumivaPro::ServiceLocator::DisposeCurrent();
-    DispatcherTest::TearDown();
+    NetworkTest::TearDown();
   }
 
   // A new account client over the same folder and store, as after a restart; not yet restored.
@@ -114,12 +110,10 @@ class AccountTest : public DispatcherTest {
   }
   std::filesystem::path UserFile() const { return folders.Local() / "LMuser_data" / "user.json"; }
 
-  RestoreGlobalSlots slots;
   AppFolders folders;
   TraceCapture trace;
   HttpTestServer server;
   std::optional<BackendAt> backend;
-  std::shared_ptr<FakeLogService> log;
   std::shared_ptr<SwitchableCredentialStore> store = std::make_shared<SwitchableCredentialStore>();
   ConfirmationPopupDriver popup;
   std::shared_ptr<LumivaPro::Network::Tandem> tandem;

@@ -9,6 +9,7 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/storage/AppConfig.h"
 #include "shell/AppModel.h"
+#include "shell/ServiceLocator.h"
 #include "tests/support/FileText.h"
 
 namespace Lumiva::Testing {
@@ -25,24 +26,34 @@ std::shared_ptr<Platform::Storage::MemoryStream> StreamOf(std::string_view text)
   return std::make_shared<Platform::Storage::MemoryStream>(std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
-BackendAt::BackendAt(std::filesystem::path localFolder, const std::string& baseUrl)
+LocalConfig::LocalConfig(std::filesystem::path localFolder, const std::string& json)
     : file_(std::move(localFolder) / "config.json") {
-  WriteText(file_, R"({"Backend": {"BaseUrl": ")" + baseUrl + R"("}})");
+  WriteText(file_, json);
   Platform::Storage::AppConfig::Reload();
 }
 
-BackendAt::~BackendAt() {
+LocalConfig::~LocalConfig() {
   std::error_code ignored;
   std::filesystem::remove(file_, ignored);
   Platform::Storage::AppConfig::Reload();
 }
 
-void EnsureAppModel() {
-  try {
-    ::AppModel::AppModel::Init(std::make_shared<Platform::Runtime::Object>(), Platform::Runtime::PlatformKind::Windows);
-  } catch (const Platform::Runtime::InvalidOperationException&) {
-    // made by an earlier test
-  }
+BackendAt::BackendAt(std::filesystem::path localFolder, const std::string& baseUrl)
+    : LocalConfig(std::move(localFolder), R"({"Backend": {"BaseUrl": ")" + baseUrl + R"("}})") {}
+
+void InitAppModel() {
+  ::AppModel::AppModel::Init(std::make_shared<Platform::Runtime::Object>(), Platform::Runtime::PlatformKind::Windows);
+}
+
+void NetworkTest::SetUp() {
+  DispatcherTest::SetUp();
+  log = FakeLogService::Install();
+  InitAppModel();
+}
+
+void NetworkTest::TearDown() {
+  LumivaPro::ServiceLocator::DisposeCurrent();
+  DispatcherTest::TearDown();
 }
 
 SignedIn::SignedIn(std::string id, std::optional<std::string> key, std::string username)

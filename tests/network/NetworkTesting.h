@@ -12,6 +12,9 @@
 #include "network/requests/IGeneralDownloader.h"
 #include "platform/json/Json.h"
 #include "platform/storage/MemoryStream.h"
+#include "tests/shell/FakeLogService.h"
+#include "tests/support/DispatcherTest.h"
+#include "tests/support/GlobalSlots.h"
 
 namespace Lumiva::Testing {
 
@@ -29,17 +32,42 @@ std::shared_ptr<T> ReadFixture(std::string_view file, std::string_view name) {
   return record.value_or(nullptr);
 }
 
-// Points the backend API address (the configuration's Backend.BaseUrl) at `baseUrl` while it
-// lives, through a config.json in the local folder `localFolder`.
-class BackendAt {
+// A config.json of `json` in the local folder `localFolder` while it lives; the configuration is
+// read again when the file comes and when it goes.
+class LocalConfig {
  public:
-  BackendAt(std::filesystem::path localFolder, const std::string& baseUrl);
-  ~BackendAt();
-  BackendAt(const BackendAt&) = delete;
-  BackendAt& operator=(const BackendAt&) = delete;
+  LocalConfig(std::filesystem::path localFolder, const std::string& json);
+  ~LocalConfig();
+  LocalConfig(const LocalConfig&) = delete;
+  LocalConfig& operator=(const LocalConfig&) = delete;
 
  private:
   std::filesystem::path file_;
+};
+
+// Points the backend API address (the configuration's Backend.BaseUrl) at `baseUrl` while it
+// lives.
+class BackendAt : public LocalConfig {
+ public:
+  BackendAt(std::filesystem::path localFolder, const std::string& baseUrl);
+};
+
+// Makes the process's shell model for the calling test (the default headers read it). A model
+// already made is another test's leftover and fails with "Model already loaded": the fixture
+// that calls this puts the global slots back, the model among them.
+void InitAppModel();
+
+// What the tests of the backend client and of what is built on it start from: the test thread's
+// dispatcher, every global slot put back after the test (the shell model, the account client and
+// the other instances among them), the process's shell model made for this test, and a log
+// service that records what is written. The locator's scope is let go after each test.
+class NetworkTest : public DispatcherTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  RestoreGlobalSlots slots;
+  std::shared_ptr<FakeLogService> log;
 };
 
 // Stands in for a downloader: it records the addresses it is asked for and gives each the same
@@ -50,9 +78,6 @@ class RecordingDownloader : public LumivaPro::Network::IGeneralDownloader {
                                                                        Platform::Threading::CancellationToken) override;
   std::vector<std::string> asked;
 };
-
-// Makes the process's shell model unless there is one: the default headers read it.
-void EnsureAppModel();
 
 // Holds a signed-in user in the account client while it lives.
 class SignedIn {

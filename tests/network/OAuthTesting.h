@@ -20,9 +20,8 @@ class OAuthTest : public AccountTest {
   void SetUp() override {
     AccountTest::SetUp();
     backend.reset();
-    WriteText(folders.Local() / "config.json",
-              R"({"Backend": {"BaseUrl": ")" + server.BaseUrl() + R"(/"}, "OAuth": {)" + fake.ConfigJson() + "}}");
-    Platform::Storage::AppConfig::Reload();
+    config.emplace(folders.Local(),
+                   R"({"Backend": {"BaseUrl": ")" + server.BaseUrl() + R"(/"}, "OAuth": {)" + fake.ConfigJson() + "}}");
     Platform::Net::WebAuthenticationBroker::Register(broker);
     unobservedToken = Platform::Threading::TaskScheduler::UnobservedTaskException().add(
         [this](Platform::Threading::UnobservedTaskExceptionEventArgs&) { ++unobserved; });
@@ -38,11 +37,11 @@ class OAuthTest : public AccountTest {
     dispatcher->RunUntilIdle();
     Platform::Threading::TaskScheduler::UnobservedTaskException().remove(unobservedToken);
     EXPECT_EQ(unobserved.load(), 0) << "a faulted task was left unobserved";
-    std::filesystem::remove(folders.Local() / "config.json");
-    Platform::Storage::AppConfig::Reload();
+    config.reset();
     AccountTest::TearDown();
   }
 
+  std::optional<LocalConfig> config;
   HttpTestServer providerServer;
   FakeProvider fake{providerServer};
   std::shared_ptr<HttpRedirectBroker> broker = std::make_shared<HttpRedirectBroker>();

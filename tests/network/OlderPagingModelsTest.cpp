@@ -6,6 +6,7 @@
 #include "NetworkTesting.h"
 #include "network/records/CardData.h"
 #include "network/paging/IncrementalLoadingCollection.h"
+#include "network/paging/IncrementalLoadingLocalCollection.h"
 #include "network/paging/InfiniteDataModelLoader.h"
 #include "network/accounts/ModelStates.h"
 #include "network/paging/NetworkDataModel.h"
@@ -13,6 +14,8 @@
 #include "network/records/Photo.h"
 #include "network/records/StickerItemModel.h"
 #include "platform/net/NetworkInformation.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/threading/Clock.h"
 #include "shell/ServiceLocator.h"
 #include "tests/shell/FakeLogService.h"
 #include "network/requests/UrlText.h"
@@ -29,18 +32,15 @@ using Platform::UI::Visibility;
 
 namespace {
 
-class OlderPagingModelsTest : public Lumiva::Testing::DispatcherTest {
+class OlderPagingModelsTest : public Lumiva::Testing::NetworkTest {
  protected:
   void SetUp() override {
-    DispatcherTest::SetUp();
-    log = Lumiva::Testing::FakeLogService::Install();
-    Lumiva::Testing::EnsureAppModel();
+    NetworkTest::SetUp();
     NetworkInformation::SetOverride(NetworkConnectivityLevel::InternetAccess);
   }
   void TearDown() override {
     NetworkInformation::SetOverride(std::nullopt);
-    LumivaPro::ServiceLocator::DisposeCurrent();
-    DispatcherTest::TearDown();
+    NetworkTest::TearDown();
   }
 
   // Answers `path` with `body` and `status`, once `gate` (when given) is open.
@@ -66,7 +66,6 @@ class OlderPagingModelsTest : public Lumiva::Testing::DispatcherTest {
         [path](IRequestController& controller) { return path + "?" + UrlText::Query(controller.RequestProperties()); });
   }
 
-  std::shared_ptr<Lumiva::Testing::FakeLogService> log;
   Lumiva::Testing::AppFolders folders;
   Lumiva::Testing::HttpTestServer server;
   Lumiva::Testing::BackendAt backend{folders.Local(), server.BaseUrl() + "/"};
@@ -255,4 +254,28 @@ TEST_F(OlderPagingModelsTest, ANetworkListShowsItsLoadingAndErrorStates) {
   list->ReloadCommand()->Execute({});
   EXPECT_FALSE(list->States()->IsLoading());
   EXPECT_EQ(server.CountRequests("/items"), 4u);
+}
+
+// The network lists find the thread that owns them one way: with none, a load fails at once and
+// takes no page, so a later load on a dispatcher starts from the first.
+TEST(NetworkListsWithoutDispatcherTest, ALoadFailsAsAnInvalidOperationAndChangesNothing) {
+  auto source = std::make_shared<Platform::Runtime::ObservableCollection<int>>(std::vector<int>{1, 2, 3});
+  auto local = std::make_shared<IncrementalLoadingLocalCollection<int>>(source, 2);
+  auto paged = std::make_shared<DataModelLoader<StickerItemModel>>(
+      std::make_shared<PagingRequestController>([](IRequestController&) { return std::string("/list"); }));
+  for (auto load : {local->LoadMoreItemsAsync(1), paged->LoadMoreItemsAsync(1)}) {
+    ASSERT_TRUE(load.IsFaulted());
+    EXPECT_THROW(load.Wait(), Platform::Runtime::InvalidOperationException);
+  }
+  EXPECT_EQ(local->Count(), 0u);
+  EXPECT_EQ(paged->Count(), 0u);
+  EXPECT_EQ(paged->Controller(), nullptr) << "nothing was sent";
+
+  auto dispatcher = Platform::Threading::Dispatcher::CreateForCurrentThread(
+      std::make_shared<Platform::Threading::ManualClock>());
+  auto load = local->LoadMoreItemsAsync(1);
+  dispatcher->RunUntil(load);
+  EXPECT_EQ(load.Result().Count, 2u);
+  EXPECT_EQ(local->Items(), (std::vector<int>{1, 2}));
+  dispatcher->Shutdown();
 }

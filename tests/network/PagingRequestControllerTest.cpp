@@ -22,18 +22,8 @@ std::string Collections(IRequestController& controller) {
   return "collections?" + UrlText::Query(controller.RequestProperties());
 }
 
-class PagingRequestControllerTest : public Lumiva::Testing::DispatcherTest {
+class PagingRequestControllerTest : public Lumiva::Testing::NetworkTest {
  protected:
-  void SetUp() override {
-    DispatcherTest::SetUp();
-    log = Lumiva::Testing::FakeLogService::Install();
-    Lumiva::Testing::EnsureAppModel();
-  }
-  void TearDown() override {
-    LumivaPro::ServiceLocator::DisposeCurrent();
-    DispatcherTest::TearDown();
-  }
-
   // Path and query of the last request.
   std::string Send(PagingRequestController& controller) {
     Await(controller.DoRequestAsync());
@@ -44,7 +34,6 @@ class PagingRequestControllerTest : public Lumiva::Testing::DispatcherTest {
   Lumiva::Testing::AppFolders folders;
   Lumiva::Testing::HttpTestServer server;
   Lumiva::Testing::BackendAt backend{folders.Local(), server.BaseUrl() + "/"};
-  std::shared_ptr<Lumiva::Testing::FakeLogService> log;
 };
 
 }  // namespace

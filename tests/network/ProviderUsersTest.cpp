@@ -13,21 +13,11 @@ using Lumiva::Testing::ReadFixture;
 
 namespace {
 
-class ProviderUsersTest : public ::testing::Test {
+class ProviderUsersTest : public Lumiva::Testing::NetworkTest {
  protected:
-  void SetUp() override {
-    log = Lumiva::Testing::FakeLogService::Install();
-    Lumiva::Testing::WriteText(folders.Local() / "config.json",
-                               R"({"OAuth": {"Microsoft": {"ApiBaseUrl": "https://live.test/v5.0/"}}})");
-    Platform::Storage::AppConfig::Reload();
-  }
-  void TearDown() override {
-    LumivaPro::ServiceLocator::DisposeCurrent();
-    Platform::Storage::AppConfig::Reload();
-  }
-
-  std::shared_ptr<Lumiva::Testing::FakeLogService> log;
   Lumiva::Testing::AppFolders folders;
+  Lumiva::Testing::LocalConfig config{folders.Local(),
+                                      R"({"OAuth": {"Microsoft": {"ApiBaseUrl": "https://live.test/v5.0/"}}})"};
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "network/accounts/TandemSettings.h"
 #include "platform/json/Json.h"
 #include "platform/net/Uri.h"
+#include "platform/runtime/Ascii.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/security/Guid.h"
 #include "platform/threading/CancellationToken.h"
@@ -48,11 +49,6 @@ class HeldSettings : public IServerSettings {
  private:
   std::shared_ptr<TandemSettings> settings_;
 };
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
 
 GetUrlDelegate Path(std::string path) {
   return [path](IRequestController&) { return path; };
@@ -95,19 +91,16 @@ std::vector<WirePart> SplitMultipart(const std::string& body, const std::string&
   return parts;
 }
 
-class RequestPipelineTest : public Lumiva::Testing::DispatcherTest {
+class RequestPipelineTest : public Lumiva::Testing::NetworkTest {
  protected:
   void SetUp() override {
-    DispatcherTest::SetUp();
-    log = Lumiva::Testing::FakeLogService::Install();
-    Lumiva::Testing::EnsureAppModel();
+    NetworkTest::SetUp();
     backend.emplace(folders.Local(), BackendBase());
   }
   void TearDown() override {
     IServerSettings::Current(nullptr);
     backend.reset();
-    LumivaPro::ServiceLocator::DisposeCurrent();
-    DispatcherTest::TearDown();
+    NetworkTest::TearDown();
   }
 
   std::string BackendBase() const { return server.BaseUrl() + "/api/v1/"; }
@@ -125,7 +118,6 @@ class RequestPipelineTest : public Lumiva::Testing::DispatcherTest {
   void HoldSettings(std::string json) { IServerSettings::Current(std::make_shared<HeldSettings>(std::move(json))); }
 
   Lumiva::Testing::AppFolders folders;
-  std::shared_ptr<Lumiva::Testing::FakeLogService> log;
   HttpTestServer server;
   HttpTestServer other;
   std::optional<Lumiva::Testing::BackendAt> backend;
@@ -147,10 +139,10 @@ TEST_F(RequestPipelineTest, ARequestToTheBackendCarriesEveryDefaultHeaderAndTheK
       {"accept", "application/lumiva-3.0+json"},
       {"market", "microsoft_store"},
       {"os-version", "windows_10"},
-      {"arc", Lower(std::string(Platform::Runtime::ProcessorArchitectureName(model->Info()->Architecture())))},
+      {"arc", Platform::Runtime::Ascii::ToLower(Platform::Runtime::ProcessorArchitectureName(model->Info()->Architecture()))},
       {"versioncode", "661"},
       {"deviceid", model->Info()->AppInstanceId()},
-      {"Country-Code", Lower(model->CurrentRegionInfo().TwoLetterISORegionName())},
+      {"Country-Code", Platform::Runtime::Ascii::ToLower(model->CurrentRegionInfo().TwoLetterISORegionName())},
       {"segments", R"(["new","pro"])"},
       {"experiments", R"([{"name":"tabs","variant":"b"}])"},
       {"x-api-key", "secret-key"},

@@ -38,17 +38,8 @@ std::string Utf16LittleEndian(std::string_view ascii) {
   return bytes;
 }
 
-class ResponseHandlerTest : public Lumiva::Testing::DispatcherTest {
+class ResponseHandlerTest : public Lumiva::Testing::NetworkTest {
  protected:
-  void SetUp() override {
-    DispatcherTest::SetUp();
-    log = FakeLogService::Install();
-  }
-  void TearDown() override {
-    LumivaPro::ServiceLocator::DisposeCurrent();
-    DispatcherTest::TearDown();
-  }
-
   // A reply of the test server with this status and body.
   std::shared_ptr<HttpResponseMessage> Reply(int status, std::string body) {
     server.Handle("GET", "/reply", [status, body](const RecordedRequest&, httplib::Response& reply) {
@@ -74,7 +65,6 @@ class ResponseHandlerTest : public Lumiva::Testing::DispatcherTest {
     return false;
   }
 
-  std::shared_ptr<FakeLogService> log;
   Lumiva::Testing::HttpTestServer server;
   HttpClient client;
 };

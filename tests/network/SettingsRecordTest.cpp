@@ -19,19 +19,15 @@ namespace {
 class SettingsRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Lumiva::Testing::WriteText(folders.Local() / "config.json", R"({"Backend": {
-        "BaseUrl": "https://backend.test/", "UploadUrl": "https://upload.test/",
-        "ResourceUrl": "https://static-default.test/", "DefaultAvatarUrl": "https://cdn.test/default.png"}})");
-    Platform::Storage::AppConfig::Reload();
     // Always the first of the remaining: each step swaps the front with the last unshuffled item.
     Ext::Random([](int) { return 0; });
   }
-  void TearDown() override {
-    Ext::Random({});
-    Platform::Storage::AppConfig::Reload();
-  }
 
+  Lumiva::Testing::RestoreGlobalSlots slots;
   Lumiva::Testing::AppFolders folders;
+  Lumiva::Testing::LocalConfig config{folders.Local(), R"({"Backend": {
+        "BaseUrl": "https://backend.test/", "UploadUrl": "https://upload.test/",
+        "ResourceUrl": "https://static-default.test/", "DefaultAvatarUrl": "https://cdn.test/default.png"}})"};
 };
 
 }  // namespace

@@ -53,18 +53,13 @@ std::string Build(Builder builder, const std::optional<Entries>& entries) { retu
 
 class UrlBuildersTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Lumiva::Testing::WriteText(folders.Local() / "config.json", R"({
+  Lumiva::Testing::AppFolders folders;
+  Lumiva::Testing::LocalConfig config{folders.Local(), R"({
       "AiService": {"BaseUrl": "http://127.0.0.1:7001"},
       "Cdn": {"BaseUrl": "http://127.0.0.1:7002/grids"},
       "OAuth": {"Facebook": {"ApiBaseUrl": "http://127.0.0.1:7003/"},
                 "Google": {"ApiBaseUrl": "http://127.0.0.1:7004/", "EmailScope": "https://scopes.test/userinfo.email"},
-                "Microsoft": {"ApiBaseUrl": "http://127.0.0.1:7005/v5.0/"}}})");
-    Platform::Storage::AppConfig::Reload();
-  }
-  void TearDown() override { Platform::Storage::AppConfig::Reload(); }
-
-  Lumiva::Testing::AppFolders folders;
+                "Microsoft": {"ApiBaseUrl": "http://127.0.0.1:7005/v5.0/"}}})"};
 };
 
 void ExpectTable(const std::vector<Case>& cases) {

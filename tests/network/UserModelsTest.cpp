@@ -20,14 +20,9 @@ namespace {
 
 class UserModelsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Lumiva::Testing::WriteText(folders.Local() / "config.json",
-                               R"({"Backend": {"PlaceholderAvatarUrl": "https://cdn.test/avatars/none.png"}})");
-    Platform::Storage::AppConfig::Reload();
-  }
-  void TearDown() override { Platform::Storage::AppConfig::Reload(); }
-
   Lumiva::Testing::AppFolders folders;
+  Lumiva::Testing::LocalConfig config{folders.Local(),
+                                      R"({"Backend": {"PlaceholderAvatarUrl": "https://cdn.test/avatars/none.png"}})"};
 };
 
 // The names a model notifies, in order.

@@ -1,21 +1,17 @@
-// Runs in a program of its own: no shell model may exist before it.
+// Runs in a program of its own: no shell model may exist before it. It takes its model away again,
+// so that it can run again in the same process.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-
-#include "tests/support/ChildProcess.h"
-
 #include "platform/runtime/Exceptions.h"
 #include "shell/AppModel.h"
+#include "tests/support/GlobalSlots.h"
 
 using Platform::Runtime::PlatformKind;
 using Shell = AppModel::AppModel;
 
 TEST(AppModelLifetimeTest, InitMakesTheOneModelOfTheProcess) {
-  // A repeated or shuffled run has touched the state already: each run gets a fresh process.
-  if (Lumiva::Testing::RanInChildWithin(std::chrono::seconds(60))) return;
-
+  Lumiva::Testing::RestoreGlobalSlots slots;
   try {
     Shell::CurrentModel();
     ADD_FAILURE() << "a model before Init";

@@ -1,23 +1,19 @@
-// Runs in a program of its own: the service locator must not have been configured before.
+// Runs in a program of its own: the service locator must not have been configured before. The
+// configuration is taken away again, so that it can run again in the same process.
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-
-#include "tests/support/ChildProcess.h"
 
 #include "FakeLogService.h"
 #include "platform/runtime/Exceptions.h"
 #include "shell/LogManager.h"
 #include "shell/ServiceLocator.h"
+#include "tests/support/GlobalSlots.h"
 
 using LumivaPro::ServiceLocator;
 using LumivaPro::Managers::LogManager;
 
 TEST(FirstUseTest, BeforeConfigureNothingResolvesAndLoggingIsDropped) {
-  // A repeated or shuffled run has touched the state already: each run gets a fresh process.
-  if (Lumiva::Testing::RanInChildWithin(std::chrono::seconds(60))) return;
-
+  Lumiva::Testing::RestoreGlobalSlots slots;
   EXPECT_THROW(ServiceLocator::Current(), Platform::Runtime::InvalidOperationException);
   EXPECT_NO_THROW(LogManager::LogError(std::make_exception_ptr(std::runtime_error("early"))));
   EXPECT_TRUE(LogManager::LogErrorAsync(nullptr).IsCompletedSuccessfully());

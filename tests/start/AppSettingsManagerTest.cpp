@@ -18,17 +18,11 @@ using LumivaPro::Network::IServerSettings;
 
 namespace {
 
-class AppSettingsManagerTest : public Lumiva::Testing::DispatcherTest {
+class AppSettingsManagerTest : public Lumiva::Testing::NetworkTest {
  protected:
-  void SetUp() override {
-    DispatcherTest::SetUp();
-    log = Lumiva::Testing::FakeLogService::Install();
-    Lumiva::Testing::EnsureAppModel();
-  }
   void TearDown() override {
     IServerSettings::Current(nullptr);
-    LumivaPro::ServiceLocator::DisposeCurrent();
-    DispatcherTest::TearDown();
+    NetworkTest::TearDown();
   }
 
   void Answer(int status, std::string body) {
@@ -41,7 +35,6 @@ class AppSettingsManagerTest : public Lumiva::Testing::DispatcherTest {
   Lumiva::Testing::AppFolders folders;
   Lumiva::Testing::HttpTestServer server;
   std::optional<Lumiva::Testing::BackendAt> backend{std::in_place, folders.Local(), server.BaseUrl() + "/api/"};
-  std::shared_ptr<Lumiva::Testing::FakeLogService> log;
 };
 
 }  // namespace

@@ -28,28 +28,18 @@ using Lumiva::Testing::RecordedRequest;
 
 namespace {
 
-class StartServicesTest : public Lumiva::Testing::DispatcherTest {
+class StartServicesTest : public Lumiva::Testing::NetworkTest {
  protected:
-  void SetUp() override {
-    DispatcherTest::SetUp();
-    slots.emplace();
-    log = Lumiva::Testing::FakeLogService::Install();
-    Lumiva::Testing::EnsureAppModel();
-  }
   void TearDown() override {
     // A request the test left waiting must not hold the server's stop.
     arrived.Open();
     release.Open();
-    LumivaPro::ServiceLocator::DisposeCurrent();
-    slots.reset();
-    DispatcherTest::TearDown();
+    NetworkTest::TearDown();
   }
 
   Lumiva::Testing::AppFolders folders;
   Lumiva::Testing::HttpTestServer server;
   std::optional<Lumiva::Testing::BackendAt> backend{std::in_place, folders.Local(), server.BaseUrl() + "/api/"};
-  std::optional<Lumiva::Testing::RestoreGlobalSlots> slots;
-  std::shared_ptr<Lumiva::Testing::FakeLogService> log;
   Lumiva::Testing::Gate arrived;
   Lumiva::Testing::Gate release;
 };

@@ -1,22 +1,15 @@
 #include "tests/support/HttpTestServer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
+
+#include "platform/runtime/Ascii.h"
 
 namespace Lumiva::Testing {
 
-namespace {
-bool SameName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-}  // namespace
-
 std::optional<std::string> RecordedRequest::Header(const std::string& name) const {
   for (const auto& [key, value] : Headers)
-    if (SameName(key, name)) return value;
+    if (Platform::Runtime::Ascii::EqualsIgnoreCase(key, name)) return value;
   return std::nullopt;
 }
 

@@ -11,15 +11,11 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/runtime/Ascii.h"
+
 namespace Lumiva::Testing {
 
 namespace {
-
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 // The value of a header in a lower-cased head; "" when it is missing.
 std::string HeaderValue(const std::string& lowerHead, const std::string& name) {
@@ -155,7 +151,7 @@ bool RawHttpServer::Answer(Connection& connection) {
     auto headEnd = connection.buffer.find("\r\n\r\n");
     if (headEnd == std::string::npos) return true;
     std::string head = connection.buffer.substr(0, headEnd);
-    const std::string lower = Lower(head);
+    const std::string lower = Platform::Runtime::Ascii::ToLower(head);
     auto lengthText = HeaderValue(lower, "content-length");
     const std::size_t length = lengthText.empty() ? 0 : std::stoul(lengthText);
     if (connection.buffer.size() < headEnd + 4 + length) {
@@ -174,7 +170,7 @@ bool RawHttpServer::Answer(Connection& connection) {
     }
     const std::string reply = reply_(exchange);
     WriteAll(connection.socket, reply);
-    if (Lower(reply).find("\r\nconnection: close\r\n") != std::string::npos) return false;
+    if (Platform::Runtime::Ascii::ToLower(reply).find("\r\nconnection: close\r\n") != std::string::npos) return false;
   }
 }
 

@@ -112,23 +112,16 @@ class UserCulture {
   ~UserCulture() { Platform::Globalization::ApplicationLanguages::PrimaryLanguageOverride(""); }
 };
 
-class TemplateManagerTest : public Lumiva::Testing::DispatcherTest {
+class TemplateManagerTest : public Lumiva::Testing::NetworkTest {
  protected:
   void SetUp() override {
-    DispatcherTest::SetUp();
-    log = Lumiva::Testing::FakeLogService::Install();
-    Lumiva::Testing::EnsureAppModel();
+    NetworkTest::SetUp();
     downloader = std::make_shared<ResourceDownloader>();
     IGeneralDownloader::Shared(downloader);
     for (const std::string name : {"background.jpg", "cell-a.png", "cell-b.png", "star.png", "heart.svg", "photo.jpg"})
       ServeFile("/files/" + name, "bytes of " + name);
     ServeItem("font-7", 200, R"({"status":"success","response":{"id":7,"url":"{server}/fonts/b.ttf"}})");
     ServeItem("st-9", 200, R"({"status":"success","response":{"id":9,"url":"{server}/files/heart.svg?x=1"}})");
-  }
-
-  void TearDown() override {
-    LumivaPro::ServiceLocator::DisposeCurrent();
-    DispatcherTest::TearDown();
   }
 
   void ServeFile(const std::string& path, std::string body) {
@@ -180,11 +173,9 @@ class TemplateManagerTest : public Lumiva::Testing::DispatcherTest {
     return record->ItemVFile ? Lumiva::Testing::ReadText(record->ItemVFile->FileFullPath()) : "(no file)";
   }
 
-  Lumiva::Testing::RestoreGlobalSlots slots;
   Lumiva::Testing::AppFolders folders;
   Lumiva::Testing::HttpTestServer server;
   Lumiva::Testing::BackendAt backend{folders.Local(), server.BaseUrl() + "/api/"};
-  std::shared_ptr<Lumiva::Testing::FakeLogService> log;
   std::shared_ptr<ResourceDownloader> downloader;
 };
 

@@ -127,9 +127,9 @@ void CheckDrawable(const Bitmap& bitmap, const Bitmap* target) {
   }
 }
 
-void AppendPath(cairo_t* cr, const PathData& path, bool forFill) {
+void AppendPath(cairo_t* cr, const PathData& path, PathUse use) {
   for (const PathFigure& f : path.figures) {
-    if (forFill && !f.filled) continue;
+    if (use == PathUse::Fill && !f.filled) continue;
     cairo_move_to(cr, f.points[0].x, f.points[0].y);
     std::size_t i = 1;
     for (SegmentKind kind : f.segments) {
@@ -154,10 +154,10 @@ cairo_status_t DrawCoverage(cairo_surface_t* surface, const PathData& path, Fill
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
   if (width != 0) {
     SetNativeStroke(cr, width, style, 0);
-    AppendPath(cr, path, false);
+    AppendPath(cr, path, PathUse::Stroke);
     cairo_stroke(cr);
   } else {
-    AppendPath(cr, path, true);
+    AppendPath(cr, path, PathUse::Fill);
     cairo_set_fill_rule(cr, fillMode == FillMode::Winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
     cairo_fill(cr);
   }

@@ -39,8 +39,10 @@ PatternPtr BitmapPattern(const Bitmap& bitmap, InterpolationMode mode, cairo_ext
 // Fails with InvalidArgument when `bitmap` may not be drawn, or is `target` itself.
 void CheckDrawable(const Bitmap& bitmap, const Bitmap* target);
 
+enum class PathUse { Fill, Stroke };
+
 // Filling leaves hollow figures out; stroking takes every figure. The points must be finite.
-void AppendPath(cairo_t* cr, const PathData& path, bool forFill);
+void AppendPath(cairo_t* cr, const PathData& path, PathUse use);
 
 // Draws the coverage of `path` filled (width 0, by `fillMode`) or stroked with `style` (none:
 // flat caps, miter joins, solid), opaque, into `surface` under `toDevice`; cairo's status after.

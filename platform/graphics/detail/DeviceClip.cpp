@@ -349,7 +349,7 @@ std::optional<PathData> ClipFillToDevice(const PathData& path, const cairo_matri
 }
 
 std::optional<PathData> ClipStrokeToDevice(const PathData& path, const cairo_matrix_t& toDevice, double width,
-                                           double height, double margin, bool dashed) {
+                                           double height, double margin, StrokeDashes dashes) {
   const Box box = RoomAround(width, height, margin);
   const UserLengths lengths(toDevice);
   std::vector<DeviceFigure> figures = ToDevice(path, toDevice);
@@ -357,7 +357,7 @@ std::optional<PathData> ClipStrokeToDevice(const PathData& path, const cairo_mat
   std::vector<DeviceFigure> runs;
   for (DeviceFigure& figure : figures) {
     SplitCurves(figure, box, lengths);
-    for (DeviceFigure& run : StrokeRuns(figure, box, lengths, !dashed)) {
+    for (DeviceFigure& run : StrokeRuns(figure, box, lengths, dashes == StrokeDashes::Solid)) {
       run.filled = figure.filled;
       runs.push_back(std::move(run));
     }
@@ -384,7 +384,7 @@ PlacedShape PlaceOnTarget(const PathData& path, const cairo_matrix_t& toDevice, 
   const double scale = std::sqrt(std::max(toDevice.xx * toDevice.xx + toDevice.yx * toDevice.yx,
                                           toDevice.xy * toDevice.xy + toDevice.yy * toDevice.yy));
   PlacedShape shape;
-  shape.clipped = stroke ? ClipStrokeToDevice(path, toDevice, size.width, size.height, margin * scale, false)
+  shape.clipped = stroke ? ClipStrokeToDevice(path, toDevice, size.width, size.height, margin * scale, StrokeDashes::Solid)
                          : ClipFillToDevice(path, toDevice, size.width, size.height);
   bool found = false;
   const RectF box = (shape.clipped ? *shape.clipped : path).ControlBounds(found);

@@ -24,12 +24,14 @@ namespace Platform::Graphics::detail {
 // For a fill: each figure is clipped as a polygon (curves inside the box stay curves).
 std::optional<PathData> ClipFillToDevice(const PathData& path, const cairo_matrix_t& toDevice, double width,
                                          double height);
+enum class StrokeDashes { Solid, Dashed };
+
 // For a stroke reaching `margin` device pixels beyond its path: the parts outside the box grown
-// by the margin are left out, figures split where they leave it and, unless `dashed`, closed ones
-// rejoined where they began. Each figure's dashStart says how far along the figure it was cut
-// from it starts, so that dashes keep their phase across the cut.
+// by the margin are left out, figures split where they leave it and, for a solid stroke, closed
+// ones rejoined where they began. Each figure's dashStart says how far along the figure it was
+// cut from it starts, so that dashes keep their phase across the cut.
 std::optional<PathData> ClipStrokeToDevice(const PathData& path, const cairo_matrix_t& toDevice, double width,
-                                           double height, double margin, bool dashed);
+                                           double height, double margin, StrokeDashes dashes);
 
 // The target pixels that `box` (user space) grown by `margin` may touch, a pixel more for
 // antialiasing; the whole target when that cannot be told.

@@ -16,7 +16,7 @@ constexpr double kScale = 1024;
 constexpr double kLimit = 1e15;
 
 ClipperLib::Paths Polygons(const PathData& path, float tolerance) {
-  const PathMeasure measure(path, tolerance, true);
+  const PathMeasure measure(path, tolerance, PathMeasure::OpenFigures::Closed);
   ClipperLib::Paths polygons;
   for (const PathMeasure::Figure& figure : measure.Figures()) {
     if (!figure.filled || figure.vertices.size() < 3) continue;

@@ -23,7 +23,8 @@ bool Normalize(PointF& v) {
 
 }  // namespace
 
-PathMeasure::PathMeasure(const PathData& path, float tolerance, bool closeFigures) {
+PathMeasure::PathMeasure(const PathData& path, float tolerance, OpenFigures openFigures) {
+  const bool closeFigures = openFigures == OpenFigures::Closed;
   for (const PathFigure& source : path.figures) {
     Figure& figure = figures_.emplace_back();
     figure.filled = source.filled;

@@ -27,7 +27,9 @@ class PathMeasure {
     double Length() const { return vertices.empty() ? 0 : vertices.back().distance; }
   };
 
-  PathMeasure(const PathData& path, float tolerance, bool closeFigures);
+  // Whether open figures are measured as they stand or as if closed (an area's outline).
+  enum class OpenFigures { AsTheyAre, Closed };
+  PathMeasure(const PathData& path, float tolerance, OpenFigures openFigures);
 
   // Lengths are summed from chords, which fall short of the curve; chords ten times finer than
   // the tolerance asked for keep the shortfall of a whole circle within it.

@@ -37,7 +37,7 @@ struct Polyline {
 };
 
 std::vector<Polyline> Flatten(const PathData& path, double tolerance) {
-  const PathMeasure measure(path, static_cast<float>(tolerance), false);
+  const PathMeasure measure(path, static_cast<float>(tolerance), PathMeasure::OpenFigures::AsTheyAre);
   std::vector<Polyline> lines;
   // The measure holds one figure per figure of the path, in order.
   for (std::size_t i = 0; i < measure.Figures().size(); ++i) {

@@ -62,14 +62,14 @@ float Resolve(const Length& length, SizeF viewport) {
   return static_cast<float>(length.value / 100 * diagonal);
 }
 
-PathData Polyline(const std::vector<PointF>& points, bool closed, bool filled, FillMode rule) {
+PathData Polyline(const std::vector<PointF>& points, FigureEnd end, FigureBegin begin, FillMode rule) {
   PathData path;
   path.fillMode = rule;
   PathFigure& figure = path.figures.emplace_back();
   figure.points = points;
   figure.segments.assign(points.size() - 1, SegmentKind::Line);
-  figure.closed = closed;
-  figure.filled = filled;
+  figure.closed = end == FigureEnd::Closed;
+  figure.filled = begin == FigureBegin::Filled;
   return path;
 }
 
@@ -107,11 +107,11 @@ std::shared_ptr<const Geometry> ShapeOf(const SvgElement& e, SizeF viewport, Fil
     path = PathData::Of(Ellipse{c, rx, ry});
   } else if (tag == "line") {
     path = Polyline({{len("x1", Axis::X), len("y1", Axis::Y)}, {len("x2", Axis::X), len("y2", Axis::Y)}},
-                    false, false, rule);
+                    FigureEnd::Open, FigureBegin::Hollow, rule);
   } else if (tag == "polyline" || tag == "polygon") {
     const auto points = e.GetPoints("points");
     if (!points || points->size() < 2) return nullptr;
-    path = Polyline(*points, tag == "polygon", true, rule);
+    path = Polyline(*points, tag == "polygon" ? FigureEnd::Closed : FigureEnd::Open, FigureBegin::Filled, rule);
   } else if (tag == "path") {
     const auto data = e.GetPathData("d");
     if (!data || data->IsEmpty()) return nullptr;

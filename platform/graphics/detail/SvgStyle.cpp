@@ -3,15 +3,16 @@
 #include <algorithm>
 
 #include "platform/graphics/SvgElement.h"
+#include "platform/runtime/Ascii.h"
 
 namespace Platform::Graphics::detail::svg {
 namespace {
 
 std::optional<Paint> ParsePaint(std::string_view text) {
   text = Trim(text);
-  if (EqualsIgnoringCase(text, "none")) return Paint{};
-  if (EqualsIgnoringCase(text, "currentColor")) return Paint{Paint::Kind::CurrentColor, {}};
-  if (text.size() >= 4 && EqualsIgnoringCase(text.substr(0, 4), "url(")) {
+  if (Runtime::Ascii::EqualsIgnoreCase(text, "none")) return Paint{};
+  if (Runtime::Ascii::EqualsIgnoreCase(text, "currentColor")) return Paint{Paint::Kind::CurrentColor, {}};
+  if (Runtime::Ascii::StartsWithIgnoreCase(text, "url(")) {
     // Paint servers are not drawn: the fallback after the reference stands in, else nothing.
     const std::size_t close = text.find(')');
     if (close == std::string_view::npos) return std::nullopt;
@@ -41,7 +42,7 @@ std::optional<FillMode> ParseRule(std::string_view text) {
 
 // The id of "url(#id)", quotes allowed.
 std::optional<std::string> ParseReference(std::string_view text) {
-  if (text.size() < 6 || !EqualsIgnoringCase(text.substr(0, 4), "url(") || text.back() != ')') {
+  if (text.size() < 6 || !Runtime::Ascii::StartsWithIgnoreCase(text, "url(") || text.back() != ')') {
     return std::nullopt;
   }
   std::string_view inner = Trim(text.substr(4, text.size() - 5));

@@ -1,107 +1,39 @@
 #include "platform/graphics/detail/SvgSyntax.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numbers>
 
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Colors.h"
 #include "platform/graphics/SvgLimits.h"
+#include "platform/runtime/Ascii.h"
 #include "platform/runtime/Hex.h"
 
 namespace Platform::Graphics::detail::svg {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using Runtime::Ascii::IsDigit;
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-struct NamedColor {
-  std::string_view name;
-  std::uint32_t rgb;
-};
-
-// The CSS colour keywords, sorted for binary search.
-constexpr std::array<NamedColor, 147> kNamedColors{{
-    {"aliceblue", 0xf0f8ff}, {"antiquewhite", 0xfaebd7}, {"aqua", 0x00ffff},
-    {"aquamarine", 0x7fffd4}, {"azure", 0xf0ffff}, {"beige", 0xf5f5dc},
-    {"bisque", 0xffe4c4}, {"black", 0x000000}, {"blanchedalmond", 0xffebcd},
-    {"blue", 0x0000ff}, {"blueviolet", 0x8a2be2}, {"brown", 0xa52a2a},
-    {"burlywood", 0xdeb887}, {"cadetblue", 0x5f9ea0}, {"chartreuse", 0x7fff00},
-    {"chocolate", 0xd2691e}, {"coral", 0xff7f50}, {"cornflowerblue", 0x6495ed},
-    {"cornsilk", 0xfff8dc}, {"crimson", 0xdc143c}, {"cyan", 0x00ffff},
-    {"darkblue", 0x00008b}, {"darkcyan", 0x008b8b}, {"darkgoldenrod", 0xb8860b},
-    {"darkgray", 0xa9a9a9}, {"darkgreen", 0x006400}, {"darkgrey", 0xa9a9a9},
-    {"darkkhaki", 0xbdb76b}, {"darkmagenta", 0x8b008b}, {"darkolivegreen", 0x556b2f},
-    {"darkorange", 0xff8c00}, {"darkorchid", 0x9932cc}, {"darkred", 0x8b0000},
-    {"darksalmon", 0xe9967a}, {"darkseagreen", 0x8fbc8f}, {"darkslateblue", 0x483d8b},
-    {"darkslategray", 0x2f4f4f}, {"darkslategrey", 0x2f4f4f}, {"darkturquoise", 0x00ced1},
-    {"darkviolet", 0x9400d3}, {"deeppink", 0xff1493}, {"deepskyblue", 0x00bfff},
-    {"dimgray", 0x696969}, {"dimgrey", 0x696969}, {"dodgerblue", 0x1e90ff},
-    {"firebrick", 0xb22222}, {"floralwhite", 0xfffaf0}, {"forestgreen", 0x228b22},
-    {"fuchsia", 0xff00ff}, {"gainsboro", 0xdcdcdc}, {"ghostwhite", 0xf8f8ff},
-    {"gold", 0xffd700}, {"goldenrod", 0xdaa520}, {"gray", 0x808080},
-    {"green", 0x008000}, {"greenyellow", 0xadff2f}, {"grey", 0x808080},
-    {"honeydew", 0xf0fff0}, {"hotpink", 0xff69b4}, {"indianred", 0xcd5c5c},
-    {"indigo", 0x4b0082}, {"ivory", 0xfffff0}, {"khaki", 0xf0e68c},
-    {"lavender", 0xe6e6fa}, {"lavenderblush", 0xfff0f5}, {"lawngreen", 0x7cfc00},
-    {"lemonchiffon", 0xfffacd}, {"lightblue", 0xadd8e6}, {"lightcoral", 0xf08080},
-    {"lightcyan", 0xe0ffff}, {"lightgoldenrodyellow", 0xfafad2}, {"lightgray", 0xd3d3d3},
-    {"lightgreen", 0x90ee90}, {"lightgrey", 0xd3d3d3}, {"lightpink", 0xffb6c1},
-    {"lightsalmon", 0xffa07a}, {"lightseagreen", 0x20b2aa}, {"lightskyblue", 0x87cefa},
-    {"lightslategray", 0x778899}, {"lightslategrey", 0x778899}, {"lightsteelblue", 0xb0c4de},
-    {"lightyellow", 0xffffe0}, {"lime", 0x00ff00}, {"limegreen", 0x32cd32},
-    {"linen", 0xfaf0e6}, {"magenta", 0xff00ff}, {"maroon", 0x800000},
-    {"mediumaquamarine", 0x66cdaa}, {"mediumblue", 0x0000cd}, {"mediumorchid", 0xba55d3},
-    {"mediumpurple", 0x9370db}, {"mediumseagreen", 0x3cb371}, {"mediumslateblue", 0x7b68ee},
-    {"mediumspringgreen", 0x00fa9a}, {"mediumturquoise", 0x48d1cc}, {"mediumvioletred", 0xc71585},
-    {"midnightblue", 0x191970}, {"mintcream", 0xf5fffa}, {"mistyrose", 0xffe4e1},
-    {"moccasin", 0xffe4b5}, {"navajowhite", 0xffdead}, {"navy", 0x000080},
-    {"oldlace", 0xfdf5e6}, {"olive", 0x808000}, {"olivedrab", 0x6b8e23},
-    {"orange", 0xffa500}, {"orangered", 0xff4500}, {"orchid", 0xda70d6},
-    {"palegoldenrod", 0xeee8aa}, {"palegreen", 0x98fb98}, {"paleturquoise", 0xafeeee},
-    {"palevioletred", 0xdb7093}, {"papayawhip", 0xffefd5}, {"peachpuff", 0xffdab9},
-    {"peru", 0xcd853f}, {"pink", 0xffc0cb}, {"plum", 0xdda0dd},
-    {"powderblue", 0xb0e0e6}, {"purple", 0x800080}, {"red", 0xff0000},
-    {"rosybrown", 0xbc8f8f}, {"royalblue", 0x4169e1}, {"saddlebrown", 0x8b4513},
-    {"salmon", 0xfa8072}, {"sandybrown", 0xf4a460}, {"seagreen", 0x2e8b57},
-    {"seashell", 0xfff5ee}, {"sienna", 0xa0522d}, {"silver", 0xc0c0c0},
-    {"skyblue", 0x87ceeb}, {"slateblue", 0x6a5acd}, {"slategray", 0x708090},
-    {"slategrey", 0x708090}, {"snow", 0xfffafa}, {"springgreen", 0x00ff7f},
-    {"steelblue", 0x4682b4}, {"tan", 0xd2b48c}, {"teal", 0x008080},
-    {"thistle", 0xd8bfd8}, {"tomato", 0xff6347}, {"turquoise", 0x40e0d0},
-    {"violet", 0xee82ee}, {"wheat", 0xf5deb3}, {"white", 0xffffff},
-    {"whitesmoke", 0xf5f5f5}, {"yellow", 0xffff00}, {"yellowgreen", 0x9acd32},
-}};
-
-ColorF FromRgb(std::uint32_t rgb, float alpha = 1) {
-  return {static_cast<float>((rgb >> 16) & 0xff) / 255, static_cast<float>((rgb >> 8) & 0xff) / 255,
-          static_cast<float>(rgb & 0xff) / 255, alpha};
+ColorF ToColorF(const Color& color) {
+  return {static_cast<float>(color.R) / 255, static_cast<float>(color.G) / 255, static_cast<float>(color.B) / 255,
+          static_cast<float>(color.A) / 255};
 }
 
-std::optional<ColorF> ParseHex(std::string_view digits) {
-  std::array<int, 8> d{};
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if ((d[i] = Runtime::Hex::DigitValue(digits[i])) < 0) return std::nullopt;
-  }
-  const auto channel = [](int value) { return static_cast<float>(value) / 255; };
-  switch (digits.size()) {
-    case 3:
-    case 4: {
-      ColorF c{channel(d[0] * 17), channel(d[1] * 17), channel(d[2] * 17), 1};
-      if (digits.size() == 4) c.a = channel(d[3] * 17);
-      return c;
-    }
-    case 6:
-    case 8: {
-      ColorF c{channel(d[0] * 16 + d[1]), channel(d[2] * 16 + d[3]), channel(d[4] * 16 + d[5]), 1};
-      if (digits.size() == 8) c.a = channel(d[6] * 16 + d[7]);
-      return c;
-    }
-    default: return std::nullopt;
-  }
+// The CSS colour keywords: the platform's names, each "gray" also spelt "grey", and a
+// transparent black (the platform's Transparent is a transparent white).
+std::optional<ColorF> FromKeyword(std::string_view name) {
+  constexpr std::size_t kLongestName = 20;  // "lightgoldenrodyellow"
+  if (name.size() > kLongestName) return std::nullopt;
+  if (Runtime::Ascii::EqualsIgnoreCase(name, "transparent")) return ColorF{0, 0, 0, 0};
+  std::string spelt = Runtime::Ascii::ToLower(name);
+  if (const std::size_t grey = spelt.find("grey"); grey != std::string::npos) spelt.replace(grey, 4, "gray");
+  const std::optional<Color> color = Colors::FromName(spelt);
+  if (!color) return std::nullopt;
+  return ToColorF(*color);
 }
 
 // rgb(r, g, b) and rgba(r, g, b, a): channels as 0–255 numbers or percentages, clamped.
@@ -109,8 +41,8 @@ std::optional<ColorF> ParseFunctional(std::string_view text) {
   const std::size_t open = text.find('(');
   if (open == std::string_view::npos || text.back() != ')') return std::nullopt;
   const std::string_view name = Trim(text.substr(0, open));
-  const bool withAlpha = EqualsIgnoringCase(name, "rgba");
-  if (!withAlpha && !EqualsIgnoringCase(name, "rgb")) return std::nullopt;
+  const bool withAlpha = Runtime::Ascii::EqualsIgnoreCase(name, "rgba");
+  if (!withAlpha && !Runtime::Ascii::EqualsIgnoreCase(name, "rgb")) return std::nullopt;
   Scanner s(text.substr(open + 1, text.size() - open - 2));
   float values[4] = {0, 0, 0, 1};
   const int count = withAlpha ? 4 : 3;
@@ -140,7 +72,7 @@ void Append(std::string& out, float value) {
 bool IsWhitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
 bool IsNameStart(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' ||
+  return Runtime::Ascii::IsAlpha(c) || c == '_' || c == ':' ||
          static_cast<unsigned char>(c) >= 0x80;
 }
 
@@ -155,11 +87,6 @@ std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsWhitespace(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsWhitespace(text.back())) text.remove_suffix(1);
   return text;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 void Scanner::SkipWhitespace() {
@@ -254,7 +181,7 @@ std::optional<Length> ParseLength(std::string_view text) {
                                     {"mm", 9.6f / 2.54f}};
   if (unit == "%") return Length{*value, true};
   for (const Unit& u : kUnits) {
-    if (EqualsIgnoringCase(unit, u.name)) {
+    if (Runtime::Ascii::EqualsIgnoreCase(unit, u.name)) {
       const double scaled = double{*value} * u.factor;
       if (!(std::abs(scaled) <= std::numeric_limits<float>::max())) return std::nullopt;
       return Length{static_cast<float>(scaled), false};
@@ -266,16 +193,13 @@ std::optional<Length> ParseLength(std::string_view text) {
 std::optional<ColorF> ParseColor(std::string_view text) {
   text = Trim(text);
   if (text.empty()) return std::nullopt;
-  if (text.front() == '#') return ParseHex(text.substr(1));
+  if (text.front() == '#') {
+    const std::optional<Color> color = Color::FromHexDigits(text.substr(1), HexAlpha::Last);
+    if (!color) return std::nullopt;
+    return ToColorF(*color);
+  }
   if (text.back() == ')') return ParseFunctional(text);
-  if (text.size() > 20) return std::nullopt;
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
-  if (lower == "transparent") return ColorF{0, 0, 0, 0};
-  const auto it = std::lower_bound(kNamedColors.begin(), kNamedColors.end(), lower,
-                                   [](const NamedColor& c, const std::string& n) { return c.name < n; });
-  if (it == kNamedColors.end() || it->name != lower) return std::nullopt;
-  return FromRgb(it->rgb);
+  return FromKeyword(text);
 }
 
 std::optional<Matrix3x2> ParseTransform(std::string_view text) {
@@ -284,7 +208,7 @@ std::optional<Matrix3x2> ParseTransform(std::string_view text) {
   s.SkipWhitespace();
   while (!s.AtEnd()) {
     const std::size_t nameStart = s.Position();
-    while (!s.AtEnd() && ((Lower(s.Peek()) >= 'a' && Lower(s.Peek()) <= 'z'))) s.Advance();
+    while (!s.AtEnd() && Runtime::Ascii::IsAlpha(s.Peek())) s.Advance();
     const std::string_view name = text.substr(nameStart, s.Position() - nameStart);
     s.SkipWhitespace();
     if (!s.Consume('(')) return std::nullopt;

@@ -41,7 +41,6 @@ bool IsWhitespace(char c);
 bool IsNameStart(char c);
 bool IsName(std::string_view name);
 std::string_view Trim(std::string_view text);
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 // The whole text, whitespace around it aside, as one number.
 std::optional<float> ParseNumber(std::string_view text);

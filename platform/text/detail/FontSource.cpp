@@ -1,21 +1,17 @@
 #include "platform/text/detail/FontSource.h"
 
 #include <fontconfig/fontconfig.h>
-#include <glib.h>
 
 #include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
 
+#include "platform/runtime/Ascii.h"
+
 
 namespace Platform::Text::detail {
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return g_ascii_tolower(x) == g_ascii_tolower(y); });
-}
 
 // How far a face is from a request; smaller is nearer. Stretch counts most, then style, then
 // weight, as in CSS font matching.
@@ -66,7 +62,7 @@ class Files final : public FontSource {
     std::vector<std::shared_ptr<FontFace>> named;
     for (const auto& face : faces_) {
       const auto& names = face->Win32FamilyNames();
-      if (std::any_of(names.begin(), names.end(), [&](const auto& n) { return SameName(n.text, family); })) {
+      if (std::any_of(names.begin(), names.end(), [&](const auto& n) { return Runtime::Ascii::EqualsIgnoreCase(n.text, family); })) {
         named.push_back(face);
       }
     }

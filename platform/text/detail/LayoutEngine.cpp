@@ -168,7 +168,9 @@ class Engine {
                         lineEnd = p.CharacterStart(last);
 
     std::vector<Piece> pieces;
-    auto cut = [&](std::uint32_t from, std::uint32_t to, bool white) {
+    enum class Run { Text, TrailingWhitespace };
+    auto cut = [&](std::uint32_t from, std::uint32_t to, Run run) {
+      const bool white = run == Run::TrailingWhitespace;
       for (const Segment& s : p.Segments()) {
         const std::uint32_t a = std::max(s.start, from), b = std::min(s.end, to);
         if (a >= b) continue;
@@ -180,8 +182,8 @@ class Engine {
         pieces.push_back(std::move(piece));
       }
     };
-    cut(lineStart, whiteStart, false);
-    cut(whiteStart, lineEnd, true);
+    cut(lineStart, whiteStart, Run::Text);
+    cut(whiteStart, lineEnd, Run::TrailingWhitespace);
 
     float width = 0;
     for (const Piece& piece : pieces) {

@@ -99,12 +99,12 @@ void DependencyObject::SetValue(const DependencyProperty& property, Value value)
                                          "' cannot be stored in the property '" + property.Name() + "'.",
                                      "value");
   OnPropertyChanging(property, value);
-  ChangeSource(property, ValueSource::Local, &value, true);
+  ChangeSource(property, ValueSource::Local, &value, HeldAnimation::Dropped);
 }
 
 void DependencyObject::ClearValue(const DependencyProperty& property) {
   VerifyAccess();
-  ChangeSource(property, ValueSource::Local, nullptr, true);
+  ChangeSource(property, ValueSource::Local, nullptr, HeldAnimation::Dropped);
 }
 
 DependencyObject::AnimatedSlot* DependencyObject::FindAnimatedSlot(const DependencyProperty& property) const {
@@ -179,10 +179,10 @@ void DependencyObject::ClearSourceValue(const DependencyProperty& property, Valu
 }
 
 void DependencyObject::ChangeSource(const DependencyProperty& property, ValueSource source,
-                                    const Value* value, bool dropHeldAnimation) {
+                                    const Value* value, HeldAnimation heldAnimation) {
   // A held animated value must not hide what the application sets after it.
   bool dropAnimation = false;
-  if (dropHeldAnimation) {
+  if (heldAnimation == HeldAnimation::Dropped) {
     if (auto* slot = FindAnimatedSlot(property); slot && slot->held) {
       std::erase_if(*animated_, [&](const AnimatedSlot& s) { return s.property == &property; });
       dropAnimation = true;

@@ -135,8 +135,10 @@ class DependencyObject : public Runtime::Object {
 
   Entry* FindEntry(const DependencyProperty& property);
   const Entry* FindEntry(const DependencyProperty& property) const;
-  void ChangeSource(const DependencyProperty& property, ValueSource source,
-                    const Runtime::Value* value, bool dropHeldAnimation = false);
+  // A held animated value gives way to a local value that the application sets after it.
+  enum class HeldAnimation { Kept, Dropped };
+  void ChangeSource(const DependencyProperty& property, ValueSource source, const Runtime::Value* value,
+                    HeldAnimation heldAnimation = HeldAnimation::Kept);
   AnimatedSlot* FindAnimatedSlot(const DependencyProperty& property) const;
   void NotifyChanged(const DependencyProperty& property, Runtime::Value oldValue,
                      Runtime::Value newValue);

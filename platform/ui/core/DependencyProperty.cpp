@@ -39,7 +39,7 @@ DependencyProperty::DependencyProperty(std::string name, std::type_index ownerTy
 
 const DependencyProperty& DependencyProperty::Add(std::string name, std::type_index ownerType,
                                                   std::type_index propertyType, Validator accepts,
-                                                  PropertyMetadata metadata, bool attached) {
+                                                  PropertyMetadata metadata, Carrier carrier) {
   if (name.empty()) throw Runtime::ArgumentException("A property needs a name.", "name");
   if (!accepts(metadata.DefaultValue))
     throw Runtime::ArgumentException("The default value of '" + name + "' is not of the property's type.",
@@ -51,7 +51,7 @@ const DependencyProperty& DependencyProperty::Add(std::string name, std::type_in
     throw Runtime::ArgumentException("The property '" + name + "' is already registered for its owner.",
                                      "name");
   registry.properties.push_back(std::unique_ptr<DependencyProperty>(new DependencyProperty(
-      std::move(name), ownerType, propertyType, accepts, std::move(metadata), attached,
+      std::move(name), ownerType, propertyType, accepts, std::move(metadata), carrier == Carrier::AnyObject,
       registry.properties.size())));
   const auto* property = registry.properties.back().get();
   registry.byName.emplace(std::move(key), property);

@@ -39,13 +39,13 @@ class DependencyProperty {
   template <class T>
   static const DependencyProperty& Register(std::string name, std::type_index ownerType,
                                             PropertyMetadata metadata = {}) {
-    return Add(std::move(name), ownerType, typeid(T), &Accepts<T>, DefaultOf<T>(std::move(metadata)), false);
+    return Add(std::move(name), ownerType, typeid(T), &Accepts<T>, DefaultOf<T>(std::move(metadata)), Carrier::Owner);
   }
   // A property that any object can carry, such as Grid.Row: the owner only names it.
   template <class T>
   static const DependencyProperty& RegisterAttached(std::string name, std::type_index ownerType,
                                                     PropertyMetadata metadata = {}) {
-    return Add(std::move(name), ownerType, typeid(T), &Accepts<T>, DefaultOf<T>(std::move(metadata)), true);
+    return Add(std::move(name), ownerType, typeid(T), &Accepts<T>, DefaultOf<T>(std::move(metadata)), Carrier::AnyObject);
   }
 
   // The property `name` of `ownerType` or of one of its bases; null when there is none.
@@ -76,9 +76,11 @@ class DependencyProperty {
   DependencyProperty(std::string name, std::type_index ownerType, std::type_index propertyType,
                      Validator accepts, PropertyMetadata metadata, bool attached, std::size_t index);
 
+  // Who may carry the property: its owner's instances, or any object (an attached property).
+  enum class Carrier { Owner, AnyObject };
   static const DependencyProperty& Add(std::string name, std::type_index ownerType,
                                        std::type_index propertyType, Validator accepts,
-                                       PropertyMetadata metadata, bool attached);
+                                       PropertyMetadata metadata, Carrier carrier);
 
   template <class T>
   static bool Accepts(const Runtime::Value& value) {

@@ -111,7 +111,7 @@ std::shared_ptr<UIElement> VisualTreeHelper::HitTest(Point point, const std::sha
     topmost = Share(element);
     return false;
   };
-  HitWalk{point, false, visit}.Walk(*subtree, ParentToRoot(*subtree));
+  HitWalk{.point = point, .includeAll = false, .visit = visit}.Walk(*subtree, ParentToRoot(*subtree));
   return topmost;
 }
 

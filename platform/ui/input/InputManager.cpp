@@ -24,7 +24,10 @@ using EventOf = InputRoute::EventOf<Args>;
 template <class Args>
 using HandlerOf = InputRoute::HandlerOf<Args>;
 
-void SetButton(PointerPointProperties& properties, PointerButton button, bool pressed) {
+enum class ButtonChange { Pressed, Released };
+
+void SetButton(PointerPointProperties& properties, PointerButton button, ButtonChange change) {
+  const bool pressed = change == ButtonChange::Pressed;
   switch (button) {
     case PointerButton::Left:
       properties.IsLeftButtonPressed = pressed;
@@ -176,7 +179,7 @@ void InputManager::PointerPressed(const PointerInput& input) {
   }
   auto& state = StateOf(input);
   bool firstContact = !state.pointer.IsInContact;
-  SetButton(state.buttons, input.Button, true);
+  SetButton(state.buttons, input.Button, ButtonChange::Pressed);
   state.pointer.IsInContact = true;
   if (state.swallowed || popups_.LightDismiss(input.Position)) {
     state.swallowed = true;
@@ -224,7 +227,7 @@ void InputManager::PointerReleased(const PointerInput& input) {
   window_.UpdateLayout();
   if (input.Button == PointerButton::XButton1) return;
   auto& state = StateOf(input);
-  SetButton(state.buttons, input.Button, false);
+  SetButton(state.buttons, input.Button, ButtonChange::Released);
   state.pointer.IsInContact = input.DeviceType == PointerDeviceType::Mouse && AnyButton(state.buttons);
   if (state.swallowed) {
     if (state.pointer.IsInContact) return;
@@ -379,14 +382,14 @@ CoreVirtualKeyStates InputManager::GetKeyState(VirtualKey key) const { return ke
 void InputManager::KeyDown(VirtualKey key, std::uint32_t scanCode) {
   window_.VerifyAccess();
   bool wasDown = keys_.Press(key);
-  RaiseKey(key, true, wasDown, Modifiers(), scanCode);
+  RaiseKey(key, KeyChange::Down, wasDown, Modifiers(), scanCode);
 }
 
 void InputManager::KeyUp(VirtualKey key, std::uint32_t scanCode) {
   window_.VerifyAccess();
   auto modifiers = Modifiers();
   bool wasDown = keys_.Release(key);
-  RaiseKey(key, false, wasDown, modifiers, scanCode);
+  RaiseKey(key, KeyChange::Up, wasDown, modifiers, scanCode);
 }
 
 void InputManager::SetLockState(VirtualKey key, bool locked) { keys_.SetLockState(key, locked); }
@@ -400,7 +403,9 @@ std::vector<std::uint32_t> InputManager::HeldPointers() const {
   return held;
 }
 
-void InputManager::RaiseKey(VirtualKey key, bool down, bool wasDown, VirtualKeyModifiers modifiers, std::uint32_t scanCode) {
+void InputManager::RaiseKey(VirtualKey key, KeyChange change, bool wasDown, VirtualKeyModifiers modifiers,
+                            std::uint32_t scanCode) {
+  const bool down = change == KeyChange::Down;
   CorePhysicalKeyStatus status;
   status.ScanCode = scanCode;
   status.WasKeyDown = down ? wasDown : true;

@@ -140,7 +140,8 @@ class InputManager {
   bool TryStartDrag(PointerState& state);
   bool IsShown(const std::shared_ptr<UIElement>& element) const;
 
-  void RaiseKey(VirtualKey key, bool down, bool wasDown, VirtualKeyModifiers modifiers, std::uint32_t scanCode);
+  enum class KeyChange { Down, Up };
+  void RaiseKey(VirtualKey key, KeyChange change, bool wasDown, VirtualKeyModifiers modifiers, std::uint32_t scanCode);
   void LoseCapture(PointerState& state);
   Threading::Milliseconds Now() const;
 

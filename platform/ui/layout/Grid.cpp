@@ -165,9 +165,9 @@ void Place(Tracks& tracks, double spacing, std::vector<double>& offsets) {
 }  // namespace
 
 struct Grid::Cell {
-  UIElement* child;
-  std::size_t column, columnSpan, row, rowSpan;
-  bool starColumn, autoColumn, starRow, autoRow;
+  UIElement* child = nullptr;
+  std::size_t column = 0, columnSpan = 1, row = 0, rowSpan = 1;
+  bool starColumn = false, autoColumn = false, starRow = false, autoRow = false;
 };
 
 PLATFORM_UI_PROPERTY(Grid, double, RowSpacing, PropertyMetadata(0.0, PropertyOptions::AffectsMeasure))
@@ -188,7 +188,7 @@ std::vector<Grid::Cell> Grid::CellsOf(const Tracks& columns, const Tracks& rows)
   };
   std::vector<Cell> cells;
   for (const auto& child : Children()) {
-    Cell cell{child.get(), 0, 1, 0, 1, false, false, false, false};
+    Cell cell{.child = child.get()};
     place(GetColumn(*child), GetColumnSpan(*child), columns.size(), cell.column, cell.columnSpan);
     place(GetRow(*child), GetRowSpan(*child), rows.size(), cell.row, cell.rowSpan);
     cell.starColumn = Spans(columns, cell.column, cell.columnSpan, GridUnitType::Star);
@@ -207,8 +207,11 @@ Size Grid::MeasureOverride(Size availableSize) {
   auto cells = CellsOf(columns, rows);
 
   // A cell is measured with the room its tracks give; spanning an Auto track and no star track,
-  // it may take what it wants.
-  auto measure = [&](bool (*belongs)(const Cell&), bool unboundedRows, bool updateRows) {
+  // it may take what it wants. A first look at cells whose rows are not sized yet gives them any
+  // height and leaves the rows as they are.
+  enum class Rows { Sized, NotSizedYet };
+  auto measure = [&](bool (*belongs)(const Cell&), Rows rowState) {
+    const bool unboundedRows = rowState == Rows::NotSizedYet;
     for (const auto& cell : cells) {
       if (!belongs(cell)) continue;
       double width = cell.autoColumn && !cell.starColumn
@@ -220,7 +223,7 @@ Size Grid::MeasureOverride(Size availableSize) {
       cell.child->Measure({width, height});
       Size desired = cell.child->DesiredSize();
       Accommodate(columns, cell.column, cell.columnSpan, desired.Width, columnSpacing);
-      if (updateRows) Accommodate(rows, cell.row, cell.rowSpan, desired.Height, rowSpacing);
+      if (!unboundedRows) Accommodate(rows, cell.row, cell.rowSpan, desired.Height, rowSpacing);
     }
   };
   auto plain = [](const Cell& cell) { return !cell.starColumn && !cell.starRow; };
@@ -228,15 +231,15 @@ Size Grid::MeasureOverride(Size availableSize) {
   auto inStarColumns = [](const Cell& cell) { return cell.starColumn && !cell.starRow; };
   auto inStars = [](const Cell& cell) { return cell.starColumn && cell.starRow; };
 
-  measure(plain, false, true);
+  measure(plain, Rows::Sized);
   // Cells in star rows size Auto columns before star columns share what is left; their height
   // is not known yet, so this first look gives them room.
-  measure(inStarRows, true, false);
+  measure(inStarRows, Rows::NotSizedYet);
   ResolveStars(columns, availableSize.Width, columnSpacing);
-  measure(inStarColumns, false, true);
+  measure(inStarColumns, Rows::Sized);
   ResolveStars(rows, availableSize.Height, rowSpacing);
-  measure(inStarRows, false, true);
-  measure(inStars, false, true);
+  measure(inStarRows, Rows::Sized);
+  measure(inStars, Rows::Sized);
 
   measuredColumns_ = columns;
   measuredRows_ = rows;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/runtime/Ascii.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace Platform::UI {
@@ -22,18 +23,10 @@ double ParseNumber(std::string_view digits, std::string_view text) {
   return value;
 }
 
-bool IsAutoText(std::string_view text) {
-  constexpr std::string_view kAuto = "auto";
-  if (text.size() != kAuto.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if ((text[i] | 0x20) != kAuto[i]) return false;
-  return true;
-}
-
 }  // namespace
 
 GridLength GridLength::Parse(std::string_view text) {
-  if (IsAutoText(text)) return Auto();
+  if (Runtime::Ascii::EqualsIgnoreCase(text, "auto")) return Auto();
   if (!text.empty() && text.back() == '*') {
     auto weight = text.substr(0, text.size() - 1);
     return Star(weight.empty() ? 1.0 : ParseNumber(weight, text));

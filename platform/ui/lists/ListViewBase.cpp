@@ -98,7 +98,7 @@ void ListViewBase::LoadMoreIfShort() {
   try {
     task = incremental->LoadMoreItemsAsync(count);
   } catch (const std::exception& error) {
-    OnLoadDone(true, error.what());
+    OnLoadDone(error.what());
     return;
   }
   auto dispatcher = Dispatcher();
@@ -106,7 +106,7 @@ void ListViewBase::LoadMoreIfShort() {
     auto finish = [weak, task]() {
       auto self = weak.lock();
       if (!self) return;
-      std::string error;
+      std::optional<std::string> error;
       if (!task.IsCompletedSuccessfully()) {
         error = task.IsCanceled() ? "cancelled" : "failed";
         try {
@@ -116,17 +116,17 @@ void ListViewBase::LoadMoreIfShort() {
         } catch (...) {
         }
       }
-      self->OnLoadDone(!task.IsCompletedSuccessfully(), error);
+      self->OnLoadDone(error);
     };
     if (dispatcher && !dispatcher->HasThreadAccess()) dispatcher->RunAsync(Threading::DispatcherPriority::Normal, finish);
     else finish();
   });
 }
 
-void ListViewBase::OnLoadDone(bool failed, const std::string& error) {
+void ListViewBase::OnLoadDone(const std::optional<std::string>& failure) {
   loading_ = false;
-  if (failed) {
-    Runtime::DiagnosticTrace::Write("A list could not load more items: " + error);
+  if (failure) {
+    Runtime::DiagnosticTrace::Write("A list could not load more items: " + *failure);
     waitingForScroll_ = true;
     return;
   }

@@ -151,7 +151,8 @@ class ListViewBase : public ItemsControl {
   void AcceptReorder(DragEventArgs& args) const;
 
   void LoadMoreIfShort();
-  void OnLoadDone(bool failed, const std::string& error);
+  // `failure` says why a load failed; none when it succeeded.
+  void OnLoadDone(const std::optional<std::string>& failure);
 
   void Select(std::vector<Runtime::Value> items);
   bool Contains(const Runtime::Value& item) const;

@@ -72,7 +72,7 @@ Size ScrollViewer::ArrangeOverride(Size finalSize) {
   return finalSize;
 }
 
-bool ScrollViewer::MoveTo(double horizontal, double vertical, float zoom, bool intermediate) {
+bool ScrollViewer::MoveTo(double horizontal, double vertical, float zoom, Step step) {
   horizontal = std::clamp(std::round(horizontal), 0.0, ScrollableWidth());
   vertical = std::clamp(std::round(vertical), 0.0, ScrollableHeight());
   zoom = static_cast<float>(std::clamp(static_cast<double>(zoom), MinZoomFactor(), std::max(MinZoomFactor(), MaxZoomFactor())));
@@ -81,7 +81,7 @@ bool ScrollViewer::MoveTo(double horizontal, double vertical, float zoom, bool i
   verticalOffset_ = vertical;
   zoomFactor_ = zoom;
   InvalidateArrange();
-  ViewChanged(weak_from_this().lock(), ScrollViewerViewChangedEventArgs(intermediate));
+  ViewChanged(weak_from_this().lock(), ScrollViewerViewChangedEventArgs(step == Step::Intermediate));
   return true;
 }
 
@@ -90,7 +90,7 @@ bool ScrollViewer::ChangeView(std::optional<double> horizontalOffset, std::optio
   auto valid = [](const auto& value) { return !value || std::isfinite(static_cast<double>(*value)); };
   if (!valid(horizontalOffset) || !valid(verticalOffset) || !valid(zoomFactor)) return false;
   MoveTo(horizontalOffset.value_or(horizontalOffset_), verticalOffset.value_or(verticalOffset_),
-         zoomFactor.value_or(zoomFactor_), false);
+         zoomFactor.value_or(zoomFactor_), Step::Final);
   return true;
 }
 
@@ -109,8 +109,8 @@ void ScrollViewer::OnPointerWheelChanged(PointerRoutedEventArgs& args) {
   }
   // A sideways wheel over a viewer that cannot scroll across is left to the viewers around it.
   if (!UserScrolls(horizontal)) return;
-  if (horizontal) MoveTo(horizontalOffset_ + distance, verticalOffset_, zoomFactor_, false);
-  else MoveTo(horizontalOffset_, verticalOffset_ + distance, zoomFactor_, false);
+  if (horizontal) MoveTo(horizontalOffset_ + distance, verticalOffset_, zoomFactor_, Step::Final);
+  else MoveTo(horizontalOffset_, verticalOffset_ + distance, zoomFactor_, Step::Final);
   args.Handled(true);
 }
 
@@ -132,7 +132,7 @@ void ScrollViewer::OnManipulationDelta(ManipulationDeltaRoutedEventArgs& args) {
   if (args.Container().get() != this) return;
   // The content follows the finger: moving down shows what is above.
   const auto& moved = args.Delta().Translation;
-  if (MoveTo(horizontalOffset_ - moved.X, verticalOffset_ - moved.Y, zoomFactor_, true)) pannedSinceStart_ = true;
+  if (MoveTo(horizontalOffset_ - moved.X, verticalOffset_ - moved.Y, zoomFactor_, Step::Intermediate)) pannedSinceStart_ = true;
   args.Handled(true);
 }
 

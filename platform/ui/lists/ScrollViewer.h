@@ -78,8 +78,10 @@ class ScrollViewer : public ContentControl {
   Runtime::Type DefaultStyleKey() const override { return {}; }
 
  private:
+  // Whether a move is a step of a pan still going on (IsIntermediate of the change reported).
+  enum class Step { Final, Intermediate };
   // Sets the offsets (clamped) and reports the change; false when nothing moved.
-  bool MoveTo(double horizontal, double vertical, float zoom, bool intermediate);
+  bool MoveTo(double horizontal, double vertical, float zoom, Step step);
   bool UserScrolls(bool horizontal) const;
   UIElement* ContentElement() const;
 

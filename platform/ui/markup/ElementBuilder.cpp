@@ -140,13 +140,13 @@ ElementBuilder::MemberTarget ElementBuilder::ResolveMember(const Type& type, std
 
 // Sets one member of `target` from a value or a text.
 void ElementBuilder::SetMember(Object& target, const Type& type, const std::string& name, const MemberTarget& member,
-                               Value value, bool isText, pugi::xml_node node, std::ptrdiff_t offset, int depth) {
+                               Value value, ValueForm form, pugi::xml_node node, std::ptrdiff_t offset, int depth) {
   const MarkupDocument& document = *load_.document;
-  if (isText) {
+  if (form == ValueForm::Text) {
     std::string text = value.As<std::string>();
     if (MarkupExtensionParser::IsExtension(text)) {
       value = extensions_.ValueOf(text, offset, depth);
-      isText = false;
+      form = ValueForm::Built;
     }
   }
   if (auto binding = value.Is<std::shared_ptr<Binding>>() ? value.As<std::shared_ptr<Binding>>() : nullptr) {
@@ -156,7 +156,7 @@ void ElementBuilder::SetMember(Object& target, const Type& type, const std::stri
     return;
   }
   // A collection takes text content as it stands (a text block's runs).
-  if (isText && !member.collection) {
+  if (form == ValueForm::Text && !member.collection) {
     const auto& text = value.As<std::string>();
     std::optional<Value> converted;
     try {
@@ -320,7 +320,7 @@ std::shared_ptr<Object> ElementBuilder::BuildElement(pugi::xml_node node, Object
       if (text.empty()) continue;
       if (!contentLooked) contentName = ContentPropertyOf(type), contentLooked = true;
       if (contentName.empty()) document.Fail(offset, "'" + type.FullName() + "' takes no text content.");
-      SetNamed(*object, type, contentName, Value(std::string(text)), true, child, offset, depth);
+      SetNamed(*object, type, contentName, Value(std::string(text)), ValueForm::Text, child, offset, depth);
       continue;
     }
     if (child.type() != pugi::node_element) continue;
@@ -353,7 +353,7 @@ std::shared_ptr<Object> ElementBuilder::BuildElement(pugi::xml_node node, Object
     }
     if (contentName.empty()) document.Fail(offset, "'" + type.FullName() + "' takes no content.");
     auto built = BuildElement(child, nullptr, depth + 1);
-    SetNamed(*object, type, contentName, Unboxed(built), false, child, offset, depth);
+    SetNamed(*object, type, contentName, Unboxed(built), ValueForm::Built, child, offset, depth);
   }
   for (; pushed > 0; --pushed) load_.resources.pop_back();
 
@@ -361,11 +361,11 @@ std::shared_ptr<Object> ElementBuilder::BuildElement(pugi::xml_node node, Object
   return object;
 }
 
-void ElementBuilder::SetNamed(Object& target, const Type& type, const std::string& name, Value value, bool isText,
+void ElementBuilder::SetNamed(Object& target, const Type& type, const std::string& name, Value value, ValueForm form,
                               pugi::xml_node node, std::ptrdiff_t offset, int depth) {
   MemberTarget member = ResolveMember(type, name);
   if (!member.found || member.event) load_.document->Fail(offset, "'" + name + "' is not a property of " + type.FullName() + ".");
-  SetMember(target, type, name, member, std::move(value), isText, node, offset, depth);
+  SetMember(target, type, name, member, std::move(value), form, node, offset, depth);
 }
 
 void ElementBuilder::SetAttribute(pugi::xml_node node, Object& target, const Type& type, std::string_view name,
@@ -380,7 +380,7 @@ void ElementBuilder::SetAttribute(pugi::xml_node node, Object& target, const Typ
     member.property = attached;
     member.valueType = attached->PropertyType();
     member.found = true;
-    SetMember(target, type, std::string(name), member, Value(std::string(text)), true, node, offset, depth);
+    SetMember(target, type, std::string(name), member, Value(std::string(text)), ValueForm::Text, node, offset, depth);
     return;
   }
   MemberTarget member = ResolveMember(type, name);
@@ -389,7 +389,7 @@ void ElementBuilder::SetAttribute(pugi::xml_node node, Object& target, const Typ
     ConnectEvent(target, name, *member.event, text, offset);
     return;
   }
-  SetMember(target, type, std::string(name), member, Value(std::string(text)), true, node, offset, depth);
+  SetMember(target, type, std::string(name), member, Value(std::string(text)), ValueForm::Text, node, offset, depth);
 }
 
 void ElementBuilder::ConnectEvent(Object& source, std::string_view event, const XamlMembers::EventEntry& entry,
@@ -413,14 +413,13 @@ void ElementBuilder::SetPropertyElement(pugi::xml_node node, Object& target, con
     load_.document->Fail(node.offset_debug(), "'" + name + "' is not a property of " + type.FullName() + ".");
   for (auto child : node.children()) {
     if (child.type() == pugi::node_pcdata) {
-      if (!Runtime::Ascii::Trim(child.value()).empty())
-        SetMember(target, type, name, member, Value(std::string(Runtime::Ascii::Trim(child.value()))), true, child,
-                  child.offset_debug(), depth);
+      if (const std::string_view text = Runtime::Ascii::Trim(child.value()); !text.empty())
+        SetMember(target, type, name, member, Value(std::string(text)), ValueForm::Text, child, child.offset_debug(), depth);
       continue;
     }
     if (child.type() != pugi::node_element) continue;
     auto built = BuildElement(child, nullptr, depth + 1);
-    SetMember(target, type, name, member, Unboxed(built), false, child, child.offset_debug(), depth);
+    SetMember(target, type, name, member, Unboxed(built), ValueForm::Built, child, child.offset_debug(), depth);
   }
 }
 

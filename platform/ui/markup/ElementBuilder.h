@@ -63,11 +63,13 @@ class ElementBuilder {
   static MemberTarget ResolveMember(const Runtime::Type& type, std::string_view name);
 
   std::shared_ptr<Runtime::Object> Create(pugi::xml_node node, const Runtime::Type& type);
+  // A member's value as the markup's text (converted, or an extension) or as a built object.
+  enum class ValueForm { Text, Built };
   // `depth` is the element's, where extensions in a text start to nest.
   void SetMember(Runtime::Object& target, const Runtime::Type& type, const std::string& name, const MemberTarget& member,
-                 Runtime::Value value, bool isText, pugi::xml_node node, std::ptrdiff_t offset, int depth);
+                 Runtime::Value value, ValueForm form, pugi::xml_node node, std::ptrdiff_t offset, int depth);
   void SetNamed(Runtime::Object& target, const Runtime::Type& type, const std::string& name, Runtime::Value value,
-                bool isText, pugi::xml_node node, std::ptrdiff_t offset, int depth);
+                ValueForm form, pugi::xml_node node, std::ptrdiff_t offset, int depth);
   void SetAttribute(pugi::xml_node node, Runtime::Object& target, const Runtime::Type& type, std::string_view name,
                     const char* text, std::ptrdiff_t offset, int depth);
   void ConnectEvent(Runtime::Object& source, std::string_view event, const XamlMembers::EventEntry& entry,

@@ -23,8 +23,7 @@ struct CachedFile {
 }  // namespace
 
 std::shared_ptr<const MarkupDocument> MarkupDocumentCache::Read(std::string_view address) {
-  if (!Runtime::Ascii::EqualsIgnoreCase(address.substr(0, Storage::PathResolver::PackageScheme.size()),
-                                        Storage::PathResolver::PackageScheme))
+  if (!Runtime::Ascii::StartsWithIgnoreCase(address, Storage::PathResolver::PackageScheme))
     throw XamlParseException(std::string(address), 0, 0, "Markup is read from the package only.");
   std::filesystem::path path;
   try {

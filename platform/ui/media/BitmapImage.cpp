@@ -17,17 +17,13 @@ namespace Platform::UI {
 namespace {
 Runtime::GlobalSlot<BitmapImage::ImageLoader> g_loader;
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && Runtime::Ascii::EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
-}
-
 // A local address's file; empty for a remote one, which `remote` receives.
 std::filesystem::path Resolve(const std::string& address, std::string& remote) {
-  if (StartsWith(address, "http://") || StartsWith(address, "https://")) {
+  if (Runtime::Ascii::StartsWithIgnoreCase(address, "http://") || Runtime::Ascii::StartsWithIgnoreCase(address, "https://")) {
     remote = address;
     return {};
   }
-  if (StartsWith(address, "file://")) {
+  if (Runtime::Ascii::StartsWithIgnoreCase(address, "file://")) {
     std::filesystem::path path(Net::Uri::UnescapeDataString(address.substr(7)));
     if (!path.is_absolute()) throw Runtime::ArgumentException("Not an absolute file address: " + address);
     return path;

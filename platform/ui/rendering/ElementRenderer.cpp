@@ -143,6 +143,11 @@ struct TileSet {
   }
 };
 
+namespace {
+// A drawn subtree's own root is drawn where it stands: its transform to its parent is not applied.
+enum class Placement { OwnTransform, AtOrigin };
+}  // namespace
+
 struct ElementRenderer::State {
   // One element of the frame, in drawing order; its descendants follow it up to `end`.
   struct Item {
@@ -170,7 +175,7 @@ struct ElementRenderer::State {
   std::shared_ptr<Graphics::DeviceContext> backdropContext = Graphics::DeviceContext::Create();
   std::unique_ptr<ElementPainter> backdropPainter;
 
-  void Collect(UIElement& element, const Matrix& parentToView, bool root, const Rect* clipInView);
+  void Collect(UIElement& element, const Matrix& parentToView, Placement placement, const Rect* clipInView);
   // Draws the items of [begin, end) before `stopAt` on the tiles they meet; `shift` moves the
   // drawing (view pixels) when given.
   void Replay(std::size_t begin, std::size_t end, const TileSet& tiles, std::size_t stopAt, ElementPainter& with,
@@ -184,13 +189,14 @@ struct ElementRenderer::State {
            std::optional<std::span<const Rect>> region, Roots&& roots);
 };
 
-void ElementRenderer::State::Collect(UIElement& element, const Matrix& parentToView, bool root,
+void ElementRenderer::State::Collect(UIElement& element, const Matrix& parentToView, Placement placement,
                                      const Rect* clipInView) {
   if (element.Visibility() != Visibility::Visible) return;
   const double read = element.Opacity();
   if (!(read > 0)) return;
   const double opacity = std::min(1.0, read);
-  const Matrix toView = root ? parentToView : element.TransformToParent() * parentToView;
+  const Matrix toView =
+      placement == Placement::AtOrigin ? parentToView : element.TransformToParent() * parentToView;
   const Size size = element.RenderSize();
   const Rect own{0, 0, size.Width, size.Height};
   const std::size_t index = items.size();
@@ -220,7 +226,7 @@ void ElementRenderer::State::Collect(UIElement& element, const Matrix& parentToV
     // Each child's own children go after `last` and are gone again when it returns.
     for (std::size_t child = first; child < last; ++child) {
       const std::size_t at = items.size();
-      Collect(*order[child], toView, false, inner ? &*inner : nullptr);
+      Collect(*order[child], toView, Placement::OwnTransform, inner ? &*inner : nullptr);
       if (items.size() > at) subtree = Union(subtree, items[at].subtree);
     }
     order.resize(first);
@@ -368,7 +374,9 @@ void ElementRenderer::State::Run(const std::shared_ptr<Graphics::Bitmap>& target
 
   items.clear();
   order.clear();
-  roots([&](UIElement& root, bool isRoot) { Collect(root, Matrix::Identity(), isRoot, nullptr); });
+  roots([&](UIElement& root, Placement placement) {
+    Collect(root, Matrix::Identity(), placement, nullptr);
+  });
 
   auto& dc = *context;
   dc.Target(target);
@@ -406,12 +414,12 @@ ElementRenderer::~ElementRenderer() = default;
 namespace {
 
 auto SubtreeOf(UIElement& element) {
-  return [&element](auto&& visit) { visit(element, true); };
+  return [&element](auto&& visit) { visit(element, Placement::AtOrigin); };
 }
 
 auto RootsOf(Window& window) {
   return [&window](auto&& visit) {
-    window.ForEachVisualRoot([&](UIElement& root) { visit(root, false); });
+    window.ForEachVisualRoot([&](UIElement& root) { visit(root, Placement::OwnTransform); });
   };
 }
 

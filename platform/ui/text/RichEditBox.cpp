@@ -253,14 +253,14 @@ int RichEditBox::PositionAt(Point local) const {
   return PositionOf(layout.HitTestPoint(static_cast<float>(local.X - inset.Left), static_cast<float>(local.Y - inset.Top)));
 }
 
-int RichEditBox::LineEdge(int caret, bool end) const {
+int RichEditBox::LineEdge(int caret, LineSide side) const {
   const auto& layout = CurrentLayout();
   const std::uint32_t byte = ByteOf(caret);
   std::uint32_t start = 0;
   const auto lines = layout.LineMetrics();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::uint32_t next = start + lines[i].length;
-    if (byte < next || i + 1 == lines.size()) return PositionOf(end ? next - lines[i].newlineLength : start);
+    if (byte < next || i + 1 == lines.size()) return PositionOf(side == LineSide::End ? next - lines[i].newlineLength : start);
     start = next;
   }
   return caret;
@@ -296,7 +296,7 @@ void RichEditBox::OnPointerPressed(PointerRoutedEventArgs& args) {
   auto self = std::static_pointer_cast<UIElement>(shared_from_this());
   const PointerPoint point = args.GetCurrentPoint(self);
   if (args.Handled() || !point.Properties.IsLeftButtonPressed) return;
-  MoveCaret(PositionAt(point.Position), IsShift(args.KeyModifiers()));
+  MoveCaret(PositionAt(point.Position), IsShift(args.KeyModifiers()) ? CaretMove::Extend : CaretMove::Collapse);
   selecting_ = CapturePointer(args.Pointer());
   args.Handled(true);
 }
@@ -304,7 +304,8 @@ void RichEditBox::OnPointerPressed(PointerRoutedEventArgs& args) {
 void RichEditBox::OnPointerMoved(PointerRoutedEventArgs& args) {
   Control::OnPointerMoved(args);
   if (!selecting_) return;
-  MoveCaret(PositionAt(args.GetCurrentPoint(std::static_pointer_cast<UIElement>(shared_from_this())).Position), true);
+  MoveCaret(PositionAt(args.GetCurrentPoint(std::static_pointer_cast<UIElement>(shared_from_this())).Position),
+            CaretMove::Extend);
   args.Handled(true);
 }
 

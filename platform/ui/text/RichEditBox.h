@@ -83,7 +83,7 @@ class RichEditBox : public Control, public TextEditing, private TextDocument::Ow
   void OnGotFocus(RoutedEventArgs& args) override;
   void OnLostFocus(RoutedEventArgs& args) override;
   void OnTextEdited() override;
-  int LineEdge(int caret, bool end) const override;
+  int LineEdge(int caret, LineSide side) const override;
   std::optional<int> LineMove(int caret, int lines) const override;
 
  private:

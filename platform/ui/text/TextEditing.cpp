@@ -40,10 +40,10 @@ void TextEditing::Select(int start, int length) {
 
 void TextEditing::SelectAll() { Select(0, EditedLength()); }
 
-void TextEditing::MoveCaret(int to, bool extend) {
+void TextEditing::MoveCaret(int to, CaretMove move) {
   auto before = Selection();
   caret_ = std::clamp(to, 0, EditedLength());
-  if (!extend) anchor_ = caret_;
+  if (move == CaretMove::Collapse) anchor_ = caret_;
   NotifyIfMoved(before);
 }
 
@@ -125,30 +125,31 @@ void TextEditing::OnCompositionEnded() {
   OnCompositionUpdated();
 }
 
-int TextEditing::LineEdge(int, bool end) const { return end ? EditedLength() : 0; }
+int TextEditing::LineEdge(int, LineSide side) const { return side == LineSide::End ? EditedLength() : 0; }
 
 std::optional<int> TextEditing::LineMove(int, int) const { return std::nullopt; }
 
 bool TextEditing::HandleEditingKey(VirtualKey key, VirtualKeyModifiers modifiers) {
   bool shift = (modifiers & VirtualKeyModifiers::Shift) != VirtualKeyModifiers::None;
+  const CaretMove move = shift ? CaretMove::Extend : CaretMove::Collapse;
   bool control = (modifiers & VirtualKeyModifiers::Control) != VirtualKeyModifiers::None;
   bool collapsed = caret_ == anchor_;
   switch (key) {
     case VirtualKey::Left:
-      MoveCaret(!shift && !collapsed ? SelectionStart() : caret_ - 1, shift);
+      MoveCaret(!shift && !collapsed ? SelectionStart() : caret_ - 1, move);
       break;
     case VirtualKey::Right:
-      MoveCaret(!shift && !collapsed ? SelectionStart() + SelectionLength() : caret_ + 1, shift);
+      MoveCaret(!shift && !collapsed ? SelectionStart() + SelectionLength() : caret_ + 1, move);
       break;
     case VirtualKey::Up:
     case VirtualKey::Down: {
       auto to = LineMove(caret_, key == VirtualKey::Up ? -1 : 1);
       if (!to) return false;
-      MoveCaret(*to, shift);
+      MoveCaret(*to, move);
       break;
     }
-    case VirtualKey::Home: MoveCaret(control ? 0 : LineEdge(caret_, false), shift); break;
-    case VirtualKey::End: MoveCaret(control ? EditedLength() : LineEdge(caret_, true), shift); break;
+    case VirtualKey::Home: MoveCaret(control ? 0 : LineEdge(caret_, LineSide::Start), move); break;
+    case VirtualKey::End: MoveCaret(control ? EditedLength() : LineEdge(caret_, LineSide::End), move); break;
     case VirtualKey::Back:
       if (collapsed) anchor_ = std::max(0, caret_ - 1);
       ReplaceSelection({});

@@ -27,6 +27,11 @@ std::size_t ByteOffset(std::string_view text, int index);
 std::string_view Prefix(std::string_view text, int count);
 }  // namespace Utf8Characters
 
+// Whether a caret move keeps the anchor (a selection grows or shrinks) or brings it along.
+enum class CaretMove { Collapse, Extend };
+// Which end of a line Home and End go to.
+enum class LineSide { Start, End };
+
 // The editing the text controls share: a caret and an anchor over the edited text (line breaks
 // "\n", positions in characters), typed and pasted text, the editing keys, the clipboard, and an
 // input method's composition shown in place of the selection until it ends.
@@ -39,8 +44,8 @@ class TextEditing : public TextInputReceiver {
   void Select(int start, int length);
   void SelectAll();
   std::string SelectedText() const;
-  // Clamped to the text; `extend` keeps the anchor, making a selection.
-  void MoveCaret(int to, bool extend);
+  // Clamped to the text.
+  void MoveCaret(int to, CaretMove move);
 
   bool IsComposing() const noexcept { return composing_; }
   int CompositionCursor() const noexcept { return compositionCursor_; }
@@ -72,7 +77,7 @@ class TextEditing : public TextInputReceiver {
   // The caret or the selection moved.
   virtual void OnSelectionMoved() {}
   // Where Home and End take the caret; the whole text unless the control has lines.
-  virtual int LineEdge(int caret, bool end) const;
+  virtual int LineEdge(int caret, LineSide side) const;
   // Where Up (-1) and Down (+1) take the caret; none where the control has no lines.
   virtual std::optional<int> LineMove(int caret, int lines) const;
 

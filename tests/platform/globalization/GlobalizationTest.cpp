@@ -143,8 +143,8 @@ TEST(CultureTest, CaseMappingFollowsTheCulture) {
 TEST(CultureTest, DatesFormatByPattern) {
   // 2024-01-05 13:04:05.007 UTC
   auto time = std::chrono::system_clock::time_point(std::chrono::milliseconds(1704459845007));
-  EXPECT_EQ(CultureInfo::InvariantCulture().FormatDateTime(time, "MMM d", true), "Jan 5");
-  EXPECT_EQ(CultureInfo::InvariantCulture().FormatDateTime(time, "hh:mm:ss.SSS", true), "01:04:05.007");
+  EXPECT_EQ(CultureInfo::InvariantCulture().FormatDateTime(time, "MMM d", CultureInfo::Zone::Utc), "Jan 5");
+  EXPECT_EQ(CultureInfo::InvariantCulture().FormatDateTime(time, "hh:mm:ss.SSS", CultureInfo::Zone::Utc), "01:04:05.007");
 }
 
 TEST(CultureTest, TheDefaultDateAndTimeTextIsTheCulturesShortDateWithSeconds) {

@@ -121,6 +121,7 @@ TEST(SvgRenderTest, PaintOpacityAndVisibilityCombine) {
       {R"svg(<rect width="10" height="10" fill="url(#nothing) red"/>)svg", kRed},
       {R"svg(<g fill="blue"><rect width="10" height="10" fill="red" style="fill: inherit"/></g>)svg", blue},
       {R"svg(<g fill="blue"><rect width="10" height="10" fill="bogus"/></g>)svg", blue},
+      {R"svg(<g fill="blue"><rect width="10" height="10" fill="#0000000000"/></g>)svg", blue},
       {R"svg(<rect width="10" height="10" fill="red" opacity="0"/>)svg", kNone},
   };
   for (const Case& c : cases) {

@@ -226,7 +226,7 @@ class DamageTest : public Lumiva::Testing::UiTest {
        },
        {"9,59 42x32"}},
       {"typed text", nullptr, [](Scene& s) { s.text->OnTextInput("abc"); }, {"52,52 96x46"}},
-      {"the caret moved", [](Scene& s) { s.text->Text("hello"); }, [](Scene& s) { s.text->MoveCaret(2, false); },
+      {"the caret moved", [](Scene& s) { s.text->Text("hello"); }, [](Scene& s) { s.text->MoveCaret(2, Platform::UI::CaretMove::Collapse); },
        {"52,52 96x46"}},
       {"below a blur: the blur redraws too", [](Scene& s) { s.canvas->Children().Append(BlurAt(40, 25)); },
        [](Scene& s) { s.panel->Background(std::make_shared<SolidColorBrush>(Colors::Blue())); }, {"9,9 42x32", "39,24 22x22"}},
@@ -326,7 +326,7 @@ TEST_F(DamageTest, AFrameWithoutChangesDamagesNothing) {
   // Values set again as they are, and layout run again, change nothing.
   scene.panel->Background(scene.red);
   Canvas::SetLeft(*scene.mover, 60);
-  scene.text->MoveCaret(0, false);
+  scene.text->MoveCaret(0, Platform::UI::CaretMove::Collapse);
   scene.canvas->InvalidateMeasure();
   window->RenderFrame();
   EXPECT_TRUE(Damage().empty());

@@ -143,6 +143,8 @@ TEST(ColorsGridTest, HexToColorReadsFourPairsOfAlphaRedGreenBlue) {
   EXPECT_EQ(ColorsGrid::HexToColor("FF12AB34"), Color::FromArgb(0xFF, 0x12, 0xAB, 0x34));
   EXPECT_EQ(ColorsGrid::HexToColor("0A 1B2C3"), Color::FromArgb(0x0A, 0x01, 0xB2, 0xC3));
   EXPECT_THROW(ColorsGrid::HexToColor("GG000000"), Platform::Runtime::FormatException);
+  // A pair of blanks is no digit: it must not shorten the text into another colour form.
+  EXPECT_THROW(ColorsGrid::HexToColor("  FFFFFF"), Platform::Runtime::FormatException);
   EXPECT_THROW(ColorsGrid::HexToColor("FF12AB"), Platform::Runtime::ArgumentOutOfRangeException);
 }
 
