@@ -1,7 +1,13 @@
 #include "editor/document/DocumentServices.h"
 
 #include "editor/document/DXDrawingService.h"
+#include "editor/document/CanvasEffectSpriteViewModel.h"
 #include "editor/document/ImageSpriteViewModel.h"
+#include "editor/document/LutEffectSpriteViewModel.h"
+#include "editor/document/MagicSpriteViewModel.h"
+#include "editor/document/PolygonSpriteViewModel.h"
+#include "editor/document/RunoutSpriteViewModel.h"
+#include "editor/document/StyleTransferSpriteViewModel.h"
 #include "editor/document/SpritesModel.h"
 
 namespace LumivaPro::Editor {
@@ -9,6 +15,12 @@ namespace LumivaPro::Editor {
 void ProvideServices() {
   DXDrawingService::ProvideServices();
   ImageSpriteViewModel::RegisterKind();
+  RunoutSpriteViewModel::RegisterKind();
+  MagicSpriteViewModel::RegisterKind();
+  LutEffectSpriteViewModel::RegisterKind();
+  StyleTransferSpriteViewModel::RegisterKind();
+  PolygonSpriteViewModel::RegisterKind();
+  CanvasEffectSpriteViewModel::RegisterKind();
   SpritesModel::ProvideServices();
 }
 

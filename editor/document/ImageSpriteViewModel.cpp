@@ -21,7 +21,6 @@ namespace LumivaPro::Editor {
 namespace {
 
 using Contexts = Lumiva::EditorStartedContext::Contexts::ResourceSettings;
-using Platform::UI::ManipulationModes;
 
 // Split at each single space, as the template parser joins its numbers.
 std::vector<std::string> Parts(const std::string& text) {
@@ -59,24 +58,9 @@ void ImageSpriteViewModel::RegisterKind() {
   });
 }
 
-void ImageSpriteViewModel::Activate() {
-  MiddleManipulation(true);
-  CanExpandBtn(true);
-  MiddleManipulation(CanExpandBtn());
-  CanRotationBtn(true);
-  CanSkewBtn(true);
-  Mode(Modes::ObjectMode);
-  ManipulationMode(ManipulationModes::TranslateX | ManipulationModes::TranslateY | ManipulationModes::Rotate |
-                   ManipulationModes::Scale);
-}
+void ImageSpriteViewModel::Activate() { ShowTransformHandles(); }
 
-void ImageSpriteViewModel::Deactivate() {
-  ManipulationMode(ManipulationModes::None);
-  MiddleManipulation(false);
-  CanRotationBtn(false);
-  CanSkewBtn(false);
-  CanExpandBtn(false);
-}
+void ImageSpriteViewModel::Deactivate() { HideTransformHandles(); }
 
 ImageSpriteViewModel::Task ImageSpriteViewModel::CreateLayerItemModelAsync(Resource resource) {
   auto row = std::make_shared<Editor::LayerItemModel>();

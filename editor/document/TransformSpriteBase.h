@@ -42,6 +42,26 @@ class TransformSpriteBase : public SpriteViewModelBase {
   Platform::UI::ManipulationModes ManipulationMode() const { return manipulationMode_; }
   void ManipulationMode(Platform::UI::ManipulationModes value) { SetProperty(manipulationMode_, value, "ManipulationMode"); }
 
+ protected:
+  // Every handle on and the four gestures taken, in object mode; and all of it off again.
+  void ShowTransformHandles() {
+    MiddleManipulation(true);
+    CanExpandBtn(true);
+    MiddleManipulation(CanExpandBtn());
+    CanRotationBtn(true);
+    CanSkewBtn(true);
+    Mode(Modes::ObjectMode);
+    ManipulationMode(Platform::UI::ManipulationModes::TranslateX | Platform::UI::ManipulationModes::TranslateY |
+                     Platform::UI::ManipulationModes::Rotate | Platform::UI::ManipulationModes::Scale);
+  }
+  void HideTransformHandles() {
+    ManipulationMode(Platform::UI::ManipulationModes::None);
+    MiddleManipulation(false);
+    CanRotationBtn(false);
+    CanSkewBtn(false);
+    CanExpandBtn(false);
+  }
+
  private:
   bool canRotationBtn_ = false, canSkewBtn_ = false, canAlignBtn_ = false, canExpandBtn_ = false;
   bool middleManipulation_ = false;
