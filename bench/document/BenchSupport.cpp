@@ -3,8 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "foundation/io/VFile.h"
 #include "platform/graphics/RenderThreads.h"
+#include "platform/imaging/BitmapEncoder.h"
 #include "platform/imaging/ImagingThreads.h"
+#include "platform/imaging/PixelBuffer.h"
 
 namespace LumivaPro::Editor::Bench {
 
@@ -46,6 +49,24 @@ void FillPhoto(std::span<std::uint8_t> pixels, std::uint32_t w, std::uint32_t h,
       p[3] = 255;
     }
   }
+}
+
+std::shared_ptr<Lumiva::IO::VFile> WritePhoto(const std::string& path, std::uint32_t w, std::uint32_t h, int seed) {
+  PrepareProcess();
+  Platform::Imaging::PixelBuffer pixels(w, h);
+  FillPhoto(pixels.Bytes(), w, h, seed);
+  auto file = std::make_shared<Lumiva::IO::VFile>(path);
+  const auto full = std::filesystem::path(file->FileFullPath());
+  std::filesystem::create_directories(full.parent_path());
+  Platform::Imaging::BitmapFrame frame{};
+  frame.Pixels = pixels.View();
+  Platform::Imaging::BitmapEncoder::EncodeToFile(full, Platform::Imaging::ImageFormat::Jpeg, frame);
+  return file;
+}
+
+std::shared_ptr<Lumiva::IO::VFile> LargePhoto() {
+  static const auto file = WritePhoto("Photos/large.jpg", 4000, 3000, 3);
+  return file;
 }
 
 }  // namespace LumivaPro::Editor::Bench

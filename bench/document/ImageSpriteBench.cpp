@@ -27,28 +27,9 @@ using namespace LumivaPro::Editor;
 
 namespace {
 
-constexpr std::uint32_t PhotoWidth = 4000, PhotoHeight = 3000;
-
-// A 12-megapixel JPEG in the local folder, written once.
-std::shared_ptr<Lumiva::IO::VFile> LargePhoto() {
-  static std::shared_ptr<Lumiva::IO::VFile> file = [] {
-    Bench::PrepareProcess();
-    Platform::Imaging::PixelBuffer pixels(PhotoWidth, PhotoHeight);
-    Bench::FillPhoto(pixels.Bytes(), PhotoWidth, PhotoHeight, 3);
-    auto photo = std::make_shared<Lumiva::IO::VFile>("Photos/large.jpg");
-    const auto path = std::filesystem::path(photo->FileFullPath());
-    std::filesystem::create_directories(path.parent_path());
-    Platform::Imaging::BitmapFrame frame{};
-    frame.Pixels = pixels.View();
-    Platform::Imaging::BitmapEncoder::EncodeToFile(path, Platform::Imaging::ImageFormat::Jpeg, frame);
-    return photo;
-  }();
-  return file;
-}
-
 void BM_DecodeAlone_12MP(benchmark::State& state) {
   Bench::UseThreads(state.range(0));
-  const auto path = LargePhoto()->FileFullPath();
+  const auto path = Bench::LargePhoto()->FileFullPath();
   for (auto _ : state) {
     auto pixels = Platform::Imaging::BitmapDecoder::CreateFromFile(path).GetPixels();
     benchmark::DoNotOptimize(pixels.Bytes().data());
@@ -58,7 +39,7 @@ BENCHMARK(BM_DecodeAlone_12MP)->Arg(1)->ArgName("threads")->Unit(benchmark::kMil
 
 void BM_ImageSpriteSetUp_12MP(benchmark::State& state) {
   Bench::UseThreads(state.range(0));
-  auto file = LargePhoto();
+  auto file = Bench::LargePhoto();
   auto dispatcher = Bench::PrepareProcess();
   ImageSpriteViewModel::RegisterKind();
   CanvasValues::SwapChainScaleStatic(1.0F);

@@ -44,7 +44,9 @@ BoardResultSpriteViewModel::Task BoardResultSpriteViewModel::CreateLayerItemMode
 
 BoardResultSpriteViewModel::Task BoardResultSpriteViewModel::ApplySettingsOnSprite(Resource resource) {
   const auto request = ++resultRequest_;
-  auto image = co_await ImageConverter().CreateUImage(resource ? resource->ItemVFile : nullptr);
+  // Not a conditional inside the co_await: GCC 12 destroys such a temporary twice.
+  auto file = resource ? resource->ItemVFile : nullptr;
+  auto image = co_await ImageConverter().CreateUImage(file);
   if (IsDisposed() || request != resultRequest_) {
     image->Dispose();
     co_return;

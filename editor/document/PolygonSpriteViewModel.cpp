@@ -120,7 +120,9 @@ PolygonSpriteViewModel::Task PolygonSpriteViewModel::CreateLayerItemModelAsync(R
   row->BannerType(LayerModelType::BannerWB);
   row->ToolType(SpriteType());
   LayerItemModel(row);
-  row->BannerWb(co_await CreateModelIcon(resource ? resource->ItemVFile : nullptr));
+  // Not a conditional inside the co_await: GCC 12 destroys such a temporary twice.
+  auto photo = resource ? resource->ItemVFile : nullptr;
+  row->BannerWb(co_await CreateModelIcon(photo));
 }
 
 PolygonSpriteViewModel::Task PolygonSpriteViewModel::ApplyInitialSettings(Resource resource) {

@@ -363,7 +363,9 @@ Platform::Security::Guid SpriteViewModelBase::GroupId() const {
 // ---- pictures ----
 
 Platform::Threading::Task<std::shared_ptr<Inkora::XUImage>> SpriteViewModelBase::GetDrawableImage() {
-  auto image = co_await ImageConverter().CreateUImage(resourceContext_ ? resourceContext_->ItemVFile : nullptr);
+  // Not a conditional inside the co_await: GCC 12 destroys such a temporary twice.
+  auto file = resourceContext_ ? resourceContext_->ItemVFile : nullptr;
+  auto image = co_await ImageConverter().CreateUImage(file);
   co_return image->InnerUImage();
 }
 
