@@ -152,12 +152,15 @@ void BM_RunoutSetUp_12MP(benchmark::State& state) {
   Bench::UseThreads(state.range(0));
   auto photo = Bench::LargePhoto();
   Document document;
+  float width = 0;
   for (auto _ : state) {
     auto sprite = document.Create<RunoutSpriteViewModel>(Stretch(photo));
     state.PauseTiming();
+    width = sprite->DxLayer()->GetTexture()->PixelWidth();
     sprite->Dispose();
     state.ResumeTiming();
   }
+  state.counters["photo_px"] = width;
 }
 BENCHMARK(BM_RunoutSetUp_12MP)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 

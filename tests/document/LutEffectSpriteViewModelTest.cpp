@@ -18,6 +18,7 @@
 #include "network/requests/IGeneralDownloader.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/GlobalSlot.h"
+#include "platform/storage/OpenFileRegistry.h"
 #include "platform/ui/navigation/Frame.h"
 #include "platform/ui/window/Window.h"
 #include "shell/AppModel.h"
@@ -125,9 +126,9 @@ class LutEffectTest : public SpriteTest {
     return std::dynamic_pointer_cast<LutEffectSpriteViewModel>(
         Await(SpriteFactory::CreateSprite(resource, common, service, std::nullopt)));
   }
-  std::shared_ptr<ImageSpriteViewModel> Sticker(const std::string& name) {
+  std::shared_ptr<ImageSpriteViewModel> Picture(const std::string& name, ResourceItemType type) {
     auto resource = std::make_shared<ResourceContext>();
-    resource->ResourceItemType = ResourceItemType::Sticker;
+    resource->ResourceItemType = type;
     resource->ItemVFile = WritePicture("Photos/" + name + ".png", Lumiva::Testing::Gradient(20, 20));
     return std::dynamic_pointer_cast<ImageSpriteViewModel>(
         Await(SpriteFactory::CreateSprite(resource, common, service, std::nullopt)));
@@ -221,6 +222,7 @@ TEST_F(LutEffectTest, AFileThatIsNoUsableTableFailsAndKeepsThePreviousFilter) {
                  Platform::Runtime::FormatException);
     EXPECT_EQ(sprite->LutBrushInfo(), record);
     EXPECT_TRUE(sprite->DxLayer()->Brushes().empty());
+    EXPECT_FALSE(Platform::Storage::OpenFileRegistry::IsHeld(folders.Local() / name)) << "closed on the failing path";
     service->Draw();
     EXPECT_TRUE(Shows(*sprite, Swapped));
   }
@@ -333,11 +335,12 @@ TEST_F(LutEffectTest, TheHandlesMoveOnlyForATransformSprite) {
 
 TEST_F(LutEffectTest, TheOverlaySitsDirectlyAboveItsSpriteWhereverItMoves) {
   ServeTextures();
-  auto under = Sticker("under");
+  auto under = Picture("under", ResourceItemType::Photo);
   auto sprite = Create(Filter("identity"));
   sprite->Rotation(30);
   sprite->RenderSprite({70, 50});
-  auto over = Sticker("over");
+  // Another kind of sprite above both.
+  auto over = Picture("over", ResourceItemType::Sticker);
   Lumiva::Testing::LoadingIndicatorReader indicator;
   Await(sprite->SetEffectTexture(Entry("Paper", "/paper.png", "Multiply")));
   EXPECT_EQ(indicator.TimesShown(), 1);
