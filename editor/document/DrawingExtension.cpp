@@ -11,6 +11,7 @@
 #include "engine/core/DrawEngine.h"
 #include "engine/core/Layer.h"
 #include "engine/core/XUImage.h"
+#include "foundation/LumivaConst.h"
 #include "foundation/io/VFile.h"
 #include "platform/imaging/WriteableBitmap.h"
 #include "platform/runtime/Exceptions.h"
@@ -24,6 +25,20 @@ namespace {
 std::uint32_t IconSide(double side, double longest) {
   const auto scaled = static_cast<std::uint32_t>(std::floor(side * DrawingExtension::IconSize / longest));
   return std::max<std::uint32_t>(scaled, 1);
+}
+
+// The tenfold size the brush asks for, brought within the working image limits: a file of a few
+// bytes may declare a picture of gigabytes. The document is drawn at the size it gets.
+void FitOutput(Inkora::ConvertSvgBrushInfo& info, const Inkora::ConvertSvgBrush& brush) {
+  const float width = info.img_Width(), height = info.img_Height();
+  if (!(width > 0) || !(height > 0)) return;
+  const auto fitted = Lumiva::LumivaConst::FitWithinWorkingLimits(width, height);
+  if (fitted.Width == width && fitted.Height == height) return;
+  info.img_Width(static_cast<float>(fitted.Width));
+  info.img_Height(static_cast<float>(fitted.Height));
+  const auto& root = brush.Document()->Root();
+  root->SetFloat("width", info.img_Width());
+  root->SetFloat("height", info.img_Height());
 }
 
 }  // namespace
@@ -67,6 +82,7 @@ Platform::Threading::Task<std::shared_ptr<Lumiva::IO::VFile>> DrawingExtension::
     brush = std::make_shared<Inkora::ConvertSvgBrush>(info);
     layer = std::make_shared<Inkora::Layer>();
     brush->SetUpBrush(context);
+    FitOutput(*info, *brush);
     image = Inkor::UImage::CreateUImage(std::make_shared<Inkora::BitmapInfo>(info->img_Width(), info->img_Height()),
                                         context);
     layer->SetTexture(image->InnerUImage());

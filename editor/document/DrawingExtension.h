@@ -33,9 +33,10 @@ class DrawingExtension {
   static std::shared_ptr<Platform::Imaging::WriteableBitmap> CreateIcon(
       const std::shared_ptr<Inkor::UImage>& image, const std::shared_ptr<Inkora::DrawingContext>& context);
 
-  // The SVG file as a new temporary PNG at ten times the size it declares, drawn on `engine` in a
-  // layer of alpha 0, so that the engine's picture does not change while the layer is there. The
-  // file is opened for reading only (a missing one is file-not-found and nothing is created). In
+  // The SVG file as a new temporary PNG at ten times the size it declares, or at the largest size
+  // of that aspect ratio within the working image limits (LumivaConst::FitWithinWorkingLimits)
+  // when ten times is more, drawn on `engine` in a layer of alpha 0, so that the engine's picture
+  // does not change while the layer is there. The file is opened for reading only (a missing one is file-not-found and nothing is created). In
   // every outcome the layer leaves the engine, the file is closed and the brush and picture are
   // released; every failure reaches the caller. On the user-interface thread.
   static Platform::Threading::Task<std::shared_ptr<Lumiva::IO::VFile>> ConvertSvgToPng(

@@ -18,6 +18,7 @@
 #include "platform/graphics/Colors.h"
 #include "platform/imaging/WriteableBitmap.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/TypeBuilder.h"
 #include "platform/threading/UnhandledErrors.h"
 #include "platform/ui/media/SolidColorBrush.h"
 #include "shell/LogManager.h"
@@ -533,3 +534,5 @@ void SpriteViewModelBase::CoordinateY(float value) {
 }
 
 }  // namespace LumivaPro::Editor
+
+PLATFORM_TYPE(LumivaPro::Editor::SpriteViewModelBase) { type.Base<Lumiva::ViewModelBase>(); }

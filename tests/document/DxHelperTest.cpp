@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -27,6 +28,7 @@
 #include "engine/core/XUImage.h"
 #include "platform/imaging/WriteableBitmap.h"
 #include "platform/runtime/Exceptions.h"
+#include "tests/support/ChildProcess.h"
 
 using namespace LumivaPro::Editor;
 using namespace LumivaPro::Editor::Testing;
@@ -164,6 +166,22 @@ TEST_F(DxHelperTest, ConvertsAStickerAtTenTimesItsSize) {
   auto again = Await(DrawingExtension::ConvertSvgToPng(readOnly, service->Engine()));
   ASSERT_TRUE(again);
   EXPECT_TRUE(MatchesGolden(*ReadPng(again->FileFullPath()), "svg_sticker"));
+}
+
+// A sticker of a hundred bytes may declare a picture of a gigabyte at ten times its size: it becomes
+// the largest picture of its shape within the working image limits, on either engine.
+TEST_F(DxHelperTest, AStickerDeclaringAHugeSizeBecomesAPictureWithinTheWorkingLimits) {
+  if (Lumiva::Testing::RanInChildWithin(std::chrono::seconds(60))) return;
+  const std::string huge = R"(<svg xmlns="http://www.w3.org/2000/svg" width="1638" height="1638" viewBox="0 0 16380 16380">)"
+                           R"(<rect width="16380" height="16380" fill="red"/></svg>)";
+  const auto file = WriteText("huge.svg", huge);
+  for (const auto& png : {Await(DxHelper::ConvertSvgToPng(file)), Await(service->ConvertSvgToPng(file))}) {
+    ASSERT_TRUE(png);
+    const auto picture = ReadPng(png->FileFullPath());
+    EXPECT_EQ(picture->PixelSize(), (Platform::Graphics::SizeU{2048, 2048}));
+    for (std::uint32_t at : {0u, 1024u, 2047u})
+      EXPECT_EQ(Platform::Graphics::Testing::PixelAt(*picture, at, at), (Platform::Graphics::Testing::Bgra{0, 0, 255, 255})) << at;
+  }
 }
 
 TEST_F(DxHelperTest, ConvertingOnTheEditorsEngineLeavesItsPictureAsItWas) {
