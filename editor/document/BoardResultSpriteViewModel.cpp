@@ -7,6 +7,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/XUImage.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace LumivaPro::Editor {
 
@@ -73,3 +74,5 @@ void BoardResultSpriteViewModel::DisposeAdditionalResources() {
 }
 
 }  // namespace LumivaPro::Editor
+
+PLATFORM_TYPE(LumivaPro::Editor::BoardResultSpriteViewModel) { type.Base<LumivaPro::Editor::StaticSpriteViewModel>(); }

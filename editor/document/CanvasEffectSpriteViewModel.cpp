@@ -14,6 +14,7 @@
 #include "platform/imaging/BitmapDecoder.h"
 #include "platform/runtime/CheckedTruncate.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/TypeBuilder.h"
 #include "platform/storage/Stream.h"
 
 namespace LumivaPro::Editor {
@@ -155,3 +156,5 @@ void CanvasEffectSpriteViewModel::Deactivate() {
 }
 
 }  // namespace LumivaPro::Editor
+
+PLATFORM_TYPE(LumivaPro::Editor::CanvasEffectSpriteViewModel) { type.Base<LumivaPro::Editor::TransformSpriteBase>(); }

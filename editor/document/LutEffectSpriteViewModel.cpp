@@ -21,6 +21,7 @@
 #include "platform/imaging/BitmapDecoder.h"
 #include "platform/runtime/Ascii.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/TypeBuilder.h"
 #include "platform/storage/Stream.h"
 #include "shell/AppModel/RootGridPresenterExt.h"
 #include "shell/LogManager.h"
@@ -403,3 +404,5 @@ void LutEffectSpriteViewModel::DisposeAdditionalResources() {
 }
 
 }  // namespace LumivaPro::Editor
+
+PLATFORM_TYPE(LumivaPro::Editor::LutEffectSpriteViewModel) { type.Base<LumivaPro::Editor::TransformSpriteBase>(); }

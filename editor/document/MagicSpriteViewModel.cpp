@@ -1,6 +1,7 @@
 #include "editor/document/MagicSpriteViewModel.h"
 
 #include "editor/document/SpriteFactory.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace LumivaPro::Editor {
 
@@ -16,3 +17,5 @@ MagicSpriteViewModel::Task MagicSpriteViewModel::ApplyInitialSettings(Resource r
 }
 
 }  // namespace LumivaPro::Editor
+
+PLATFORM_TYPE(LumivaPro::Editor::MagicSpriteViewModel) { type.Base<LumivaPro::Editor::BoardResultSpriteViewModel>(); }

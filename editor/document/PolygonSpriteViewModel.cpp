@@ -16,6 +16,7 @@
 #include "platform/graphics/Colors.h"
 #include "platform/runtime/CheckedTruncate.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/TypeBuilder.h"
 #include "platform/ui/media/SolidColorBrush.h"
 #include "shell/JsonResourcesReader.h"
 #include "shell/services/ImageService.h"
@@ -222,3 +223,5 @@ void PolygonSpriteViewModel::SetColor(const Brush& brush) {
 }
 
 }  // namespace LumivaPro::Editor
+
+PLATFORM_TYPE(LumivaPro::Editor::PolygonSpriteViewModel) { type.Base<LumivaPro::Editor::StaticSpriteViewModel>(); }

@@ -14,6 +14,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/XUImage.h"
 #include "platform/runtime/CheckedTruncate.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace LumivaPro::Editor {
 
@@ -323,3 +324,5 @@ void RunoutSpriteViewModel::EllipseManipulation(float x, float y) {
 }
 
 }  // namespace LumivaPro::Editor
+
+PLATFORM_TYPE(LumivaPro::Editor::RunoutSpriteViewModel) { type.Base<LumivaPro::Editor::StaticSpriteViewModel>(); }

@@ -2,6 +2,7 @@
 
 #include "editor/document/SpriteFactory.h"
 #include "engine/core/Layer.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace LumivaPro::Editor {
 
@@ -30,3 +31,5 @@ void StyleTransferSpriteViewModel::SetFade(float value) {
 }
 
 }  // namespace LumivaPro::Editor
+
+PLATFORM_TYPE(LumivaPro::Editor::StyleTransferSpriteViewModel) { type.Base<LumivaPro::Editor::BoardResultSpriteViewModel>(); }

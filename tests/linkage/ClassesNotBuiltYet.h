@@ -17,14 +17,8 @@ struct NotBuiltYet {
 inline constexpr std::array kClassesNotBuiltYet = {
     // Sprite kinds.
     NotBuiltYet{"LumivaPro::Editor::SketchSpriteViewModel", ""},
-    NotBuiltYet{"LumivaPro::Editor::MagicSpriteViewModel", ""},
     NotBuiltYet{"LumivaPro::Editor::CanvasSpriteViewModel", ""},
     NotBuiltYet{"LumivaPro::Editor::TextSpriteViewModel", ""},
-    NotBuiltYet{"LumivaPro::Editor::PolygonSpriteViewModel", ""},
-    NotBuiltYet{"LumivaPro::Editor::LutEffectSpriteViewModel", ""},
-    NotBuiltYet{"LumivaPro::Editor::RunoutSpriteViewModel", ""},
-    NotBuiltYet{"LumivaPro::Editor::CanvasEffectSpriteViewModel", ""},
-    NotBuiltYet{"LumivaPro::Editor::StyleTransferSpriteViewModel", ""},
     NotBuiltYet{"LumivaPro::Editor::BrushSpriteViewModel", ""},
     NotBuiltYet{"LumivaPro::Editor::WindowSpriteViewModel", ""},
     NotBuiltYet{"LumivaPro::Editor::CollageFrameSpriteViewModel", ""},
