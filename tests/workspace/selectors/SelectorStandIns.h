@@ -31,9 +31,8 @@ namespace LumivaPro::Editor {
 
 // Each sprite kind not built yet: X(class name).
 #define SELECTOR_STAND_IN_SPRITES(X)                                                                    \
-  X(SketchSpriteViewModel) X(MagicSpriteViewModel) X(CanvasSpriteViewModel) X(TextSpriteViewModel)      \
-  X(PolygonSpriteViewModel) X(LutEffectSpriteViewModel) X(RunoutSpriteViewModel)                         \
-  X(CanvasEffectSpriteViewModel) X(StyleTransferSpriteViewModel) X(BrushSpriteViewModel)                \
+  X(SketchSpriteViewModel) X(CanvasSpriteViewModel) X(TextSpriteViewModel)                              \
+  X(BrushSpriteViewModel)                                                                               \
   X(WindowSpriteViewModel) X(CollageFrameSpriteViewModel)
 #define SELECTOR_STAND_IN_SPRITE(Name)                 \
   class Name : public SelectorTesting::StandInSprite { \

@@ -8,11 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "editor/document/CanvasEffectSpriteViewModel.h"
 #include "editor/document/ImageSpriteViewModel.h"
 #include "editor/document/LayerItemModel.h"
+#include "editor/document/LutEffectSpriteViewModel.h"
+#include "editor/document/MagicSpriteViewModel.h"
+#include "editor/document/PolygonSpriteViewModel.h"
 #include "editor/document/ResourceContext.h"
+#include "editor/document/RunoutSpriteViewModel.h"
 #include "editor/document/SettingsGroup.h"
 #include "editor/document/SpritesGroup.h"
+#include "editor/document/StyleTransferSpriteViewModel.h"
 #include "editor/workspace/ToolModelBase.h"
 #include "editor/workspace/selectors/BannerTemplateSelector.h"
 #include "editor/workspace/selectors/LayerTemplateSelector.h"
