@@ -51,21 +51,22 @@ void FillPhoto(std::span<std::uint8_t> pixels, std::uint32_t w, std::uint32_t h,
   }
 }
 
-std::shared_ptr<Lumiva::IO::VFile> WritePhoto(const std::string& path, std::uint32_t w, std::uint32_t h, int seed) {
+std::shared_ptr<Lumiva::IO::VFile> WritePhotoJpeg(const std::string& relativePath, std::uint32_t w, std::uint32_t h,
+                                                  int seed) {
   PrepareProcess();
   Platform::Imaging::PixelBuffer pixels(w, h);
   FillPhoto(pixels.Bytes(), w, h, seed);
-  auto file = std::make_shared<Lumiva::IO::VFile>(path);
-  const auto full = std::filesystem::path(file->FileFullPath());
-  std::filesystem::create_directories(full.parent_path());
+  auto photo = std::make_shared<Lumiva::IO::VFile>(relativePath);
+  const auto path = std::filesystem::path(photo->FileFullPath());
+  std::filesystem::create_directories(path.parent_path());
   Platform::Imaging::BitmapFrame frame{};
   frame.Pixels = pixels.View();
-  Platform::Imaging::BitmapEncoder::EncodeToFile(full, Platform::Imaging::ImageFormat::Jpeg, frame);
-  return file;
+  Platform::Imaging::BitmapEncoder::EncodeToFile(path, Platform::Imaging::ImageFormat::Jpeg, frame);
+  return photo;
 }
 
 std::shared_ptr<Lumiva::IO::VFile> LargePhoto() {
-  static const auto file = WritePhoto("Photos/large.jpg", 4000, 3000, 3);
+  static const auto file = WritePhotoJpeg("Photos/large.jpg", 4000, 3000, 3);
   return file;
 }
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -18,8 +17,6 @@
 #include "engine/core/SwapChainPanel.h"
 #include "foundation/io/VFile.h"
 #include "platform/imaging/BitmapDecoder.h"
-#include "platform/imaging/BitmapEncoder.h"
-#include "platform/imaging/PixelBuffer.h"
 #include "shell/services/CommonServices.h"
 #include "shell/services/MessageService.h"
 

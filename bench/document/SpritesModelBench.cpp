@@ -50,7 +50,7 @@ const std::vector<std::shared_ptr<Lumiva::IO::VFile>>& Photos() {
     Bench::PrepareProcess();
     std::vector<std::shared_ptr<Lumiva::IO::VFile>> written;
     for (int i = 0; i < PhotoCount; ++i)
-      written.push_back(Bench::WritePhoto("Photos/photo" + std::to_string(i) + ".jpg", PhotoWidth, PhotoHeight, i));
+      written.push_back(Bench::WritePhotoJpeg("Photos/photo" + std::to_string(i) + ".jpg", PhotoWidth, PhotoHeight, i));
     return written;
   }();
   return files;

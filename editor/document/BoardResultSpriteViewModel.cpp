@@ -33,7 +33,7 @@ BoardResultSpriteViewModel::Task BoardResultSpriteViewModel::AdjustAndAddDxLayer
 }
 
 void BoardResultSpriteViewModel::SetInitialSize(float, float) {
-  const CanvasSize board = CanvasValues::BoardSize(DrawingService()->SwapChainCurrentSize());
+  const CanvasSize board = CanvasValues::ActualSizeOr(DrawingService()->SwapChainCurrentSize());
   Width(board.Width);
   Height(board.Height);
 }

@@ -118,7 +118,7 @@ CanvasEffectSpriteViewModel::Task CanvasEffectSpriteViewModel::CreateLayerItemMo
 CanvasEffectSpriteViewModel::Task CanvasEffectSpriteViewModel::ApplyInitialSettings(Resource resource) {
   // Until the sprite's frame has loaded, CanvasLeft and CanvasTop are offsets from the board's
   // centre; CreateCanvas's plain values are not.
-  const CanvasSize board = CanvasValues::BoardSize(DrawingService()->SwapChainCurrentSize());
+  const CanvasSize board = CanvasValues::ActualSizeOr(DrawingService()->SwapChainCurrentSize());
   const float s = S();
   CanvasTop(coords_[1] * s / scale_ - board.Height / 2.0 + Height() / 2.0);
   CanvasLeft(coords_[0] * s / scale_ - board.Width / 2.0 + Width() / 2.0);
@@ -151,7 +151,7 @@ Platform::Threading::Task<std::shared_ptr<Inkora::XUImage>> CanvasEffectSpriteVi
 void CanvasEffectSpriteViewModel::Activate() { ShowTransformHandles(); }
 
 void CanvasEffectSpriteViewModel::Deactivate() {
-  HideTransformHandles();
+  SwitchFrameOff();
   MiddleManipulation(CanExpandBtn());
 }
 

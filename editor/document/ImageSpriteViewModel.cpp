@@ -8,6 +8,7 @@
 #include "editor/document/CanvasValues.h"
 #include "editor/document/IDrawingServices.h"
 #include "editor/document/IImageConverter.h"
+#include "editor/document/SettingsValues.h"
 #include "editor/document/SpriteFactory.h"
 #include "editor/document/UImage.h"
 #include "engine/core/Layer.h"
@@ -22,18 +23,12 @@ namespace LumivaPro::Editor {
 namespace {
 
 using Contexts = Lumiva::EditorStartedContext::Contexts::ResourceSettings;
+using Platform::UI::ManipulationModes;
 
 // Split at each single space, as the template parser joins its numbers.
 std::vector<std::string> Parts(const std::string& text) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    const auto end = text.find(' ', start);
-    parts.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return parts;
+  const auto parts = SettingsValues::Parts(text, NumberSeparator::SingleBlank);
+  return {parts.begin(), parts.end()};
 }
 
 float FiniteNumber(const std::string& text) {
@@ -61,7 +56,22 @@ void ImageSpriteViewModel::RegisterKind() {
 
 void ImageSpriteViewModel::Activate() { ShowTransformHandles(); }
 
-void ImageSpriteViewModel::Deactivate() { HideTransformHandles(); }
+void ImageSpriteViewModel::Deactivate() { SwitchFrameOff(); }
+
+void ImageSpriteViewModel::FixFrame() {
+  CanAlignBtn(false);
+  CanExpandBtn(false);
+  CanRotationBtn(false);
+  CanSkewBtn(false);
+  Mode(Modes::ObjectMode);
+  ManipulationMode(ManipulationModes::None);
+}
+
+void ImageSpriteViewModel::SetNaturalSize(float pixelWidth, float pixelHeight) {
+  const float s = CanvasValues::SwapChainScaleStatic();
+  Width(pixelWidth * s);
+  Height(pixelHeight * s);
+}
 
 ImageSpriteViewModel::Task ImageSpriteViewModel::CreateLayerItemModelAsync(Resource resource) {
   auto row = std::make_shared<Editor::LayerItemModel>();

@@ -151,7 +151,7 @@ LutEffectSpriteViewModel::Task LutEffectSpriteViewModel::ApplyInitialSettings(Re
     // The centre, in board units; CanvasLeft and CanvasTop are offsets from the board's centre
     // until the sprite's frame has loaded.
     const auto centre = CentreNumbers(settings->GetStringValue(Keys::Translation));
-    const CanvasSize board = CanvasValues::BoardSize(DrawingService()->SwapChainCurrentSize());
+    const CanvasSize board = CanvasValues::ActualSizeOr(DrawingService()->SwapChainCurrentSize());
     CanvasLeft(centre[0] - board.Width / 2.0);
     CanvasTop(centre[1] - board.Height / 2.0);
   }

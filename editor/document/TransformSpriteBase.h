@@ -41,9 +41,17 @@ class TransformSpriteBase : public SpriteViewModelBase {
   void MiddleManipulation(bool value) { SetProperty(middleManipulation_, value, "MiddleManipulation"); }
   Platform::UI::ManipulationModes ManipulationMode() const { return manipulationMode_; }
   void ManipulationMode(Platform::UI::ManipulationModes value) { SetProperty(manipulationMode_, value, "ManipulationMode"); }
+  // The frame off: no gesture and no handle.
+  void SwitchFrameOff() {
+    ManipulationMode(Platform::UI::ManipulationModes::None);
+    MiddleManipulation(false);
+    CanRotationBtn(false);
+    CanSkewBtn(false);
+    CanExpandBtn(false);
+  }
 
  protected:
-  // Every handle on and the four gestures taken, in object mode; and all of it off again.
+  // Every handle on and the four gestures taken, in object mode.
   void ShowTransformHandles() {
     MiddleManipulation(true);
     CanExpandBtn(true);
@@ -53,13 +61,6 @@ class TransformSpriteBase : public SpriteViewModelBase {
     Mode(Modes::ObjectMode);
     ManipulationMode(Platform::UI::ManipulationModes::TranslateX | Platform::UI::ManipulationModes::TranslateY |
                      Platform::UI::ManipulationModes::Rotate | Platform::UI::ManipulationModes::Scale);
-  }
-  void HideTransformHandles() {
-    ManipulationMode(Platform::UI::ManipulationModes::None);
-    MiddleManipulation(false);
-    CanRotationBtn(false);
-    CanSkewBtn(false);
-    CanExpandBtn(false);
   }
 
  private:

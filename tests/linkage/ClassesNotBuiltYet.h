@@ -17,8 +17,6 @@ struct NotBuiltYet {
 inline constexpr std::array kClassesNotBuiltYet = {
     // Sprite kinds.
     NotBuiltYet{"LumivaPro::Editor::SketchSpriteViewModel", ""},
-    NotBuiltYet{"LumivaPro::Editor::CanvasSpriteViewModel", ""},
-    NotBuiltYet{"LumivaPro::Editor::TextSpriteViewModel", ""},
     NotBuiltYet{"LumivaPro::Editor::BrushSpriteViewModel", ""},
     NotBuiltYet{"LumivaPro::Editor::WindowSpriteViewModel", ""},
     NotBuiltYet{"LumivaPro::Editor::CollageFrameSpriteViewModel", ""},

@@ -31,8 +31,7 @@ namespace LumivaPro::Editor {
 
 // Each sprite kind not built yet: X(class name).
 #define SELECTOR_STAND_IN_SPRITES(X)                                                                    \
-  X(SketchSpriteViewModel) X(CanvasSpriteViewModel) X(TextSpriteViewModel)                              \
-  X(BrushSpriteViewModel)                                                                               \
+  X(SketchSpriteViewModel) X(BrushSpriteViewModel)                                                    \
   X(WindowSpriteViewModel) X(CollageFrameSpriteViewModel)
 #define SELECTOR_STAND_IN_SPRITE(Name)                 \
   class Name : public SelectorTesting::StandInSprite { \
