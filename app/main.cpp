@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -33,10 +32,6 @@ int main(int argc, char** argv) {
     arguments.emplace_back(argv[i]);
   }
   LumivaPro::RegisterSubsystems();
-  int status = LumivaPro::Program::Main(arguments);
-  // Work still under way on the thread pool (a start-up step, a download) must never meet the
-  // destruction of the process's statics: the process ends here, without it.
-  std::cout.flush();
-  std::cerr.flush();
-  std::_Exit(status);
+  // Main has stopped the work on the thread pool: the statics' destructors may run.
+  return LumivaPro::Program::Main(arguments);
 }

@@ -150,16 +150,22 @@ function(lumiva_test_properties name)
   set_tests_properties(${name} PROPERTIES LABELS ${P_LABEL} TIMEOUT ${P_TIMEOUT})
 endfunction()
 
+# The test executable test_<name>, without a CTest entry: for a program whose entries are made by hand.
+function(lumiva_add_test_program name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(test_${name} ${T_SOURCES})
+  lumiva_target_defaults(test_${name} TEST)
+  set_property(GLOBAL APPEND PROPERTY LUMIVA_PROGRAMS test_${name})
+  target_link_libraries(test_${name} PRIVATE ${T_LIBS} lumiva_test_support GTest::gmock GTest::gtest)
+endfunction()
+
 # One test executable per module or subsystem, labelled so that `ctest -L <label>` runs it alone.
 function(lumiva_add_test name)
   cmake_parse_arguments(T "TURKISH" "LABEL;TIMEOUT" "SOURCES;LIBS;RUNNER" ${ARGN})
   if(NOT T_LABEL)
     set(T_LABEL ${name})
   endif()
-  add_executable(test_${name} ${T_SOURCES})
-  lumiva_target_defaults(test_${name} TEST)
-  set_property(GLOBAL APPEND PROPERTY LUMIVA_PROGRAMS test_${name})
-  target_link_libraries(test_${name} PRIVATE ${T_LIBS} lumiva_test_support GTest::gmock GTest::gtest)
+  lumiva_add_test_program(${name} SOURCES ${T_SOURCES} LIBS ${T_LIBS})
   # RUNNER: a command the program runs under (a virtual display).
   add_test(NAME ${name} COMMAND ${T_RUNNER} $<TARGET_FILE:test_${name}>)
   lumiva_test_properties(${name} LABEL ${T_LABEL} TIMEOUT ${T_TIMEOUT})

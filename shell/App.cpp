@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <utility>
 
 #include "foundation/io/TempStream.h"
@@ -34,6 +35,14 @@ Platform::Runtime::GlobalSlot<std::shared_ptr<VFile>> g_externalFile;
 void CloseQuietly(const std::shared_ptr<Platform::Storage::Stream>& stream) noexcept {
   try {
     if (stream) stream->Close();
+  } catch (...) {
+  }
+}
+
+void RemoveQuietly(const VFile& file) noexcept {
+  try {
+    std::error_code ignored;
+    std::filesystem::remove(file.FileFullPath(), ignored);
   } catch (...) {
   }
 }
@@ -83,7 +92,20 @@ void App::OnSuspending(Platform::UI::SuspendingEventArgs& args) {
   } catch (...) {
     LogManager::LogError(std::current_exception());
   }
+  RemoveCopies();
   deferral->Complete();
+}
+
+void App::HoldCopy(std::shared_ptr<VFile> copy) {
+  if (copy) copies_.push_back(copy);
+  ExternalFile(std::move(copy));
+}
+
+void App::RemoveCopies() {
+  for (const auto& copy : std::exchange(copies_, {})) {
+    if (ExternalFile() == copy) ExternalFile(nullptr);
+    RemoveQuietly(*copy);
+  }
 }
 
 void App::OnLaunched() {
@@ -122,6 +144,7 @@ Task<std::shared_ptr<VFile>> App::MakeVFileFromStorageFile(std::shared_ptr<Stora
   if (!failure && input->Size() == 0) {
     CloseQuietly(input);
     CloseQuietly(output);
+    RemoveQuietly(*temporary);
     co_return nullptr;
   }
   if (!failure) {
@@ -133,7 +156,10 @@ Task<std::shared_ptr<VFile>> App::MakeVFileFromStorageFile(std::shared_ptr<Stora
   }
   CloseQuietly(input);
   CloseQuietly(output);
-  if (failure) std::rethrow_exception(failure);
+  if (failure) {
+    RemoveQuietly(*temporary);
+    std::rethrow_exception(failure);
+  }
   co_return temporary;
 }
 
@@ -166,7 +192,7 @@ Task<void> App::ActivateAsync(ActivationRequest request) {
       std::shared_ptr<VFile> file;
       if (request.Kind == ActivationKind::File) file = co_await ReceiveFile(request.Target);
       else file = co_await ReceiveSharedFile(request);
-      ExternalFile(std::move(file));
+      self->HoldCopy(std::move(file));
       received = true;
     } catch (...) {
       LogActivationError(std::current_exception());

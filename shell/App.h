@@ -49,13 +49,14 @@ class App : public Platform::UI::Application {
   static void ExternalFile(std::shared_ptr<Lumiva::IO::VFile> file);
 
   // Copies `file` into a new temporary file whose SystemId is the file's FolderRelativeId; null
-  // for an empty file (the empty temporary file stays behind).
+  // for an empty file. A copy that fails or stays empty is removed.
   static Platform::Threading::Task<std::shared_ptr<Lumiva::IO::VFile>> MakeVFileFromStorageFile(
       std::shared_ptr<Platform::Storage::StorageFile> file);
 
   // A start's activation, on the user-interface thread. The file of a file or protocol activation
   // is copied into ExternalFile first; a failed copy or token is logged and leaves ExternalFile as
-  // it was. Then:
+  // it was. The copies are temporary: whoever took one (the landing page, an editor) may use it
+  // while the process runs, and every copy goes when it ends (Suspending). Then:
   // - first activation: the splash (a failed file or token starts as a plain launch);
   // - during the start-up sequence: nothing more;
   // - running: the window is activated, and a landing page on show is replaced by a new one,
@@ -89,6 +90,10 @@ class App : public Platform::UI::Application {
   // The log service needs the shell model: an error of the first activation waits for it.
   void LogActivationError(std::exception_ptr error);
 
+  // Takes a new copy as ExternalFile, to be removed at the end.
+  void HoldCopy(std::shared_ptr<Lumiva::IO::VFile> copy);
+  void RemoveCopies();
+
   static Platform::Threading::Task<std::shared_ptr<Lumiva::IO::VFile>> ReceiveFile(std::string path);
   static Platform::Threading::Task<std::shared_ptr<Lumiva::IO::VFile>> ReceiveSharedFile(ActivationRequest request);
 
@@ -97,6 +102,8 @@ class App : public Platform::UI::Application {
   std::weak_ptr<Platform::UI::Frame> pageFrame_;
   bool shellModelCreated_ = false;
   std::vector<std::exception_ptr> heldErrors_;
+  // The activations' temporary copies made by this process.
+  std::vector<std::shared_ptr<Lumiva::IO::VFile>> copies_;
   Platform::Runtime::EventToken closedToken_{};
   Platform::Runtime::EventToken unobservedToken_{};
 };

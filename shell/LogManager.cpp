@@ -1,7 +1,12 @@
 #include "shell/LogManager.h"
 
+#include <set>
+#include <string>
 #include <utility>
 
+#include "platform/runtime/DiagnosticTrace.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/GlobalSlot.h"
 #include "shell/ServiceLocator.h"
 
 namespace LumivaPro::Managers {
@@ -13,6 +18,29 @@ namespace {
 
 void Forget(const Task<>& task) noexcept {
   if (task.IsValid()) task.State()->MarkObserved();
+}
+
+// What was noted, for the log service of this start: a test's new service starts afresh.
+struct NotedUnconfigured {
+  std::weak_ptr<ILogService> logger;
+  std::set<std::string> messages;
+};
+Platform::Runtime::GlobalSlot<std::shared_ptr<NotedUnconfigured>> g_notedUnconfigured;
+
+bool NoteIfUnconfigured(const std::exception_ptr& error, const std::shared_ptr<ILogService>& logger) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const Platform::Runtime::NotConfiguredException& missing) {
+    bool first = g_notedUnconfigured.With([&](std::shared_ptr<NotedUnconfigured>& noted) {
+      if (!noted || noted->logger.lock() != logger)
+        noted = std::make_shared<NotedUnconfigured>(NotedUnconfigured{logger, {}});
+      return noted->messages.insert(missing.Message()).second;
+    });
+    if (first) Platform::Runtime::DiagnosticTrace::Write(std::string("service: ") + missing.Message());
+    return true;
+  } catch (...) {
+    return false;
+  }
 }
 
 }  // namespace
@@ -34,7 +62,7 @@ void LogManager::LogError(std::exception_ptr error) noexcept {
 
 Task<> LogManager::LogErrorAsync(std::exception_ptr error) {
   auto logger = Logger();
-  if (!logger) co_return;
+  if (!error || NoteIfUnconfigured(error, logger) || !logger) co_return;
   co_await logger->WriteAsync(std::move(error)).ConfigureAwait(false);
 }
 

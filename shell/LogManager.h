@@ -22,7 +22,9 @@ class LogManager final {
 
   // Starts LogErrorAsync and returns at once.
   static void LogError(std::exception_ptr error) noexcept;
-  // Completes when the log service has stored the crash report.
+  // Completes when the log service has stored the crash report. A missing optional service
+  // (NotConfiguredException) is no crash: it is one line of the diagnostic trace per message and
+  // start, and nothing is stored.
   static Platform::Threading::Task<> LogErrorAsync(std::exception_ptr error);
 
   // Starts LogEventAsync and returns at once.

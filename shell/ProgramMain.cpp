@@ -3,21 +3,29 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <optional>
+#include <vector>
 
+#include "foundation/io/TempStream.h"
 #include "platform/host/Desktop.h"
 #include "platform/host/DesktopFilePicker.h"
 #include "platform/host/DesktopLauncher.h"
 #include "platform/host/DesktopPrintService.h"
 #include "platform/host/HostWindow.h"
 #include "platform/host/MainLoop.h"
+#include "platform/imaging/ImageFormat.h"
 #include "platform/net/WebAuthenticationBroker.h"
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/storage/ApplicationData.h"
 #include "platform/storage/FilePicker.h"
 #include "platform/threading/Dispatcher.h"
 #include "platform/threading/Task.h"
+#include "platform/threading/ThreadPool.h"
 #include "platform/ui/window/Launcher.h"
 #include "platform/ui/printing/PrintManager.h"
 #include "platform/ui/window/Window.h"
@@ -48,6 +56,26 @@ void RegisterSignInWindow(const Platform::Host::HostWindow& shown) {
   }
 }
 
+// Why the file a start names cannot be opened as a picture; nothing when it can be. Only its first
+// bytes are read: the container's signature says what it is.
+std::optional<std::string> WhyNotAPicture(const std::filesystem::path& path) {
+  std::error_code error;
+  auto status = std::filesystem::status(path, error);
+  if (!std::filesystem::exists(status)) return "does not exist";
+  if (!std::filesystem::is_regular_file(status)) return "is not a file";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "cannot be read";
+  std::vector<std::uint8_t> head(16);
+  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  try {
+    Platform::Imaging::DetectImageFormat(head);
+  } catch (const std::exception&) {
+    return "is not a picture (PNG or JPEG)";
+  }
+  return std::nullopt;
+}
+
 const char* KindName(ActivationKind kind) {
   switch (kind) {
     case ActivationKind::Launch: return "launch";
@@ -61,6 +89,18 @@ void OnActivated(const ActivationRequest& request, const std::shared_ptr<App>& a
   // Outside input: only its kind reaches the trace, never the path or address.
   DiagnosticTrace::Write(std::string("activation: ") + KindName(request.Kind));
   app->Activate(request);
+}
+
+// Work the start-up left on the thread pool (reading the user, the settings, the recents) would
+// otherwise meet the destruction of the process's statics once main returns: the pool takes
+// nothing new and what runs is waited for. Should it not end in time, the process ends without
+// the statics' destructors rather than under that work.
+void StopBackgroundWork(int status) {
+  if (Platform::Threading::ThreadPool::Default().Stop(std::chrono::seconds(3))) return;
+  DiagnosticTrace::Write("process: background work did not end in time; ending without it");
+  std::cout.flush();
+  std::cerr.flush();
+  std::_Exit(status);
 }
 
 [[noreturn]] void Restart(const std::vector<std::string>& arguments) {
@@ -91,6 +131,14 @@ int Program::Main(const std::vector<std::string>& arguments) {
     DiagnosticTrace::Write("activation: the argument is not a file or an address; starting as a launch");
     request = ActivationRequest{};
   }
+  // Said here, where the person who named it sees it, before a running instance is asked; the
+  // trace reaches standard error.
+  if (request->Kind == ActivationKind::File) {
+    if (auto why = WhyNotAPicture(request->Target)) {
+      DiagnosticTrace::Write("activation: \"" + request->Target + "\" " + *why + "; it is not opened");
+      request = ActivationRequest{};
+    }
+  }
   auto socket = SingleInstance::SocketPath(Platform::Storage::ApplicationData::LocalFolderPath());
 
   auto dispatcher = Platform::Threading::Dispatcher::CreateForCurrentThread();
@@ -103,7 +151,11 @@ int Program::Main(const std::vector<std::string>& arguments) {
       if (auto app = weakApplication.lock()) OnActivated(received, app);
     });
   });
-  if (!instance) {
+  if (instance) {
+    // Copies an earlier process could not remove (it was killed) go now; a day keeps clear of the
+    // files of any other process that shares the folder.
+    Lumiva::IO::TempStream::RemoveFilesOlderThan(std::chrono::hours(24));
+  } else {
     switch (SingleInstance::Send(socket, *request)) {
       case SingleInstance::HandOver::Delivered:
         return 0;
@@ -151,6 +203,7 @@ int Program::Main(const std::vector<std::string>& arguments) {
   if (auto* restart = application->RestartArguments()) Restart(*restart);
   window->Close();
   dispatcher->RunUntilIdle();
+  StopBackgroundWork(status);
   return status;
 }
 

@@ -44,6 +44,19 @@ std::string TempStream::GenerateTempFilePath(const std::string& fileName) {
 
 std::shared_ptr<VFile> TempStream::GenerateTempFile() { return std::make_shared<VFile>(GenerateTempFilePath(), ""); }
 
+void TempStream::RemoveFilesOlderThan(std::chrono::hours age) {
+  namespace fs = std::filesystem;
+  auto folder = Platform::Storage::ApplicationData::TemporaryFolderPath() / TempStreamFileDirectory;
+  auto oldest = fs::file_time_type::clock::now() - age;
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    std::error_code failed;
+    if (!entry->is_regular_file(failed) || failed) continue;
+    auto written = entry->last_write_time(failed);
+    if (!failed && written < oldest) fs::remove(entry->path(), failed);
+  }
+}
+
 void TempStream::CalculateStreamSize(const Stream& stream, std::int32_t& position, std::int32_t& length) {
   constexpr auto Largest = std::numeric_limits<std::int32_t>::max();
   if (position == -1) position = static_cast<std::int32_t>(std::min<std::uint64_t>(stream.Position(), Largest));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,6 +36,9 @@ class TempStream {
   static std::string GenerateTempFilePath();
   static std::string GenerateTempFilePath(const std::string& fileName);
   static std::shared_ptr<VFile> GenerateTempFile();
+  // Removes the files of the temporary folder's "Temp" not written for `age`: what an earlier
+  // process left (one that was killed, or that crashed). Failures are passed over.
+  static void RemoveFilesOlderThan(std::chrono::hours age);
 
   // The bytes copied; 0 when the token is found cancelled at a check point (a cancellation raised
   // by a read or write itself propagates).

@@ -19,8 +19,8 @@ namespace ConfigKeys = Platform::Storage::ConfigKeys;
 namespace {
 
 [[noreturn]] void NotConfigured(std::string_view setting) {
-  throw Platform::Runtime::InvalidOperationException("The setting " + std::string(setting) +
-                                                     " is not configured; the request is not sent.");
+  throw Platform::Runtime::NotConfiguredException("The setting " + std::string(setting) +
+                                                  " is not configured; the request is not sent.");
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ Uri BaseRequestController::BaseUri() {
   namespace ConfigKeys = Platform::Storage::ConfigKeys;
   auto base = Platform::Storage::AppConfig::Current()->GetString(ConfigKeys::BackendBaseUrl);
   if (base.empty()) {
-    throw Platform::Runtime::InvalidOperationException(
+    throw Platform::Runtime::NotConfiguredException(
         "The address Backend.BaseUrl is not configured; the request is not sent.");
   }
   return Uri(base);

@@ -32,7 +32,7 @@ std::string Join(std::initializer_list<std::string_view> parts) { return UrlText
 std::string Setting(std::string_view key) {
   auto value = Platform::Storage::AppConfig::Current()->GetString(key);
   if (value.empty()) {
-    throw Platform::Runtime::InvalidOperationException(
+    throw Platform::Runtime::NotConfiguredException(
         Join({"The address ", key, " is not configured; the request is not sent."}));
   }
   return value;

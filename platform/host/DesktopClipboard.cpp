@@ -9,6 +9,7 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/host/Desktop.h"
+#include "platform/host/detail/GLibCallback.h"
 #include "platform/imaging/BitmapDecoder.h"
 #include "platform/imaging/BitmapEncoder.h"
 #include "platform/runtime/DiagnosticTrace.h"
@@ -84,7 +85,7 @@ struct DesktopClipboard::State {
     };
     gtk_clipboard_request_targets(
         clipboard,
-        [](GtkClipboard*, GdkAtom* atoms, gint count, gpointer data) {
+        detail::Guarded([](GtkClipboard*, GdkAtom* atoms, gint count, gpointer data) {
           std::unique_ptr<Question> question(static_cast<Question*>(data));
           auto state = question->state.lock();
           if (!state || question->number != state->asked) return;
@@ -95,7 +96,7 @@ struct DesktopClipboard::State {
             g_free(name);
           }
           UI::Clipboard::RaiseContentChanged();
-        },
+        }),
         new Question{self, ++asked});
   }
 
@@ -119,10 +120,8 @@ DesktopClipboard::DesktopClipboard() : state_(std::make_shared<State>()) {
   if (!Desktop::IsOpen()) throw Runtime::InvalidOperationException("No desktop display is open.");
   state_->self = state_;
   state_->clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
-  state_->ownerChange = g_signal_connect(
-      state_->clipboard, "owner-change", G_CALLBACK(+[](GtkClipboard*, GdkEvent*, State* state) {
-        state->AskTargets();
-      }),
+  state_->ownerChange = detail::ConnectGuarded(
+      state_->clipboard, "owner-change", [](GtkClipboard*, GdkEvent*, State* state) { state->AskTargets(); },
       state_.get());
   state_->AskTargets();
 }
@@ -151,15 +150,15 @@ void DesktopClipboard::SetContent(std::shared_ptr<UI::DataPackageView> content) 
   for (gint at = 0; at < count; ++at) state_->targets.emplace_back(entries[at].target);
   gtk_clipboard_set_with_data(
       state_->clipboard, entries, static_cast<guint>(count),
-      [](GtkClipboard*, GtkSelectionData* selection, guint info, gpointer data) {
+      detail::Guarded([](GtkClipboard*, GtkSelectionData* selection, guint info, gpointer data) {
         auto* offered = static_cast<Held*>(data);
         if (info == kText && offered->text)
           gtk_selection_data_set_text(selection, offered->text->c_str(), static_cast<gint>(offered->text->size()));
         else if (info == kImage)
           gtk_selection_data_set(selection, gdk_atom_intern_static_string("image/png"), 8, offered->png.data(),
                                  static_cast<gint>(offered->png.size()));
-      },
-      [](GtkClipboard*, gpointer data) { delete static_cast<Held*>(data); }, held.release());
+      }),
+      detail::Guarded([](GtkClipboard*, gpointer data) { delete static_cast<Held*>(data); }), held.release());
   gtk_target_table_free(entries, count);
   gtk_target_list_unref(list);
 }
@@ -182,10 +181,10 @@ std::shared_ptr<UI::DataPackageView> DesktopClipboard::GetContent() {
     using Source = Threading::TaskCompletionSource<std::optional<std::string>>;
     gtk_clipboard_request_text(
         state->clipboard,
-        [](GtkClipboard*, const gchar* text, gpointer data) {
+        detail::Guarded([](GtkClipboard*, const gchar* text, gpointer data) {
           std::unique_ptr<Source> completion(static_cast<Source*>(data));
           completion->SetResult(text ? std::optional<std::string>(text) : std::nullopt);
-        },
+        }),
         new Source(source));
     return task;
   };
@@ -203,7 +202,7 @@ std::shared_ptr<UI::DataPackageView> DesktopClipboard::GetContent() {
     };
     gtk_clipboard_request_contents(
         state->clipboard, gdk_atom_intern(target.c_str(), FALSE),
-        [](GtkClipboard*, GtkSelectionData* selection, gpointer data) {
+        detail::Guarded([](GtkClipboard*, GtkSelectionData* selection, gpointer data) {
           std::unique_ptr<Request> request(static_cast<Request*>(data));
           gint length = selection ? gtk_selection_data_get_length(selection) : -1;
           if (length <= 0) {
@@ -213,7 +212,7 @@ std::shared_ptr<UI::DataPackageView> DesktopClipboard::GetContent() {
           }
           request->completion.SetResult(
               Decode(gtk_selection_data_get_data(selection), static_cast<std::size_t>(length), request->target));
-        },
+        }),
         new Request{source, target});
     return task;
   };

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/host/detail/GLibCallback.h"
 #include "platform/host/detail/WeakWidget.h"
 #include "platform/storage/FileOperations.h"
 
@@ -78,26 +79,26 @@ class Pick : public std::enable_shared_from_this<Pick> {
     chooser_ = gtk_file_chooser_dialog_new(title, parent, action, GtkText("_Cancel"), GTK_RESPONSE_CANCEL, accept,
                                            GTK_RESPONSE_ACCEPT, nullptr);
     g_object_set_data_full(G_OBJECT(chooser_), "lumiva-pick", new std::shared_ptr<Pick>(shared_from_this()),
-                           [](gpointer data) { delete static_cast<std::shared_ptr<Pick>*>(data); });
+                           detail::Guarded([](gpointer data) { delete static_cast<std::shared_ptr<Pick>*>(data); }));
     gtk_window_set_modal(GTK_WINDOW(chooser_), TRUE);
     gtk_window_set_destroy_with_parent(GTK_WINDOW(chooser_), TRUE);
     gtk_dialog_set_default_response(GTK_DIALOG(chooser_), GTK_RESPONSE_ACCEPT);
     gtk_file_chooser_set_local_only(Chooser(), TRUE);
     gtk_file_chooser_set_current_folder(Chooser(), StartFolder(location));
     Prepare();
-    g_signal_connect(chooser_, "response", G_CALLBACK(+[](GtkDialog*, gint response, Pick* self) {
+    detail::ConnectGuarded(chooser_, "response", [](GtkDialog*, gint response, Pick* self) {
                        if (response == GTK_RESPONSE_ACCEPT)
                          self->Accept();
                        else
                          self->Finish(false);
-                     }),
+                     },
                      this);
     // Also when the parent goes first: a dialog that closes unanswered counts as cancelled.
-    g_signal_connect(chooser_, "destroy", G_CALLBACK(+[](GtkWidget*, Pick* self) {
+    detail::ConnectGuarded(chooser_, "destroy", [](GtkWidget*, Pick* self) {
                        if (self->finished_) return;
                        self->finished_ = true;
                        self->Complete(false);
-                     }),
+                     },
                      this);
     gtk_widget_show(chooser_);
     gtk_window_present(GTK_WINDOW(chooser_));
@@ -231,10 +232,10 @@ class SavePick final : public Pick {
                            GTK_RESPONSE_ACCEPT, nullptr);
     // A stray Enter keeps the file.
     gtk_dialog_set_default_response(GTK_DIALOG(question), GTK_RESPONSE_CANCEL);
-    g_signal_connect(question, "response", G_CALLBACK(+[](GtkDialog* asked, gint response, SavePick* self) {
+    detail::ConnectGuarded(question, "response", [](GtkDialog* asked, gint response, SavePick* self) {
                        gtk_widget_destroy(GTK_WIDGET(asked));
                        if (response == GTK_RESPONSE_ACCEPT) self->Finish(true);
-                     }),
+                     },
                      this);
     gtk_widget_show(question);
     gtk_window_present(GTK_WINDOW(question));

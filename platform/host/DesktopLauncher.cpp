@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host/detail/GLibCallback.h"
 #include "platform/host/detail/WeakWidget.h"
 #include "platform/net/Uri.h"
 #include "platform/runtime/DiagnosticTrace.h"
@@ -54,8 +55,10 @@ Threading::Task<bool> DesktopLauncher::LaunchUriAsync(const Net::Uri& uri) {
   auto* launch = new Launch{{}, uri.ToString(), uri.Scheme(), uri.Host(), context};
   auto task = launch->done.GetTask();
   // GIO finds the scheme's default handler and starts it with the address as its one argument.
-  g_app_info_launch_default_for_uri_async(launch->address.c_str(), G_APP_LAUNCH_CONTEXT(context), nullptr,
-                                          &Launch::Finished, launch);
+  g_app_info_launch_default_for_uri_async(
+      launch->address.c_str(), G_APP_LAUNCH_CONTEXT(context), nullptr,
+      detail::Guarded([](GObject* source, GAsyncResult* result, gpointer data) { Launch::Finished(source, result, data); }),
+      launch);
   return task;
 }
 

@@ -76,11 +76,6 @@ UI::PointerInput InputAt(GdkEvent* event, double x, double y, bool barrel) {
   return input;
 }
 
-template <class F>
-void Connect(HostWindow::Impl& impl, gpointer instance, const char* signal, F callback) {
-  impl.signalIds.push_back(g_signal_connect(instance, signal, G_CALLBACK(callback), &impl));
-}
-
 }  // namespace
 
 void HostWindow::Impl::ConnectInput() {
@@ -88,37 +83,37 @@ void HostWindow::Impl::ConnectInput() {
                                   GDK_LEAVE_NOTIFY_MASK | GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK |
                                   GDK_TOUCH_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
                                   GDK_FOCUS_CHANGE_MASK);
-  Connect(*this, area, "button-press-event", +[](GtkWidget*, GdkEventButton* event, Impl* self) -> gboolean { return self->OnButton(event); });
-  Connect(*this, area, "button-release-event", +[](GtkWidget*, GdkEventButton* event, Impl* self) -> gboolean { return self->OnButton(event); });
-  Connect(*this, area, "motion-notify-event", +[](GtkWidget*, GdkEventMotion* event, Impl* self) -> gboolean { return self->OnMotion(event); });
-  Connect(*this, area, "leave-notify-event", +[](GtkWidget*, GdkEventCrossing* event, Impl* self) -> gboolean { return self->OnLeave(event); });
-  Connect(*this, area, "scroll-event", +[](GtkWidget*, GdkEventScroll* event, Impl* self) -> gboolean { return self->OnScroll(event); });
-  Connect(*this, area, "touch-event", +[](GtkWidget*, GdkEventTouch* event, Impl* self) -> gboolean { return self->OnTouch(event); });
-  Connect(*this, area, "grab-broken-event", +[](GtkWidget*, GdkEvent*, Impl* self) -> gboolean {
+  Connect(area, "button-press-event", [](GtkWidget*, GdkEventButton* event, Impl* self) -> gboolean { return self->OnButton(event); });
+  Connect(area, "button-release-event", [](GtkWidget*, GdkEventButton* event, Impl* self) -> gboolean { return self->OnButton(event); });
+  Connect(area, "motion-notify-event", [](GtkWidget*, GdkEventMotion* event, Impl* self) -> gboolean { return self->OnMotion(event); });
+  Connect(area, "leave-notify-event", [](GtkWidget*, GdkEventCrossing* event, Impl* self) -> gboolean { return self->OnLeave(event); });
+  Connect(area, "scroll-event", [](GtkWidget*, GdkEventScroll* event, Impl* self) -> gboolean { return self->OnScroll(event); });
+  Connect(area, "touch-event", [](GtkWidget*, GdkEventTouch* event, Impl* self) -> gboolean { return self->OnTouch(event); });
+  Connect(area, "grab-broken-event", [](GtkWidget*, GdkEvent*, Impl* self) -> gboolean {
     self->OnGrabBroken();
     return FALSE;
   });
-  Connect(*this, toplevel, "key-press-event", +[](GtkWidget*, GdkEventKey* event, Impl* self) -> gboolean { return self->OnKey(event); });
-  Connect(*this, toplevel, "key-release-event", +[](GtkWidget*, GdkEventKey* event, Impl* self) -> gboolean { return self->OnKey(event); });
-  Connect(*this, toplevel, "focus-out-event", +[](GtkWidget*, GdkEventFocus*, Impl* self) -> gboolean {
+  Connect(toplevel, "key-press-event", [](GtkWidget*, GdkEventKey* event, Impl* self) -> gboolean { return self->OnKey(event); });
+  Connect(toplevel, "key-release-event", [](GtkWidget*, GdkEventKey* event, Impl* self) -> gboolean { return self->OnKey(event); });
+  Connect(toplevel, "focus-out-event", [](GtkWidget*, GdkEventFocus*, Impl* self) -> gboolean {
     self->OnFocusOut();
     return FALSE;
   });
-  Connect(*this, toplevel, "focus-in-event", +[](GtkWidget*, GdkEventFocus*, Impl* self) -> gboolean {
+  Connect(toplevel, "focus-in-event", [](GtkWidget*, GdkEventFocus*, Impl* self) -> gboolean {
     self->FollowTextFocus();
     return FALSE;
   });
 
   inputMethod = gtk_im_multicontext_new();
   gtk_im_context_set_use_preedit(inputMethod, TRUE);
-  Connect(*this, inputMethod, "commit", +[](GtkIMContext*, gchar* text, Impl* self) {
+  Connect(inputMethod, "commit", [](GtkIMContext*, gchar* text, Impl* self) {
     if (auto target = self->Target()) target->Input().CharacterReceived(text);
     self->PlaceInputMethodCursor();
   });
-  Connect(*this, inputMethod, "preedit-start", +[](GtkIMContext*, Impl* self) {
+  Connect(inputMethod, "preedit-start", [](GtkIMContext*, Impl* self) {
     if (auto target = self->Target()) target->Input().CompositionStarted();
   });
-  Connect(*this, inputMethod, "preedit-changed", +[](GtkIMContext* context, Impl* self) {
+  Connect(inputMethod, "preedit-changed", [](GtkIMContext* context, Impl* self) {
     gchar* text = nullptr;
     gint cursor = 0;
     gtk_im_context_get_preedit_string(context, &text, nullptr, &cursor);
@@ -126,7 +121,7 @@ void HostWindow::Impl::ConnectInput() {
     g_free(text);
     self->PlaceInputMethodCursor();
   });
-  Connect(*this, inputMethod, "preedit-end", +[](GtkIMContext*, Impl* self) {
+  Connect(inputMethod, "preedit-end", [](GtkIMContext*, Impl* self) {
     if (auto target = self->Target()) target->Input().CompositionEnded();
   });
 

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/host/CursorNames.h"
 #include "platform/host/Desktop.h"
 #include "platform/host/detail/HostWindowImpl.h"
+#include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/threading/Dispatcher.h"
 #include "platform/ui/input/CoreCursor.h"
 #include "platform/ui/window/DisplayInformation.h"
 #include "platform/ui/rendering/ElementRenderer.h"
@@ -21,11 +24,6 @@ template <class E, class F>
 void Subscribe(HostWindow::Impl& impl, E& event, F handler) {
   auto token = event.add(std::move(handler));
   impl.disconnect.push_back([&event, token] { event.remove(token); });
-}
-
-template <class F>
-void Connect(HostWindow::Impl& impl, GtkWidget* widget, const char* signal, F callback) {
-  impl.signalIds.push_back(g_signal_connect(widget, signal, G_CALLBACK(callback), &impl));
 }
 
 }  // namespace
@@ -45,19 +43,21 @@ HostWindow::Impl::Impl(std::shared_ptr<UI::Window> shown, Options chosen)
   gtk_widget_set_can_focus(area, TRUE);
   gtk_container_add(GTK_CONTAINER(toplevel), area);
 
-  Connect(*this, toplevel, "delete-event", +[](GtkWidget*, GdkEvent*, Impl* self) -> gboolean {
+  Connect(toplevel, "delete-event", [](GtkWidget*, GdkEvent*, Impl* self) -> gboolean {
     self->AskToClose();
     return TRUE;
   });
-  Connect(*this, area, "size-allocate", +[](GtkWidget*, GdkRectangle* allocation, Impl* self) {
+  // Only the desktop destroys it while this state lives (the destructor lets go first).
+  Connect(toplevel, "destroy", [](GtkWidget*, Impl* self) { self->OnDestroyed(); });
+  Connect(area, "size-allocate", [](GtkWidget*, GdkRectangle* allocation, Impl* self) {
     self->OnSizeAllocated(allocation->width, allocation->height);
   });
-  Connect(*this, area, "notify::scale-factor", +[](GtkWidget*, GParamSpec*, Impl* self) { self->OnScaleChanged(); });
-  Connect(*this, area, "draw", +[](GtkWidget*, cairo_t* cr, Impl* self) -> gboolean {
+  Connect(area, "notify::scale-factor", [](GtkWidget*, GParamSpec*, Impl* self) { self->OnScaleChanged(); });
+  Connect(area, "draw", [](GtkWidget*, cairo_t* cr, Impl* self) -> gboolean {
     self->OnDraw(cr);
     return TRUE;
   });
-  Connect(*this, area, "realize", +[](GtkWidget*, Impl* self) {
+  Connect(area, "realize", [](GtkWidget*, Impl* self) {
     gtk_im_context_set_client_window(self->inputMethod, gtk_widget_get_window(self->area));
     self->ShowCursor();
   });
@@ -78,8 +78,25 @@ HostWindow::Impl::~Impl() {
   if (tickId) gtk_widget_remove_tick_callback(area, tickId);
   gtk_im_context_set_client_window(inputMethod, nullptr);
   g_object_unref(inputMethod);
-  gtk_widget_destroy(toplevel);
+  g_signal_handlers_disconnect_by_data(toplevel, this);
+  if (!destroyed) gtk_widget_destroy(toplevel);
   g_object_unref(toplevel);
+}
+
+void HostWindow::Impl::OnDestroyed() {
+  // The desktop took the window away (a window manager's kill, a session's end) instead of asking
+  // it to close. Nothing of it may be touched again: its drawing area and frame callbacks go with
+  // it. The platform window closes as after an accepted close request, once GTK is done.
+  destroyed = true;
+  closed = true;
+  tickId = 0;
+  for (auto& undo : std::exchange(disconnect, {})) undo();
+  gtk_im_context_set_client_window(inputMethod, nullptr);
+  Runtime::DiagnosticTrace::Write("desktop: the window was destroyed by the desktop; it closes");
+  if (auto dispatcher = Threading::Dispatcher::ForCurrentThread())
+    dispatcher->Post(Threading::DispatcherPriority::Normal, [weak = window] {
+      if (auto shown = weak.lock()) shown->Close();
+    });
 }
 
 void HostWindow::Impl::Present() {
@@ -97,20 +114,22 @@ void HostWindow::Impl::OnClosed() {
 
 void HostWindow::Impl::AskToClose() {
   auto target = Target();
-  if (!target || closing) return;
+  if (!target || *closing) return;
   // The handlers may take their time (the editor asks about unsaved work): the window stays
   // until the request completes unrefused, and then its Closed does the rest.
-  closing = true;
+  *closing = true;
   auto request = target->RequestCloseAsync();
-  request.OnCompleted([this] { closing = false; });
+  // The request may outlive this window (a deferral held while it is destroyed): the flag is shared.
+  request.OnCompleted([flag = closing] { *flag = false; });
 }
 
 void HostWindow::Impl::OnSizeAllocated(int allocatedWidth, int allocatedHeight) {
   if (allocatedWidth == width && allocatedHeight == height) return;
   width = allocatedWidth;
   height = allocatedHeight;
-  if (auto target = Target()) target->Resize({static_cast<double>(width), static_cast<double>(height)});
+  // Before the window hears of it: its handlers may fail, and the new area is painted all the same.
   DamageAll();
+  if (auto target = Target()) target->Resize({static_cast<double>(width), static_cast<double>(height)});
 }
 
 void HostWindow::Impl::OnScaleChanged() {
@@ -157,14 +176,12 @@ void HostWindow::Impl::UpdateFrames() {
   auto target = Target();
   bool wanted = target && !closed && target->FramesWanted();
   if (wanted && !tickId) {
-    tickId = gtk_widget_add_tick_callback(
-        area,
-        [](GtkWidget*, GdkFrameClock*, gpointer data) -> gboolean {
-          auto* self = static_cast<Impl*>(data);
-          if (auto shown = self->Target()) shown->RenderFrame();
-          return G_SOURCE_CONTINUE;
-        },
-        this, nullptr);
+    // A frame that failed keeps the clock: the next frame may well succeed.
+    auto tick = detail::Guarded<G_SOURCE_CONTINUE>([](GtkWidget*, GdkFrameClock*, gpointer data) -> gboolean {
+      if (auto shown = static_cast<Impl*>(data)->Target()) shown->RenderFrame();
+      return G_SOURCE_CONTINUE;
+    });
+    tickId = gtk_widget_add_tick_callback(area, tick, this, nullptr);
   } else if (!wanted && tickId) {
     gtk_widget_remove_tick_callback(area, tickId);
     tickId = 0;

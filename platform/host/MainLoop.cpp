@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "platform/host/detail/GLibCallback.h"
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/threading/Dispatcher.h"
 
@@ -51,7 +52,14 @@ gboolean Dispatch(GSource* source, GSourceFunc, gpointer) {
   return G_SOURCE_CONTINUE;
 }
 
-GSourceFuncs g_dispatchFuncs{Ready, Check, Dispatch, nullptr, nullptr, nullptr};
+// A slice that failed keeps its source: the dispatcher's next work is another matter.
+GSourceFuncs g_dispatchFuncs{
+    detail::Guarded<FALSE>([](GSource* source, gint* timeout) -> gboolean { return Ready(source, timeout); }),
+    detail::Guarded<FALSE>([](GSource* source) -> gboolean { return Check(source); }),
+    detail::Guarded<G_SOURCE_CONTINUE>([](GSource* source, GSourceFunc callback, gpointer data) -> gboolean {
+      return Dispatch(source, callback, data);
+    }),
+    nullptr, nullptr, nullptr};
 
 GSource* NewDispatchSource(Threading::Dispatcher* dispatcher, DispatcherPriority lowest, int priority,
                            std::chrono::steady_clock::duration* longest) {
@@ -94,14 +102,14 @@ MainLoop::MainLoop(std::shared_ptr<Threading::Dispatcher> dispatcher)
     auto* handler = new Handler{this, kEndSignals[at]};
     sources_->signals[at] = g_unix_signal_add_full(
         G_PRIORITY_HIGH, kEndSignals[at],
-        [](gpointer data) -> gboolean {
+        detail::Guarded<G_SOURCE_CONTINUE>([](gpointer data) -> gboolean {
           auto* handler = static_cast<Handler*>(data);
           if (!handler->loop->sessionEnded_)
             Runtime::DiagnosticTrace::Write("process: the session is ending (signal " + std::to_string(handler->signal) + ")");
           handler->loop->sessionEnded_ = true;
           return G_SOURCE_CONTINUE;
-        },
-        handler, [](gpointer data) { delete static_cast<Handler*>(data); });
+        }),
+        handler, detail::Guarded([](gpointer data) { delete static_cast<Handler*>(data); }));
   }
   // GLib's handlers are installed: the signals may now reach this thread.
   auto set = EndSignals();
@@ -126,13 +134,24 @@ void MainLoop::RunUntil(const std::function<bool()>& done, Clock::time_point dea
   if (deadline != Clock::time_point::max()) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) return;
-    timer = g_timeout_add(static_cast<guint>(left), [](gpointer flag) -> gboolean {
+    timer = g_timeout_add(static_cast<guint>(left), detail::Guarded<G_SOURCE_REMOVE>([](gpointer flag) -> gboolean {
       *static_cast<bool*>(flag) = true;
       return G_SOURCE_REMOVE;
-    }, &timedOut);
+    }), &timedOut);
   }
-  while (!done() && !timedOut) g_main_context_iteration(nullptr, TRUE);
-  if (timer && !timedOut) g_source_remove(timer);
+  // The time-out points at this frame: it goes with it, however the wait ends.
+  struct Stop {
+    guint& timer;
+    bool& timedOut;
+    ~Stop() {
+      if (timer && !timedOut) g_source_remove(timer);
+    }
+  } stop{timer, timedOut};
+  while (!done() && !timedOut) {
+    g_main_context_iteration(nullptr, TRUE);
+    // What a callback could not let unwind through GLib, and nobody handled, goes on from here.
+    if (auto error = detail::TakeEscapedError()) std::rethrow_exception(error);
+  }
 }
 
 }  // namespace Platform::Host

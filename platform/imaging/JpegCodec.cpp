@@ -25,7 +25,8 @@ namespace {
 // A progressive file with thousands of tiny scans takes minutes to decode; real ones have about ten.
 constexpr int MaxScans = 500;
 
-// What libjpeg's callbacks reach through cinfo->err. Plain data only: see RunGuarded.
+// What libjpeg's callbacks reach through cinfo->err. Plain data only: see RunGuarded. The callbacks
+// leave by longjmp, never by an exception, which must not unwind through libjpeg.
 struct JpegErrors {
   jpeg_error_mgr Manager;  // first, so that cinfo->err points at the whole record
   std::jmp_buf Jump;
@@ -35,7 +36,7 @@ struct JpegErrors {
 JpegErrors& ErrorsOf(j_common_ptr cinfo) { return *reinterpret_cast<JpegErrors*>(cinfo->err); }
 
 // Replaces libjpeg's default, which prints and exits the process.
-[[noreturn]] void OnErrorExit(j_common_ptr cinfo) {
+[[noreturn]] void OnErrorExit(j_common_ptr cinfo) noexcept {
   JpegErrors& errors = ErrorsOf(cinfo);
   (*cinfo->err->format_message)(cinfo, errors.Message);
   std::longjmp(errors.Jump, 1);
@@ -44,7 +45,7 @@ JpegErrors& ErrorsOf(j_common_ptr cinfo) { return *reinterpret_cast<JpegErrors*>
 // libjpeg decodes on through damaged data with a warning and invents the missing pixels; a picture
 // cut short or with broken entropy-coded data is an error here. The other warnings (stray bytes
 // between markers, unknown JFIF revisions) are common in camera files and harmless.
-void OnDecodeMessage(j_common_ptr cinfo, int level) {
+void OnDecodeMessage(j_common_ptr cinfo, int level) noexcept {
   if (level != -1) return;
   switch (cinfo->err->msg_code) {
     case JWRN_JPEG_EOF:
@@ -57,9 +58,9 @@ void OnDecodeMessage(j_common_ptr cinfo, int level) {
   }
 }
 
-void OnEncodeMessage(j_common_ptr, int) {}
+void OnEncodeMessage(j_common_ptr, int) noexcept {}
 
-void OnProgress(j_common_ptr cinfo) {
+void OnProgress(j_common_ptr cinfo) noexcept {
   auto* info = reinterpret_cast<j_decompress_ptr>(cinfo);
   if (info->input_scan_number <= MaxScans) return;
   JpegErrors& errors = ErrorsOf(cinfo);

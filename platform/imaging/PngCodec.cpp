@@ -16,7 +16,8 @@
 namespace Platform::Imaging::Detail {
 
 namespace {
-// What libpng's callbacks reach. Plain data only: see RunGuarded.
+// What libpng's callbacks reach. Plain data only: see RunGuarded. The callbacks leave by longjmp,
+// never by an exception, which must not unwind through libpng.
 struct PngMemory {
   const std::uint8_t* Data = nullptr;
   std::size_t Size = 0;
@@ -24,16 +25,16 @@ struct PngMemory {
   char Message[200] = {};
 };
 
-[[noreturn]] void OnError(png_structp png, png_const_charp message) {
+[[noreturn]] void OnError(png_structp png, png_const_charp message) noexcept {
   auto* memory = static_cast<PngMemory*>(png_get_error_ptr(png));
   std::snprintf(memory->Message, sizeof memory->Message, "%s", message);
   png_longjmp(png, 1);
 }
 
 // Ancillary-chunk trouble is not worth a word: the pixels are fine.
-void OnWarning(png_structp, png_const_charp) {}
+void OnWarning(png_structp, png_const_charp) noexcept {}
 
-void ReadFromMemory(png_structp png, png_bytep out, std::size_t length) {
+void ReadFromMemory(png_structp png, png_bytep out, std::size_t length) noexcept {
   auto* memory = static_cast<PngMemory*>(png_get_io_ptr(png));
   if (length > memory->Size - memory->Offset) png_error(png, "the data ends before the image does");
   std::memcpy(out, memory->Data + memory->Offset, length);

@@ -177,6 +177,19 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
   return size * count;
 }
 
+// libcurl is C: nothing of ours may unwind through it. An error in a data callback fails the transfer
+// instead (curl stops at once when a callback takes nothing), and its caller hears of it.
+template <size_t (*Callback)(char*, size_t, size_t, void*)>
+size_t Guarded(char* data, size_t size, size_t count, void* user) noexcept {
+  try {
+    return Callback(data, size, count, user);
+  } catch (...) {
+    auto* transfer = static_cast<Transfer*>(user);
+    if (!transfer->failure) transfer->failure = std::current_exception();
+    return 0;
+  }
+}
+
 std::string HeaderLine(const std::string& name, const std::string& value) {
   // "Name;" is how curl sends a header with an empty value; "Name:" would drop it.
   return value.empty() ? name + ";" : name + ": " + value;
@@ -199,9 +212,9 @@ void Configure(Transfer& transfer) {
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, Guarded<OnHeader>);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Guarded<OnBody>);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
 
   switch (transfer.method) {
@@ -369,7 +382,8 @@ class Engine {
     return Failure(transfer, Describe(code));
   }
 
-  static int OnCloseSocket(void* engine, curl_socket_t socket) {
+  // Nothing here can throw: curl calls it from C.
+  static int OnCloseSocket(void* engine, curl_socket_t socket) noexcept {
     static_cast<Engine*>(engine)->idle_.erase(socket);
     return ::close(socket);
   }

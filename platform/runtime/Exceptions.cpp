@@ -83,6 +83,9 @@ FormatException::FormatException()
 FormatException::FormatException(std::string message, std::exception_ptr inner)
     : Exception(std::move(message), std::move(inner)) {}
 
+NotConfiguredException::NotConfiguredException(std::string message)
+    : InvalidOperationException(std::move(message)) {}
+
 ObjectDisposedException::ObjectDisposedException(std::string objectName)
     : ObjectDisposedException(std::move(objectName), "Cannot access a disposed object.") {}
 ObjectDisposedException::ObjectDisposedException(std::string objectName, std::string message)

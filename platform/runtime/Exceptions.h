@@ -102,6 +102,15 @@ class FormatException : public Exception {
   PLATFORM_EXCEPTION_TYPE_NAME(FormatException)
 };
 
+// A setting a deployment fills (an optional service's address or key) is empty, so the request
+// that needs it is not sent. It is no fault of the program: the logging facade notes it once in
+// the diagnostic trace instead of reporting a crash.
+class NotConfiguredException : public InvalidOperationException {
+ public:
+  explicit NotConfiguredException(std::string message);
+  PLATFORM_EXCEPTION_TYPE_NAME(NotConfiguredException)
+};
+
 class ObjectDisposedException : public InvalidOperationException {
  public:
   explicit ObjectDisposedException(std::string objectName = {});

@@ -4,6 +4,12 @@
 
 namespace Platform::Threading {
 
+namespace {
+// The last error Guard let through unhandled on this thread, so that a boundary further out does
+// not raise it a second time.
+thread_local std::exception_ptr t_rethrown;
+}  // namespace
+
 Runtime::Event<UnhandledErrorEventArgs&>& UnhandledErrors::Raised() {
   static Runtime::Event<UnhandledErrorEventArgs&> event;
   return event;
@@ -13,6 +19,21 @@ bool UnhandledErrors::Raise(std::exception_ptr error) {
   UnhandledErrorEventArgs args{std::move(error), false};
   Raised()(args);
   return args.Handled;
+}
+
+void UnhandledErrors::NoteRethrown(std::exception_ptr error) noexcept { t_rethrown = std::move(error); }
+
+bool UnhandledErrors::RaiseAtBoundary(std::exception_ptr error) noexcept {
+  if (error && error == t_rethrown) {
+    t_rethrown = nullptr;
+    return false;
+  }
+  try {
+    return Raise(std::move(error));
+  } catch (...) {
+    // A failing handler counts as nobody handling it.
+    return false;
+  }
 }
 
 void FireAndForget::promise_type::unhandled_exception() noexcept {

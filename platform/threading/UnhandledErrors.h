@@ -28,9 +28,20 @@ class UnhandledErrors {
     try {
       work();
     } catch (...) {
-      if (!Raise(std::current_exception())) throw;
+      auto error = std::current_exception();
+      if (Raise(error)) return;
+      NoteRethrown(error);
+      throw;
     }
   }
+
+  // For a trampoline where a C library called in and nothing may unwind back out: raises `error`
+  // unless Guard already raised it on its way here (nobody handled it then either). True when a
+  // handler marked it handled. Never throws.
+  static bool RaiseAtBoundary(std::exception_ptr error) noexcept;
+
+ private:
+  static void NoteRethrown(std::exception_ptr error) noexcept;
 };
 
 // The return type of a coroutine that nobody awaits, started for its side effects (an event

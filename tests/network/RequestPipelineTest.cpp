@@ -23,6 +23,7 @@
 #include "shell/AppModel.h"
 #include "shell/ServiceLocator.h"
 #include "tests/shell/FakeLogService.h"
+#include "tests/support/TraceCapture.h"
 #include "tests/support/AppFolders.h"
 #include "tests/support/DispatcherTest.h"
 #include "tests/support/FileText.h"
@@ -574,9 +575,17 @@ TEST_F(RequestPipelineTest, AFailureIsLoggedOnceAndReRaisedWithItsKind) {
   RequestController cancelledSend(Path("x"));
   expectFailure("cancelled", cancelledSend, Platform::Threading::OperationCanceledException(), cancelled.Token());
 
+  // No backend is a deployment's choice, not a crash: the trace says so once, the log has nothing.
   backend.reset();
-  RequestController unconfigured(Path("x"));
-  expectFailure("no backend", unconfigured, Platform::Runtime::InvalidOperationException());
+  Lumiva::Testing::TraceCapture trace;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    RequestController unconfigured(Path("x"));
+    auto before = log->records.size();
+    EXPECT_THROW(Await(unconfigured.DoRequestAsync()), Platform::Runtime::NotConfiguredException);
+    EXPECT_EQ(log->records.size(), before);
+  }
+  EXPECT_EQ(trace.Lines(), (std::vector<std::string>{
+                               "service: The address Backend.BaseUrl is not configured; the request is not sent."}));
   EXPECT_EQ(server.Requests().size(), 0u);
 }
 

@@ -36,8 +36,13 @@ class ProgramTest : public ::testing::Test {
     fs::path errors;
   };
 
+  // Whether the child starts with the session's end signals blocked. The program blocks them first
+  // thing; before that the loader runs, and a signal then is no part of the program's start-up.
+  enum class EndSignals { Open, Blocked };
+
   // `extra` replaces variables of this process's environment.
-  Child Start(std::vector<std::string> arguments, const std::string& name, std::vector<std::string> extra = {}) {
+  Child Start(std::vector<std::string> arguments, const std::string& name, std::vector<std::string> extra = {},
+              EndSignals signals = EndSignals::Open) {
     Child child;
     child.errors = runtime.Path() / (name + ".err");
     std::vector<std::string> environment{"LUMIVA_DATA_DIR=" + data.Path().string(),
@@ -63,7 +68,17 @@ class ProgramTest : public ::testing::Test {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, child.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    EXPECT_EQ(posix_spawn(&child.pid, LUMIVA_PROGRAM, &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (signals == EndSignals::Blocked) {
+      sigset_t blocked;
+      sigemptyset(&blocked);
+      for (int signal : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&blocked, signal);
+      posix_spawnattr_setsigmask(&attributes, &blocked);
+      posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    }
+    EXPECT_EQ(posix_spawn(&child.pid, LUMIVA_PROGRAM, &actions, &attributes, argv.data(), envp.data()), 0);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     started.push_back(child.pid);
     return child;
@@ -91,6 +106,19 @@ class ProgramTest : public ::testing::Test {
       ::kill(pid, SIGKILL);
       ::waitpid(pid, nullptr, 0);
     }
+  }
+
+  // A file that passes for a picture: the PNG signature, then anything.
+  fs::path Picture(const std::string& name) const {
+    auto path = data.Path() / name;
+    std::ofstream(path, std::ios::binary) << "\x89PNG\r\n\x1a\n" << name;
+    return path;
+  }
+
+  static std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
   }
 
   // The copies that activations make.
@@ -128,14 +156,13 @@ TEST_F(ProgramTest, ASecondStartHandsItsFileToTheFirstAndTheSessionsEndStopsIt) 
   auto first = Start({"--headless"}, "first");
   ASSERT_TRUE(Running(first)) << Errors(first);
   EXPECT_FALSE(fs::exists(data.Path() / "WebAuthentication")) << "headless, no sign-in window is made";
-  auto picture = data.Path() / "picture.png";
-  std::ofstream(picture) << "png";
+  auto picture = Picture("picture.png");
   auto second = Start({"--headless", picture.string()}, "second");
   EXPECT_EQ(ExitCode(second), 0) << Errors(second);
   EXPECT_TRUE(Eventually([&] { return Errors(first).find("activation: file") != std::string::npos; }));
   // The path is outside input and stays out of the trace.
   EXPECT_EQ(Errors(first).find(picture.string()), std::string::npos);
-  EXPECT_TRUE(Eventually([&] { return TemporaryCopies() == std::vector<std::string>{"png"}; }));
+  EXPECT_TRUE(Eventually([&] { return TemporaryCopies() == std::vector<std::string>{"\x89PNG\r\n\x1a\npicture.png"}; }));
 
   ::kill(first.pid, SIGTERM);
   EXPECT_EQ(ExitCode(first), 0);
@@ -158,6 +185,81 @@ TEST_F(ProgramTest, ASocketLeftByAKilledInstanceDoesNotStopTheNextStart) {
   EXPECT_TRUE(Running(next)) << Errors(next);
   ::kill(next.pid, SIGHUP);
   EXPECT_EQ(ExitCode(next), 0);
+}
+
+TEST_F(ProgramTest, StartsWithAFileLeaveNoCopyBehindAndWhatAKilledOneLeftGoesAfterADay) {
+  auto temporary = cache.Path() / "Temp";
+  fs::create_directories(temporary);
+  std::ofstream(temporary / "tmpleft") << "left";
+  std::ofstream(temporary / "tmpfresh") << "fresh";
+  fs::last_write_time(temporary / "tmpleft", fs::file_time_type::clock::now() - std::chrono::hours(25));
+  auto picture = Picture("picture.png");
+  auto copied = [&] {
+    auto copies = TemporaryCopies();
+    return std::count(copies.begin(), copies.end(), "\x89PNG\r\n\x1a\npicture.png") == 1;
+  };
+  for (int start = 0; start < 10; ++start) {
+    SCOPED_TRACE(start);
+    auto child = Start({"--headless", picture.string()}, "start");
+    ASSERT_TRUE(Eventually(copied)) << Errors(child);
+    ::kill(child.pid, SIGTERM);
+    ASSERT_EQ(ExitCode(child), 0) << Errors(child);
+  }
+  // Another process's fresh file is not this one's to judge.
+  EXPECT_EQ(TemporaryCopies(), std::vector<std::string>{"fresh"});
+}
+
+TEST_F(ProgramTest, AFileThatIsMissingOrNotAPictureIsSaidOnceAndTheProgramGoesOnWithoutIt) {
+  std::ofstream(data.Path() / "passwd") << "root:x:0:0:root:/root:/bin/bash\n";
+  const std::pair<fs::path, std::string> cases[] = {
+      {data.Path() / "missing.png", "does not exist"},
+      {data.Path() / "passwd", "is not a picture (PNG or JPEG)"},
+  };
+  for (const auto& [path, why] : cases) {
+    SCOPED_TRACE(path.filename().string());
+    auto child = Start({"--headless", path.string()}, "start");
+    ASSERT_TRUE(Running(child)) << Errors(child);
+    ::kill(child.pid, SIGTERM);
+    ASSERT_EQ(ExitCode(child), 0) << Errors(child);
+    auto errors = Errors(child);
+    EXPECT_EQ(Occurrences(errors, "trace: activation: \"" + path.string() + "\" " + why + "; it is not opened\n"), 1u)
+        << errors;
+    EXPECT_EQ(Occurrences(errors, "activation: file"), 0u) << errors;
+    EXPECT_TRUE(TemporaryCopies().empty());
+  }
+}
+
+// The shipped configuration names no backend: its requests are refused unsent, which is no crash.
+TEST_F(ProgramTest, AStartWithNoBackendConfiguredRecordsNoCrashAndSaysSoOnce) {
+  auto child = Start({"--headless"}, "start");
+  const std::string said = "trace: service: The address Backend.BaseUrl is not configured; the request is not sent.\n";
+  ASSERT_TRUE(Eventually([&] { return Occurrences(Errors(child), said) > 0; })) << Errors(child);
+  ::kill(child.pid, SIGTERM);
+  ASSERT_EQ(ExitCode(child), 0) << Errors(child);
+  EXPECT_EQ(Occurrences(Errors(child), said), 1u) << Errors(child);
+  EXPECT_TRUE(fs::exists(data.Path() / "Database" / "logger.db"));
+  EXPECT_TRUE(StoredCrashes().empty());
+}
+
+// Start-up work on the thread pool meets the process's end at every stage: the program stops it
+// and returns from main, its statics' destructors running, and never crashes.
+TEST_F(ProgramTest, TheSessionsEndDuringStartUpEndsTheProgramCleanlyEveryTime) {
+  auto store = data.Path() / "Database" / "logger.db";
+  for (int run = 0; run < 100; ++run) {
+    SCOPED_TRACE(run);
+    // Each start is a first one: it makes the event store on the pool.
+    fs::remove_all(store.parent_path());
+    auto child = Start({"--headless"}, "start", {}, EndSignals::Blocked);
+    // At once (registrations, the instance's socket), once the start-up sequence has begun, or
+    // once it works on the event store.
+    if (run % 3 == 1) {
+      ASSERT_TRUE(Running(child)) << Errors(child);
+    } else if (run % 3 == 2) {
+      ASSERT_TRUE(Eventually([&] { return fs::exists(store); })) << Errors(child);
+    }
+    ::kill(child.pid, SIGTERM);
+    ASSERT_EQ(ExitCode(child), 0) << Errors(child);
+  }
 }
 
 // One long line from a server reaches every log of the program: the reply's reason phrase is cut,

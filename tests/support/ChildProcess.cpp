@@ -102,9 +102,9 @@ bool Eventually(const std::function<bool()>& done, std::chrono::milliseconds lim
   return true;
 }
 
-int ExitCodeOf(pid_t pid) {
+int ExitCodeOf(pid_t pid, std::chrono::milliseconds limit) {
   int status = 0;
-  if (!WaitForExit(pid, std::chrono::seconds(20)) || !Reap(pid, status)) return -1;
+  if (!WaitForExit(pid, limit) || !Reap(pid, status)) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

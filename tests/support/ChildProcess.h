@@ -30,8 +30,8 @@ bool RanInChildWithin(std::chrono::milliseconds deadline);
 // holds (true) or `limit` has passed (false).
 bool Eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20));
 // The exit code of the child `pid` once it ends (128 + the signal that ended it), or -1 when it is
-// still running after 20 s.
-int ExitCodeOf(pid_t pid);
+// still running after `limit`.
+int ExitCodeOf(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(20));
 struct ProgramResult {
   // -1 when the program could not start or did not end normally.
   int ExitCode = -1;

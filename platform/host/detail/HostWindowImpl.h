@@ -13,6 +13,7 @@
 #include "platform/graphics/Types.h"
 #include "platform/host/HostWindow.h"
 #include "platform/host/WheelAccumulator.h"
+#include "platform/host/detail/GLibCallback.h"
 #include "platform/runtime/Event.h"
 #include "platform/ui/rendering/Region.h"
 
@@ -34,10 +35,16 @@ struct HostWindow::Impl {
 
   // Null once the platform window is gone.
   std::shared_ptr<UI::Window> Target() const { return window.lock(); }
+  // A guarded handler of `signal` whose data is this state.
+  template <class F>
+  void Connect(gpointer instance, const char* signal, F handler) {
+    signalIds.push_back(detail::ConnectGuarded(instance, signal, handler, this));
+  }
 
   // ---- window, scale, painting (HostWindow.cpp)
   void Present();
   void OnClosed();
+  void OnDestroyed();
   void OnSizeAllocated(int width, int height);
   void OnScaleChanged();
   void AskToClose();
@@ -76,8 +83,11 @@ struct HostWindow::Impl {
   int width = 0;   // view pixels
   int height = 0;
   std::string cursorName = "default";
-  bool closing = false;
+  // A close request is under way; shared with its continuation, which may outlive the window.
+  std::shared_ptr<bool> closing = std::make_shared<bool>(false);
   bool closed = false;
+  // The desktop destroyed the GTK window.
+  bool destroyed = false;
 
   std::unique_ptr<UI::ElementRenderer> renderer;
   // Premultiplied BGRA in device pixels, the window's size.

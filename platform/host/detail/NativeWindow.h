@@ -11,4 +11,7 @@ GtkWidget* Toplevel(const HostWindow::Impl& impl);
 // The X11 window behind a realised widget; 0 when there is none.
 unsigned long XWindowOf(GtkWidget* widget);
 
+// X errors no longer end the process (GDK's default); once, when the desktop is opened.
+void PassOverServerErrors();
+
 }  // namespace Platform::Host::detail

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/host/detail/GLibCallback.h"
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/threading/Dispatcher.h"
@@ -86,33 +87,26 @@ Threading::Task<bool> PrintJob::Start(GtkWindow* parent, DesktopPrintService::Ac
   // GTK keeps the parent by a plain pointer while the print runs.
   if (parent) parent_ = GTK_WINDOW(g_object_ref(parent));
 
-  Connect("begin-print", G_CALLBACK(+[](GtkPrintOperation*, GtkPrintContext* context, PrintJob* self) {
-            self->OnBeginPrint(context);
-          }));
-  Connect("paginate", G_CALLBACK(+[](GtkPrintOperation*, GtkPrintContext*, PrintJob* self) -> gboolean {
-            return self->OnPaginate();
-          }));
-  Connect("draw-page", G_CALLBACK(+[](GtkPrintOperation*, GtkPrintContext* context, gint page, PrintJob* self) {
-            self->OnDrawPage(context, page);
-          }));
-  Connect("done", G_CALLBACK(+[](GtkPrintOperation*, GtkPrintOperationResult result, PrintJob* self) {
-            self->OnDone(result);
-          }));
-  Connect("status-changed", G_CALLBACK(+[](GtkPrintOperation*, PrintJob* self) { self->OnStatusChanged(); }));
+  Connect("begin-print", [](GtkPrintOperation*, GtkPrintContext* context, PrintJob* self) { self->OnBeginPrint(context); });
+  Connect("paginate", [](GtkPrintOperation*, GtkPrintContext*, PrintJob* self) -> gboolean { return self->OnPaginate(); });
+  Connect("draw-page", [](GtkPrintOperation*, GtkPrintContext* context, gint page, PrintJob* self) {
+    self->OnDrawPage(context, page);
+  });
+  Connect("done", [](GtkPrintOperation*, GtkPrintOperationResult result, PrintJob* self) { self->OnDone(result); });
+  Connect("status-changed", [](GtkPrintOperation*, PrintJob* self) { self->OnStatusChanged(); });
 
   // Not from within dispatcher work: an export runs GTK's own loop until the file is written,
   // and that loop must go on running the dispatcher, which draws the pages.
   g_idle_add_full(
       G_PRIORITY_DEFAULT,
-      [](gpointer data) -> gboolean {
+      Guarded<G_SOURCE_REMOVE>([](gpointer data) -> gboolean {
         static_cast<PrintJob*>(data)->Run();
         return G_SOURCE_REMOVE;
-      },
+      }),
       this, nullptr);
   return shown_.GetTask();
 }
 
-void PrintJob::Connect(const char* signal, GCallback callback) { g_signal_connect(operation_, signal, callback, this); }
 
 void PrintJob::OfferFilePrinter(const std::filesystem::path& file) {
   GtkPrintSettings* settings = gtk_print_settings_new();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/host/DesktopPrintService.h"
+#include "platform/host/detail/GLibCallback.h"
 #include "platform/threading/Task.h"
 #include "platform/ui/printing/PrintTask.h"
 
@@ -34,7 +35,10 @@ class PrintJob : public std::enable_shared_from_this<PrintJob> {
   Threading::Task<bool> Start(GtkWindow* parent, DesktopPrintService::Action action, const std::filesystem::path& file);
 
  private:
-  void Connect(const char* signal, GCallback callback);
+  template <class F>
+  void Connect(const char* signal, F handler) {
+    ConnectGuarded(operation_, signal, handler, this);
+  }
   void OfferFilePrinter(const std::filesystem::path& file);
   void Run();
   void OnBeginPrint(GtkPrintContext* context);

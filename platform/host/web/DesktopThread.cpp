@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "platform/host/detail/GLibCallback.h"
+
 namespace Platform::Host::detail {
 
 void RunOnDesktop(std::function<void()> call) {
@@ -11,11 +13,12 @@ void RunOnDesktop(std::function<void()> call) {
   g_source_set_priority(source, G_PRIORITY_DEFAULT);
   g_source_set_callback(
       source,
-      [](gpointer held) -> gboolean {
+      Guarded<G_SOURCE_REMOVE>([](gpointer held) -> gboolean {
         (*static_cast<std::function<void()>*>(held))();
         return G_SOURCE_REMOVE;
-      },
-      new std::function<void()>(std::move(call)), [](gpointer held) { delete static_cast<std::function<void()>*>(held); });
+      }),
+      new std::function<void()>(std::move(call)),
+      Guarded([](gpointer held) { delete static_cast<std::function<void()>*>(held); }));
   g_source_attach(source, g_main_context_default());
   g_source_unref(source);
 }

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/host/detail/GLibCallback.h"
 #include "platform/host/web/WebAuthenticationWindow.h"
 #include "platform/host/web/detail/DesktopThread.h"
 #include "platform/runtime/DiagnosticTrace.h"
@@ -114,6 +115,9 @@ struct Callback {
     std::unique_ptr<F> self(static_cast<F*>(data));
     (*self)(WEBKIT_COOKIE_MANAGER(source), result);
   }
+  static GAsyncReadyCallback Function() {
+    return Guarded([](GObject* source, GAsyncResult* result, gpointer data) { Run(source, result, data); });
+  }
 };
 
 template <class F>
@@ -146,7 +150,7 @@ std::vector<Net::BrokerCookie> SignInStore::Cookies(const std::string& address) 
           FreeCookies(cookies);
           deliver(std::move(found));
         };
-        webkit_cookie_manager_get_cookies(manager.get(), address.c_str(), nullptr, &Callback<decltype(done)>::Run,
+        webkit_cookie_manager_get_cookies(manager.get(), address.c_str(), nullptr, Callback<decltype(done)>::Function(),
                                           Hold(std::move(done)));
       },
       "The sign-in window's cookie store did not give the cookies in time.");
@@ -172,12 +176,12 @@ void SignInStore::Delete(const Net::BrokerCookie& cookie) {
               webkit_cookie_manager_delete_cookie_finish(source, result, nullptr);
               if (--*left == 0) deliver(true);
             };
-            webkit_cookie_manager_delete_cookie(source, kept, nullptr, &Callback<decltype(deleted)>::Run,
+            webkit_cookie_manager_delete_cookie(source, kept, nullptr, Callback<decltype(deleted)>::Function(),
                                                 Hold(std::move(deleted)));
           }
           FreeCookies(cookies);
         };
-        webkit_cookie_manager_get_all_cookies(manager.get(), nullptr, &Callback<decltype(listed)>::Run,
+        webkit_cookie_manager_get_all_cookies(manager.get(), nullptr, Callback<decltype(listed)>::Function(),
                                               Hold(std::move(listed)));
       },
       "The sign-in window's cookie store did not delete the cookie in time.");

@@ -13,6 +13,7 @@
 
 #include "platform/host/Desktop.h"
 #include "platform/host/HostWindow.h"
+#include "platform/host/detail/GLibCallback.h"
 #include "platform/host/detail/NativeWindow.h"
 #include "platform/host/web/detail/DesktopThread.h"
 #include "platform/host/web/detail/SignInStore.h"
@@ -60,11 +61,6 @@ void MakePrivateFolder(const std::filesystem::path& folder) {
     auto reason = error ? error.message() : std::string(std::strerror(errno));
     throw Runtime::IOException("The sign-in window's store \"" + folder.string() + "\" could not be made: " + reason);
   }
-}
-
-template <class F>
-gulong Connect(gpointer instance, const char* signal, F callback, gpointer data) {
-  return g_signal_connect(instance, signal, G_CALLBACK(callback), data);
 }
 
 }  // namespace
@@ -135,23 +131,23 @@ void WebAuthenticationWindow::State::Open(const std::string& start, const std::s
   view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, nullptr));
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
 
-  Connect(window, "delete-event", +[](GtkWidget*, GdkEvent*, State* self) -> gboolean {
+  detail::ConnectGuarded(window, "delete-event", [](GtkWidget*, GdkEvent*, State* self) -> gboolean {
     if (!self->ending) Trace("the person closed the sign-in at " + self->host);
     self->Finish(WebAuthenticationStatus::UserCancel);
     return TRUE;
   }, this);
   // The program's window went, taking this one with it.
-  Connect(window, "destroy", +[](GtkWidget*, State* self) { self->Finish(WebAuthenticationStatus::UserCancel); }, this);
-  Connect(view, "decide-policy", +[](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+  detail::ConnectGuarded(window, "destroy", [](GtkWidget*, State* self) { self->Finish(WebAuthenticationStatus::UserCancel); }, this);
+  detail::ConnectGuarded(view, "decide-policy", [](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                      State* self) -> gboolean { return self->DecidePolicy(decision, type); }, this);
-  Connect(view, "load-failed", +[](WebKitWebView*, WebKitLoadEvent, gchar* address, GError* error, State* self)
+  detail::ConnectGuarded(view, "load-failed", [](WebKitWebView*, WebKitLoadEvent, gchar* address, GError* error, State* self)
                                    -> gboolean { return self->OnLoadFailed(address, error); }, this);
-  Connect(view, "notify::is-loading", +[](GObject*, GParamSpec*, State* self) { self->OnLoadingChanged(); }, this);
-  Connect(view, "notify::title", +[](WebKitWebView* shown, GParamSpec*, State* self) {
+  detail::ConnectGuarded(view, "notify::is-loading", [](GObject*, GParamSpec*, State* self) { self->OnLoadingChanged(); }, this);
+  detail::ConnectGuarded(view, "notify::title", [](WebKitWebView* shown, GParamSpec*, State* self) {
     const char* title = webkit_web_view_get_title(shown);
     gtk_window_set_title(GTK_WINDOW(self->window), title ? title : "");
   }, this);
-  Connect(view, "web-process-terminated", +[](WebKitWebView*, WebKitWebProcessTerminationReason, State* self) {
+  detail::ConnectGuarded(view, "web-process-terminated", [](WebKitWebView*, WebKitWebProcessTerminationReason, State* self) {
     Trace("the page of " + self->host + " stopped running");
     self->Finish(WebAuthenticationStatus::ErrorHttp);
   }, this);
@@ -243,12 +239,12 @@ void WebAuthenticationWindow::State::Finish(WebAuthenticationStatus status, std:
   gtk_widget_hide(window);
   g_idle_add_full(
       G_PRIORITY_HIGH,
-      [](gpointer held) -> gboolean {
+      detail::Guarded<G_SOURCE_REMOVE>([](gpointer held) -> gboolean {
         (*static_cast<std::shared_ptr<State>*>(held))->Close();
         return G_SOURCE_REMOVE;
-      },
+      }),
       new std::shared_ptr<State>(shared_from_this()),
-      [](gpointer held) { delete static_cast<std::shared_ptr<State>*>(held); });
+      detail::Guarded([](gpointer held) { delete static_cast<std::shared_ptr<State>*>(held); }));
 }
 
 void WebAuthenticationWindow::State::Close() {
@@ -282,7 +278,7 @@ WebAuthenticationWindow::WebAuthenticationWindow(Options options) : state_(std::
                                                WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
   state_->store = std::make_unique<detail::SignInStore>(cookies, state_->desktop);
   // Downloads a page starts itself (a link with "download") never come to the navigation policy.
-  state_->downloadHandler = Connect(state_->context, "download-started", +[](WebKitWebContext*, WebKitDownload* download,
+  state_->downloadHandler = detail::ConnectGuarded(state_->context, "download-started", [](WebKitWebContext*, WebKitDownload* download,
                                                                             gpointer) {
     Trace("refused a download");
     webkit_download_cancel(download);

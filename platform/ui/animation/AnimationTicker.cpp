@@ -43,20 +43,23 @@ Threading::Milliseconds AnimationTicker::Entry::Due() const {
 }
 
 void AnimationTicker::Add(const std::shared_ptr<Storyboard>& storyboard, Threading::Milliseconds start) {
-  bool wasIdle = entries_.empty();
   Erase(*storyboard);
   std::optional<Threading::Milliseconds> end;
   if (double length = storyboard->EndTime(); std::isfinite(length))
     end = start + Threading::Milliseconds(static_cast<std::int64_t>(std::ceil(length)));
   entries_.push_back({storyboard, start, 1, end});
   Schedule();
-  if (wasIdle) RunningChanged();
+  RunningChanged();
 }
 
 void AnimationTicker::Remove(const Storyboard& storyboard) {
-  bool wasRunning = !entries_.empty();
+  auto count = entries_.size();
   Erase(storyboard);
-  if (wasRunning && entries_.empty()) RunningChanged();
+  if (entries_.size() != count) RunningChanged();
+}
+
+bool AnimationTicker::HasEndingStoryboards() const noexcept {
+  return std::any_of(entries_.begin(), entries_.end(), [](const Entry& entry) { return entry.end.has_value(); });
 }
 
 void AnimationTicker::Erase(const Storyboard& storyboard) {
@@ -77,7 +80,7 @@ void AnimationTicker::CancelTimer() {
   timerDue_.reset();
 }
 
-void AnimationTicker::Tick() {
+bool AnimationTicker::Tick() {
   auto now = clock_->Now();
   std::vector<std::shared_ptr<Storyboard>> running;
   for (auto& entry : entries_) {
@@ -85,7 +88,9 @@ void AnimationTicker::Tick() {
     // Should the timer take over again, it goes on from here.
     while (entry.GridDue() <= now) ++entry.frame;
   }
-  for (const auto& storyboard : running) storyboard->OnFrame(now);
+  bool moved = false;
+  for (const auto& storyboard : running) moved = storyboard->OnFrame(now) || moved;
+  return moved;
 }
 
 void AnimationTicker::Schedule() {

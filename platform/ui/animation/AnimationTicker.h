@@ -35,12 +35,14 @@ class AnimationTicker : public std::enable_shared_from_this<AnimationTicker> {
   void Add(const std::shared_ptr<Storyboard>& storyboard, Threading::Milliseconds start);
   void Remove(const Storyboard& storyboard);
   std::size_t RunningCount() const noexcept { return entries_.size(); }
+  // A running storyboard will end by itself (its frames cannot be left out: it must end on time).
+  bool HasEndingStoryboards() const noexcept;
 
   void AddPacer();
   void RemovePacer();
-  // A frame of the display.
-  void Tick();
-  // Storyboards started running where none ran, or the last one stopped.
+  // A frame of the display; true when it moved an animated value.
+  bool Tick();
+  // A storyboard began or stopped running.
   Runtime::Event<> RunningChanged;
 
  private:

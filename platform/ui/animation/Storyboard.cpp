@@ -63,7 +63,7 @@ std::vector<Storyboard::Bound> Storyboard::ResolveTargets() const {
     auto resolved = TargetProperty::Resolve(target, path);
     if (resolved.Property->PropertyType() != typeid(double))
       throw Runtime::InvalidOperationException("The property path '" + path + "' does not name a property of type double.");
-    bound.push_back({animation, resolved.Object, resolved.Property});
+    bound.push_back({animation, resolved.Object, resolved.Property, std::nullopt});
   }
   return bound;
 }
@@ -83,25 +83,31 @@ void Storyboard::Begin() {
   if (state_ == ClockState::Active) ticker->Add(std::static_pointer_cast<Storyboard>(shared_from_this()), start_);
 }
 
-void Storyboard::OnFrame(Threading::Milliseconds now) {
-  if (state_ != ClockState::Active) return;
-  Apply(static_cast<double>((now - start_).count()));
+bool Storyboard::OnFrame(Threading::Milliseconds now) {
+  if (state_ != ClockState::Active) return false;
+  return Apply(static_cast<double>((now - start_).count()));
 }
 
-void Storyboard::Apply(double elapsed) {
+bool Storyboard::Apply(double elapsed) {
   auto position = PositionAt(elapsed);
-  if (!position) return;
+  if (!position) return false;
   std::size_t alive = 0;
-  for (const auto& item : bound_) {
+  bool moved = false;
+  for (auto& item : bound_) {
     auto target = item.target.lock();
     if (!target) continue;
     ++alive;
-    if (auto child = item.animation->PositionAt(position->time))
-      target->SetAnimatedValue(*item.property, item.animation->ValueAt(*child), item.animation->AnimationOwner());
+    if (auto child = item.animation->PositionAt(position->time)) {
+      double value = item.animation->ValueAt(*child);
+      moved = moved || item.applied != value;
+      item.applied = value;
+      target->SetAnimatedValue(*item.property, value, item.animation->AnimationOwner());
+    }
   }
   // Every target is gone: an endless run would otherwise keep the storyboard for ever.
   if (alive == 0 && !bound_.empty()) Stop();
   else if (position->ended) Finish();
+  return moved;
 }
 
 void Storyboard::Finish() {

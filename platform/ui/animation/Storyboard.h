@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,8 @@ class Storyboard : public Timeline, public INameScopeUser {
   static std::string GetTargetProperty(const DependencyObject& timeline);
   static void SetTargetProperty(DependencyObject& timeline, std::string path);
 
-  // For the ticker.
-  void OnFrame(Threading::Milliseconds now);
+  // For the ticker; true when the frame moved a value the storyboard animates.
+  bool OnFrame(Threading::Milliseconds now);
 
  protected:
   double AutomaticDuration() const override;
@@ -66,11 +67,13 @@ class Storyboard : public Timeline, public INameScopeUser {
     std::shared_ptr<DoubleAnimation> animation;
     std::weak_ptr<DependencyObject> target;
     const DependencyProperty* property;
+    std::optional<double> applied;  // the value written last
   };
 
   std::vector<Bound> ResolveTargets() const;
   std::shared_ptr<DependencyObject> FindTarget(const Timeline& child) const;
-  void Apply(double elapsed);
+  // True when a value moved.
+  bool Apply(double elapsed);
   void Finish();
 
   std::vector<std::shared_ptr<Timeline>> children_;

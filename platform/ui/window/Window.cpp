@@ -253,7 +253,10 @@ void Window::InvalidateDrawing(UIElement& element) {
 
 void Window::SettleDamage() {
   damage_->Settle();
-  if (renderRequested_ || damage_->IsEmpty() || closed_) return;
+  if (damage_->IsEmpty() || closed_) return;
+  damagedInFrame_ = true;
+  WakeStoryboards();
+  if (renderRequested_) return;
   renderRequested_ = true;
   RenderRequested(shared_from_this(), Runtime::EventArgs{});
 }
@@ -282,9 +285,21 @@ void Window::RaiseLayoutUpdated() {
 void Window::RenderFrame() {
   VerifyAccess();
   if (closed_) return;
-  if (ticker_) ticker_->Tick();
+  damagedInFrame_ = false;
+  bool moved = ticker_ && ticker_->Tick();
   UpdateLayout();
   Rendering.event_(shared_from_this(), RenderingEventArgs(Now()));
+  // A frame that moved nothing (a pause between key frames) tells nothing about what is drawn.
+  if (moved && !damagedInFrame_ && !storyboardsHidden_) {
+    storyboardsHidden_ = true;
+    UpdateFrameTimer();
+  }
+}
+
+void Window::WakeStoryboards() {
+  if (!storyboardsHidden_) return;
+  storyboardsHidden_ = false;
+  UpdateFrameTimer();
 }
 
 void Window::FrameInterval(Threading::Milliseconds interval) {
@@ -306,7 +321,10 @@ void Window::PaceFramesExternally() {
 }
 
 bool Window::FramesWanted() const {
-  return !closed_ && (Rendering.HasHandlers() || (ticker_ && ticker_->RunningCount() > 0));
+  if (closed_) return false;
+  if (Rendering.HasHandlers()) return true;
+  if (!ticker_ || ticker_->RunningCount() == 0) return false;
+  return ticker_->HasEndingStoryboards() || !storyboardsHidden_;
 }
 
 void Window::UpdateAnimationPacing() {
@@ -314,10 +332,17 @@ void Window::UpdateAnimationPacing() {
   // storyboards then.
   bool pacing = externalFrames_ && visible_ && !closed_ && !dispatcher_.expired();
   if (pacing == (ticker_ != nullptr)) return;
+  storyboardsHidden_ = false;
   if (pacing) {
     ticker_ = AnimationTicker::ForCurrentThread();
     ticker_->AddPacer();
-    tickerRunning_ = ticker_->RunningChanged.add([this] { UpdateFrameTimer(); });
+    runningStoryboards_ = ticker_->RunningCount();
+    tickerRunning_ = ticker_->RunningChanged.add([this] {
+      // A storyboard that begins may animate what is drawn: it gets a frame to find out.
+      if (ticker_->RunningCount() > runningStoryboards_) storyboardsHidden_ = false;
+      runningStoryboards_ = ticker_->RunningCount();
+      UpdateFrameTimer();
+    });
   } else {
     ticker_->RunningChanged.remove(tickerRunning_);
     ticker_->RemovePacer();

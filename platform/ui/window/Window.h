@@ -84,7 +84,9 @@ class Window : public Runtime::Object {
   // A host that paces frames by its display takes over from the frame timer: while FramesWanted()
   // holds it calls RenderFrame once a frame, and FramesWantedChanged tells it when that changes.
   // While such a window is shown, its frames also drive the thread's storyboards, and a running
-  // storyboard wants frames.
+  // storyboard wants frames; an endless one rests once its frame moved values but changed nothing
+  // the window draws (it animates something hidden), until the window is damaged again or a
+  // storyboard begins. An idle window then asks for no frames at all.
   void PaceFramesExternally();
   bool FramesWanted() const;
   Runtime::Event<const std::shared_ptr<Runtime::Object>&, const Runtime::EventArgs&> FramesWantedChanged;
@@ -150,6 +152,7 @@ class Window : public Runtime::Object {
   void UpdateAnimationPacing();
   void InvalidateDrawing(UIElement& element);
   void SettleDamage();
+  void WakeStoryboards();
 
   std::weak_ptr<Threading::Dispatcher> dispatcher_;
   std::shared_ptr<Threading::IClock> clock_;
@@ -176,6 +179,11 @@ class Window : public Runtime::Object {
   std::unique_ptr<DamageTracker> damage_;
   // RenderRequested was raised for the present damage.
   bool renderRequested_ = false;
+  // Damage was found since the present frame began.
+  bool damagedInFrame_ = false;
+  // The running storyboards animate only what is not drawn; their frames rest.
+  bool storyboardsHidden_ = false;
+  std::size_t runningStoryboards_ = 0;
 };
 
 }  // namespace Platform::UI

@@ -10,6 +10,28 @@ namespace Lumiva::Testing {
 
 namespace {
 
+// This process's window titled `title`, or null.
+GtkWindow* WindowTitled(const std::string& title) {
+  GtkWindow* found = nullptr;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* at = windows; at; at = at->next) {
+    const char* shown = gtk_window_get_title(GTK_WINDOW(at->data));
+    if (!found && shown && title == shown) found = GTK_WINDOW(at->data);
+  }
+  g_list_free(windows);
+  return found;
+}
+
+GtkTreeView* FirstTreeView(GtkWidget* widget) {
+  if (GTK_IS_TREE_VIEW(widget)) return GTK_TREE_VIEW(widget);
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  GtkTreeView* found = nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* at = children; at && !found; at = at->next) found = FirstTreeView(GTK_WIDGET(at->data));
+  g_list_free(children);
+  return found;
+}
+
 GdkDevice* NewDevice(GdkDisplay* display, const char* name, GdkInputSource source, int id) {
   // An XI2 device object the server never announced: enough for GDK to tell its kind, and never
   // asked anything of the server.
@@ -23,6 +45,7 @@ GdkDevice* NewDevice(GdkDisplay* display, const char* name, GdkInputSource sourc
 
 struct DesktopEvents::Devices {
   GdkDisplay* display = gdk_display_get_default();
+  GdkWindow* toplevel = nullptr;
   GdkWindow* target = nullptr;
   GdkDevice* pointer = nullptr;
   GdkDevice* touchscreen = nullptr;
@@ -31,7 +54,9 @@ struct DesktopEvents::Devices {
   GdkAxisUse secondAxis = GDK_AXIS_Y;
   GdkFrameClock* clock = nullptr;
   gulong frameHandler = 0;
+  gulong endHandler = 0;
   std::int64_t frames = 0;
+  std::int64_t ended = 0;
 
   GdkEvent* New(GdkEventType type, GdkDevice* source) const {
     GdkEvent* event = gdk_event_new(type);
@@ -58,9 +83,9 @@ struct DesktopEvents::Devices {
 
 DesktopEvents::DesktopEvents(unsigned long window) : devices_(std::make_unique<Devices>()) {
   auto& d = *devices_;
-  GdkWindow* toplevel = gdk_x11_window_lookup_for_display(d.display, window);
-  if (!toplevel) throw std::runtime_error("not a window of this process");
-  GList* children = gdk_window_get_children(toplevel);
+  d.toplevel = gdk_x11_window_lookup_for_display(d.display, window);
+  if (!d.toplevel) throw std::runtime_error("not a window of this process");
+  GList* children = gdk_window_get_children(d.toplevel);
   for (GList* at = children; at; at = at->next) {
     gpointer widget = nullptr;
     gdk_window_get_user_data(GDK_WINDOW(at->data), &widget);
@@ -79,11 +104,14 @@ DesktopEvents::DesktopEvents(unsigned long window) : devices_(std::make_unique<D
   d.clock = gdk_window_get_frame_clock(d.target);
   d.frameHandler = g_signal_connect(d.clock, "update", G_CALLBACK(+[](GdkFrameClock*, std::int64_t* frames) { ++*frames; }),
                                     &d.frames);
+  d.endHandler = g_signal_connect(d.clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, std::int64_t* ended) { ++*ended; }),
+                                  &d.ended);
 }
 
 DesktopEvents::~DesktopEvents() {
   auto& d = *devices_;
   g_signal_handler_disconnect(d.clock, d.frameHandler);
+  g_signal_handler_disconnect(d.clock, d.endHandler);
   gdk_device_set_axis_use(d.pointer, 1, d.secondAxis);
   for (GdkDevice* device : {d.touchscreen, d.pen, d.eraser}) g_object_unref(device);
 }
@@ -132,7 +160,64 @@ void DesktopEvents::SmoothScroll(double x, double y, double across, double down)
   d.Put(event);
 }
 
+void DesktopEvents::RepeatKey(unsigned hardwareCode) {
+  auto& d = *devices_;
+  GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+  event->key.window = GDK_WINDOW(g_object_ref(d.toplevel));
+  event->key.send_event = FALSE;
+  event->key.time = GDK_CURRENT_TIME;
+  event->key.hardware_keycode = static_cast<guint16>(hardwareCode);
+  GdkKeymap* keymap = gdk_keymap_get_for_display(d.display);
+  guint keyval = 0;
+  gdk_keymap_translate_keyboard_state(keymap, hardwareCode, GdkModifierType(0), 0, &keyval, nullptr, nullptr, nullptr);
+  event->key.keyval = keyval;
+  gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(d.display)));
+  d.Put(event);
+}
+
 std::int64_t DesktopEvents::Frames() const { return devices_->frames; }
+
+void DesktopEvents::RequestFrame() { gdk_frame_clock_request_phase(devices_->clock, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT); }
+
+std::int64_t DesktopEvents::FramesEnded() const { return devices_->ended; }
+
+std::string DesktopEvents::FocusedText(const std::string& title) {
+  GtkWindow* window = WindowTitled(title);
+  GtkWidget* focus = window ? gtk_window_get_focus(window) : nullptr;
+  return focus && GTK_IS_ENTRY(focus) ? gtk_entry_get_text(GTK_ENTRY(focus)) : "";
+}
+
+int DesktopEvents::ListedFiles(const std::string& title) {
+  GtkWindow* window = WindowTitled(title);
+  GtkTreeView* list = window ? FirstTreeView(GTK_WIDGET(window)) : nullptr;
+  GtkTreeModel* model = list ? gtk_tree_view_get_model(list) : nullptr;
+  return model ? gtk_tree_model_iter_n_children(model, nullptr) : 0;
+}
+
+int DesktopEvents::ChosenFiles(const std::string& title) {
+  GtkWindow* window = WindowTitled(title);
+  if (!window || !GTK_IS_FILE_CHOOSER(window)) return 0;
+  GSList* files = gtk_file_chooser_get_files(GTK_FILE_CHOOSER(window));
+  int count = static_cast<int>(g_slist_length(files));
+  g_slist_free_full(files, g_object_unref);
+  return count;
+}
+
+unsigned long DesktopEvents::ShownWindow(const std::string& title) {
+  unsigned long found = 0;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* at = windows; at; at = at->next) {
+    auto* window = GTK_WIDGET(at->data);
+    const char* shown = gtk_window_get_title(GTK_WINDOW(window));
+    GdkWindow* native = gtk_widget_get_window(window);
+    // Withdrawn until the server's map event has come: only then can input reach it.
+    if (!found && shown && title == shown && gtk_widget_get_mapped(window) && native &&
+        !(gdk_window_get_state(native) & GDK_WINDOW_STATE_WITHDRAWN))
+      found = gdk_x11_window_get_xid(native);
+  }
+  g_list_free(windows);
+  return found;
+}
 
 void DesktopEvents::ForceScale(int scale) { gdk_x11_display_set_window_scale(gdk_display_get_default(), scale); }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/platform/host/DesktopEvents.h"
 #include "tests/platform/host/DesktopTest.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FileText.h"
@@ -13,6 +14,7 @@
 #include "tests/support/TempDirectory.h"
 
 using namespace Platform::Storage;
+using Lumiva::Testing::DesktopEvents;
 namespace fs = std::filesystem;
 
 namespace {
@@ -31,60 +33,54 @@ class DesktopFilePickerTest : public Lumiva::Testing::DesktopTest {
     DesktopTest::TearDown();
   }
 
-  // The id of the visible dialog titled `title` once it is shown, or "" when it is not within
-  // `limit` seconds. A search that meets a window going away fails with an X error, and is made
-  // again.
-  std::string Find(const std::string& title, const std::string& limit) {
-    std::string found;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-      int status = Run({"timeout", limit, "xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + title + "$"},
-                       &found, {}, Serve::Yes);
-      if (status == 0) return found.substr(0, found.find('\n'));
-      if (status != 1) break;
+  // The X id of the dialog titled `title` once the server has mapped it: the map event ends the
+  // wait, the limit is a backstop. 0 when it never came.
+  unsigned long Find(const std::string& title) {
+    unsigned long id = 0;
+    WaitFor([&] { return (id = DesktopEvents::ShownWindow(title)) != 0; }, std::chrono::seconds(20));
+    return id;
+  }
+  // Enter in the save dialog, for a name that exists: the question is then asked. GTK checks the
+  // typed name in the background before it answers, and now and then (under load, at scale 2) an
+  // Enter that comes while it settles the entry's completion is taken without an answer: Enter is
+  // pressed again while the save dialog shows, unanswered and unquestioned, up to three times.
+  // The question's map event ends each wait; its limit is a backstop for the lost Enter only.
+  template <class T>
+  void EnterUntilAsked(const Platform::Threading::Task<T>& task) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      Keys("Return");
+      if (WaitFor([&] { return DesktopEvents::ShownWindow("Replace File") != 0; }, std::chrono::seconds(5))) break;
+      ASSERT_FALSE(task.IsCompleted()) << "the dialog answered without asking";
+      ASSERT_NE(DesktopEvents::ShownWindow("Save"), 0u) << "the save dialog went without asking";
     }
-    return {};
+    Answer("Replace File");
   }
   // Gives the keyboard to the dialog titled `title` once it is shown.
   void Answer(const std::string& title) {
-    dialog = Find(title, "20");
-    ASSERT_FALSE(dialog.empty()) << "no dialog \"" << title << "\"";
-    ASSERT_EQ(Run({"xdotool", "windowfocus", "--sync", dialog}, nullptr, {}, Serve::Yes), 0);
+    dialog = title;
+    auto id = Find(title);
+    ASSERT_NE(id, 0u) << "no dialog \"" << title << "\"";
+    ASSERT_EQ(Run({"xdotool", "windowfocus", "--sync", std::to_string(id)}, nullptr, {}, Serve::Yes), 0);
   }
-  bool Shows(const std::string& title) { return !Find(title, "0.2").empty(); }
-  // Whether the dialog titled `title` is shown within a second.
-  bool Appears(const std::string& title) { return !Find(title, "1").empty(); }
+  // Whether the dialog titled `title` is shown once what is pending has been taken.
+  bool Shows(const std::string& title) {
+    Settle();
+    return DesktopEvents::ShownWindow(title) != 0;
+  }
+  bool Closes(const std::string& title) { return WaitFor([&] { return DesktopEvents::ShownWindow(title) == 0; }); }
   void Keys(const std::string& keys) { ASSERT_EQ(Run({"xdotool", "key", "--clearmodifiers", keys}, nullptr, {}, Serve::Yes), 0); }
-  void Type(const std::string& text) { ASSERT_EQ(Run({"xdotool", "type", "--delay", "2", text}, nullptr, {}, Serve::Yes), 0); }
-
-  // GTK looks a typed location up in the background and drops an Enter that comes before it has
-  // (the first time in a process that takes a while): Enter is pressed again until the dialog
-  // has answered, or until the dialog titled `next` is shown.
-  template <class T>
-  void Enter(const Platform::Threading::Task<T>& task) {
-    for (int attempt = 0; attempt < 20 && !task.IsCompleted(); ++attempt) {
-      Keys("Return");
-      WaitFor([&] { return task.IsCompleted(); }, std::chrono::seconds(1));
-    }
+  // Types `text` into the answered dialog and waits until its focused entry reads `shown` (and
+  // what GTK's completion may add to it): only then does an Enter act on the whole text.
+  void Type(const std::string& text, const std::string& shown) {
+    ASSERT_EQ(Run({"xdotool", "type", "--delay", "2", text}, nullptr, {}, Serve::Yes), 0);
+    ASSERT_TRUE(WaitFor([&] { return DesktopEvents::FocusedText(dialog).rfind(shown, 0) == 0; }))
+        << "the entry reads \"" << DesktopEvents::FocusedText(dialog) << "\"";
   }
-  void EnterUntilShown(const std::string& next) {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-      Keys("Return");
-      if (Appears(next)) return;
-    }
-  }
-  bool Closes(const std::string& title) {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-      if (!Shows(title)) return true;
-      Settle();
-    }
-    return false;
-  }
-  // Opens the location entry and enters `path` there.
-  template <class T>
-  void EnterLocation(const fs::path& path, const Platform::Threading::Task<T>& task) {
+  // Opens the location entry and enters `path` there, in place of what it offers.
+  void EnterLocation(const fs::path& path) {
     Keys("ctrl+l");
-    Type(path.string());
-    Enter(task);
+    Type(path.string(), path.string());
+    Keys("Return");
   }
 
   template <class T>
@@ -110,8 +106,9 @@ class DesktopFilePickerTest : public Lumiva::Testing::DesktopTest {
     picker.FileTypeChoices() = choices;
     auto task = picker.PickSaveFileAsync();
     Answer("Save");
+    EXPECT_TRUE(WaitFor([&] { return DesktopEvents::FocusedText(dialog) == suggested; }));
     Keys("Home");
-    Type((folder.Path() / "").string());
+    Type((folder.Path() / "").string(), (folder.Path() / suggested).string());
     return task;
   }
 
@@ -123,6 +120,7 @@ class DesktopFilePickerTest : public Lumiva::Testing::DesktopTest {
 
   Lumiva::Testing::RestoreGlobalSlots slots;
   Lumiva::Testing::TempDirectory folder;
+  // The title of the dialog the keyboard was last given to.
   std::string dialog;
 };
 
@@ -133,7 +131,7 @@ TEST_F(DesktopFilePickerTest, APathTypedIntoTheOpenDialogGivesThatFile) {
   picker.FileTypeFilter() = {".jpg", ".png"};
   auto task = picker.PickSingleFileAsync();
   Answer("Open");
-  EnterLocation(chosen, task);
+  EnterLocation(chosen);
   auto file = Answered(task);
   ASSERT_TRUE(file);
   EXPECT_EQ(file->Path(), chosen);
@@ -176,7 +174,7 @@ TEST_F(DesktopFilePickerTest, TheSaveDialogOffersTheSuggestedNameAndAddsTheExten
   for (const auto& c : cases) {
     SCOPED_TRACE(c.saved + " from " + c.suggested + " " + c.defaultExtension);
     auto task = Save(c.suggested, c.defaultExtension, c.choices);
-    Enter(task);
+    Keys("Return");
     auto file = Answered(task);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->Path(), folder.Path() / c.saved);
@@ -199,16 +197,14 @@ TEST_F(DesktopFilePickerTest, OverwritingAnExistingFileAsksFirst) {
   // Declined, by Escape and by Enter: the dialog stays, and the file is untouched.
   for (const char* decline : {"Escape", "Return"}) {
     SCOPED_TRACE(decline);
-    EnterUntilShown("Replace File");
-    Answer("Replace File");
+    EnterUntilAsked(task);
     Keys(decline);
     ASSERT_TRUE(Closes("Replace File"));
     EXPECT_FALSE(task.IsCompleted());
     EXPECT_TRUE(Shows("Save"));
     Answer("Save");
   }
-  EnterUntilShown("Replace File");
-  Answer("Replace File");
+  EnterUntilAsked(task);
   Keys("alt+r");
   auto file = Answered(task);
   ASSERT_TRUE(file);
@@ -247,7 +243,8 @@ class DesktopFilePickerInHome : public ::testing::Test {
                                                {{"HOME", home.string()},
                                                 {"XDG_CONFIG_HOME", (folder.Path() / "config").string()},
                                                 {"XDG_DATA_HOME", (folder.Path() / "data").string()},
-                                                {"LUMIVA_PICKER_HOME", home.string()}});
+                                                {"LUMIVA_PICKER_HOME", home.string()}},
+                                               std::chrono::seconds(120));
   }
 
   Lumiva::Testing::TempDirectory folder;
@@ -290,7 +287,7 @@ TEST_F(DesktopFilePickerHome, StartLocations) {
     auto task = picker.PickSingleFileAsync();
     Answer("Open");
     // A bare name is looked up in the folder the dialog shows.
-    EnterLocation("here.png", task);
+    EnterLocation("here.png");
     auto file = Answered(task);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->Path(), home / name / "here.png");
@@ -305,13 +302,11 @@ TEST_F(DesktopFilePickerHome, MultipleSelection) {
   picker.FileTypeFilter() = {".png"};
   auto task = picker.PickMultipleFilesAsync();
   Answer("Open");
-  // Every file the dialog shows: the list fills in the background, so until it has, nothing is
-  // selected and Enter does nothing.
-  for (int attempt = 0; attempt < 20 && !task.IsCompleted(); ++attempt) {
-    Keys("ctrl+a");
-    Keys("Return");
-    WaitFor([&] { return task.IsCompleted(); }, std::chrono::seconds(1));
-  }
+  // Every file the dialog shows: the list fills in the background, so it is selected once it has.
+  ASSERT_TRUE(WaitFor([&] { return DesktopEvents::ListedFiles("Open") == 3; })) << DesktopEvents::ListedFiles("Open");
+  Keys("ctrl+a");
+  ASSERT_TRUE(WaitFor([&] { return DesktopEvents::ChosenFiles("Open") == 3; }));
+  Keys("Return");
   EXPECT_EQ(Paths(Answered(task)), (std::vector<fs::path>{pictures / "here.png", pictures / "one.png", pictures / "two.PNG"}));
 }
 

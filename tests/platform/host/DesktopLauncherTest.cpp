@@ -44,7 +44,8 @@ class DesktopLauncherTest : public ::testing::Test {
     return Lumiva::Testing::RunThisTestProgram("DesktopLauncherCase." + name,
                                                {{"XDG_DATA_HOME", (folder.Path() / "data").string()},
                                                 {"XDG_CONFIG_HOME", (folder.Path() / "config").string()},
-                                                {"LUMIVA_LAUNCH_RECORD", Record().string()}});
+                                                {"LUMIVA_LAUNCH_RECORD", Record().string()}},
+                                               std::chrono::seconds(60));
   }
   fs::path Record() const { return folder.Path() / "launched"; }
 

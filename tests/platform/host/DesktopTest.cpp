@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <future>
 #include <thread>
 
 #include "platform/host/Desktop.h"
@@ -15,6 +16,10 @@
 extern char** environ;
 
 namespace Lumiva::Testing {
+
+namespace {
+constexpr std::chrono::seconds kProgramLimit{20};
+}  // namespace
 
 void DesktopTest::SetUpTestSuite() {
   ASSERT_TRUE(Platform::Host::Desktop::Open()) << "the host's tests run on a virtual display (run-on-virtual-display.sh)";
@@ -66,6 +71,8 @@ int DesktopTest::Run(const std::vector<std::string>& command, std::string* outpu
     return -1;
   }
   std::atomic<bool> ended{false};
+  std::promise<void> reaped;
+  auto waited = reaped.get_future();
   std::string text;
   int status = -1;
   // The program may need this window's answers (a clipboard request), so the loop keeps running
@@ -78,12 +85,17 @@ int DesktopTest::Run(const std::vector<std::string>& command, std::string* outpu
     ::close(read);
     ::waitpid(pid, &status, 0);
     ended = true;
+    reaped.set_value();
     if (serve == Serve::Yes) dispatcher->Post(Platform::Threading::DispatcherPriority::Normal, [] {});
   });
-  if (serve == Serve::Yes && !WaitFor([&] { return ended.load(); }, std::chrono::seconds(20))) ::kill(pid, SIGKILL);
+  // A program that waits for something that never comes (xdotool's --sync) is ended at the limit,
+  // a backstop only, and counts as failed.
+  const bool done = serve == Serve::Yes ? WaitFor([&] { return ended.load(); }, kProgramLimit)
+                                        : waited.wait_for(kProgramLimit) == std::future_status::ready;
+  if (!done) ::kill(pid, SIGKILL);
   waiter.join();
   if (output) *output = text;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return done && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 int DesktopTest::Tool(std::vector<std::string> arguments) {

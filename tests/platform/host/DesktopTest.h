@@ -30,7 +30,8 @@ class DesktopTest : public DispatcherTest {
   // window for something (the clipboard) needs it; input sent through the server is better left
   // waiting, so that the test sees all of it arrive at once.
   enum class Serve { No, Yes };
-  // Runs a program to its end; its exit status, and its standard output in `output`.
+  // Runs a program to its end; its exit status, and its standard output in `output`. A program
+  // still running after 20 s is killed and gives -1.
   int Run(const std::vector<std::string>& command, std::string* output = nullptr, const std::string& input = {},
           Serve serve = Serve::No);
   // xdotool with the window's id where "%w" stands.

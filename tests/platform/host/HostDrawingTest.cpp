@@ -88,11 +88,12 @@ class HostDrawingTest : public Lumiva::Testing::DesktopTest {
   void Drawn() {
     // Painting follows the display's frames, which are no work of the dispatcher's: wait for
     // both to be done.
-    do {
+    for (int round = 0; round == 0 || host->HasDamageToPaint(); ++round) {
+      ASSERT_LT(round, 20) << "the window never stopped being damaged";
       Settle();
       ASSERT_TRUE(WaitFor([&] { return !host->HasDamageToPaint(); }));
       Settle();
-    } while (host->HasDamageToPaint());
+    }
   }
 
   // A region of the window, in view pixels, as the X server shows it.
@@ -115,6 +116,14 @@ class HostDrawingTest : public Lumiva::Testing::DesktopTest {
                                                    static_cast<std::uint32_t>((x + width) * s),
                                                    static_cast<std::uint32_t>((y + height) * s)});
     return part;
+  }
+
+  // A frame of the display's that the test asked for: what the window had scheduled (a paint, a
+  // tick) has happened by its end.
+  void OneFrame(DesktopEvents& display) {
+    auto ended = display.FramesEnded();
+    display.RequestFrame();
+    ASSERT_TRUE(WaitFor([&] { return display.FramesEnded() > ended; }));
   }
 
   std::string Suffix() const { return "_x" + std::to_string(Scale()); }
@@ -165,10 +174,13 @@ TEST_F(HostDrawingTest, ChangingOneSmallElementPaintsOnlyItsRegion) {
   EXPECT_EQ(host->PaintedPixels() - before, static_cast<std::uint64_t>(22 * 12 * Scale() * Scale()));
 }
 
-TEST_F(HostDrawingTest, AnIdleWindowPaintsNothing) {
+TEST_F(HostDrawingTest, AnIdleWindowPaintsNothingAndAsksForNoFrames) {
   Drawn();
+  DesktopEvents display(host->NativeId());
   auto paints = host->PaintCount();
-  EXPECT_FALSE(WaitFor([&] { return host->PaintCount() != paints; }, std::chrono::seconds(1)));
+  OneFrame(display);
+  EXPECT_EQ(host->PaintCount(), paints);
+  EXPECT_EQ(display.Frames(), 0);
 }
 
 TEST_F(HostDrawingTest, APresentedEngineFramePaintsOnlyThePanelFromTheEnginesBuffer) {
@@ -189,7 +201,10 @@ TEST_F(HostDrawingTest, FramesFollowTheDisplayOnlyWhileSomeoneListens) {
   EXPECT_TRUE(WaitFor([&] { return frames >= 3; }));
   window->Rendering.remove(token);
   int seen = frames;
-  EXPECT_FALSE(WaitFor([&] { return frames != seen; }, std::chrono::milliseconds(200)));
+  DesktopEvents display(host->NativeId());
+  OneFrame(display);
+  EXPECT_EQ(frames, seen);
+  EXPECT_EQ(display.Frames(), 0);
 }
 
 TEST_F(HostDrawingTest, AStoryboardAdvancesOnTheDisplaysFramesUntilItEnds) {
@@ -229,7 +244,9 @@ TEST_F(HostDrawingTest, AStoryboardAdvancesOnTheDisplaysFramesUntilItEnds) {
   // Nothing animates any more: the display runs no frames for the window and nothing is painted.
   auto paints = host->PaintCount();
   frames = display.Frames();
-  EXPECT_FALSE(WaitFor([&] { return host->PaintCount() != paints || display.Frames() != frames; }, 300ms));
+  OneFrame(display);
+  EXPECT_EQ(host->PaintCount(), paints);
+  EXPECT_EQ(display.Frames(), frames);
 }
 
 TEST_F(HostDrawingTest, AMoveToAScreenOfAnotherScaleRedrawsEverythingInItsDevicePixels) {

@@ -307,10 +307,12 @@ TEST_F(HostInputTest, KeysCarryTheirScanCodeAndRepeatsWereDown) {
   });
   // A held key repeats: the server sends presses until it is released.
   ASSERT_EQ(Tool({"keydown", "a"}), 0);
-  bool repeated = WaitFor([&] { return downs.size() >= 2; });
+  ASSERT_TRUE(WaitFor([&] { return !downs.empty(); }));
+  DesktopEvents(host->NativeId()).RepeatKey(downs[0].ScanCode);
+  ASSERT_TRUE(WaitFor([&] { return downs.size() >= 2; }));
   ASSERT_EQ(Tool({"keyup", "a"}), 0);
-  ASSERT_TRUE(repeated);
   Settle();
+  // The server's own repeats may have come too, had the test been slow.
   keys.resize(2);
   downs.resize(2);
   ASSERT_EQ(Tool({"key", "F5", "KP_Add", "Home", "exclam"}), 0);

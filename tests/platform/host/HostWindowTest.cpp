@@ -5,12 +5,14 @@
 
 #include "platform/host/HostWindow.h"
 #include "platform/runtime/DiagnosticTrace.h"
+#include "platform/runtime/Exceptions.h"
 #include "platform/threading/Dispatcher.h"
 #include "platform/ui/input/CoreCursor.h"
 #include "platform/ui/layout/Border.h"
 #include "platform/ui/core/Deferral.h"
 #include "platform/ui/input/PointerRoutedEventArgs.h"
 #include "platform/ui/media/SolidColorBrush.h"
+#include "platform/ui/window/Application.h"
 #include "platform/ui/window/DisplayInformation.h"
 #include "tests/platform/host/DesktopTest.h"
 #include "tests/platform/host/XServer.h"
@@ -21,7 +23,86 @@ using Platform::Threading::DispatcherPriority;
 
 namespace {
 
-class HostWindowTest : public Lumiva::Testing::DesktopTest {};
+class HostWindowTest : public Lumiva::Testing::DesktopTest {
+ protected:
+  // The application's handler of unhandled errors, as the program has one: it takes each error.
+  struct Application {
+    Application() {
+      app->UnhandledException.add([this](const auto&, UnhandledExceptionEventArgs& args) {
+        heard.push_back(args.Message());
+        args.Handled(true);
+      });
+    }
+    std::shared_ptr<Platform::UI::Application> app = std::make_shared<Platform::UI::Application>();
+    std::vector<std::string> heard;
+  };
+
+  // Each call fails the first time only.
+  static auto FailingOnce(const char* message) {
+    return [message, failed = false](const auto&, const auto&) mutable {
+      if (std::exchange(failed, true)) return;
+      throw Platform::Runtime::InvalidOperationException(message);
+    };
+  }
+};
+
+// Errors of the application's handlers never unwind through the toolkit: each reaches the
+// application once, and the window goes on.
+TEST_F(HostWindowTest, AFailingSizeChangedHandlerIsReportedOnceAndTheWindowGoesOn) {
+  Application application;
+  window->SizeChanged.add(FailingOnce("the size handler failed"));
+  ASSERT_EQ(Tool({"windowsize", "%w", Device(900), Device(700)}), 0);
+  ASSERT_TRUE(WaitFor([&] { return window->Bounds() == Rect{0, 0, 900, 700}; }));
+  auto painted = host->PaintCount();
+  ASSERT_TRUE(WaitFor([&] { return host->PaintCount() > painted; })) << "the new size was never painted";
+  EXPECT_EQ(application.heard, (std::vector<std::string>{"the size handler failed"}));
+
+  ASSERT_EQ(Tool({"windowsize", "%w", Device(1000), Device(600)}), 0);
+  ASSERT_TRUE(WaitFor([&] { return window->Bounds() == Rect{0, 0, 1000, 600}; }));
+  EXPECT_EQ(application.heard.size(), 1u);
+}
+
+TEST_F(HostWindowTest, AFailingRenderingHandlerIsReportedOnceAndFramesGoOn) {
+  Application application;
+  int frames = 0;
+  auto failing = FailingOnce("the rendering handler failed");
+  auto token = window->Rendering.add([&](const auto& sender, const RenderingEventArgs& args) {
+    ++frames;
+    failing(sender, args);
+  });
+  EXPECT_TRUE(WaitFor([&] { return frames >= 3; }));
+  window->Rendering.remove(token);
+  EXPECT_EQ(application.heard, (std::vector<std::string>{"the rendering handler failed"}));
+}
+
+TEST_F(HostWindowTest, AnErrorNobodyHandlesLeavesTheToolkitAndEndsTheWaitWithIt) {
+  Lumiva::Testing::TraceCapture trace;
+  window->SizeChanged.add(FailingOnce("nobody takes this"));
+  ASSERT_EQ(Tool({"windowsize", "%w", Device(900), Device(700)}), 0);
+  try {
+    WaitFor([] { return false; }, std::chrono::seconds(20));
+    ADD_FAILURE() << "the error was lost";
+  } catch (const Platform::Runtime::InvalidOperationException& error) {
+    EXPECT_STREQ(error.what(), "nobody takes this");
+  }
+  EXPECT_EQ(trace.Lines(), (std::vector<std::string>{
+                               "desktop: an error escaped a callback of the desktop's toolkit and nobody handled it"}));
+  // The window is still there for whoever catches it.
+  ASSERT_EQ(Tool({"windowsize", "%w", Device(1000), Device(600)}), 0);
+  EXPECT_TRUE(WaitFor([&] { return window->Bounds() == Rect{0, 0, 1000, 600}; }));
+}
+
+TEST_F(HostWindowTest, AWindowDestroyedWhileItsCloseRequestWaitsIsLeftAlone) {
+  std::shared_ptr<Deferral> deferral;
+  window->CloseRequested.add([&](const auto&, CloseRequestedEventArgs& args) { deferral = args.GetDeferral(); });
+  Lumiva::Testing::XServer::AskToClose(host->NativeId());
+  ASSERT_TRUE(WaitFor([&] { return deferral != nullptr; }));
+  host.reset();
+  // The request ends after its desktop window: nothing of that window may be touched then.
+  deferral->Complete();
+  dispatcher->RunUntilIdle();
+  EXPECT_TRUE(window->IsClosed());
+}
 
 TEST_F(HostWindowTest, TheWindowHasTheTitleAndTheDefaultSizeInViewPixels) {
   std::string name;

@@ -31,13 +31,15 @@ class ProgramWindowTest : public ::testing::Test {
   static std::vector<std::string> Environment() {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry)
-      if (std::string(*entry).rfind("LUMIVA_DATA_DIR=", 0) != 0) environment.emplace_back(*entry);
+      if (std::string(*entry).rfind("LUMIVA_DATA_DIR=", 0) != 0 && std::string(*entry).rfind("LUMIVA_CACHE_DIR=", 0) != 0)
+        environment.emplace_back(*entry);
     return environment;
   }
 
   pid_t Start(std::vector<std::string> arguments) {
     auto environment = Environment();
     environment.push_back("LUMIVA_DATA_DIR=" + data.Path().string());
+    environment.push_back("LUMIVA_CACHE_DIR=" + (folder.Path() / "cache").string());
     started = Spawn(LUMIVA_PROGRAM, std::move(arguments), environment, errors.c_str());
     return started;
   }
@@ -76,8 +78,8 @@ class ProgramWindowTest : public ::testing::Test {
     return text.str();
   }
 
-  static int ExitCode(pid_t pid) {
-    int code = Lumiva::Testing::ExitCodeOf(pid);
+  static int ExitCode(pid_t pid, std::chrono::milliseconds limit = 20s) {
+    int code = Lumiva::Testing::ExitCodeOf(pid, limit);
     if (code == -1) {
       ::kill(pid, SIGKILL);
       ::waitpid(pid, nullptr, 0);
@@ -103,6 +105,20 @@ class ProgramWindowTest : public ::testing::Test {
     return 0;
   }
 
+  // A start that becomes the instance: its window shows, and a close ends it.
+  void ExpectANewStartToShowItsWindow() {
+    auto next = Start({});
+    auto shown = Window();
+    ASSERT_NE(shown, 0u) << Read(errors);
+    Lumiva::Testing::XServer::AskToClose(shown);
+    EXPECT_EQ(ExitCode(next), 0) << Read(errors);
+  }
+
+  // xdotool, to its end.
+  int Tool(const std::vector<std::string>& arguments) {
+    return ExitCode(Spawn("xdotool", arguments, Environment(), "/dev/null"));
+  }
+
   Lumiva::Testing::TempDirectory data;
   Lumiva::Testing::TempDirectory folder;
   pid_t started = -1;
@@ -120,6 +136,30 @@ TEST_F(ProgramWindowTest, TheProgramOpensItsWindowAndAnAcceptedCloseEndsIt) {
   Lumiva::Testing::XServer::AskToClose(id);
   EXPECT_EQ(ExitCode(pid), 0) << Read(errors);
   EXPECT_EQ(Read(errors).find("suspension did not finish"), std::string::npos) << Read(errors);
+}
+
+TEST_F(ProgramWindowTest, AWindowTheDesktopDestroysEndsTheProgramAndTheNextStartOpensOne) {
+  auto pid = Start({});
+  auto id = Window();
+  ASSERT_NE(id, 0u) << Read(errors);
+  ASSERT_EQ(Tool({"windowclose", std::to_string(id)}), 0);
+  // As a close does, at once: the process does not stay behind, hidden, holding its socket.
+  EXPECT_EQ(ExitCode(pid, 2s), 0) << Read(errors);
+  auto said = Read(errors);
+  EXPECT_NE(said.find("the window was destroyed by the desktop"), std::string::npos) << said;
+  // A paint that crossed the destruction names a window the server no longer has: no reason to end
+  // with an error.
+  EXPECT_EQ(said.find("X Window System error"), std::string::npos) << said;
+  ExpectANewStartToShowItsWindow();
+}
+
+TEST_F(ProgramWindowTest, AKilledInstanceDoesNotSwallowTheNextStart) {
+  auto pid = Start({});
+  ASSERT_NE(Window(), 0u) << Read(errors);
+  ::kill(pid, SIGKILL);
+  EXPECT_EQ(ExitCode(pid), 128 + SIGKILL);
+  // Its socket is left; nobody answers there, so the next start is the instance.
+  ExpectANewStartToShowItsWindow();
 }
 
 TEST_F(ProgramWindowTest, TheSessionsEndReachesTheProgramThroughTheDesktopsLoop) {

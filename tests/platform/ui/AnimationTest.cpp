@@ -368,6 +368,57 @@ TEST_F(AnimationTest, AShownWindowPacedByItsDisplayGivesTheStoryboardsTheirFrame
   EXPECT_DOUBLE_EQ(box->Opacity(), 0.5);
 }
 
+TEST_F(AnimationTest, AnEndlessStoryboardOfWhatIsNotDrawnLetsAPacedWindowRest) {
+  auto spinner = Box(20, 20);
+  spinner->RenderTransform(std::make_shared<CompositeTransform>());
+  spinner->Visibility(Visibility::Collapsed);
+  Show(spinner);
+  window->PaceFramesExternally();
+  window->Activate();
+  // What a host does with each frame's damage.
+  auto frame = [&] {
+    dispatcher->AdvanceTime(100ms);
+    window->RenderFrame();
+    window->TakeDamage();
+  };
+  window->TakeDamage();
+  auto spin = Fade(spinner, 0.0, 360.0, 1000ms, "(UIElement.RenderTransform).(CompositeTransform.Rotation)");
+  spin->RepeatBehavior(RepeatBehavior::Forever());
+  auto storyboard = Board(spin);
+  storyboard->Begin();
+  dispatcher->RunUntilIdle();
+  EXPECT_TRUE(window->FramesWanted()) << "a storyboard that begins gets a frame to find out";
+  frame();
+  EXPECT_FALSE(window->FramesWanted()) << "it turned what is not drawn";
+
+  // Shown, it is drawn: the damage wakes the frames, and they keep it turning.
+  spinner->Visibility(Visibility::Visible);
+  dispatcher->RunUntilIdle();
+  EXPECT_TRUE(window->FramesWanted());
+  auto rotation = [&] { return std::dynamic_pointer_cast<CompositeTransform>(spinner->RenderTransform())->Rotation(); };
+  for (double expected : {72.0, 108.0, 144.0}) {
+    frame();
+    EXPECT_DOUBLE_EQ(rotation(), expected);
+    EXPECT_TRUE(window->FramesWanted());
+  }
+
+  // Hidden again it rests; a storyboard that ends keeps the frames, for it must end on time.
+  spinner->Visibility(Visibility::Collapsed);
+  dispatcher->RunUntilIdle();
+  frame();
+  frame();
+  EXPECT_FALSE(window->FramesWanted());
+  auto fade = Board(Fade(spinner, 1.0, 0.0, 150ms));
+  fade->Begin();
+  EXPECT_TRUE(window->FramesWanted());
+  frame();
+  EXPECT_TRUE(window->FramesWanted());
+  frame();
+  dispatcher->RunUntilIdle();
+  EXPECT_EQ(completed, 1);
+  EXPECT_FALSE(window->FramesWanted());
+}
+
 TEST_F(AnimationTest, RepeatsReversalsAndBeginTimesShapeTheRun) {
   struct Row {
     const char* name;
