@@ -6,8 +6,8 @@
 #include "foundation/io/VFile.h"
 #include "platform/graphics/RenderThreads.h"
 #include "platform/imaging/BitmapEncoder.h"
-#include "platform/imaging/PixelBuffer.h"
 #include "platform/imaging/ImagingThreads.h"
+#include "platform/imaging/PixelBuffer.h"
 
 namespace LumivaPro::Editor::Bench {
 
@@ -63,6 +63,11 @@ std::shared_ptr<Lumiva::IO::VFile> WritePhotoJpeg(const std::string& relativePat
   frame.Pixels = pixels.View();
   Platform::Imaging::BitmapEncoder::EncodeToFile(path, Platform::Imaging::ImageFormat::Jpeg, frame);
   return photo;
+}
+
+std::shared_ptr<Lumiva::IO::VFile> LargePhoto() {
+  static const auto file = WritePhotoJpeg("Photos/large.jpg", 4000, 3000, 3);
+  return file;
 }
 
 }  // namespace LumivaPro::Editor::Bench

@@ -23,9 +23,10 @@ void UseThreads(std::int64_t threads);
 
 // Photo-like opaque BGRA pixels, w × h, rows back to back.
 void FillPhoto(std::span<std::uint8_t> pixels, std::uint32_t w, std::uint32_t h, int seed);
-
 // A photo-like JPEG of w × h written under the local folder at `relativePath`.
 std::shared_ptr<Lumiva::IO::VFile> WritePhotoJpeg(const std::string& relativePath, std::uint32_t w, std::uint32_t h,
                                                   int seed);
+// The 12-megapixel (4000 × 3000) JPEG that the set-up rows read, written once.
+std::shared_ptr<Lumiva::IO::VFile> LargePhoto();
 
 }  // namespace LumivaPro::Editor::Bench

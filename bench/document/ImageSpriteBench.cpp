@@ -24,17 +24,9 @@ using namespace LumivaPro::Editor;
 
 namespace {
 
-constexpr std::uint32_t PhotoWidth = 4000, PhotoHeight = 3000;
-
-// A 12-megapixel JPEG in the local folder, written once.
-std::shared_ptr<Lumiva::IO::VFile> LargePhoto() {
-  static const auto file = Bench::WritePhotoJpeg("Photos/large.jpg", PhotoWidth, PhotoHeight, 3);
-  return file;
-}
-
 void BM_DecodeAlone_12MP(benchmark::State& state) {
   Bench::UseThreads(state.range(0));
-  const auto path = LargePhoto()->FileFullPath();
+  const auto path = Bench::LargePhoto()->FileFullPath();
   for (auto _ : state) {
     auto pixels = Platform::Imaging::BitmapDecoder::CreateFromFile(path).GetPixels();
     benchmark::DoNotOptimize(pixels.Bytes().data());
@@ -44,7 +36,7 @@ BENCHMARK(BM_DecodeAlone_12MP)->Arg(1)->ArgName("threads")->Unit(benchmark::kMil
 
 void BM_ImageSpriteSetUp_12MP(benchmark::State& state) {
   Bench::UseThreads(state.range(0));
-  auto file = LargePhoto();
+  auto file = Bench::LargePhoto();
   auto dispatcher = Bench::PrepareProcess();
   ImageSpriteViewModel::RegisterKind();
   CanvasValues::SwapChainScaleStatic(1.0F);

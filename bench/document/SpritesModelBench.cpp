@@ -49,17 +49,8 @@ const std::vector<std::shared_ptr<Lumiva::IO::VFile>>& Photos() {
   static const auto files = [] {
     Bench::PrepareProcess();
     std::vector<std::shared_ptr<Lumiva::IO::VFile>> written;
-    Platform::Imaging::PixelBuffer pixels(PhotoWidth, PhotoHeight);
-    for (int i = 0; i < PhotoCount; ++i) {
-      Bench::FillPhoto(pixels.Bytes(), PhotoWidth, PhotoHeight, i);
-      auto file = std::make_shared<Lumiva::IO::VFile>("Photos/photo" + std::to_string(i) + ".jpg");
-      const auto path = std::filesystem::path(file->FileFullPath());
-      std::filesystem::create_directories(path.parent_path());
-      Platform::Imaging::BitmapFrame frame{};
-      frame.Pixels = pixels.View();
-      Platform::Imaging::BitmapEncoder::EncodeToFile(path, Platform::Imaging::ImageFormat::Jpeg, frame);
-      written.push_back(file);
-    }
+    for (int i = 0; i < PhotoCount; ++i)
+      written.push_back(Bench::WritePhotoJpeg("Photos/photo" + std::to_string(i) + ".jpg", PhotoWidth, PhotoHeight, i));
     return written;
   }();
   return files;

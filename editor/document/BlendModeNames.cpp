@@ -1,6 +1,7 @@
 #include "editor/document/BlendModeNames.h"
 
 #include <array>
+#include <cctype>
 #include <utility>
 
 #include "platform/runtime/Ascii.h"
@@ -35,6 +36,17 @@ std::optional<Inkora::BlendModes> ParseBlendMode(std::string_view name) {
   for (const auto& [member, mode] : Names)
     if (Platform::Runtime::Ascii::EqualsIgnoreCase(member, name)) return mode;
   return std::nullopt;
+}
+
+std::string WithoutWhiteSpace(std::string_view name) {
+  std::string kept;
+  for (char c : name)
+    if (!std::isspace(static_cast<unsigned char>(c))) kept += c;
+  return kept;
+}
+
+std::optional<Inkora::BlendModes> ParseBlendModeDisplayName(std::string_view name) {
+  return ParseBlendMode(WithoutWhiteSpace(name));
 }
 
 }  // namespace LumivaPro::Editor

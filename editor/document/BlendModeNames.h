@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/core/EngineTypes.h"
@@ -11,5 +12,8 @@ namespace LumivaPro::Editor {
 // them ("VivifLight", "DarkenColor"). Matching ignores ASCII letter case, so a template's
 // "soft light" (blanks removed) finds SoftLight; numbers are no names.
 std::optional<Inkora::BlendModes> ParseBlendMode(std::string_view name);
+// A display name ("Soft Light", a catalogue's "multiply") with its white space removed.
+std::string WithoutWhiteSpace(std::string_view name);
+std::optional<Inkora::BlendModes> ParseBlendModeDisplayName(std::string_view name);
 
 }  // namespace LumivaPro::Editor

@@ -54,16 +54,7 @@ void ImageSpriteViewModel::RegisterKind() {
   });
 }
 
-void ImageSpriteViewModel::Activate() {
-  MiddleManipulation(true);
-  CanExpandBtn(true);
-  MiddleManipulation(CanExpandBtn());
-  CanRotationBtn(true);
-  CanSkewBtn(true);
-  Mode(Modes::ObjectMode);
-  ManipulationMode(ManipulationModes::TranslateX | ManipulationModes::TranslateY | ManipulationModes::Rotate |
-                   ManipulationModes::Scale);
-}
+void ImageSpriteViewModel::Activate() { ShowTransformHandles(); }
 
 void ImageSpriteViewModel::Deactivate() { SwitchFrameOff(); }
 

@@ -33,6 +33,13 @@ class SpriteFactory {
   static std::optional<std::string> KindClassOf(ResourceItemType type);
   // The class name names the kind, as the table does ("ImageSpriteViewModel").
   static void Register(const std::string& kindClass, Creation creation);
+  // Registers the class `Kind`, made from the three arguments, under its name.
+  template <class Kind>
+  static void Register(const std::string& kindClass) {
+    Register(kindClass, [](ToolType tool, Services services, Drawing drawing) -> Sprite {
+      return std::make_shared<Kind>(tool, std::move(services), std::move(drawing));
+    });
+  }
   static void Unregister(const std::string& kindClass);
 
   // None for ShapeErase, GroupSprites, MultiSelection, values outside the table and a collage

@@ -417,6 +417,15 @@ Platform::Threading::Task<std::shared_ptr<Platform::Imaging::WriteableBitmap>> S
   co_return icon ? icon : std::make_shared<Platform::Imaging::WriteableBitmap>(1, 1);
 }
 
+void SpriteViewModelBase::MakeLayerRow(std::optional<std::string> titleKey) {
+  auto row = std::make_shared<Editor::LayerItemModel>();
+  row->LayerTitleKey(std::move(titleKey));
+  row->BannerType(LayerModelType::BannerWB);
+  row->ToolType(spriteType_);
+  row->BannerWb(CreateIcon());
+  LayerItemModel(row);
+}
+
 void SpriteViewModelBase::UpdateBanner() {
   if (!layerItemModel_) return;
   try {
@@ -501,10 +510,7 @@ void SpriteViewModelBase::Rotate(float value) {
 void SpriteViewModelBase::BlendMode(std::optional<std::string> value) {
   SetProperty(blendMode_, std::move(value), "BlendMode");
   if (!blendMode_) return SetBlendMode(std::nullopt);
-  std::string name;
-  for (char c : *blendMode_)
-    if (!std::isspace(static_cast<unsigned char>(c))) name += c;
-  SetBlendMode(name);
+  SetBlendMode(WithoutWhiteSpace(*blendMode_));
 }
 
 void SpriteViewModelBase::SetBlendMode(const std::optional<std::string>& name) {

@@ -341,6 +341,9 @@ class SpriteViewModelBase : public Lumiva::ViewModelBase {
   // Writes the twelve kept colour adjustments to AdjustedRecord() again, for a record made after
   // they were set.
   void ReapplyAdjustments();
+  // A new layer-list row of this sprite's tool type that shows the layer's picture (BannerWB),
+  // made the sprite's LayerItemModel.
+  void MakeLayerRow(std::optional<std::string> titleKey = std::nullopt);
   // Puts `layer` into the engine directly above the sprite's block and lists it among the
   // companions. The sprite's layer must be in the engine.
   void AddCompanionLayer(const std::shared_ptr<Inkora::Layer>& layer);

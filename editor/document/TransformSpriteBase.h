@@ -50,6 +50,19 @@ class TransformSpriteBase : public SpriteViewModelBase {
     CanExpandBtn(false);
   }
 
+ protected:
+  // Every handle on and the four gestures taken, in object mode.
+  void ShowTransformHandles() {
+    MiddleManipulation(true);
+    CanExpandBtn(true);
+    MiddleManipulation(CanExpandBtn());
+    CanRotationBtn(true);
+    CanSkewBtn(true);
+    Mode(Modes::ObjectMode);
+    ManipulationMode(Platform::UI::ManipulationModes::TranslateX | Platform::UI::ManipulationModes::TranslateY |
+                     Platform::UI::ManipulationModes::Rotate | Platform::UI::ManipulationModes::Scale);
+  }
+
  private:
   bool canRotationBtn_ = false, canSkewBtn_ = false, canAlignBtn_ = false, canExpandBtn_ = false;
   bool middleManipulation_ = false;

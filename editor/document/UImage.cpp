@@ -164,6 +164,15 @@ UImage::TaskOf<std::shared_ptr<UImage>> UImage::CreateUImage(File file, Context 
 
 bool UImage::IsLoaded() const { return inner_->IsLoaded(); }
 
+std::shared_ptr<UImage> UImage::CreateCopy(const Context& context) const {
+  AssertUiThread();
+  auto copy = Wrap(inner_->GetCopy(context));
+  copy->imageVFile_ = imageVFile_;
+  copy->pixelWidth_ = pixelWidth_;
+  copy->pixelHeight_ = pixelHeight_;
+  return copy;
+}
+
 void UImage::RecordSizes() {
   pixelWidth_ = static_cast<std::int32_t>(inner_->PixelWidth());
   pixelHeight_ = std::trunc(inner_->PixelHeight());

@@ -51,6 +51,9 @@ class UImage : public Platform::Runtime::Object {
   static TaskOf<std::shared_ptr<UImage>> CreateUImage(File file, Context context);
 
   const std::shared_ptr<Inkora::XUImage>& InnerUImage() const { return inner_; }
+  // A second engine image over a copy of the pixels, with the same sizes, that loads again from
+  // the same file: a file needed as several independent images is decoded once.
+  std::shared_ptr<UImage> CreateCopy(const Context& context) const;
   std::int32_t PixelWidth() const { return pixelWidth_; }
   // Always a whole number.
   float PixelHeight() const { return pixelHeight_; }

@@ -472,3 +472,16 @@ TEST_F(SpriteViewModelBaseTest, ASpritesLayersCountAndMoveAsOneBlock) {
   EXPECT_THROW(top->AddCompanionLayer(stray), Platform::Runtime::InvalidOperationException);
   EXPECT_EQ(service->GetLayerIndexOnEngine(stray), -1);
 }
+
+TEST_F(SpriteViewModelBaseTest, TheErasersPictureIsTheResourcesFileLoadedAgainAndTheFileIsLeftAsItWas) {
+  auto sprite = NewSprite();
+  auto resource = std::make_shared<Lumiva::EditorStartedContext::ResourceItems::ResourceContext>();
+  resource->ItemVFile = WritePicture("Photos/erase.png", Lumiva::Testing::Filled(8, 6, {0, 0, 255, 255}));
+  Await(sprite->SetupSprite(resource));
+  const auto owners = resource->ItemVFile.use_count();
+  const auto image = Await(sprite->GetDrawableImage());
+  EXPECT_EQ(image->PixelWidth(), 8);
+  EXPECT_NE(image, sprite->DxLayer()->GetTexture());
+  // A reference released twice would free the file under the resource.
+  EXPECT_EQ(resource->ItemVFile.use_count(), owners);
+}

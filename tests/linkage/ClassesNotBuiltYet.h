@@ -17,12 +17,6 @@ struct NotBuiltYet {
 inline constexpr std::array kClassesNotBuiltYet = {
     // Sprite kinds.
     NotBuiltYet{"LumivaPro::Editor::SketchSpriteViewModel", ""},
-    NotBuiltYet{"LumivaPro::Editor::MagicSpriteViewModel", ""},
-    NotBuiltYet{"LumivaPro::Editor::PolygonSpriteViewModel", ""},
-    NotBuiltYet{"LumivaPro::Editor::LutEffectSpriteViewModel", ""},
-    NotBuiltYet{"LumivaPro::Editor::RunoutSpriteViewModel", ""},
-    NotBuiltYet{"LumivaPro::Editor::CanvasEffectSpriteViewModel", ""},
-    NotBuiltYet{"LumivaPro::Editor::StyleTransferSpriteViewModel", ""},
     NotBuiltYet{"LumivaPro::Editor::BrushSpriteViewModel", ""},
     // The setting model tree.
     NotBuiltYet{"LumivaPro::Editor::SettingBase", "Children"},

@@ -127,6 +127,20 @@ TEST_F(CatalogueModelsTest, CategoryKindsTitlesAndIconsFollowTheirGetters) {
   EXPECT_EQ(CategoryBase::GetCategoryByName(nullptr, "anything"), nullptr);
 }
 
+TEST_F(CatalogueModelsTest, AnEffectTextureEntryGivesItsKeyAndEachItemsAddressAndBlend) {
+  auto entry = ReadDetail(R"({"title":"gen_none","items":[
+      {"resource_url":"https://cdn.test/paper.png","blending":"multiply"},{"resource_url":"https://cdn.test/b.png"}]})");
+  ASSERT_NE(entry, nullptr);
+  const std::shared_ptr<LumivaPro::Editor::IEffectTexture> texture = entry;
+  EXPECT_EQ(texture->TitleKey(), "gen_none") << "the key, not its text";
+  const auto items = texture->TextureItems();
+  ASSERT_EQ(items.size(), 2U);
+  EXPECT_EQ(items[0].resource_url, "https://cdn.test/paper.png");
+  EXPECT_EQ(items[0].blending, "multiply");
+  EXPECT_EQ(items[1].blending, std::nullopt);
+  EXPECT_TRUE(Detail().TextureItems().empty());
+}
+
 TEST_F(CatalogueModelsTest, GetDetailIgnoresLetterCaseAndRefusesANullList) {
   auto list = Platform::Json::Deserialize<Detail::List>(R"([{"name":"Grid"},{"name":"dots"},{"name":"DOTS"}])");
   ASSERT_TRUE(list && *list);

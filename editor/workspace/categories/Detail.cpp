@@ -31,6 +31,16 @@ void Detail::title(Text value) {
   NotifyPropertyChanged("title");
 }
 
+std::vector<Detail::Item> Detail::TextureItems() const {
+  std::vector<Item> result;
+  if (!items) return result;
+  for (const auto& item : *items) {
+    if (item) result.push_back({item->resource_url, item->blending});
+    else result.push_back({});
+  }
+  return result;
+}
+
 std::shared_ptr<Detail> Detail::GetDetail(const List& source, const std::string& name) {
   if (!source) throw Platform::Runtime::ArgumentNullException("source");
   for (const auto& detail : *source) {

@@ -3,7 +3,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "editor/document/IEffectTexture.h"
 #include "editor/workspace/categories/DetailType.h"
 #include "foundation/io/VFile.h"
 #include "platform/json/Members.h"
@@ -15,7 +17,8 @@ namespace Lumiva::Editor::Categories {
 
 // One item of a content catalogue: a sticker, brush, mask, background, pattern, effect texture.
 // Read with its members in ordinal order of their keys, so that "detailId" wins over "DetailId".
-class Detail : public BindableBase {
+// An effect-texture entry reaches the LUT effect sprite as its IEffectTexture.
+class Detail : public BindableBase, public LumivaPro::Editor::IEffectTexture {
  public:
   using Text = std::optional<std::string>;
   using List = std::shared_ptr<Platform::Runtime::ObservableCollection<std::shared_ptr<Detail>>>;
@@ -64,6 +67,10 @@ class Detail : public BindableBase {
   // The text of the key the title names (the title itself when no key has that name).
   std::string title() const;
   void title(Text value);
+  // The title as written in the catalogue, before the text table is asked.
+  std::optional<std::string> TitleKey() const override { return title_; }
+  // Each nested item's resource_url and blending; none without items.
+  std::vector<Item> TextureItems() const override;
 
   // The first detail named `name` ignoring letter case, or null. A null list is an
   // ArgumentNullException.

@@ -8,15 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "editor/document/CanvasEffectSpriteViewModel.h"
 #include "editor/document/CanvasSpriteViewModel.h"
 #include "editor/document/CollageFrameSpriteViewModel.h"
 #include "editor/document/ExposureSpriteViewModel.h"
 #include "editor/document/ImageSpriteViewModel.h"
 #include "editor/document/LayerItemModel.h"
+#include "editor/document/LutEffectSpriteViewModel.h"
+#include "editor/document/MagicSpriteViewModel.h"
 #include "editor/document/PhotoAsCanvasSpriteViewModel.h"
+#include "editor/document/PolygonSpriteViewModel.h"
 #include "editor/document/ResourceContext.h"
+#include "editor/document/RunoutSpriteViewModel.h"
 #include "editor/document/SettingsGroup.h"
 #include "editor/document/SpritesGroup.h"
+#include "editor/document/StyleTransferSpriteViewModel.h"
 #include "editor/document/TextSpriteViewModel.h"
 #include "editor/document/WindowSpriteViewModel.h"
 #include "editor/workspace/ToolModelBase.h"
