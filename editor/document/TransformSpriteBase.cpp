@@ -3,3 +3,4 @@
 #include "platform/runtime/TypeBuilder.h"
 
 PLATFORM_TYPE(LumivaPro::Editor::TransformSpriteBase) { type.Base<LumivaPro::Editor::SpriteViewModelBase>(); }
+PLATFORM_TYPE(LumivaPro::Editor::StaticSpriteViewModel) { type.Base<LumivaPro::Editor::SpriteViewModelBase>(); }
