@@ -1,8 +1,11 @@
 #include "editor/document/DocumentServices.h"
 
+#include "editor/document/BrushSpriteViewModel.h"
 #include "editor/document/DXDrawingService.h"
 #include "editor/document/ImageSpriteViewModel.h"
+#include "editor/document/SketchSpriteViewModel.h"
 #include "editor/document/SpritesModel.h"
+#include "editor/document/plugins/PluginTools.h"
 
 namespace LumivaPro::Editor {
 
@@ -10,6 +13,9 @@ void ProvideServices() {
   DXDrawingService::ProvideServices();
   ImageSpriteViewModel::RegisterKind();
   SpritesModel::ProvideServices();
+  BrushSpriteViewModel::RegisterKind();
+  SketchSpriteViewModel::RegisterKind();
+  PluginTools::ProvideServices();
 }
 
 }  // namespace LumivaPro::Editor

@@ -16,7 +16,6 @@ struct NotBuiltYet {
 
 inline constexpr std::array kClassesNotBuiltYet = {
     // Sprite kinds.
-    NotBuiltYet{"LumivaPro::Editor::SketchSpriteViewModel", ""},
     NotBuiltYet{"LumivaPro::Editor::MagicSpriteViewModel", ""},
     NotBuiltYet{"LumivaPro::Editor::CanvasSpriteViewModel", ""},
     NotBuiltYet{"LumivaPro::Editor::TextSpriteViewModel", ""},
@@ -25,7 +24,6 @@ inline constexpr std::array kClassesNotBuiltYet = {
     NotBuiltYet{"LumivaPro::Editor::RunoutSpriteViewModel", ""},
     NotBuiltYet{"LumivaPro::Editor::CanvasEffectSpriteViewModel", ""},
     NotBuiltYet{"LumivaPro::Editor::StyleTransferSpriteViewModel", ""},
-    NotBuiltYet{"LumivaPro::Editor::BrushSpriteViewModel", ""},
     NotBuiltYet{"LumivaPro::Editor::WindowSpriteViewModel", ""},
     NotBuiltYet{"LumivaPro::Editor::CollageFrameSpriteViewModel", ""},
     // The setting model tree.
