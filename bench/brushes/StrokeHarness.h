@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/brushes/Brush.h"
+#include "engine/core/Brush.h"
 #include "engine/core/DrawEngine.h"
 #include "engine/core/DrawingContext.h"
 #include "engine/core/Layer.h"
