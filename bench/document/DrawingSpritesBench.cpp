@@ -191,19 +191,24 @@ void EraserSample(benchmark::State& state) {
 
 // ---- the sketch ----
 
-// A pencil drawing of 1920 × 1080: a few hundred curved strokes.
+// A pencil drawing of 1920 × 1080 as the sketch service draws one: a few hundred short curved
+// strokes, each within about 120 pixels, spread over the picture.
 std::string SketchSvg() {
   std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="1920" height="1080"><g fill="none">)";
   unsigned seed = 7;
   const auto next = [&seed](unsigned range) {
     seed = seed * 1103515245u + 12345u;
-    return (seed >> 8) % range;
+    return static_cast<int>((seed >> 8) % range);
   };
-  for (int i = 0; i < 300; ++i) {
-    svg += "<path d=\"M" + std::to_string(next(1920)) + " " + std::to_string(next(1080));
+  for (int i = 0; i < 400; ++i) {
+    int x = 60 + next(1800), y = 60 + next(960);
+    svg += "<path d=\"M" + std::to_string(x) + " " + std::to_string(y);
     for (int j = 0; j < 3; ++j) {
-      svg += " C" + std::to_string(next(1920)) + " " + std::to_string(next(1080)) + " " + std::to_string(next(1920)) +
-             " " + std::to_string(next(1080)) + " " + std::to_string(next(1920)) + " " + std::to_string(next(1080));
+      const auto near = [&](int at) { return std::to_string(at + next(80) - 40); };
+      svg += " C" + near(x) + " " + near(y) + " " + near(x) + " " + near(y);
+      x += next(80) - 40;
+      y += next(80) - 40;
+      svg += " " + std::to_string(x) + " " + std::to_string(y);
     }
     svg += "\"/>";
   }

@@ -9,6 +9,7 @@
 
 #include "SpriteKindTest.h"
 #include "TestPictures.h"
+#include "editor/document/DocumentServices.h"
 #include "editor/document/IMyStickers.h"
 #include "editor/document/ImageSpriteViewModel.h"
 #include "editor/document/plugins/BrushEraser.h"
@@ -22,7 +23,10 @@
 #include "engine/core/Touch.h"
 #include "engine/core/XUImage.h"
 #include "foundation/LumivaConst.h"
+#include "platform/runtime/ServiceCollection.h"
+#include "platform/runtime/ServiceProvider.h"
 #include "platform/storage/AppConfig.h"
+#include "shell/ServiceRegistrations.h"
 #include "tests/support/FileText.h"
 #include "tests/support/RawHttpServer.h"
 
@@ -104,6 +108,23 @@ class PluginToolsTest : public SpriteKindTest {
 };
 
 }  // namespace
+
+TEST_F(PluginToolsTest, TheLocatorGivesOneSetOfToolsPerScopeMadeOnce) {
+  LumivaPro::Editor::ProvideServices();
+  Platform::Runtime::ServiceCollection services;
+  LumivaPro::ServiceRegistrations::AddTo(services);
+  auto provider = services.BuildServiceProvider();
+  auto first = provider->CreateScope();
+  auto second = provider->CreateScope();
+  auto plugins = first->GetRequiredService<PluginTools>();
+  EXPECT_EQ(first->GetRequiredService<PluginTools>(), plugins);
+  EXPECT_NE(second->GetRequiredService<PluginTools>(), plugins);
+  const auto eraserTool = plugins->EraserTool();
+  ASSERT_NE(eraserTool, nullptr);
+  EXPECT_NE(plugins->PersonCutout(), nullptr);
+  EXPECT_EQ(first->GetRequiredService<PluginTools>()->EraserTool(), eraserTool);
+  EXPECT_EQ(eraserTool->Eraser(), nullptr);
+}
 
 // ---- erasers ----
 

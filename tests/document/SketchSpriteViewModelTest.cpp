@@ -241,6 +241,35 @@ TEST_F(SketchSpriteTest, TheSixthStyleLaysItsBackgroundDirectlyAboveTheBottomLay
   EXPECT_EQ(engine.GetLayersCount(), 1);
 }
 
+TEST_F(SketchSpriteTest, ThePatternLastChosenFillsTheBackgroundLayerUnderTheIndicator) {
+  Serve("/01710909153289978397.jpg",
+        Lumiva::Testing::Encoded(Lumiva::Testing::Gradient(64, 64), Platform::Imaging::ImageFormat::Png));
+  auto& slow = NewGate();
+  ServePng("/slow.png", Lumiva::Testing::Gradient(16, 16), &slow);
+  ServePng("/pattern.png", Lumiva::Testing::Gradient(32, 32));
+  UseCdn(server.BaseUrl());
+  Photo();
+  auto sprite = Create("Sketch6");
+  const int shown = indicator->TimesShown();
+  auto overtaken = sprite->SetPattern(Url("/slow.png"));
+  dispatcher->RunUntilIdle();
+  EXPECT_TRUE(indicator->IsShown());
+  Await(sprite->SetPattern(Url("/pattern.png")));
+  slow.Open();
+  Await(overtaken);
+  EXPECT_FLOAT_EQ(sprite->PatternLayer()->GetTexture()->PixelWidth(), 32);
+  EXPECT_EQ(sprite->DxLayer()->FillColor().A, 0);
+  EXPECT_FALSE(sprite->HasChanges());
+  EXPECT_FALSE(indicator->IsShown());
+  EXPECT_GE(indicator->TimesShown(), shown + 1);
+
+  // Without a background layer a pattern changes nothing.
+  auto plain = Create("Sketch1");
+  Await(plain->SetPattern(Url("/pattern.png")));
+  EXPECT_EQ(plain->PatternLayer(), nullptr);
+  EXPECT_FALSE(indicator->IsShown());
+}
+
 TEST_F(SketchSpriteTest, TheSixthStyleWithoutTheAddressOrItsPictureFailsClearly) {
   Photo();
   const std::string unset = ErrorOf(Resource("Sketch6"));
