@@ -6,9 +6,12 @@
 #include "editor/document/UImage.h"
 #include "engine/core/Layer.h"
 #include "engine/core/XUImage.h"
+#include "foundation/io/VFile.h"
 #include "platform/graphics/RenderThreads.h"
-#include "platform/imaging/WriteableBitmap.h"
+#include "platform/imaging/BitmapEncoder.h"
 #include "platform/imaging/ImagingThreads.h"
+#include "platform/imaging/PixelBuffer.h"
+#include "platform/imaging/WriteableBitmap.h"
 
 namespace LumivaPro::Editor::Bench {
 
@@ -74,6 +77,20 @@ PhotoSprite::Task PhotoSprite::AdjustAndAddDxLayer() {
 
 Platform::Threading::Task<std::shared_ptr<Inkora::XUImage>> PhotoSprite::GetDrawableImage() {
   co_return DxLayer()->GetTexture()->GetCopy(service_->GetContext());
+}
+
+std::shared_ptr<Lumiva::IO::VFile> WritePhotoJpeg(const std::string& relativePath, std::uint32_t w, std::uint32_t h,
+                                                  int seed) {
+  PrepareProcess();
+  Platform::Imaging::PixelBuffer pixels(w, h);
+  FillPhoto(pixels.Bytes(), w, h, seed);
+  auto photo = std::make_shared<Lumiva::IO::VFile>(relativePath);
+  const auto path = std::filesystem::path(photo->FileFullPath());
+  std::filesystem::create_directories(path.parent_path());
+  Platform::Imaging::BitmapFrame frame{};
+  frame.Pixels = pixels.View();
+  Platform::Imaging::BitmapEncoder::EncodeToFile(path, Platform::Imaging::ImageFormat::Jpeg, frame);
+  return photo;
 }
 
 }  // namespace LumivaPro::Editor::Bench

@@ -3,10 +3,15 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "editor/document/DXDrawingService.h"
 #include "editor/document/TransformSpriteBase.h"
 #include "platform/threading/Dispatcher.h"
+
+namespace Lumiva::IO {
+class VFile;
+}
 
 namespace LumivaPro::Editor::Bench {
 
@@ -39,5 +44,9 @@ class PhotoSprite : public TransformSpriteBase {
   int seed_;
   std::uint32_t w_, h_;
 };
+
+// A photo-like JPEG of w × h written under the local folder at `relativePath`.
+std::shared_ptr<Lumiva::IO::VFile> WritePhotoJpeg(const std::string& relativePath, std::uint32_t w, std::uint32_t h,
+                                                  int seed);
 
 }  // namespace LumivaPro::Editor::Bench

@@ -1,10 +1,14 @@
 #include "editor/document/DocumentServices.h"
 
 #include "editor/document/BrushSpriteViewModel.h"
+#include "editor/document/CanvasSpriteViewModel.h"
 #include "editor/document/DXDrawingService.h"
+#include "editor/document/ExposureSpriteViewModel.h"
 #include "editor/document/ImageSpriteViewModel.h"
+#include "editor/document/PhotoAsCanvasSpriteViewModel.h"
 #include "editor/document/SketchSpriteViewModel.h"
 #include "editor/document/SpritesModel.h"
+#include "editor/document/TextSpriteViewModel.h"
 #include "editor/document/plugins/PluginTools.h"
 
 namespace LumivaPro::Editor {
@@ -12,6 +16,10 @@ namespace LumivaPro::Editor {
 void ProvideServices() {
   DXDrawingService::ProvideServices();
   ImageSpriteViewModel::RegisterKind();
+  CanvasSpriteViewModel::RegisterKind();
+  TextSpriteViewModel::RegisterKind();
+  ExposureSpriteViewModel::RegisterKind();
+  PhotoAsCanvasSpriteViewModel::RegisterKind();
   SpritesModel::ProvideServices();
   BrushSpriteViewModel::RegisterKind();
   SketchSpriteViewModel::RegisterKind();
