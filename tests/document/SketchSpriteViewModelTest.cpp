@@ -10,6 +10,7 @@
 #include "SpriteKindTest.h"
 #include "TestPictures.h"
 #include "editor/document/ImageSpriteViewModel.h"
+#include "engine/brushes/CRuntimeRandom.h"
 #include "engine/brushes/SketchBrushInfo.h"
 #include "engine/core/DrawEngine.h"
 #include "engine/core/Layer.h"
@@ -199,6 +200,8 @@ TEST_F(SketchSpriteTest, ALineChangeShowsExactlyAFreshSketchAtTheNewWidth) {
 TEST_F(SketchSpriteTest, GoldenPicturesOfThreeStyles) {
   for (const auto& [style, golden] : std::vector<std::pair<std::string, std::string>>{
            {"Sketch1", "sketch_style1"}, {"Sketch2", "sketch_style2"}, {"Sketch5", "sketch_style5"}}) {
+    // The random shapes come from the engine-wide sequence: the same start, the same shapes.
+    Inkora::CRuntimeRandom::Seed(1);
     auto sprite = Create(style);
     Frame();
     EXPECT_TRUE(MatchesGolden(*sprite->DxLayer()->GetTexture()->GetBitmap(), golden)) << style;
