@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "editor/document/BrushSpriteViewModel.h"
+#include "editor/document/SketchSpriteViewModel.h"
 #include "editor/document/TransformSpriteBase.h"
 #include "platform/runtime/ObservableCollection.h"
 #include "shell/BindableBase.h"
@@ -31,9 +33,9 @@ namespace LumivaPro::Editor {
 
 // Each sprite kind not built yet: X(class name).
 #define SELECTOR_STAND_IN_SPRITES(X)                                                                    \
-  X(SketchSpriteViewModel) X(MagicSpriteViewModel)                                                    \
+  X(MagicSpriteViewModel)                                                                               \
   X(PolygonSpriteViewModel) X(LutEffectSpriteViewModel) X(RunoutSpriteViewModel)                         \
-  X(CanvasEffectSpriteViewModel) X(StyleTransferSpriteViewModel) X(BrushSpriteViewModel)                \
+  X(CanvasEffectSpriteViewModel) X(StyleTransferSpriteViewModel)                                        \
   X(WindowSpriteViewModel) X(CollageFrameSpriteViewModel)
 #define SELECTOR_STAND_IN_SPRITE(Name)                 \
   class Name : public SelectorTesting::StandInSprite { \
