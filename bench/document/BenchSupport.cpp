@@ -3,11 +3,15 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "editor/document/UImage.h"
+#include "engine/core/Layer.h"
+#include "engine/core/XUImage.h"
 #include "foundation/io/VFile.h"
 #include "platform/graphics/RenderThreads.h"
 #include "platform/imaging/BitmapEncoder.h"
 #include "platform/imaging/ImagingThreads.h"
 #include "platform/imaging/PixelBuffer.h"
+#include "platform/imaging/WriteableBitmap.h"
 
 namespace LumivaPro::Editor::Bench {
 
@@ -49,6 +53,30 @@ void FillPhoto(std::span<std::uint8_t> pixels, std::uint32_t w, std::uint32_t h,
       p[3] = 255;
     }
   }
+}
+
+PhotoSprite::PhotoSprite(std::shared_ptr<Lumiva::Services::ICommonServices> common,
+                         std::shared_ptr<DXDrawingService> service, int seed, std::uint32_t w, std::uint32_t h)
+    : TransformSpriteBase(ToolType::AddPhoto, std::move(common), service),
+      service_(std::move(service)),
+      seed_(seed),
+      w_(w),
+      h_(h) {}
+
+Platform::Threading::Task<PhotoSprite::Image> PhotoSprite::GenerateTexture(Resource) {
+  auto bitmap = std::make_shared<Platform::Imaging::WriteableBitmap>(w_, h_);
+  FillPhoto(bitmap->PixelBuffer().Bytes(), w_, h_, seed_);
+  // Loaded through the wrapper, so that it records the picture's size.
+  co_return co_await service_->CreateUImage(bitmap);
+}
+
+PhotoSprite::Task PhotoSprite::AdjustAndAddDxLayer() {
+  DrawingService()->AddLayer(DxLayer());
+  co_return;
+}
+
+Platform::Threading::Task<std::shared_ptr<Inkora::XUImage>> PhotoSprite::GetDrawableImage() {
+  co_return DxLayer()->GetTexture()->GetCopy(service_->GetContext());
 }
 
 std::shared_ptr<Lumiva::IO::VFile> WritePhotoJpeg(const std::string& relativePath, std::uint32_t w, std::uint32_t h,

@@ -13,12 +13,9 @@
 #include "BenchSupport.h"
 #include "editor/document/CanvasValues.h"
 #include "editor/document/DXDrawingService.h"
-#include "editor/document/TransformSpriteBase.h"
-#include "editor/document/UImage.h"
 #include "engine/core/Layer.h"
 #include "engine/core/SwapChainPanel.h"
 #include "engine/core/XUImage.h"
-#include "platform/imaging/WriteableBitmap.h"
 #include "platform/threading/Dispatcher.h"
 #include "shell/services/CommonServices.h"
 #include "shell/services/MessageService.h"
@@ -26,36 +23,6 @@
 using namespace LumivaPro::Editor;
 
 namespace {
-
-// A photo-like sprite whose texture, w × h pixels, is made in memory.
-class PhotoSprite : public TransformSpriteBase {
- public:
-  PhotoSprite(std::shared_ptr<Lumiva::Services::ICommonServices> common, std::shared_ptr<DXDrawingService> service,
-              int seed, std::uint32_t w, std::uint32_t h)
-      : TransformSpriteBase(ToolType::AddPhoto, std::move(common), service),
-        service_(std::move(service)),
-        seed_(seed),
-        w_(w),
-        h_(h) {}
-
-  Task CreateLayerItemModelAsync(Resource) override { co_return; }
-  Task ApplyInitialSettings(Resource) override { co_return; }
-  Platform::Threading::Task<Image> GenerateTexture(Resource) override {
-    auto bitmap = std::make_shared<Platform::Imaging::WriteableBitmap>(w_, h_);
-    Bench::FillPhoto(bitmap->PixelBuffer().Bytes(), w_, h_, seed_);
-    // Loaded through the wrapper, so that it records the picture's size.
-    co_return co_await service_->CreateUImage(bitmap);
-  }
-  Task AdjustAndAddDxLayer() override {
-    DrawingService()->AddLayer(DxLayer());
-    co_return;
-  }
-
- private:
-  std::shared_ptr<DXDrawingService> service_;
-  int seed_;
-  std::uint32_t w_, h_;
-};
 
 // Eight sprites, the 12-megapixel photo at `photoAt` (0 lowest, 7 top).
 struct Document {
@@ -66,7 +33,7 @@ struct Document {
     auto common = std::make_shared<Lumiva::Services::CommonServices>(std::make_shared<Lumiva::Services::MessageService>());
     for (int i = 0; i < 8; ++i) {
       const bool photo = i == photoAt;
-      auto sprite = std::make_shared<PhotoSprite>(common, service, i, photo ? 4000 : 1280, photo ? 3000 : 960);
+      auto sprite = std::make_shared<Bench::PhotoSprite>(common, service, i, photo ? 4000 : 1280, photo ? 3000 : 960);
       auto setup = sprite->SetupSprite(std::make_shared<Lumiva::EditorStartedContext::ResourceItems::ResourceContext>());
       dispatcher->RunUntil(setup);
       setup.Wait();
@@ -87,7 +54,7 @@ struct Document {
   std::shared_ptr<Platform::Threading::Dispatcher> dispatcher;
   std::shared_ptr<Inkora::SwapChainPanel> panel = std::make_shared<Inkora::SwapChainPanel>();
   std::shared_ptr<DXDrawingService> service = std::make_shared<DXDrawingService>();
-  std::vector<std::shared_ptr<PhotoSprite>> sprites;
+  std::vector<std::shared_ptr<Bench::PhotoSprite>> sprites;
 };
 
 // One slider step on the photo: the value written, then the frame drawn and presented.

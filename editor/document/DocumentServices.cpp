@@ -1,5 +1,6 @@
 #include "editor/document/DocumentServices.h"
 
+#include "editor/document/BrushSpriteViewModel.h"
 #include "editor/document/CanvasEffectSpriteViewModel.h"
 #include "editor/document/CanvasSpriteViewModel.h"
 #include "editor/document/CollageFrameSpriteViewModel.h"
@@ -11,10 +12,12 @@
 #include "editor/document/PhotoAsCanvasSpriteViewModel.h"
 #include "editor/document/PolygonSpriteViewModel.h"
 #include "editor/document/RunoutSpriteViewModel.h"
+#include "editor/document/SketchSpriteViewModel.h"
 #include "editor/document/SpritesModel.h"
 #include "editor/document/StyleTransferSpriteViewModel.h"
 #include "editor/document/TextSpriteViewModel.h"
 #include "editor/document/WindowSpriteViewModel.h"
+#include "editor/document/plugins/PluginTools.h"
 
 namespace LumivaPro::Editor {
 
@@ -34,6 +37,9 @@ void ProvideServices() {
   PolygonSpriteViewModel::RegisterKind();
   CanvasEffectSpriteViewModel::RegisterKind();
   SpritesModel::ProvideServices();
+  BrushSpriteViewModel::RegisterKind();
+  SketchSpriteViewModel::RegisterKind();
+  PluginTools::ProvideServices();
 }
 
 }  // namespace LumivaPro::Editor

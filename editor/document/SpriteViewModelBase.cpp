@@ -106,9 +106,11 @@ SpriteViewModelBase::Task SpriteViewModelBase::InitDrawingContext(Resource resou
 }
 
 void SpriteViewModelBase::Dispose() {
+  const bool first = !isDisposed_;
   isDisposed_ = true;
   RemoveLayerBlock();
   DisposeAdditionalResources();
+  if (first) disposed_();
 }
 
 void SpriteViewModelBase::RemoveLayerBlock() {

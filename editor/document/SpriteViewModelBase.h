@@ -12,6 +12,7 @@
 #include "editor/document/Modes.h"
 #include "editor/document/ResourceContext.h"
 #include "editor/document/SettingsGroup.h"
+#include "platform/runtime/Event.h"
 #include "platform/runtime/ObservableCollection.h"
 #include "platform/threading/Task.h"
 #include "platform/ui/core/Point.h"
@@ -60,6 +61,9 @@ class SpriteViewModelBase : public Lumiva::ViewModelBase {
   // resources. IsDisposed then tells a load or an eraser that ends later to change nothing.
   void Dispose();
   bool IsDisposed() const { return isDisposed_; }
+  // Raised once by Dispose, after the layers have left: work that waits on the sprite's layer
+  // stops waiting.
+  Platform::Runtime::Event<>& Disposed() { return disposed_; }
   void DisposeDxLayerAndRemoveFromEngine(const std::shared_ptr<Inkora::Layer>& layer);
 
   // ---- the sprite's engine layers ----
@@ -397,6 +401,7 @@ class SpriteViewModelBase : public Lumiva::ViewModelBase {
   float shapeWidth_ = 0, shapeHeight_ = 0, shapeStartPointX_ = 0, shapeStartPointY_ = 0;
   std::string shapeUrl_, pathData_;
   bool isShapeErase_ = false;
+  Platform::Runtime::Event<> disposed_;
 };
 
 }  // namespace LumivaPro::Editor

@@ -1,5 +1,6 @@
 #include "SpriteKindTest.h"
 
+#include "engine/core/XUImage.h"
 #include "foundation/io/DiskCache.h"
 #include "foundation/io/Node.h"
 #include "foundation/net/FileDownloader.h"
@@ -93,8 +94,19 @@ std::size_t SpriteKindTest::Logged() {
 
 std::vector<std::uint8_t> SpriteKindTest::Frame() {
   service->Draw();
+  dispatcher->RunUntilIdle();
+  // An engine without layers presents nothing.
+  if (!panel->FrontBuffer()) return {};
   const auto& frame = *panel->FrontBuffer();
   return {frame.Bits(), frame.Bits() + std::size_t{frame.Stride()} * frame.PixelSize().height};
+}
+
+std::vector<std::uint8_t> SpriteKindTest::TexturePixels(const std::shared_ptr<Inkora::XUImage>& image) {
+  const auto width = static_cast<std::int32_t>(image->PixelWidth());
+  const auto height = static_cast<std::int32_t>(image->PixelHeight());
+  std::vector<std::uint8_t> bytes(std::size_t(width) * height * 4);
+  image->SaveImage(Context(), bytes, width, height);
+  return bytes;
 }
 
 std::shared_ptr<Lumiva::EditorStartedContext::Contexts::ResourceSettings> SpriteKindTest::Bag(

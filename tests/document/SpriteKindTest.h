@@ -38,8 +38,11 @@ class SpriteKindTest : public SpriteTest {
   std::string Url(const std::string& path) const { return server.BaseUrl() + path; }
   // Errors logged since the test began.
   std::size_t Logged();
-  // Draws and copies the presented frame's bytes.
+  // Draws, runs what the drawing completed, and copies the presented frame's bytes (none when
+  // nothing was presented).
   std::vector<std::uint8_t> Frame();
+  // An engine image's BGRA bytes, rows back to back.
+  std::vector<std::uint8_t> TexturePixels(const std::shared_ptr<Inkora::XUImage>& image);
   // Puts the resource's settings in a new bag.
   static std::shared_ptr<Lumiva::EditorStartedContext::Contexts::ResourceSettings> Bag(
       std::vector<std::pair<std::string, Platform::Runtime::Value>> values);

@@ -15,9 +15,6 @@ struct NotBuiltYet {
 };
 
 inline constexpr std::array kClassesNotBuiltYet = {
-    // Sprite kinds.
-    NotBuiltYet{"LumivaPro::Editor::SketchSpriteViewModel", ""},
-    NotBuiltYet{"LumivaPro::Editor::BrushSpriteViewModel", ""},
     // The setting model tree.
     NotBuiltYet{"LumivaPro::Editor::SettingBase", "Children"},
     NotBuiltYet{"LumivaPro::Editor::EraseSetting", ""},

@@ -2,11 +2,6 @@
 
 #include "platform/runtime/TypeBuilder.h"
 
-#define SELECTOR_STAND_IN_SPRITE(Name) \
-  PLATFORM_TYPE(LumivaPro::Editor::Name) { type.Base<LumivaPro::Editor::TransformSpriteBase>(); }
-SELECTOR_STAND_IN_SPRITES(SELECTOR_STAND_IN_SPRITE)
-#undef SELECTOR_STAND_IN_SPRITE
-
 PLATFORM_TYPE(LumivaPro::Editor::SettingBase) {
   using S = LumivaPro::Editor::SettingBase;
   type.Base<Lumiva::BindableBase>();

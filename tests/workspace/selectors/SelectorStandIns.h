@@ -9,36 +9,12 @@
 #include <optional>
 #include <string>
 
-#include "editor/document/TransformSpriteBase.h"
+#include "editor/document/BrushSpriteViewModel.h"
+#include "editor/document/SketchSpriteViewModel.h"
 #include "platform/runtime/ObservableCollection.h"
 #include "shell/BindableBase.h"
 
-namespace SelectorTesting {
-
-// A sprite kind that only exists to be told apart by class.
-class StandInSprite : public LumivaPro::Editor::TransformSpriteBase {
- public:
-  using TransformSpriteBase::TransformSpriteBase;
-  Task CreateLayerItemModelAsync(Resource) override { co_return; }
-  Task ApplyInitialSettings(Resource) override { co_return; }
-  Platform::Threading::Task<Image> GenerateTexture(Resource) override { co_return nullptr; }
-  Task AdjustAndAddDxLayer() override { co_return; }
-};
-
-}  // namespace SelectorTesting
-
 namespace LumivaPro::Editor {
-
-// Each sprite kind not built yet: X(class name).
-#define SELECTOR_STAND_IN_SPRITES(X)                                                                    \
-  X(SketchSpriteViewModel) X(BrushSpriteViewModel)
-#define SELECTOR_STAND_IN_SPRITE(Name)                 \
-  class Name : public SelectorTesting::StandInSprite { \
-   public:                                             \
-    using StandInSprite::StandInSprite;                \
-  };
-SELECTOR_STAND_IN_SPRITES(SELECTOR_STAND_IN_SPRITE)
-#undef SELECTOR_STAND_IN_SPRITE
 
 // The setting model tree's classes, with the two properties the setting selector reads.
 class SettingBase : public Lumiva::BindableBase {
