@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AccountTesting.h"
+#include "pages/Views/ChangePasswordDialog.h"
 #include "pages/Views/ForgotPasswordView.h"
 #include "pages/Views/ImageAnimation.h"
 #include "pages/Views/LoginRegisterView.h"
@@ -22,7 +23,12 @@
 #include "shell/AppModel.h"
 #include "shell/LocalStorageManager.h"
 #include "shell/ServiceLocator.h"
+#include "shell/extensions/FrameworkElementExtensions.h"
+#include "shell/services/IDialogService.h"
+#include "platform/ui/layout/Border.h"
+#include "platform/ui/popups/PopupRoot.h"
 #include "tests/support/Gate.h"
+#include "tests/support/Taps.h"
 #include "tests/support/LoadingIndicatorReader.h"
 
 namespace {
@@ -172,6 +178,47 @@ TEST_F(SignInPageTest, ASuccessfulSignInLeadsToTheLandingPageAndRemembersTheName
   Settle();
   EXPECT_TRUE(OnLanding());
   EXPECT_EQ(AppModel::LocalStorageManager::GetValue<std::string>("rememberMe"), "anna");
+}
+
+}  // namespace
+
+namespace {
+
+std::shared_ptr<LumivaPro::Views::ChangePasswordDialog> OpenChangePasswordDialog(Window& window) {
+  auto& popups = window.Popups();
+  for (std::size_t i = 0; i < popups.VisualChildrenCount(); ++i) {
+    auto smoke = std::dynamic_pointer_cast<Border>(popups.VisualChild(i));
+    if (auto dialog = smoke ? std::dynamic_pointer_cast<LumivaPro::Views::ChangePasswordDialog>(smoke->Child()) : nullptr)
+      return dialog;
+  }
+  return nullptr;
+}
+
+TEST_F(SignInPageTest, TheChangePasswordDialogIsShownThroughItsKindWhileThePageIsLoadedAndEscapeKeepsItOpen) {
+  auto dialogs = LumivaPro::ServiceLocator::Current()->GetService<Lumiva::Services::IDialogService>();
+  auto shown = dialogs->ShowAsync(std::string(LumivaPro::Network::ChangePasswordViewModel::DialogKind), {});
+  dispatcher->RunUntilIdle();
+  auto dialog = OpenChangePasswordDialog(*window);
+  ASSERT_TRUE(dialog);
+  window->Input().KeyDown(VirtualKey::Escape);
+  window->Input().KeyUp(VirtualKey::Escape);
+  dispatcher->RunUntilIdle();
+  EXPECT_TRUE(dialog->IsOpen()) << "Escape does not close it";
+
+  std::shared_ptr<Button> later;
+  for (const auto& button : Lumiva::FrameworkElementExtensions::GetChildrenRecursive<Button>(dialog))
+    if (button->Name() == "SecondaryButton") later = button;
+  ASSERT_TRUE(later);
+  EXPECT_TRUE(Lumiva::Testing::TapCentre(*later));
+  Await(shown);
+  EXPECT_FALSE(dialog->IsOpen());
+
+  frame->Navigate(Platform::Runtime::Type::Of<LumivaPro::Views::SinglePaneLandingView>());
+  window->UpdateLayout();
+  dispatcher->RunUntilIdle();
+  EXPECT_THROW(Await(dialogs->ShowAsync(std::string(LumivaPro::Network::ChangePasswordViewModel::DialogKind), {})),
+               Platform::Runtime::InvalidOperationException)
+      << "the kind goes with the page";
 }
 
 }  // namespace
