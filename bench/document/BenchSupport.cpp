@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "foundation/io/VFile.h"
 #include "platform/graphics/RenderThreads.h"
+#include "platform/imaging/BitmapEncoder.h"
+#include "platform/imaging/PixelBuffer.h"
 #include "platform/imaging/ImagingThreads.h"
 
 namespace LumivaPro::Editor::Bench {
@@ -46,6 +49,20 @@ void FillPhoto(std::span<std::uint8_t> pixels, std::uint32_t w, std::uint32_t h,
       p[3] = 255;
     }
   }
+}
+
+std::shared_ptr<Lumiva::IO::VFile> WritePhotoJpeg(const std::string& relativePath, std::uint32_t w, std::uint32_t h,
+                                                  int seed) {
+  PrepareProcess();
+  Platform::Imaging::PixelBuffer pixels(w, h);
+  FillPhoto(pixels.Bytes(), w, h, seed);
+  auto photo = std::make_shared<Lumiva::IO::VFile>(relativePath);
+  const auto path = std::filesystem::path(photo->FileFullPath());
+  std::filesystem::create_directories(path.parent_path());
+  Platform::Imaging::BitmapFrame frame{};
+  frame.Pixels = pixels.View();
+  Platform::Imaging::BitmapEncoder::EncodeToFile(path, Platform::Imaging::ImageFormat::Jpeg, frame);
+  return photo;
 }
 
 }  // namespace LumivaPro::Editor::Bench

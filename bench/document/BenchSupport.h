@@ -3,8 +3,13 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "platform/threading/Dispatcher.h"
+
+namespace Lumiva::IO {
+class VFile;
+}
 
 namespace LumivaPro::Editor::Bench {
 
@@ -18,5 +23,9 @@ void UseThreads(std::int64_t threads);
 
 // Photo-like opaque BGRA pixels, w × h, rows back to back.
 void FillPhoto(std::span<std::uint8_t> pixels, std::uint32_t w, std::uint32_t h, int seed);
+
+// A photo-like JPEG of w × h written under the local folder at `relativePath`.
+std::shared_ptr<Lumiva::IO::VFile> WritePhotoJpeg(const std::string& relativePath, std::uint32_t w, std::uint32_t h,
+                                                  int seed);
 
 }  // namespace LumivaPro::Editor::Bench

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -18,8 +17,6 @@
 #include "engine/core/SwapChainPanel.h"
 #include "foundation/io/VFile.h"
 #include "platform/imaging/BitmapDecoder.h"
-#include "platform/imaging/BitmapEncoder.h"
-#include "platform/imaging/PixelBuffer.h"
 #include "shell/services/CommonServices.h"
 #include "shell/services/MessageService.h"
 
@@ -31,18 +28,7 @@ constexpr std::uint32_t PhotoWidth = 4000, PhotoHeight = 3000;
 
 // A 12-megapixel JPEG in the local folder, written once.
 std::shared_ptr<Lumiva::IO::VFile> LargePhoto() {
-  static std::shared_ptr<Lumiva::IO::VFile> file = [] {
-    Bench::PrepareProcess();
-    Platform::Imaging::PixelBuffer pixels(PhotoWidth, PhotoHeight);
-    Bench::FillPhoto(pixels.Bytes(), PhotoWidth, PhotoHeight, 3);
-    auto photo = std::make_shared<Lumiva::IO::VFile>("Photos/large.jpg");
-    const auto path = std::filesystem::path(photo->FileFullPath());
-    std::filesystem::create_directories(path.parent_path());
-    Platform::Imaging::BitmapFrame frame{};
-    frame.Pixels = pixels.View();
-    Platform::Imaging::BitmapEncoder::EncodeToFile(path, Platform::Imaging::ImageFormat::Jpeg, frame);
-    return photo;
-  }();
+  static const auto file = Bench::WritePhotoJpeg("Photos/large.jpg", PhotoWidth, PhotoHeight, 3);
   return file;
 }
 

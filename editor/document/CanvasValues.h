@@ -18,6 +18,9 @@ class CanvasValues {
   // The fitted canvas size: empty until the first fit, never emptied again.
   static const std::optional<CanvasSize>& SwapChainActualSize();
   static void SwapChainActualSize(CanvasSize value);
+  // The fitted size, or before the first fit the swap chain's `pixels` × the scale, so that
+  // sprites made before the first layout (templates, tests) still get a board to place on.
+  static CanvasSize ActualSizeOr(CanvasSize pixels);
 };
 
 }  // namespace LumivaPro::Editor

@@ -8,6 +8,7 @@
 #include "editor/document/CanvasValues.h"
 #include "editor/document/IDrawingServices.h"
 #include "editor/document/IImageConverter.h"
+#include "editor/document/SettingsValues.h"
 #include "editor/document/SpriteFactory.h"
 #include "editor/document/UImage.h"
 #include "engine/core/Layer.h"
@@ -26,15 +27,8 @@ using Platform::UI::ManipulationModes;
 
 // Split at each single space, as the template parser joins its numbers.
 std::vector<std::string> Parts(const std::string& text) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    const auto end = text.find(' ', start);
-    parts.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return parts;
+  const auto parts = SettingsValues::Parts(text, NumberSeparator::SingleBlank);
+  return {parts.begin(), parts.end()};
 }
 
 float FiniteNumber(const std::string& text) {
@@ -71,12 +65,21 @@ void ImageSpriteViewModel::Activate() {
                    ManipulationModes::Scale);
 }
 
-void ImageSpriteViewModel::Deactivate() {
-  ManipulationMode(ManipulationModes::None);
-  MiddleManipulation(false);
+void ImageSpriteViewModel::Deactivate() { SwitchFrameOff(); }
+
+void ImageSpriteViewModel::FixFrame() {
+  CanAlignBtn(false);
+  CanExpandBtn(false);
   CanRotationBtn(false);
   CanSkewBtn(false);
-  CanExpandBtn(false);
+  Mode(Modes::ObjectMode);
+  ManipulationMode(ManipulationModes::None);
+}
+
+void ImageSpriteViewModel::SetNaturalSize(float pixelWidth, float pixelHeight) {
+  const float s = CanvasValues::SwapChainScaleStatic();
+  Width(pixelWidth * s);
+  Height(pixelHeight * s);
 }
 
 ImageSpriteViewModel::Task ImageSpriteViewModel::CreateLayerItemModelAsync(Resource resource) {

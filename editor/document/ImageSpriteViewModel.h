@@ -47,6 +47,12 @@ class ImageSpriteViewModel : public TransformSpriteBase {
   const Brush& StrokeColorBrush() const { return strokeColorBrush_; }
   void StrokeColorBrush(Brush value) { SetProperty(strokeColorBrush_, std::move(value), "StrokeColorBrush"); }
 
+ protected:
+  // A picture fixed as a background: no handle shows and no gesture moves it.
+  void FixFrame();
+  // The picture keeps its pixel size on the board: pixels × S.
+  void SetNaturalSize(float pixelWidth, float pixelHeight);
+
  private:
   void ApplyStretch(const std::string& text);
   void ApplyPositionAndSize(const std::string& text);

@@ -41,6 +41,14 @@ class TransformSpriteBase : public SpriteViewModelBase {
   void MiddleManipulation(bool value) { SetProperty(middleManipulation_, value, "MiddleManipulation"); }
   Platform::UI::ManipulationModes ManipulationMode() const { return manipulationMode_; }
   void ManipulationMode(Platform::UI::ManipulationModes value) { SetProperty(manipulationMode_, value, "ManipulationMode"); }
+  // The frame off: no gesture and no handle.
+  void SwitchFrameOff() {
+    ManipulationMode(Platform::UI::ManipulationModes::None);
+    MiddleManipulation(false);
+    CanRotationBtn(false);
+    CanSkewBtn(false);
+    CanExpandBtn(false);
+  }
 
  private:
   bool canRotationBtn_ = false, canSkewBtn_ = false, canAlignBtn_ = false, canExpandBtn_ = false;

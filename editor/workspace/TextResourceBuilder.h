@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "editor/document/TextSpriteViewModel.h"
 #include "editor/workspace/ITemplateParser.h"
 #include "network/records/TextTemplate.h"
 #include "platform/runtime/Object.h"
@@ -15,9 +16,8 @@ class TextResourceBuilder : public Platform::Runtime::Object, public ITemplatePa
  public:
   using Settings = Lumiva::EditorStartedContext::Contexts::ResourceSettings;
 
-  // The packaged font of a text whose template names none. Each separator is two backslashes, as
-  // the address has always been written; the package resolver drops the empty segments.
-  static constexpr const char* DefaultFont = "ms-appx:///Assets\\\\Fonts\\\\localttf\\\\font_1.ttf";
+  // The packaged font of a text whose template names none: the text layer's own default.
+  static constexpr const char* DefaultFont = LumivaPro::Editor::TextSpriteViewModel::DefaultFont;
   static constexpr float TemplateFontSize = 28.0F;
 
   TextResourceBuilder() = default;

@@ -9,7 +9,14 @@
 namespace Platform::Threading {
 
 namespace {
-thread_local std::weak_ptr<Dispatcher> t_dispatcher;
+// A dispatcher held by a static is destroyed after the main thread's thread-local objects: once
+// the slot is gone the thread has no dispatcher, and nothing touches the slot again.
+thread_local bool t_slotGone = false;
+struct CurrentSlot {
+  std::weak_ptr<Dispatcher> dispatcher;
+  ~CurrentSlot() { t_slotGone = true; }
+};
+thread_local CurrentSlot t_dispatcher;
 std::mutex g_mainMutex;
 std::weak_ptr<Dispatcher> g_main;
 
@@ -81,14 +88,16 @@ Dispatcher::Dispatcher(std::shared_ptr<IClock> clock)
 
 std::shared_ptr<Dispatcher> Dispatcher::CreateForCurrentThread(std::shared_ptr<IClock> clock) {
   auto dispatcher = std::shared_ptr<Dispatcher>(new Dispatcher(std::move(clock)));
-  t_dispatcher = dispatcher;
+  if (!t_slotGone) t_dispatcher.dispatcher = dispatcher;
   SynchronizationContext::SetCurrent(dispatcher->context_);
   std::lock_guard lock(g_mainMutex);
   if (g_main.expired()) g_main = dispatcher;
   return dispatcher;
 }
 
-std::shared_ptr<Dispatcher> Dispatcher::ForCurrentThread() { return t_dispatcher.lock(); }
+std::shared_ptr<Dispatcher> Dispatcher::ForCurrentThread() {
+  return t_slotGone ? nullptr : t_dispatcher.dispatcher.lock();
+}
 
 std::shared_ptr<Dispatcher> Dispatcher::Main() {
   std::lock_guard lock(g_mainMutex);
@@ -195,10 +204,10 @@ void Dispatcher::Shutdown() {
     queue_->wakeup = nullptr;
   }
   queue_->posted.notify_all();
-  if (HasThreadAccess()) {
+  if (HasThreadAccess() && !t_slotGone) {
     if (SynchronizationContext::Current() == context_) SynchronizationContext::SetCurrent(nullptr);
-    auto current = t_dispatcher.lock();
-    if (!current || current.get() == this) t_dispatcher.reset();
+    auto current = t_dispatcher.dispatcher.lock();
+    if (!current || current.get() == this) t_dispatcher.dispatcher.reset();
   }
 }
 

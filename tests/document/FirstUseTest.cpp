@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "tests/support/ChildProcess.h"
+
 #include "editor/document/CanvasValues.h"
 
 using LumivaPro::Editor::CanvasSize;
 using LumivaPro::Editor::CanvasValues;
 
 TEST(CanvasValuesFirstUseTest, AFreshProcessReadsScaleOneAndNoSizeThenKeepsWhatIsWritten) {
+  // A repeated or shuffled run has touched the state already: each run gets a fresh process.
+  if (Lumiva::Testing::RanInChildWithin(std::chrono::seconds(60))) return;
+
   EXPECT_EQ(CanvasValues::SwapChainScaleStatic(), 1.0F);
   EXPECT_FALSE(CanvasValues::SwapChainActualSize().has_value());
 

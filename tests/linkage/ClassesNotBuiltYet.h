@@ -18,8 +18,6 @@ inline constexpr std::array kClassesNotBuiltYet = {
     // Sprite kinds.
     NotBuiltYet{"LumivaPro::Editor::SketchSpriteViewModel", ""},
     NotBuiltYet{"LumivaPro::Editor::MagicSpriteViewModel", ""},
-    NotBuiltYet{"LumivaPro::Editor::CanvasSpriteViewModel", ""},
-    NotBuiltYet{"LumivaPro::Editor::TextSpriteViewModel", ""},
     NotBuiltYet{"LumivaPro::Editor::PolygonSpriteViewModel", ""},
     NotBuiltYet{"LumivaPro::Editor::LutEffectSpriteViewModel", ""},
     NotBuiltYet{"LumivaPro::Editor::RunoutSpriteViewModel", ""},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <optional>
 #include <mutex>
@@ -82,8 +83,8 @@ class FakeProvider {
   std::string verifyBody = "{}";
   int verifyStatus = 200;
   // Gates that hold the authorization page and the token reply (open before the server stops).
-  Gate* authorizeGate = nullptr;
-  Gate* tokenGate = nullptr;
+  std::atomic<Gate*> authorizeGate = nullptr;
+  std::atomic<Gate*> tokenGate = nullptr;
 
   // Every token handed out, in order.
   std::vector<std::string> Tokens() const {
@@ -104,7 +105,7 @@ class FakeProvider {
 
   void Serve(const Provider& p) {
     server_.Handle("GET", p.prefix + "/authorize", [this, p](const RecordedRequest& request, httplib::Response& reply) {
-      if (authorizeGate) authorizeGate->Wait();
+      if (Gate* gate = authorizeGate) gate->Wait();
       for (const auto& [name, expected] : std::vector<std::pair<std::string, std::string>>{
                {"response_type", "code"}, {"client_id", p.clientId}, {"redirect_uri", p.redirectUri},
                {"code_challenge_method", "S256"}})
@@ -129,7 +130,7 @@ class FakeProvider {
       reply.set_redirect(p.redirectUri + query);
     });
     server_.Handle("POST", p.prefix + "/token", [this, p](const RecordedRequest& request, httplib::Response& reply) {
-      if (tokenGate) tokenGate->Wait();
+      if (Gate* gate = tokenGate) gate->Wait();
       if (!tokenRedirect.empty()) {
         reply.set_redirect(tokenRedirect, 307);
         return;

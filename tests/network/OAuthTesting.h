@@ -33,8 +33,8 @@ class OAuthTest : public AccountTest {
     secrets.push_back("code-");
   }
   void TearDown() override {
-    if (fake.authorizeGate) fake.authorizeGate->Open();
-    if (fake.tokenGate) fake.tokenGate->Open();
+    if (auto* gate = fake.authorizeGate.load()) gate->Open();
+    if (auto* gate = fake.tokenGate.load()) gate->Open();
     dispatcher->RunUntilIdle();
     Platform::Threading::TaskScheduler::UnobservedTaskException().remove(unobservedToken);
     EXPECT_EQ(unobserved.load(), 0) << "a faulted task was left unobserved";

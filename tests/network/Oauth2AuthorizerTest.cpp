@@ -306,11 +306,14 @@ TEST_F(Oauth2AuthorizerTest, CancellationFaultsBeforeTheStartAndCancelsOnTheWay)
   ASSERT_TRUE(early.IsFaulted());
   EXPECT_THROW(std::rethrow_exception(early.Exception()), Platform::Threading::OperationCanceledException);
 
+  // The handlers held here may still be on their way out of a gate when the attempt has ended:
+  // the gates live as long as the test.
+  Lumiva::Testing::Gate gates[2];
   for (bool atToken : {false, true}) {
     SCOPED_TRACE(atToken ? "during the token request" : "during the broker");
     store->Remove("LumivaPro", "googleAccessToken");
     const std::string held = atToken ? "/token" : "/authorize";
-    Lumiva::Testing::Gate gate;
+    Lumiva::Testing::Gate& gate = gates[atToken ? 1 : 0];
     (atToken ? fake.tokenGate : fake.authorizeGate) = &gate;
     const auto before = Sent(held);
     CancellationTokenSource source;
@@ -329,7 +332,8 @@ TEST_F(Oauth2AuthorizerTest, CancellationFaultsBeforeTheStartAndCancelsOnTheWay)
     dispatcher->RunUntil([&] { return alive.expired(); });
     EXPECT_TRUE(attempt.IsCanceled());
     EXPECT_EQ(Kept("googleAccessToken"), std::nullopt);
-    fake.tokenGate = fake.authorizeGate = nullptr;
+    fake.tokenGate = nullptr;
+    fake.authorizeGate = nullptr;
   }
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "tests/support/ChildProcess.h"
+
 #include "platform/runtime/Exceptions.h"
 #include "shell/AppModel.h"
 
@@ -9,6 +13,9 @@ using Platform::Runtime::PlatformKind;
 using Shell = AppModel::AppModel;
 
 TEST(AppModelLifetimeTest, InitMakesTheOneModelOfTheProcess) {
+  // A repeated or shuffled run has touched the state already: each run gets a fresh process.
+  if (Lumiva::Testing::RanInChildWithin(std::chrono::seconds(60))) return;
+
   try {
     Shell::CurrentModel();
     ADD_FAILURE() << "a model before Init";

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "tests/support/ChildProcess.h"
+
 #include "FakeLogService.h"
 #include "platform/runtime/Exceptions.h"
 #include "shell/LogManager.h"
@@ -11,6 +15,9 @@ using LumivaPro::ServiceLocator;
 using LumivaPro::Managers::LogManager;
 
 TEST(FirstUseTest, BeforeConfigureNothingResolvesAndLoggingIsDropped) {
+  // A repeated or shuffled run has touched the state already: each run gets a fresh process.
+  if (Lumiva::Testing::RanInChildWithin(std::chrono::seconds(60))) return;
+
   EXPECT_THROW(ServiceLocator::Current(), Platform::Runtime::InvalidOperationException);
   EXPECT_NO_THROW(LogManager::LogError(std::make_exception_ptr(std::runtime_error("early"))));
   EXPECT_TRUE(LogManager::LogErrorAsync(nullptr).IsCompletedSuccessfully());

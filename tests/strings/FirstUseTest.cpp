@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "tests/support/ChildProcess.h"
+
 #include <atomic>
 #include <thread>
 
@@ -10,6 +14,9 @@ using LocalizeRes::Resources::AppResources;
 
 // Runs in a process of its own: nothing has touched the text table before this test.
 TEST(FirstUseTest, ThreadsArrivingTogetherSeeOneInitialisationAndTheWrittenCultureStays) {
+  // A repeated or shuffled run has touched the state already: each run gets a fresh process.
+  if (Lumiva::Testing::RanInChildWithin(std::chrono::seconds(60))) return;
+
   constexpr int kReaders = 7;
   std::atomic<int> waiting{kReaders + 1};
   std::vector<std::shared_ptr<AppResources>> seen(kReaders);

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/threading/DispatcherTimer.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/DispatcherTest.h"
 
 using namespace Platform::Threading;
@@ -142,4 +145,21 @@ TEST_F(DispatcherTest, AStartedTimerKeepsItselfAlive) {
   }
   dispatcher->AdvanceTime(std::chrono::milliseconds(30));
   EXPECT_EQ(ticks, 3);
+}
+
+// A dispatcher kept by a static outlives the thread's own state: the process still ends cleanly.
+TEST(DispatcherAtExitChild, KeepsItsDispatcherInAStatic) {
+  if (!std::getenv("LUMIVA_DISPATCHER_AT_EXIT_CHILD")) GTEST_SKIP() << "only as a child process";
+  static std::shared_ptr<Dispatcher> kept;
+  static std::shared_ptr<Dispatcher> other;
+  kept = Dispatcher::CreateForCurrentThread();
+  other = Dispatcher::CreateForCurrentThread();
+  kept->Post(DispatcherPriority::Normal, [] {});
+  EXPECT_EQ(Dispatcher::ForCurrentThread(), other);
+}
+
+TEST(DispatcherAtExit, ADispatcherDestroyedAmongTheStaticsEndsTheProcessCleanly) {
+  EXPECT_EQ(Lumiva::Testing::RunThisTestProgram("DispatcherAtExitChild.*", {{"LUMIVA_DISPATCHER_AT_EXIT_CHILD", "1"}},
+                                                std::chrono::seconds(60)),
+            0);
 }

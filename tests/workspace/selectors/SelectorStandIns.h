@@ -31,7 +31,7 @@ namespace LumivaPro::Editor {
 
 // Each sprite kind not built yet: X(class name).
 #define SELECTOR_STAND_IN_SPRITES(X)                                                                    \
-  X(SketchSpriteViewModel) X(MagicSpriteViewModel) X(CanvasSpriteViewModel) X(TextSpriteViewModel)      \
+  X(SketchSpriteViewModel) X(MagicSpriteViewModel)                                                    \
   X(PolygonSpriteViewModel) X(LutEffectSpriteViewModel) X(RunoutSpriteViewModel)                         \
   X(CanvasEffectSpriteViewModel) X(StyleTransferSpriteViewModel) X(BrushSpriteViewModel)                \
   X(WindowSpriteViewModel) X(CollageFrameSpriteViewModel)

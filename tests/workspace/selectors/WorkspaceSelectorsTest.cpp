@@ -8,11 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "editor/document/CanvasSpriteViewModel.h"
+#include "editor/document/ExposureSpriteViewModel.h"
 #include "editor/document/ImageSpriteViewModel.h"
 #include "editor/document/LayerItemModel.h"
+#include "editor/document/PhotoAsCanvasSpriteViewModel.h"
 #include "editor/document/ResourceContext.h"
 #include "editor/document/SettingsGroup.h"
 #include "editor/document/SpritesGroup.h"
+#include "editor/document/TextSpriteViewModel.h"
 #include "editor/workspace/ToolModelBase.h"
 #include "editor/workspace/selectors/BannerTemplateSelector.h"
 #include "editor/workspace/selectors/LayerTemplateSelector.h"
@@ -29,15 +33,6 @@
 
 namespace SelectorTesting {
 
-// A photo shown as the canvas and an exposure sprite: image sprites of kinds still to come.
-class PhotoAsCanvasSprite : public LumivaPro::Editor::ImageSpriteViewModel {
- public:
-  using ImageSpriteViewModel::ImageSpriteViewModel;
-};
-class ExposureSprite : public LumivaPro::Editor::ImageSpriteViewModel {
- public:
-  using ImageSpriteViewModel::ImageSpriteViewModel;
-};
 // A kind derived from a kind in the table.
 class SpecialSketchSprite : public LumivaPro::Editor::SketchSpriteViewModel {
  public:
@@ -129,8 +124,8 @@ TEST_F(WorkspaceSelectorsTest, EachSpriteKindGetsItsOverlayAndImageSpritesOfEver
                    {"brush", Value(Sprite<BrushSpriteViewModel>()), "BrushesSpriteTemplate"},
                    {"window", Value(Sprite<WindowSpriteViewModel>()), "WindowSpriteTemplate"},
                    {"collage frame", Value(Sprite<CollageFrameSpriteViewModel>()), "CollageSpriteTemplate"},
-                   {"exposure", Value(Sprite<ExposureSprite>()), "ImageTransformTemplate"},
-                   {"photo as canvas", Value(Sprite<PhotoAsCanvasSprite>()), "ImageTransformTemplate"},
+                   {"exposure", Value(Sprite<ExposureSpriteViewModel>()), "ImageTransformTemplate"},
+                   {"photo as canvas", Value(Sprite<PhotoAsCanvasSpriteViewModel>()), "ImageTransformTemplate"},
                    {"derived from a kind", Value(Sprite<SpecialSketchSprite>()), "SketchSpriteTemplate"},
                    {"a group", Value(std::make_shared<SpritesGroup>()), ""},
                    {"a text", Value(std::string("ImageSpriteViewModel")), ""},
@@ -153,7 +148,7 @@ TEST_F(WorkspaceSelectorsTest, TheLayerListTellsTitledGroupsFromSingleLayersAndS
                               {"empty title", group(""), "LayerTemplate"},
                               {"no title", group(std::nullopt), "LayerTemplate"},
                               {"sprite", Value(Sprite()), "SubLayerTemplate"},
-                              {"sprite of a derived kind", Value(Sprite<ExposureSprite>()), "SubLayerTemplate"},
+                              {"sprite of a derived kind", Value(Sprite<ExposureSpriteViewModel>()), "SubLayerTemplate"},
                               {"a layer row", Value(std::make_shared<LayerItemModel>()), ""},
                               {"null", Value(), ""},
                           });
