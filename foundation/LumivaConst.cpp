@@ -10,6 +10,8 @@
 #include "foundation/io/VFile.h"
 #include "platform/globalization/CultureInfo.h"
 #include "platform/imaging/MemoryManager.h"
+#include "platform/net/PercentEncoding.h"
+#include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/storage/AppConfig.h"
 #include "platform/storage/ConfigKeys.h"
@@ -146,6 +148,18 @@ std::string LumivaConst::ZendeskUrl() {
   if (host.empty()) return {};
   if (host.back() == '/') host.pop_back();
   return host + "/windows/help.html";
+}
+
+std::string LumivaConst::SiteUrl(std::string_view path, std::optional<std::string_view> segment) {
+  std::string site = Setting(ConfigKeys::SiteBaseUrl);
+  if (site.empty()) {
+    Platform::Runtime::DiagnosticTrace::Write("site: Site.BaseUrl is not set; no page of the site is opened");
+    return {};
+  }
+  if (site.back() == '/') site.pop_back();
+  site += path;
+  if (segment) site += "/" + Platform::Net::PercentEncoding::EncodeUriComponent(*segment);
+  return site;
 }
 
 std::string LumivaConst::SupportEmailUrl() {

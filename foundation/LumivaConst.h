@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/core/Size.h"
 
@@ -95,6 +96,10 @@ class LumivaConst {
 
   // The help page ("/windows/help.html" on the help host).
   static std::string ZendeskUrl();
+  // A page of the maker's site: the setting Site.BaseUrl (without a trailing "/") followed by
+  // `path`, then, when given, "/" and `segment` percent-encoded as one path segment (a user name).
+  // With the setting empty the result is "" and the diagnostic trace has one line.
+  static std::string SiteUrl(std::string_view path, std::optional<std::string_view> segment = std::nullopt);
   // "mailto:" and the support mailbox.
   static std::string SupportEmailUrl();
   static std::string FeedbackUrl();

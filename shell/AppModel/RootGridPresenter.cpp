@@ -54,6 +54,17 @@ RootGridPresenter::RootGridPresenter(Window& window)
   windowFrameGrid->Children().Append(progressControll);
   Canvas::SetZIndex(*progressControll, kLoadingZIndex);
   windowFrame->Content(Value(std::shared_ptr<Platform::Runtime::Object>(windowFrameGrid)));
+  window_ = std::static_pointer_cast<Window>(window.shared_from_this());
+  ownControls_ = windowFrameGrid->Children().Size();
+}
+
+void RootGridPresenter::UpdateOverlay() {
+  bool over = grid->Children().Size() > 1 || windowFrameGrid->Children().Size() > ownControls_ || !loadingObjects.empty();
+  if (!over) {
+    overlay_.reset();
+  } else if (!overlay_) {
+    if (auto window = window_.lock()) overlay_ = window->AddOverlay();
+  }
 }
 
 void RootGridPresenter::Present(const ElementPtr& element) {
@@ -66,6 +77,7 @@ void RootGridPresenter::Present(const ElementPtr& element) {
         Notify(element, Notice::Actived, element);
       });
   grid->Children().Append(element);
+  UpdateOverlay();
 }
 
 bool RootGridPresenter::Dismiss(const ElementPtr& element) {
@@ -73,6 +85,7 @@ bool RootGridPresenter::Dismiss(const ElementPtr& element) {
   auto index = children.IndexOf(element);
   if (!index) return false;
   children.RemoveAt(*index);
+  UpdateOverlay();
   Notify(element, Notice::Deactived, element);
   if (!children.Empty() && *index == children.Size())
     Notify(children.GetAt(children.Size() - 1), Notice::Actived, element);
@@ -88,7 +101,10 @@ bool RootGridPresenter::IsTopRootElement(const ElementPtr& element) const {
   return !children.Empty() && children.GetAt(children.Size() - 1) == element;
 }
 
-void RootGridPresenter::AddControl(const std::shared_ptr<UIElement>& control) { windowFrameGrid->Children().Append(control); }
+void RootGridPresenter::AddControl(const std::shared_ptr<UIElement>& control) {
+  windowFrameGrid->Children().Append(control);
+  UpdateOverlay();
+}
 
 void RootGridPresenter::RemoveControl(const std::shared_ptr<UIElement>& control) {
   auto& children = windowFrameGrid->Children();
@@ -102,6 +118,7 @@ void RootGridPresenter::RemoveControl(const std::shared_ptr<UIElement>& control)
     throw Platform::Runtime::Exception("Control did not added on RootGrid. Control type is " + typeName);
   }
   children.RemoveAt(*index);
+  UpdateOverlay();
 }
 
 RootGridPresenter::Source RootGridPresenter::ShowLoading(Value info) {
@@ -117,6 +134,7 @@ RootGridPresenter::Source RootGridPresenter::ShowLoading(Value info, Cancellatio
                    : ::AppModel::LoadingState::Bottom;
     progressControll->LoadingState(static_cast<int>(row));
     progressControll->Visibility(Visibility::Visible);
+    UpdateOverlay();
   }
   auto weak = std::weak_ptr<RootGridPresenter>(std::static_pointer_cast<RootGridPresenter>(shared_from_this()));
   auto dispatcher = progressControll->Dispatcher();
@@ -134,7 +152,10 @@ RootGridPresenter::Source RootGridPresenter::ShowLoading(Value info, Cancellatio
 void RootGridPresenter::HideLoading(const Value& info) {
   auto it = std::find(loadingObjects.begin(), loadingObjects.end(), info);
   if (it != loadingObjects.end()) loadingObjects.erase(it);
-  if (loadingObjects.empty()) progressControll->Visibility(Visibility::Collapsed);
+  if (loadingObjects.empty()) {
+    progressControll->Visibility(Visibility::Collapsed);
+    UpdateOverlay();
+  }
 }
 
 }  // namespace AppModel

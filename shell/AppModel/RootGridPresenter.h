@@ -17,6 +17,8 @@ namespace AppModel {
 
 // The window's element tree: a frame whose content is the root grid, holding a stack of
 // full-window elements (the last one on top), free controls, and the loading indicator above all.
+// It counts as one overlay of the window while something lies over the page: an element presented
+// above the first (the page frame), a control added to the root grid, or the loading indicator.
 // User-interface thread only, but for the cancellation of loading requests.
 class RootGridPresenter : public Platform::Runtime::Object {
  public:
@@ -77,6 +79,7 @@ class RootGridPresenter : public Platform::Runtime::Object {
     return nullptr;
   }
   void HideLoading(const Platform::Runtime::Value& info);
+  void UpdateOverlay();
 
   std::shared_ptr<RoundLoadCtrl> progressControll;
   std::shared_ptr<Platform::UI::Grid> windowFrameGrid;
@@ -84,6 +87,10 @@ class RootGridPresenter : public Platform::Runtime::Object {
   std::shared_ptr<Platform::UI::Grid> grid;
   std::vector<Platform::Runtime::Value> loadingObjects;
   std::vector<Platform::Runtime::Value> onBoardingObjects;
+  std::weak_ptr<Platform::UI::Window> window_;
+  // The root grid's own children: the test grid, the presentation grid and the indicator.
+  std::size_t ownControls_ = 0;
+  std::shared_ptr<void> overlay_;
 };
 
 }  // namespace AppModel

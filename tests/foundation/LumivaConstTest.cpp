@@ -14,6 +14,7 @@
 #include "tests/support/AppFolders.h"
 #include "tests/support/DispatcherTest.h"
 #include "tests/support/FileText.h"
+#include "tests/support/TraceCapture.h"
 
 using Lumiva::LumivaConst;
 using Platform::Runtime::ArgumentOutOfRangeException;
@@ -190,6 +191,20 @@ TEST_F(LumivaConstTest, AddressesAndSecretsComeFromTheConfiguration) {
                                               "https://example.org/feedback", "https://collect.example",
                                               "https://collect.example/crash", "UA-1", "tok3n", "MAGIC", "OTHER"}));
   EXPECT_EQ(std::string(LumivaConst::GeneralKey) + LumivaConst::GeneralToken(), "Bearer tok3n");
+}
+
+TEST_F(LumivaConstTest, SitePagesJoinTheSiteWithAPathAndOneEncodedSegment) {
+  Lumiva::Testing::TraceCapture trace;
+  Platform::Storage::AppConfig::Reload();
+  EXPECT_EQ(LumivaConst::SiteUrl("/about"), "") << "no site configured";
+  ASSERT_EQ(trace.Lines().size(), 1u);
+  EXPECT_NE(trace.Lines()[0].find("Site.BaseUrl"), std::string::npos);
+
+  Lumiva::Testing::WriteText(folders.Local() / "config.json", R"({"Site": {"BaseUrl": "https://site.example/"}})");
+  Platform::Storage::AppConfig::Reload();
+  EXPECT_EQ(LumivaConst::SiteUrl("/terms-of-use"), "https://site.example/terms-of-use");
+  EXPECT_EQ(LumivaConst::SiteUrl("", "an/na?x=1 é"), "https://site.example/an%2Fna%3Fx%3D1%20%C3%A9");
+  EXPECT_EQ(trace.Lines().size(), 1u);
 }
 
 TEST_F(LumivaConstTest, BrushesHaveTheirColoursAndAreMadeOnce) {

@@ -57,9 +57,6 @@ inline constexpr std::array kClassesNotBuiltYet = {
     NotBuiltYet{"Lumiva::ViewModels::UserCollectionViewModel", ""},
     NotBuiltYet{"Lumiva::ViewModels::DefaultChooserViewModel", ""},
     NotBuiltYet{"Lumiva::ViewModels::RecentsViewModel", ""},
-    NotBuiltYet{"Lumiva::ViewModels::AppSettingsExplorers::LanguagesViewModel", ""},
-    NotBuiltYet{"Lumiva::ViewModels::AppSettingsExplorers::AppAboutViewModel", ""},
-    NotBuiltYet{"Lumiva::ViewModels::AppSettingsExplorers::UserSettingsViewModel", ""},
 };
 
 }  // namespace Lumiva::Linkage

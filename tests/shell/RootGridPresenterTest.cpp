@@ -443,3 +443,26 @@ TEST_F(RootGridPresenterExtTest, TheWindowsBackRequestReachesBackKeyPressedOnce)
   EXPECT_TRUE(handled);
   model->BackKeyPressed.remove(token);
 }
+
+namespace {
+
+TEST_F(RootGridPresenterTest, CountsAsOneOverlayOfTheWindowWhileAnythingLiesOverThePage) {
+  Present(Page("page"));
+  EXPECT_EQ(window->OverlayCount(), 0) << "the page itself is no overlay";
+
+  auto over = Page("over");
+  Present(over);
+  auto control = std::make_shared<Border>();
+  presenter->AddControl(control);
+  auto loading = presenter->ShowLoading(std::string("load"), {}, LoadingState::Center);
+  EXPECT_EQ(window->OverlayCount(), 1) << "one for the presenter, however much it holds";
+
+  presenter->Dismiss(over);
+  presenter->RemoveControl(control);
+  EXPECT_EQ(window->OverlayCount(), 1) << "the indicator still shows";
+  loading.Cancel();
+  dispatcher->RunUntilIdle();
+  EXPECT_EQ(window->OverlayCount(), 0);
+}
+
+}  // namespace

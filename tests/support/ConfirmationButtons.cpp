@@ -12,6 +12,7 @@
 #include "platform/ui/window/Window.h"
 #include "shell/controls/PopupControl.h"
 #include "shell/extensions/FrameworkElementExtensions.h"
+#include "tests/support/Taps.h"
 
 namespace Lumiva::Testing {
 
@@ -62,16 +63,7 @@ bool PressConfirmationButton(ConfirmationButton which) {
                                                           : "btnCancel";
   auto button = PopupPart<Button>(name);
   if (!button || button->Visibility() != Visibility::Visible) return false;
-  const auto size = button->RenderSize();
-  const auto bounds = button->TransformToVisual(nullptr)->TransformBounds(
-      Platform::UI::Rect(0, 0, size.Width, size.Height));
-  if (bounds.Width <= 0 || bounds.Height <= 0) return false;
-  const Platform::UI::Point centre{bounds.X + bounds.Width / 2, bounds.Y + bounds.Height / 2};
-  auto& input = Platform::UI::Window::Current()->Input();
-  input.PointerPressed({1, Platform::UI::PointerDeviceType::Mouse, centre, Platform::UI::PointerButton::Left});
-  input.PointerReleased({1, Platform::UI::PointerDeviceType::Mouse, centre, Platform::UI::PointerButton::Left});
-  Settle();
-  return true;
+  return TapCentre(*button);
 }
 
 std::optional<Controls::ConfirmActionPopup::Question> OpenConfirmation() {

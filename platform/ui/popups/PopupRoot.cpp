@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/ui/window/Window.h"
+
 namespace Platform::UI {
 
 void PopupRoot::Open(Layer layer) {
@@ -12,6 +14,7 @@ void PopupRoot::Open(Layer layer) {
   layers_.push_back(std::move(layer));
   InsertVisualChild(VisualChildrenCount(), std::move(element));
   InvalidateMeasure();
+  if (auto* window = OwnerWindow()) window->OnPopupLayersChanged();
 }
 
 void PopupRoot::Close(const UIElement& element) {
@@ -23,6 +26,7 @@ void PopupRoot::Close(const UIElement& element) {
   layers_.erase(found);
   RemoveVisualChild(*keep);
   InvalidateMeasure();
+  if (auto* window = OwnerWindow()) window->OnPopupLayersChanged();
 }
 
 void PopupRoot::MoveTo(const UIElement& element, Point position) {

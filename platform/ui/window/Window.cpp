@@ -75,6 +75,29 @@ Window::~Window() {
 
 std::shared_ptr<Window> Window::Current() { return t_current.lock(); }
 
+std::shared_ptr<void> Window::AddOverlay() {
+  VerifyAccess();
+  ChangeOverlays(1);
+  std::weak_ptr<Window> weak = std::static_pointer_cast<Window>(shared_from_this());
+  return std::shared_ptr<void>(new char(0), [weak](void* held) {
+    delete static_cast<char*>(held);
+    if (auto window = weak.lock()) window->ChangeOverlays(-1);
+  });
+}
+
+void Window::ChangeOverlays(int delta) {
+  overlays_ += delta;
+  OverlayCountChanged(shared_from_this(), Runtime::EventArgs{});
+}
+
+void Window::OnPopupLayersChanged() {
+  if (popups_->Empty()) {
+    popupOverlay_.reset();
+  } else if (!popupOverlay_) {
+    popupOverlay_ = AddOverlay();
+  }
+}
+
 void Window::PointerCursor(std::shared_ptr<CoreCursor> cursor) {
   VerifyAccess();
   if (cursor == pointerCursor_) return;

@@ -101,6 +101,14 @@ class Window : public Runtime::Object {
   // The layer above the content that open popups, flyouts and dialogs live in.
   PopupRoot& Popups() { return *popups_; }
 
+  // What lies over the page: one while anything is open in the popup layer, and one for each
+  // overlay handle alive (the shell's root presenter and the pages' in-window dialogs take them).
+  // A native view over the window (a web view) hides while it is above 0.
+  int OverlayCount() const noexcept { return overlays_; }
+  // Counts one overlay for as long as the returned handle lives; user-interface thread.
+  std::shared_ptr<void> AddOverlay();
+  Runtime::Event<const std::shared_ptr<Runtime::Object>&, const Runtime::EventArgs&> OverlayCountChanged;
+
   // Lays out, then gives the area, in view coordinates on whole pixels inside the window, whose
   // drawing changed since the last call (all of it at first and after a resize), and starts a new
   // one. What lies outside it is drawn as it was.
@@ -140,6 +148,7 @@ class Window : public Runtime::Object {
 
  private:
   friend class InputManager;
+  friend class PopupRoot;
   friend class UIElement;
 
   void VerifyAccess() const;
@@ -153,6 +162,8 @@ class Window : public Runtime::Object {
   void InvalidateDrawing(UIElement& element);
   void SettleDamage();
   void WakeStoryboards();
+  void ChangeOverlays(int delta);
+  void OnPopupLayersChanged();
 
   std::weak_ptr<Threading::Dispatcher> dispatcher_;
   std::shared_ptr<Threading::IClock> clock_;
@@ -184,6 +195,9 @@ class Window : public Runtime::Object {
   // The running storyboards animate only what is not drawn; their frames rest.
   bool storyboardsHidden_ = false;
   std::size_t runningStoryboards_ = 0;
+  int overlays_ = 0;
+  // Held while the popup layer is not empty.
+  std::shared_ptr<void> popupOverlay_;
 };
 
 }  // namespace Platform::UI

@@ -19,6 +19,7 @@
 #include "platform/ui/controls/ToggleSwitch.h"
 #include "tests/platform/ui/UiTest.h"
 #include "tests/support/GlobalSlots.h"
+#include "tests/support/RecordingLauncher.h"
 #include "tests/support/TraceCapture.h"
 
 using namespace Platform::UI;
@@ -38,15 +39,6 @@ class SwitchableCommand : public Platform::Runtime::Object, public Platform::Run
   bool allowed = true;
   std::vector<std::string> runs;
   CanExecuteChangedEvent changed;
-};
-
-class RecordingLauncher : public ILauncher {
- public:
-  Platform::Threading::Task<bool> LaunchUriAsync(const Platform::Net::Uri& uri) override {
-    launched.push_back(uri.ToString());
-    return Platform::Threading::TaskFactory::FromResult(true);
-  }
-  std::vector<std::string> launched;
 };
 
 class ButtonTest : public Lumiva::Testing::UiTest {
@@ -248,7 +240,7 @@ TEST_F(ButtonTest, StandardCommandRaisesExecuteRequestedWithTheParameter) {
 }
 
 TEST_F(ButtonTest, HyperlinkLaunchesOnlyWebAndMailAddresses) {
-  auto launcher = std::make_shared<RecordingLauncher>();
+  auto launcher = std::make_shared<Lumiva::Testing::RecordingLauncher>();
   Launcher::Install(launcher);
   auto link = std::make_shared<HyperlinkButton>();
   auto centre = ShowAlone(link);

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "AccountTesting.h"
+#include "pages/Views/ChangePasswordDialog.h"
+#include "pages/Views/ForgotPasswordView.h"
+#include "pages/Views/ImageAnimation.h"
+#include "pages/Views/LoginRegisterView.h"
+#include "pages/Views/LoginView.h"
+#include "pages/Views/RegisterView.h"
+#include "pages/Views/SinglePaneLandingView.h"
+#include "platform/runtime/Type.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/input/InputManager.h"
+#include "platform/ui/markup/XamlReader.h"
+#include "platform/ui/navigation/Frame.h"
+#include "platform/ui/text/PasswordBox.h"
+#include "platform/ui/text/TextBox.h"
+#include "platform/ui/window/Window.h"
+#include "shell/AppModel.h"
+#include "shell/LocalStorageManager.h"
+#include "shell/ServiceLocator.h"
+#include "shell/extensions/FrameworkElementExtensions.h"
+#include "shell/services/IDialogService.h"
+#include "platform/ui/layout/Border.h"
+#include "platform/ui/popups/PopupRoot.h"
+#include "tests/support/Gate.h"
+#include "tests/support/Taps.h"
+#include "tests/support/LoadingIndicatorReader.h"
+
+namespace {
+
+using namespace Platform::UI;
+using LumivaPro::Views::LoginRegisterView;
+using Lumiva::Testing::RecordedRequest;
+
+constexpr const char* kPassword = "pw-signin-90";
+constexpr const char* kSignIn = "/users/signin.json";
+const std::string kUserReply = R"({"status":"success","id":"u90","username":"anna","key":"K-SIGNIN-90"})";
+
+// The sign-in page in a launched shell, reached by navigation, over the fake backend.
+class SignInPageTest : public Lumiva::Testing::AccountTest {
+ protected:
+  void SetUp() override {
+    AccountTest::SetUp();
+    secrets.insert(secrets.end(), {kPassword, "K-SIGNIN-90"});
+    server.Handle("POST", kSignIn, [this](const RecordedRequest&, httplib::Response& reply) {
+      if (gate) gate->Wait();
+      reply.status = accept ? 200 : 401;
+      reply.set_content(accept ? kUserReply : R"({"status":"error","message":"Wrong password"})", "application/json");
+    });
+    Platform::Runtime::ServiceCollection services;
+    services.AddSingleton<LumivaPro::Analytics::Services::ILogService>(log);
+    LumivaPro::ServiceLocator::Configure(services);
+    LumivaPro::ServiceLocator::DisposeCurrent();
+    AppModel::LocalStorageManager::RemoveValue("rememberMe");
+    window = Window::Create({1024, 768});
+    frame = std::make_shared<Frame>();
+    ::AppModel::AppModel::CurrentModel()->Launch(frame);
+    frame->Navigate(Platform::Runtime::Type::Of<LoginRegisterView>());
+    window->UpdateLayout();
+    dispatcher->RunUntilIdle();
+    page = std::dynamic_pointer_cast<LoginRegisterView>(frame->Content().As<std::shared_ptr<Platform::Runtime::Object>>());
+    ASSERT_TRUE(page);
+  }
+  void TearDown() override {
+    if (gate) gate->Open();
+    dispatcher->RunUntilIdle();
+    page.reset();
+    frame.reset();
+    window.reset();
+    AccountTest::TearDown();
+  }
+
+  template <class T>
+  std::shared_ptr<T> LoginPart(const char* name) const {
+    return XamlReader::GetPart<T>(*page->LoginView(), name);
+  }
+  void Type(const std::string& userName, const std::string& password) {
+    LoginPart<TextBox>("UserNameBox")->Text(userName);
+    LoginPart<PasswordBox>("PasswordBox")->Password(password);
+  }
+  // Enter with the keyboard focus on `target`.
+  void EnterOn(const std::shared_ptr<UIElement>& target) {
+    ASSERT_TRUE(window->Input().SetFocusedElement(target, FocusState::Keyboard));
+    window->Input().KeyDown(VirtualKey::Enter);
+    window->Input().KeyUp(VirtualKey::Enter);
+  }
+  int Opened() const {
+    int count = 0;
+    for (const auto& [name, parameters] : log->events) count += name == "registration_open_pc";
+    return count;
+  }
+  bool OnLanding() const {
+    return frame->Content().Is<std::shared_ptr<LumivaPro::Views::SinglePaneLandingView>>();
+  }
+  // Runs until the running sign-in has ended (on a failure) or left the page (on a success).
+  void Settle() {
+    dispatcher->RunUntil([this] { return !page->LoginView()->IsSigningIn() || OnLanding(); });
+    dispatcher->RunUntilIdle();
+  }
+
+  std::shared_ptr<Window> window;
+  std::shared_ptr<Frame> frame;
+  std::shared_ptr<LoginRegisterView> page;
+  std::unique_ptr<Lumiva::Testing::Gate> gate;
+  bool accept = false;
+};
+
+TEST_F(SignInPageTest, TheSignInFormShowsFirstOverTheSlideshowAndTheRegistrationFormIsCountedWhenShown) {
+  EXPECT_EQ(page->LoginView()->Visibility(), Visibility::Visible);
+  EXPECT_EQ(page->RegView()->Visibility(), Visibility::Collapsed);
+  EXPECT_EQ(page->Animation()->AnimImages(),
+            (std::vector<std::string>{"ms-appx:///Assets/LoginImages/A2.png", "ms-appx:///Assets/LoginImages/A3.png",
+                                      "ms-appx:///Assets/LoginImages/A1.png"}));
+  EXPECT_EQ(Opened(), 0) << "the collapsed form loaded with the page is not counted";
+
+  Type("anna", kPassword);
+  LoginPart<HyperlinkButton>("SignUpLink")->Click(nullptr, *std::make_unique<RoutedEventArgs>());
+  EXPECT_EQ(page->RegView()->Visibility(), Visibility::Visible);
+  EXPECT_EQ(page->LoginView()->Visibility(), Visibility::Collapsed);
+  EXPECT_EQ(page->LoginView()->LoginViewModel()->UserName().value_or(""), "") << "the sign-in form was reset";
+  EXPECT_EQ(Opened(), 1);
+  XamlReader::GetPart<Button>(*page->RegView(), "SignIn")->Click(nullptr, *std::make_unique<RoutedEventArgs>());
+  EXPECT_EQ(page->LoginView()->Visibility(), Visibility::Visible);
+  LoginPart<HyperlinkButton>("SignUpLink")->Click(nullptr, *std::make_unique<RoutedEventArgs>());
+  EXPECT_EQ(Opened(), 2) << "once per switch to the form";
+}
+
+TEST_F(SignInPageTest, AFailedSignInGivesTheButtonBackAndEndsTheIndicator) {
+  Lumiva::Testing::LoadingIndicatorReader indicator;
+  Type("anna", kPassword);
+  EnterOn(LoginPart<TextBox>("UserNameBox"));
+  EXPECT_FALSE(LoginPart<Button>("LoginBtn")->IsEnabled());
+  Settle();
+  EXPECT_EQ(server.CountRequests(kSignIn), 1u);
+  EXPECT_TRUE(LoginPart<Button>("LoginBtn")->IsEnabled());
+  EXPECT_TRUE(LoginPart<Button>("GoogleBtn")->IsEnabled());
+  EXPECT_FALSE(indicator.IsShown());
+  EXPECT_EQ(indicator.TimesShown(), 1);
+  EXPECT_EQ(page->LoginView()->LoginViewModel()->ErrorMessage(), "Wrong password");
+  EXPECT_FALSE(OnLanding());
+}
+
+TEST_F(SignInPageTest, EnterSendsNoSecondSignInWhileOneRunsInTheForgotPasswordBoxOrOnAFocusedButton) {
+  gate = std::make_unique<Lumiva::Testing::Gate>();
+  Type("anna", kPassword);
+  EnterOn(LoginPart<TextBox>("UserNameBox"));
+  dispatcher->RunUntilIdle();
+  EnterOn(LoginPart<PasswordBox>("PasswordBox"));
+  EXPECT_TRUE(page->LoginView()->IsSigningIn());
+  gate->Open();
+  Settle();
+  EXPECT_EQ(server.CountRequests(kSignIn), 1u);
+
+  LoginPart<HyperlinkButton>("ForgotPasswordLink")->Click(nullptr, *std::make_unique<RoutedEventArgs>());
+  window->UpdateLayout();
+  auto forgot = LoginPart<LumivaPro::Views::ForgotPasswordView>("ForgotPasswordView");
+  EXPECT_EQ(forgot->Visibility(), Visibility::Visible);
+  EnterOn(XamlReader::GetPart<TextBox>(*forgot, "UsernameOrEmailTextBox"));
+  dispatcher->RunUntilIdle();
+  EXPECT_FALSE(page->LoginView()->IsSigningIn());
+  EXPECT_EQ(server.CountRequests(kSignIn), 1u) << "Enter in the forgot-password box";
+
+  EnterOn(LoginPart<Button>("GoogleBtn"));
+  dispatcher->RunUntilIdle();
+  EXPECT_EQ(server.CountRequests(kSignIn), 1u) << "Enter on the focused Google button";
+}
+
+TEST_F(SignInPageTest, ASuccessfulSignInLeadsToTheLandingPageAndRemembersTheNameUsed) {
+  accept = true;
+  LoginPart<ToggleSwitch>("RememberMe")->IsOn(true);
+  Type("anna", kPassword);
+  LoginPart<Button>("LoginBtn")->Click(nullptr, *std::make_unique<RoutedEventArgs>());
+  Settle();
+  EXPECT_TRUE(OnLanding());
+  EXPECT_EQ(AppModel::LocalStorageManager::GetValue<std::string>("rememberMe"), "anna");
+}
+
+}  // namespace
+
+namespace {
+
+std::shared_ptr<LumivaPro::Views::ChangePasswordDialog> OpenChangePasswordDialog(Window& window) {
+  auto& popups = window.Popups();
+  for (std::size_t i = 0; i < popups.VisualChildrenCount(); ++i) {
+    auto smoke = std::dynamic_pointer_cast<Border>(popups.VisualChild(i));
+    if (auto dialog = smoke ? std::dynamic_pointer_cast<LumivaPro::Views::ChangePasswordDialog>(smoke->Child()) : nullptr)
+      return dialog;
+  }
+  return nullptr;
+}
+
+TEST_F(SignInPageTest, TheChangePasswordDialogIsShownThroughItsKindWhileThePageIsLoadedAndEscapeKeepsItOpen) {
+  auto dialogs = LumivaPro::ServiceLocator::Current()->GetService<Lumiva::Services::IDialogService>();
+  auto shown = dialogs->ShowAsync(std::string(LumivaPro::Network::ChangePasswordViewModel::DialogKind), {});
+  dispatcher->RunUntilIdle();
+  auto dialog = OpenChangePasswordDialog(*window);
+  ASSERT_TRUE(dialog);
+  window->Input().KeyDown(VirtualKey::Escape);
+  window->Input().KeyUp(VirtualKey::Escape);
+  dispatcher->RunUntilIdle();
+  EXPECT_TRUE(dialog->IsOpen()) << "Escape does not close it";
+
+  std::shared_ptr<Button> later;
+  for (const auto& button : Lumiva::FrameworkElementExtensions::GetChildrenRecursive<Button>(dialog))
+    if (button->Name() == "SecondaryButton") later = button;
+  ASSERT_TRUE(later);
+  EXPECT_TRUE(Lumiva::Testing::TapCentre(*later));
+  Await(shown);
+  EXPECT_FALSE(dialog->IsOpen());
+
+  frame->Navigate(Platform::Runtime::Type::Of<LumivaPro::Views::SinglePaneLandingView>());
+  window->UpdateLayout();
+  dispatcher->RunUntilIdle();
+  EXPECT_THROW(Await(dialogs->ShowAsync(std::string(LumivaPro::Network::ChangePasswordViewModel::DialogKind), {})),
+               Platform::Runtime::InvalidOperationException)
+      << "the kind goes with the page";
+}
+
+}  // namespace
