@@ -52,8 +52,8 @@ class PhotoSprite : public TransformSpriteBase {
   int seed_;
 };
 
-struct Document {
-  Document() {
+struct SliderDocument {
+  SliderDocument() {
     dispatcher = Bench::PrepareProcess();
     CanvasValues::SwapChainScaleStatic(1.0F);
     service->SetUpEngine(panel, CanvasSize(1920, 1080), {});
@@ -68,7 +68,7 @@ struct Document {
     }
     service->Draw();
   }
-  ~Document() {
+  ~SliderDocument() {
     service->Dispose();
   }
   std::shared_ptr<Platform::Threading::Dispatcher> dispatcher;
@@ -80,7 +80,7 @@ struct Document {
 // One slider step: the value written, then the frame drawn.
 void Drag(benchmark::State& state, bool top, bool contrast) {
   Bench::UseThreads(state.range(0));
-  Document document;
+  SliderDocument document;
   auto& sprite = top ? *document.sprites.back() : *document.sprites.front();
   int step = 0;
   for (auto _ : state) {

@@ -41,7 +41,7 @@ using Lumiva::EditorStartedContext::ResourceItems::ResourceContext;
 namespace {
 
 constexpr int PhotoCount = 50;
-constexpr std::uint32_t PhotoWidth = 1024, PhotoHeight = 768;
+constexpr std::uint32_t ModelPhotoWidth = 1024, ModelPhotoHeight = 768;
 constexpr float SwapWidth = 1920, SwapHeight = 1080;
 
 // Fifty distinct JPEG files in the local folder, written once.
@@ -49,9 +49,9 @@ const std::vector<std::shared_ptr<Lumiva::IO::VFile>>& Photos() {
   static const auto files = [] {
     Bench::PrepareProcess();
     std::vector<std::shared_ptr<Lumiva::IO::VFile>> written;
-    Platform::Imaging::PixelBuffer pixels(PhotoWidth, PhotoHeight);
+    Platform::Imaging::PixelBuffer pixels(ModelPhotoWidth, ModelPhotoHeight);
     for (int i = 0; i < PhotoCount; ++i) {
-      Bench::FillPhoto(pixels.Bytes(), PhotoWidth, PhotoHeight, i);
+      Bench::FillPhoto(pixels.Bytes(), ModelPhotoWidth, ModelPhotoHeight, i);
       auto file = std::make_shared<Lumiva::IO::VFile>("Photos/photo" + std::to_string(i) + ".jpg");
       const auto path = std::filesystem::path(file->FileFullPath());
       std::filesystem::create_directories(path.parent_path());
