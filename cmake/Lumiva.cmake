@@ -26,6 +26,11 @@ set(LUMIVA_PCH_TEST ${CMAKE_CURRENT_LIST_DIR}/pch/test.h)
 # header is only reused under the same predefined macros.
 function(lumiva_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -pthread $<$<BOOL:${LUMIVA_WERROR}>:-Werror>)
+  # In a unity build every source is an included file, and GCC takes a class there that uses a
+  # file's private type (a coroutine's frame does whenever a local has one) for a class in a header.
+  # Builds one file at a time (the dev preset) keep the warning.
+  target_compile_options(${target} PRIVATE
+    $<$<AND:$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>,$<COMPILE_LANGUAGE:CXX>>:-Wno-subobject-linkage>)
   if(LUMIVA_CCACHE)
     target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
   endif()
@@ -54,6 +59,7 @@ set(LUMIVA_PCH_DIR ${CMAKE_CURRENT_LIST_DIR}/pch)
 # Warnings, the source root on the include path and a precompiled header.
 function(lumiva_target_defaults target)
   cmake_parse_arguments(D "TEST" "" "" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY LUMIVA_TARGETS ${target})
   lumiva_warnings(${target})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   if(D_TEST)
@@ -135,6 +141,37 @@ function(lumiva_link_whole)
     target_link_options(${program} PRIVATE LINKER:--no-as-needed)
     foreach(library ${libraries})
       set_property(TARGET ${program} PROPERTY LINK_LIBRARY_OVERRIDE_${library} WHOLE_ARCHIVE)
+    endforeach()
+  endforeach()
+endfunction()
+
+# Unity builds (CMAKE_UNITY_BUILD, set by the presets) compile a folder's sources a few at a time in
+# one translation unit. A file that changes how the compiler reads what follows it must stay alone:
+# X11's headers define macros (None, Bool, Status) that clash with our names, and a file-wide
+# instruction-set target would reach the next file's code. Files with options of their own are
+# always compiled alone. Run once at the end of the top-level list, when every target exists.
+function(lumiva_keep_unity_safe)
+  get_property(targets GLOBAL PROPERTY LUMIVA_TARGETS)
+  foreach(target ${targets})
+    get_target_property(unity ${target} UNITY_BUILD)
+    if(NOT unity)
+      continue()
+    endif()
+    get_target_property(folder ${target} SOURCE_DIR)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source ${sources})
+      if(NOT source MATCHES "\\.cpp$")
+        continue()
+      endif()
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder} OUTPUT_VARIABLE path)
+      if(NOT EXISTS ${path})
+        continue()
+      endif()
+      file(STRINGS ${path} alone LIMIT_COUNT 1
+           REGEX "^#(include <(X11/|gdk/gdkx\\.h)|pragma GCC (target|optimize))")
+      if(alone)
+        set_property(SOURCE ${path} TARGET_DIRECTORY ${target} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
     endforeach()
   endforeach()
 endfunction()
