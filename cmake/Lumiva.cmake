@@ -187,6 +187,24 @@ function(lumiva_test_properties name)
   set_tests_properties(${name} PROPERTIES LABELS ${P_LABEL} TIMEOUT ${P_TIMEOUT})
 endfunction()
 
+# What tests read from the checkout is reached through links beside their programs, made when the
+# build is configured: "source" to the checkout's root and "golden" to the folder's golden pictures.
+# A path of the checkout compiled into a test would make every fresh clone miss the compiler cache.
+function(lumiva_test_links)
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/source SYMBOLIC)
+  if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/golden)
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/golden ${CMAKE_CURRENT_BINARY_DIR}/golden SYMBOLIC)
+  endif()
+endfunction()
+
+# A link to the program beside a test program that starts it.
+function(lumiva_test_starts_program target)
+  add_dependencies(${target} LumivaPro)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:LumivaPro> $<TARGET_FILE_DIR:${target}>/LumivaPro
+    VERBATIM)
+endfunction()
+
 # One test executable per module or subsystem, labelled so that `ctest -L <label>` runs it alone.
 function(lumiva_add_test name)
   cmake_parse_arguments(T "TURKISH" "LABEL;TIMEOUT" "SOURCES;LIBS;RUNNER" ${ARGN})
@@ -195,6 +213,7 @@ function(lumiva_add_test name)
   endif()
   add_executable(test_${name} ${T_SOURCES})
   lumiva_target_defaults(test_${name} TEST)
+  lumiva_test_links()
   set_property(GLOBAL APPEND PROPERTY LUMIVA_PROGRAMS test_${name})
   target_link_libraries(test_${name} PRIVATE ${T_LIBS} lumiva_test_support GTest::gmock GTest::gtest)
   # RUNNER: a command the program runs under (a virtual display).

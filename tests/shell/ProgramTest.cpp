@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/SourceTree.h"
 #include "tests/support/TempDirectory.h"
 
 extern char** environ;
@@ -50,7 +51,7 @@ class ProgramTest : public ::testing::Test {
       });
       if (!replaced) environment.push_back(text);
     }
-    std::string program = LUMIVA_PROGRAM;
+    std::string program = Lumiva::Testing::BesideProgram("LumivaPro").string();
     std::vector<char*> argv{program.data()}, envp;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -60,7 +61,7 @@ class ProgramTest : public ::testing::Test {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, child.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    EXPECT_EQ(posix_spawn(&child.pid, LUMIVA_PROGRAM, &actions, nullptr, argv.data(), envp.data()), 0);
+    EXPECT_EQ(posix_spawn(&child.pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
     posix_spawn_file_actions_destroy(&actions);
     started.push_back(child.pid);
     return child;
