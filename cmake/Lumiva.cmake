@@ -1,6 +1,15 @@
 # Build conventions shared by every target.
 include(GNUInstallDirs)
 
+# The installed tree: the program in bin/, our own shared libraries in a folder of their own below
+# the library folder (found through the program's run path, never on the system's library path)
+# and the package's files in share/lumivapro, found from the program's location.
+set(LUMIVA_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR}/lumivapro)
+set(LUMIVA_INSTALL_PACKAGEDIR ${CMAKE_INSTALL_DATADIR}/lumivapro)
+file(RELATIVE_PATH LUMIVA_LIBDIR_FROM_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/lumivapro)
+file(RELATIVE_PATH LUMIVA_PACKAGEDIR_FROM_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_FULL_DATADIR}/lumivapro)
+
 # A "Test" configuration: optimised like a release, with assertions kept and no debug info,
 # so the suite builds and runs quickly.
 # project() has already cached empty flags for this unknown configuration, hence FORCE.
@@ -99,7 +108,7 @@ function(lumiva_shared_library target)
   lumiva_target_defaults(${target})
   set_target_properties(${target} PROPERTIES
     VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR} INSTALL_RPATH "$ORIGIN")
-  install(TARGETS ${target} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP)
+  install(TARGETS ${target} LIBRARY DESTINATION ${LUMIVA_INSTALL_LIBDIR} NAMELINK_SKIP)
 endfunction()
 
 # A platform module: every source of its folder in one shared library (EXCLUDE as for
