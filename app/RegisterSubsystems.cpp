@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "analytics/AnalyticsServices.h"
+#include "catalogues/CatalogueServices.h"
 #include "editor/document/DocumentServices.h"
 #include "network/accounts/Tandem.h"
 #include "pages/PageServices.h"
@@ -17,6 +18,7 @@ namespace LumivaPro {
 void RegisterSubsystems() {
   Analytics::ProvideServices();
   Editor::ProvideServices();
+  Catalogues::ProvideServices();
   Analytics::RegisterStartupHooks();
   Network::Tandem::RegisterStartupHooks();
   Lumiva::AppManager::RegisterStartupHooks();

@@ -240,11 +240,26 @@ function(lumiva_add_test name)
   endif()
 endfunction()
 
-# A Google Benchmark program; benchmarks are built with the tests but never run by CTest.
+# A Google Benchmark program, with the packaged files linked beside it, where it finds them as the
+# application does. CHECK: a filter naming a few quick rows, which a CTest entry (label "bench")
+# runs once each with no environment, so a program that cannot find its files or has no work to
+# time fails there; RUNNER: a command it runs under (a virtual display).
 function(lumiva_add_bench name)
-  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(B "" "CHECK" "SOURCES;LIBS;RUNNER" ${ARGN})
   add_executable(bench_${name} ${B_SOURCES})
   lumiva_target_defaults(bench_${name})
   set_property(GLOBAL APPEND PROPERTY LUMIVA_PROGRAMS bench_${name})
-  target_link_libraries(bench_${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(bench_${name} PRIVATE ${B_LIBS} lumiva_bench_main benchmark::benchmark)
+  add_custom_command(TARGET bench_${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E create_symlink ${PROJECT_SOURCE_DIR}/assets $<TARGET_FILE_DIR:bench_${name}>/assets
+    VERBATIM)
+  if(LUMIVA_BUILD_TESTS)
+    if(NOT B_CHECK)
+      message(FATAL_ERROR "bench_${name}: CHECK names the rows its CTest entry runs")
+    endif()
+    add_test(NAME bench_${name}
+      COMMAND ${B_RUNNER} $<TARGET_FILE:bench_${name}> --benchmark_min_time=0 --benchmark_filter=${B_CHECK})
+    lumiva_test_properties(bench_${name} LABEL bench)
+    set_tests_properties(bench_${name} PROPERTIES ENVIRONMENT_MODIFICATION "LUMIVA_PACKAGE_DIR=unset:")
+  endif()
 endfunction()

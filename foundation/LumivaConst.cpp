@@ -1,5 +1,6 @@
 #include "foundation/LumivaConst.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -97,10 +98,23 @@ bool LumivaConst::IsSizeBoundingAppMinAndMaxSize(double width, double height) {
          width <= maximum && height <= maximum;
 }
 
+LumivaConst::Size LumivaConst::FitWithinWorkingLimits(double width, double height) {
+  if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height))
+    throw Platform::Runtime::ArgumentOutOfRangeException("width", "A picture's sides must be finite numbers above 0.");
+  const double pixels = ImageMaxPixelCount();
+  const double side = TargetMaxSize.load();
+  const double scale = std::min({1.0, std::sqrt(pixels / width / height), side / width, side / height});
+  if (scale == 1.0) return {width, height};
+  Size fitted{std::max(1.0, std::trunc(width * scale)), std::max(1.0, std::trunc(height * scale))};
+  // The scale reaches the budget only up to rounding: a product just above it loses a line of pixels.
+  if (fitted.Width * fitted.Height > pixels) (fitted.Width > fitted.Height ? fitted.Width : fitted.Height) -= 1;
+  return fitted;
+}
+
 // ---- blank canvases ----
 
 std::shared_ptr<IO::VFile> LumivaConst::GetCanvasFileUri(std::uint32_t width, std::uint32_t height) {
-  const std::uint32_t area = width * height;
+  const std::uint64_t area = std::uint64_t{width} * height;
   const char* uri = area >= 1'048'576 ? CanvasUrI_2018 : area < 262'144 ? CanvasUrI_512 : CanvasUrI_1024;
   return std::make_shared<IO::VFile>(uri, "");
 }

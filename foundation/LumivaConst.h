@@ -66,12 +66,18 @@ class LumivaConst {
   static bool IsLowerOrEqualThen4K(double width, double height);
   // Within the budget, no side below ImageMinSize and none above TargetMaxSize (limits inclusive).
   static bool IsSizeBoundingAppMinAndMaxSize(double width, double height);
+  // A size from outside input (a file, a server's record) brought within the working limits: at
+  // most ImageMaxPixelCount pixels and no side above TargetMaxSize, scaled down with its aspect
+  // ratio kept and truncated to whole pixels (never below 1); a size within them comes back as it
+  // is. A side that is not a finite number above 0 fails with ArgumentOutOfRangeException.
+  static Size FitWithinWorkingLimits(double width, double height);
 
   // ---- blank canvases ----
   static constexpr const char* CanvasUrI_512 = "ms-appx:///Assets/resources/canvas/canvas_512x512.png";
   static constexpr const char* CanvasUrI_1024 = "ms-appx:///Assets/resources/canvas/canvas_1024x1024.png";
   static constexpr const char* CanvasUrI_2018 = "ms-appx:///Assets/resources/canvas/canvas_2048x2048.png";
-  // The canvas for width × height pixels, the product taken in 32-bit unsigned arithmetic.
+  // The canvas for width × height pixels, the product taken in 64 bits: sizes from a server's
+  // record must not wrap into a small canvas.
   static std::shared_ptr<IO::VFile> GetCanvasFileUri(std::uint32_t width, std::uint32_t height);
 
   // A block of lines about memory use and the image budget, for a diagnostic log.

@@ -57,6 +57,9 @@ SqliteConnection& LoggerDbContext::Connection() {
 
 void LoggerDbContext::Open() {
   auto connection = std::make_unique<SqliteConnection>(file_, BusyTimeout);
+  // Damage on a page that nothing reads yet would otherwise take the events added from now on
+  // with it when it is met one day: the file is checked before anything is added.
+  CheckIntegrity(*connection);
   // NORMAL syncs the log at checkpoints only: a commit is in the file system when it returns,
   // which a killed process cannot undo.
   connection->Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
@@ -64,6 +67,12 @@ void LoggerDbContext::Open() {
   connection_ = std::move(connection);
   wal_ = IdentityOf(file_.string() + "-wal");
   shm_ = IdentityOf(file_.string() + "-shm");
+}
+
+void LoggerDbContext::CheckIntegrity(SqliteConnection& connection) {
+  auto check = connection.Prepare("PRAGMA quick_check(1)");
+  if (check.Step() && check.Text(0) == std::optional<std::string>("ok")) return;
+  throw SqliteException("the integrity check found damage", SQLITE_CORRUPT);
 }
 
 void LoggerDbContext::Close() {

@@ -24,9 +24,9 @@ namespace LumivaPro::Analytics::DataContext {
 // A file deleted or renamed while open is noticed at the next call, which opens the path anew; the
 // log and shared-memory files the old connection left under the path go with it, so they never
 // attach to the new file.
-// A file SQLite finds damaged ("not a database", "malformed"), on opening or in any later call,
-// is closed and moved aside with its -wal and -shm files as "logger.db.corrupt.<n>", a fresh
-// database takes its place, the call is made once more on it, and the change is logged once.
+// A file SQLite finds damaged ("not a database", "malformed", a failed quick check when it is
+// opened), on opening or in any later call, is closed and moved aside with its -wal and -shm files
+// as "logger.db.corrupt.<n>", a fresh database takes its place, the call is made once more on it, and the change is logged once.
 // One caller at a time.
 class LoggerDbContext {
  public:
@@ -64,6 +64,8 @@ class LoggerDbContext {
   // The open connection; opens the file first when it is closed or has moved.
   SqliteConnection& Connection();
   void Open();
+  // Fails with SQLITE_CORRUPT unless SQLite's quick check finds the file sound.
+  static void CheckIntegrity(SqliteConnection& connection);
   void Close();
   int Remove(std::string_view deleteById, std::span<const std::int32_t> ids);
   template <class Work>

@@ -7,6 +7,7 @@
 #include "analytics/Data/Event.h"
 #include "analytics/DataContext/LoggerDbContext.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/TextLimit.h"
 #include "shell/AppSettings.h"
 #include "shell/extensions/GenericExtension.h"
 
@@ -20,6 +21,13 @@ using Common::SecretScrubber;
 using DataContext::LoggerDbContext;
 
 namespace {
+
+// A crash text is bounded before it is scrubbed and stored: one long reply quoted in an error must
+// not make a report of megabytes.
+std::string LoggedText(std::string_view text) {
+  using Platform::Runtime::TextLimit;
+  return SecretScrubber::Scrub(TextLimit::Prefix(text, TextLimit::LoggedBytes));
+}
 
 template <class Row>
 std::vector<std::int32_t> IdsOf(const std::vector<std::shared_ptr<Row>>& rows) {
@@ -102,9 +110,9 @@ Task<int> LogService::WriteAsync(std::exception_ptr ex) {
     ExceptionData exData;
     // C++ exceptions carry no stack trace.
     exData.stacktrace = std::string();
-    exData.exception = SecretScrubber::Scrub(Platform::Runtime::TypeNameOf(ex) + "  " +
-                                             Lumiva::Extensions::GenericExtension::GetAllMessages(ex));
-    exData.message = SecretScrubber::Scrub(Platform::Runtime::MessageOf(ex));
+    exData.exception =
+        LoggedText(Platform::Runtime::TypeNameOf(ex) + "  " + Lumiva::Extensions::GenericExtension::GetAllMessages(ex));
+    exData.message = LoggedText(Platform::Runtime::MessageOf(ex));
     exData.is_handled = true;
     std::string report;
     {

@@ -1,16 +1,13 @@
 // The brushes that run the image-processing component or a colour table: a selection stroke and a
 // paint step over the low-poly brush's cached triangles, a density change, the effect brush, and
 // the LUT brush in filter and thumbnail modes beside the LUT effect alone and a plain frame copy.
-#include <fstream>
-#include <sstream>
-
 #include "StrokeHarness.h"
+#include "bench/support/PackageFiles.h"
 #include "engine/brushes/EffectBrush.h"
 #include "engine/brushes/LutBrush.h"
 #include "engine/brushes/TriangleBrush.h"
 #include "engine/core/LutEffect.h"
 #include "engine/corvane/REffect.h"
-#include "platform/storage/PathResolver.h"
 #include "tools/effect-tables/EffectTables.h"
 
 namespace {
@@ -18,12 +15,7 @@ namespace {
 using namespace BrushBench;
 using namespace Inkora;
 
-std::string PolygonGraph() {
-  std::ifstream in(Platform::Storage::PathResolver::FromApplicationUri("ms-appx:///Assets/jsons/EffectJsons/GraphPolygon.json"));
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+constexpr char kPolygonGraph[] = "ms-appx:///Assets/jsons/EffectJsons/GraphPolygon.json";
 
 // A photo with shapes on it, so the component has edges to follow.
 std::shared_ptr<XUImage> ShapedPhoto(const std::shared_ptr<DrawingContext>& context, std::uint32_t width, std::uint32_t height) {
@@ -38,7 +30,7 @@ std::shared_ptr<XUImage> ShapedPhoto(const std::shared_ptr<DrawingContext>& cont
 std::shared_ptr<EffectBrushInfo> PolygonRecord(const std::shared_ptr<XUImage>& picture, float density) {
   auto info = std::make_shared<EffectBrushInfo>();
   info->SourceImage(picture);
-  info->SetJsonPath(PolygonGraph());
+  info->SetJsonPath(Lumiva::Bench::PackageFileText(kPolygonGraph));
   auto node = std::make_shared<KernelNode>();
   node->nodeName("vertexGenerator->density");
   node->valuenum(density);
@@ -65,11 +57,19 @@ struct LowPolyDocument {
   std::shared_ptr<PolygonTest> brush;
 };
 
+// Whether the component made triangles for the brush to draw; a row without them fails.
+bool HasTriangles(benchmark::State& state, const EffectBrushInfo& info) {
+  if (!info.Internal().triangles.empty()) return true;
+  state.SkipWithError("the low-poly brush has no triangles to draw");
+  return false;
+}
+
 constexpr std::size_t SelectionSamples = 1000;
 
 void SelectionSample(benchmark::State& state, bool circle) {
   OneCore oneCore;
   LowPolyDocument lowPoly;
+  if (!HasTriangles(state, *lowPoly.info)) return;
   lowPoly.info->IsDrawMode(true);
   lowPoly.info->IsCircleMode(circle);
   lowPoly.brush->isSelecting(true);
@@ -93,6 +93,7 @@ void SelectionSample(benchmark::State& state, bool circle) {
 void PaintStep(benchmark::State& state) {
   OneCore oneCore;
   LowPolyDocument lowPoly;
+  if (!HasTriangles(state, *lowPoly.info)) return;
   lowPoly.info->IsDrawMode(true);
   for (std::size_t k = 2; k < lowPoly.info->Internal().triangles.size(); k += 7) {
     lowPoly.info->Internal().triangles[k].selected = true;
@@ -122,6 +123,7 @@ void DensityChange(benchmark::State& state) {
     document.Draw();
   };
   frame();
+  if (!HasTriangles(state, *info)) return;
   for (auto _ : state) frame();
   state.counters["triangles"] = double(info->Internal().triangles.size());
 }

@@ -5,6 +5,7 @@ namespace {
 
 const bool layerDrawRegistered = [] {
   BrushBench::RegisterLayerDraw("LayerDraw/NoBrush");
+  BrushBench::RegisterUnchangedDraw("LayerDraw/Unchanged");
   return true;
 }();
 

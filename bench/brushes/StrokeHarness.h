@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/brushes/Brush.h"
+#include "engine/core/Brush.h"
 #include "engine/core/DrawEngine.h"
 #include "engine/core/DrawingContext.h"
 #include "engine/core/Layer.h"
@@ -161,8 +161,21 @@ inline void TimeStrokeSample(benchmark::State& state, const BrushFactory& make) 
   state.counters["touches"] = static_cast<double>(next);
 }
 
-// The same document drawn with no brush: what every frame costs before any brush draws.
+// The same document with no brush, its picture changed all over before each frame: the layer
+// composes it again and the engine composes and presents a new frame, the work every frame that
+// changes the whole layer pays besides its brush.
 inline void TimeLayerDraw(benchmark::State& state) {
+  OneCore oneCore;
+  OneLayerDocument document;
+  const auto picture = document.layer->GetTexture()->GetBitmap();
+  for (auto _ : state) {
+    picture->MarkDirty();
+    document.Draw();
+  }
+}
+
+// The document drawn again with nothing changed: the frame the engine skips.
+inline void TimeUnchangedDraw(benchmark::State& state) {
   OneCore oneCore;
   OneLayerDocument document;
   for (auto _ : state) document.Draw();
@@ -203,6 +216,10 @@ inline void RegisterRedraw(const std::string& name, BrushFactory make, RedrawSte
 
 inline void RegisterLayerDraw(const std::string& name) {
   benchmark::RegisterBenchmark(OnOneCore(name).c_str(), TimeLayerDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+inline void RegisterUnchangedDraw(const std::string& name) {
+  benchmark::RegisterBenchmark(OnOneCore(name).c_str(), TimeUnchangedDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 }  // namespace BrushBench

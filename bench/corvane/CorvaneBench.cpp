@@ -12,11 +12,8 @@
 #include "engine/corvane/VertexGenerator.h"
 #include "platform/graphics/RenderThreads.h"
 #include "platform/imaging/ImagingThreads.h"
-#include "platform/storage/PathResolver.h"
+#include "bench/support/PackageFiles.h"
 #include "tools/effect-tables/EffectTables.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -64,13 +61,6 @@ const Pictures& PicturesOf(std::int32_t width, std::int32_t height) {
   return p;
 }
 
-std::string Graph() {
-  std::ifstream in(Platform::Storage::PathResolver::FromApplicationUri(
-      "ms-appx:///Assets/jsons/EffectJsons/GraphPolygon.json"));
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The row's thread count, its last argument, for both pools.
 void SetThreads(std::int64_t threads) {
@@ -88,7 +78,11 @@ void BM_LowPolyGraph(benchmark::State& state) {
   SetThreads(state.range(2));
   const Pictures& p = PicturesOf(std::int32_t(state.range(0)), std::int32_t(state.range(1)));
   SessionWrapper session;
-  const std::string graph = Graph();
+  const std::string graph = Lumiva::Bench::PackageFileText("ms-appx:///Assets/jsons/EffectJsons/GraphPolygon.json");
+  if (graph.empty()) {
+    state.SkipWithError("the packaged files hold no low-poly graph");
+    return;
+  }
   session.LoadGraph(graph, SessionWrapper::Utf16Length(graph));
   session.SetImage("gray", ImageWrapper8(p.width, p.height, p.width * 4, p.edges));
   session.SetImage("source", ImageWrapperARGB(p.width, p.height, p.width * 4, p.photo));
@@ -99,6 +93,7 @@ void BM_LowPolyGraph(benchmark::State& state) {
     triangles = session.GetPointFBuffer("trinagles").size() / 6;
     benchmark::DoNotOptimize(session.GetARGBBuffer("medianColor"));
   }
+  if (triangles == 0) state.SkipWithError("the graph made no triangles");
   state.counters["triangles"] = double(triangles);
 }
 BENCHMARK(BM_LowPolyGraph)->Apply(Sizes);

@@ -16,18 +16,19 @@ struct Process {
     root = mkdtemp(pattern);
     setenv("LUMIVA_DATA_DIR", (root / "local").c_str(), 1);
     setenv("LUMIVA_CACHE_DIR", (root / "cache").c_str(), 1);
-    dispatcher = Platform::Threading::Dispatcher::CreateForCurrentThread();
+    dispatcher = new std::shared_ptr(Platform::Threading::Dispatcher::CreateForCurrentThread());
   }
   ~Process() { std::filesystem::remove_all(root); }
   std::filesystem::path root;
-  std::shared_ptr<Platform::Threading::Dispatcher> dispatcher;
+  // Never destroyed: among the statics at exit it would find this thread's own state gone.
+  std::shared_ptr<Platform::Threading::Dispatcher>* dispatcher;
 };
 
 }  // namespace
 
 std::shared_ptr<Platform::Threading::Dispatcher> PrepareProcess() {
   static Process process;
-  return process.dispatcher;
+  return *process.dispatcher;
 }
 
 void UseThreads(std::int64_t threads) {

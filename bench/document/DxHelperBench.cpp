@@ -1,6 +1,7 @@
-// The off-screen renderer. Previews: CreateImages of simple-brush strokes over a photo, each
-// preview next to drawing the same layer straight in an engine and making its icon; the renderer
-// should add no more than one copy of the picture per preview (the copy is timed alone too).
+// The off-screen renderer. Previews: CreateImages of simple-brush strokes over a photo, on one
+// thread, next to drawing the same layer straight in an engine and making its icon, and to one
+// copy of the picture timed alone. A preview is drawn at its icon's size: goal under 50 ms for a
+// 4096 × 4096 picture.
 // Stickers: ConvertSvgToPng of an SVG declaring 400 × 400 (a 4000 × 4000 PNG) on four threads,
 // with the PNG encoding of such a picture reported apart; the rest should stay under 250 ms.
 #include <benchmark/benchmark.h>
@@ -59,6 +60,7 @@ std::vector<std::shared_ptr<Inkora::Brush>> Strokes(std::size_t count, float wid
 
 void Previews(benchmark::State& state, std::uint32_t w, std::uint32_t h, std::size_t count) {
   PreparedDispatcher();
+  Bench::UseThreads(1);
   DxHelper helper;
   const auto picture = Photo(helper.Engine()->DrawContext(), w, h);
   // One untimed preview first, as Direct does: otherwise whichever case ran first also paid for the
@@ -72,6 +74,7 @@ void Previews(benchmark::State& state, std::uint32_t w, std::uint32_t h, std::si
 // The same layer drawn straight in an engine with the picture itself as its texture.
 void Direct(benchmark::State& state, std::uint32_t w, std::uint32_t h, std::size_t count) {
   PreparedDispatcher();
+  Bench::UseThreads(1);
   DxHelper helper;
   const auto engine = helper.Engine();
   const auto context = engine->DrawContext();

@@ -1,7 +1,8 @@
-// A settings slider being dragged: each step writes Contrast or Opacity on one sprite and draws,
-// on a 1920 × 1080 document of eight sprites over photo textures, for the lowest sprite (all the
-// others blend again) and the top one. Goal: each step under 16.7 ms on four threads; one thread
-// is measured too ("threads:N" names the engine's thread count). Wall-clock times.
+// A settings slider being dragged: each step writes Contrast or Opacity on a 12-megapixel photo
+// sprite shown at the board's size (1440 × 1080 on a 1920 × 1080 board) and draws and presents a
+// frame, with seven smaller photo sprites over it (the photo lowest: all the others blend again)
+// or under it (the photo on top). Goal: each step under 16.7 ms on four threads; one thread is
+// measured too ("threads:N" names the engine's thread count). Wall-clock times.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -26,19 +27,22 @@ using namespace LumivaPro::Editor;
 
 namespace {
 
-// A photo-like sprite whose texture is made in memory.
+// A photo-like sprite whose texture, w × h pixels, is made in memory.
 class PhotoSprite : public TransformSpriteBase {
  public:
   PhotoSprite(std::shared_ptr<Lumiva::Services::ICommonServices> common, std::shared_ptr<DXDrawingService> service,
-              int seed)
-      : TransformSpriteBase(ToolType::AddPhoto, std::move(common), service), service_(std::move(service)), seed_(seed) {}
+              int seed, std::uint32_t w, std::uint32_t h)
+      : TransformSpriteBase(ToolType::AddPhoto, std::move(common), service),
+        service_(std::move(service)),
+        seed_(seed),
+        w_(w),
+        h_(h) {}
 
   Task CreateLayerItemModelAsync(Resource) override { co_return; }
   Task ApplyInitialSettings(Resource) override { co_return; }
   Platform::Threading::Task<Image> GenerateTexture(Resource) override {
-    const std::uint32_t w = 1280, h = 960;
-    auto bitmap = std::make_shared<Platform::Imaging::WriteableBitmap>(w, h);
-    Bench::FillPhoto(bitmap->PixelBuffer().Bytes(), w, h, seed_);
+    auto bitmap = std::make_shared<Platform::Imaging::WriteableBitmap>(w_, h_);
+    Bench::FillPhoto(bitmap->PixelBuffer().Bytes(), w_, h_, seed_);
     // Loaded through the wrapper, so that it records the picture's size.
     co_return co_await service_->CreateUImage(bitmap);
   }
@@ -50,20 +54,29 @@ class PhotoSprite : public TransformSpriteBase {
  private:
   std::shared_ptr<DXDrawingService> service_;
   int seed_;
+  std::uint32_t w_, h_;
 };
 
+// Eight sprites, the 12-megapixel photo at `photoAt` (0 lowest, 7 top).
 struct SliderDocument {
-  SliderDocument() {
+  explicit SliderDocument(int photoAt) {
     dispatcher = Bench::PrepareProcess();
     CanvasValues::SwapChainScaleStatic(1.0F);
     service->SetUpEngine(panel, CanvasSize(1920, 1080), {});
     auto common = std::make_shared<Lumiva::Services::CommonServices>(std::make_shared<Lumiva::Services::MessageService>());
     for (int i = 0; i < 8; ++i) {
-      auto sprite = std::make_shared<PhotoSprite>(common, service, i);
+      const bool photo = i == photoAt;
+      auto sprite = std::make_shared<PhotoSprite>(common, service, i, photo ? 4000 : 1280, photo ? 3000 : 960);
       auto setup = sprite->SetupSprite(std::make_shared<Lumiva::EditorStartedContext::ResourceItems::ResourceContext>());
       dispatcher->RunUntil(setup);
       setup.Wait();
-      sprite->RenderSprite({240.0 + 180.0 * i, 200.0 + 80.0 * i});
+      if (photo) {
+        sprite->Width(1440);
+        sprite->Height(1080);
+        sprite->RenderSprite({240.0, 0.0});
+      } else {
+        sprite->RenderSprite({240.0 + 180.0 * i, 200.0 + 80.0 * i});
+      }
       sprites.push_back(sprite);
     }
     service->Draw();
@@ -77,11 +90,13 @@ struct SliderDocument {
   std::vector<std::shared_ptr<PhotoSprite>> sprites;
 };
 
-// One slider step: the value written, then the frame drawn.
+// One slider step on the photo: the value written, then the frame drawn and presented.
 void Drag(benchmark::State& state, bool top, bool contrast) {
   Bench::UseThreads(state.range(0));
-  SliderDocument document;
-  auto& sprite = top ? *document.sprites.back() : *document.sprites.front();
+  const int photoAt = top ? 7 : 0;
+  SliderDocument document(photoAt);
+  auto& sprite = *document.sprites[static_cast<std::size_t>(photoAt)];
+  const std::uint64_t presentedBefore = document.panel->PresentCount();
   int step = 0;
   for (auto _ : state) {
     const float value = static_cast<float>(step++ % 60) + 20.0F;
@@ -89,6 +104,8 @@ void Drag(benchmark::State& state, bool top, bool contrast) {
     else sprite.Opacity(value);
     document.service->Draw();
   }
+  const auto presented = static_cast<benchmark::IterationCount>(document.panel->PresentCount() - presentedBefore);
+  if (presented < state.iterations()) state.SkipWithError("a step presented no frame");
 }
 
 void BM_ContrastStep_Lowest(benchmark::State& state) { Drag(state, false, true); }

@@ -1,13 +1,13 @@
 // One frame of an 8-layer document at full HD and 4K: the first frame (its buffers new to the
-// process, and again with the pool of a document closed before), a frame where nothing changed,
-// a frame where the stroke in progress on a middle layer grew by one touch, one where a layer
-// under four others moved by a few pixels, one where every layer changed (steady, and the
-// first such frame with its buffers new to the process), and the first frame after the first
-// one that needs the whole picture below a changed layer. Steady frames start after one untimed
-// frame of the same change; that first one is timed apart, its buffers new. The thread count
-// is in each name; times are real time. Targets on one core: first frame 50 ms at 1920 × 1080 and
-// 250 ms at 3840 × 2160; every layer changed 60 ms at 1920 × 1080; grown stroke 5 ms at
-// 1920 × 1080 and 16.7 ms at 3840 × 2160; moved layer 8 ms at 1920 × 1080. The peak memory of a
+// process, and again after a document was closed, with what the pool kept of its buffers), a frame
+// where nothing changed, a frame where the stroke in progress on a middle layer grew by one touch,
+// one where a layer under four others moved by a few pixels, one where every layer changed (steady,
+// and the first such frame with its buffers new to the process), and the first frame after the
+// first one that needs the whole picture below a changed layer. Steady frames start after one
+// untimed frame of the same change; that first one is timed apart, its buffers new. The thread
+// count is in each name; times are real time. Targets on one core: first frame 50 ms at 1920 × 1080
+// and 250 ms at 3840 × 2160; every layer changed 60 ms at 1920 × 1080; grown stroke 5 ms at 1920 ×
+// 1080 and 16.7 ms at 3840 × 2160; moved layer 8 ms at 1920 × 1080. The peak memory of a
 // 12-megapixel document of 10 layers, its first frame drawn, is to stay under 1 GiB.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -174,9 +174,11 @@ void BM_FirstFrame(benchmark::State& state) {
   OnFreshDocument(state, [](Document&) {}, [](Document& document) { document.engine->Draw(); });
 }
 
-// A document opened after another was closed without disposing its engine: the buffers come
-// from the pool. One document is opened and drawn first to fill it.
-void BM_FirstFramePooled(benchmark::State& state) {
+// A document opened after another was closed without disposing its engine: its buffers come from
+// the pool as far as the pool holds them (PixelMemory: 384 MiB in 12 buffers, less than a 4K
+// document's textures and frame buffers), the rest are mapped anew, as new_MiB says. One document
+// is opened and drawn first to fill it.
+void BM_FirstFrameAfterAnotherClosed(benchmark::State& state) {
   Threads(state);
   Platform::Runtime::PixelMemory::Trim();
   Open(state)->engine->Draw();
@@ -373,7 +375,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_FirstFrame)->Apply(Sizes);
-BENCHMARK(BM_FirstFramePooled)->Apply(Sizes);
+BENCHMARK(BM_FirstFrameAfterAnotherClosed)->Apply(Sizes);
 BENCHMARK(BM_UnchangedFrame)->Apply(Sizes);
 BENCHMARK(BM_StrokeGrown)->Apply(Sizes);
 BENCHMARK(BM_LayerMoved)->Apply(Sizes);

@@ -59,6 +59,17 @@ struct Scene {
     window->Activate();
     WaitForPaint(host->PaintCount());
   }
+  // In the order the host's tests take theirs down: the host first, then the closed window, the
+  // loop and the dispatcher, while the thread's own state still lives.
+  ~Scene() {
+    host.reset();
+    window->Close();
+    window.reset();
+    loop.reset();
+    dispatcher->Shutdown();
+  }
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
 
   void WaitForPaint(std::uint64_t after) {
     loop->RunUntil([&] { return host->PaintCount() > after; }, Clock::now() + std::chrono::seconds(10));
@@ -79,15 +90,14 @@ struct Scene {
   std::shared_ptr<Border> dot;
 };
 
-Scene& TheScene() {
-  static Scene scene;
-  return scene;
-}
-
 // Each iteration: `change` and then the wait for its painted frame.
 template <class F>
 void MeasureRepaint(benchmark::State& state, F change) {
-  auto& scene = TheScene();
+  if (!Platform::Host::Desktop::Open()) {
+    state.SkipWithError("no display: run on a virtual one (tests/platform/host/run-on-virtual-display.sh)");
+    return;
+  }
+  Scene scene;
   bool flip = false;
   for (auto _ : state) {
     scene.Rest(state);

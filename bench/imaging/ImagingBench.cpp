@@ -1,5 +1,5 @@
 // Decoding, scaling to the working size and re-encoding a 12-megapixel photo, the work a picture
-// does on its way into the editor, and saving a 4000 × 2650 photo as PNG. Figures are megapixels
+// does on its way into the editor, and saving a 12-megapixel photo as PNG. Figures are megapixels
 // per second of wall-clock time. Every benchmark sets the imaging thread count and names it
 // ("threads:N"); decoders are single-threaded whatever it says. Each row also runs twice over
 // memory: with every large block taken from fresh pages ("fresh_memory:1", the first touch of a
@@ -8,8 +8,9 @@
 //
 // Anchors in the same run: raw libjpeg-turbo decoding the same JPEG to BGRA into a buffer it
 // allocates each time, as the decoder does (same work); raw libpng at its default settings saving
-// the same pixels (target: our save at most 1 s on one thread, 350 ms on four, the file at most 10 %
-// larger).
+// the same pixels in the same colour type (target: our save at most 1 s on one thread, 350 ms on
+// four, the file at most 10 % larger, "size vs libpng" beside the time). The photo saved is made
+// up unless LUMIVA_BENCH_PHOTO names a camera's picture, on which the size goal holds.
 //
 // Set LUMIVA_BENCH_SAMPLES to a folder to have the generated JPEG and PNG written there, so
 // other tools can be measured on the same files.
@@ -177,15 +178,20 @@ void JpegThumbnail(benchmark::State& state) {
 
 // ---- Saving a photo as PNG ----
 constexpr std::uint32_t SaveWidth = 4000;
-constexpr std::uint32_t SaveHeight = 2650;
+constexpr std::uint32_t SaveHeight = 3000;
 
+// The photo-like picture, or the photo LUMIVA_BENCH_PHOTO names (a JPEG or PNG file): made-up
+// grain compresses unlike a camera's pictures, so the size goals are checked on real ones.
 const PixelBuffer& SavedPhoto() {
-  static const PixelBuffer photo = PhotoLike(SaveWidth, SaveHeight);
+  static const PixelBuffer photo = [] {
+    if (const char* path = std::getenv("LUMIVA_BENCH_PHOTO")) return BitmapDecoder::CreateFromFile(path).GetPixels();
+    return PhotoLike(SaveWidth, SaveHeight);
+  }();
   return photo;
 }
 
-// The anchor: libpng at every default (adaptive filters, zlib level 6) writing the same straight
-// RGBA rows our encoder writes for an opaque premultiplied photo.
+// The anchor: libpng at every default (adaptive filters, zlib level 6) writing the colour type our
+// encoder writes for an opaque photo: RGB rows.
 std::vector<std::uint8_t> LibpngDefaultSave(const PixelBuffer& photo, std::vector<std::uint8_t>& row) {
   std::vector<std::uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -197,16 +203,15 @@ std::vector<std::uint8_t> LibpngDefaultSave(const PixelBuffer& photo, std::vecto
         bytes->insert(bytes->end(), data, data + length);
       },
       nullptr);
-  png_set_IHDR(png, info, photo.Width(), photo.Height(), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, photo.Width(), photo.Height(), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (std::uint32_t y = 0; y < photo.Height(); ++y) {
     const std::uint8_t* p = photo.Row(y);
     for (std::uint32_t x = 0; x < photo.Width(); ++x) {
-      row[4 * x] = p[4 * x + 2];
-      row[4 * x + 1] = p[4 * x + 1];
-      row[4 * x + 2] = p[4 * x];
-      row[4 * x + 3] = p[4 * x + 3];
+      row[3 * x] = p[4 * x + 2];
+      row[3 * x + 1] = p[4 * x + 1];
+      row[3 * x + 2] = p[4 * x];
     }
     png_write_row(png, row.data());
   }
@@ -217,14 +222,15 @@ std::vector<std::uint8_t> LibpngDefaultSave(const PixelBuffer& photo, std::vecto
 
 std::size_t LibpngDefaultSize() {
   static const std::size_t size = [] {
-    std::vector<std::uint8_t> row(std::size_t{SaveWidth} * 4);
+    std::vector<std::uint8_t> row(std::size_t{SavedPhoto().Width()} * 3);
     return LibpngDefaultSave(SavedPhoto(), row).size();
   }();
   return size;
 }
 
 void SaveRate(benchmark::State& state, std::size_t bytes, double targetMs) {
-  state.counters["MP/s"] = benchmark::Counter(SaveWidth * SaveHeight / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+  const double megapixels = static_cast<double>(SavedPhoto().Width()) * SavedPhoto().Height() / 1e6;
+  state.counters["MP/s"] = benchmark::Counter(megapixels, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["bytes"] = static_cast<double>(bytes);
   state.counters["size vs libpng"] = static_cast<double>(bytes) / static_cast<double>(LibpngDefaultSize());
   if (targetMs > 0) state.counters["target ms"] = targetMs;
@@ -240,7 +246,7 @@ void PngSave(benchmark::State& state) {
 
 void RawLibpngDefaultSave(benchmark::State& state) {
   SetThreads(state);
-  std::vector<std::uint8_t> row(std::size_t{SaveWidth} * 4);
+  std::vector<std::uint8_t> row(std::size_t{SavedPhoto().Width()} * 3);
   std::size_t bytes = 0;
   for (auto _ : state) bytes = LibpngDefaultSave(SavedPhoto(), row).size();
   SaveRate(state, bytes, 0);

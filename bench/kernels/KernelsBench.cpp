@@ -81,6 +81,7 @@ void Sobel(benchmark::State& state) {
   Run(state, SobelEffect::Definition(), [](CustomEffect&, SizeU) {});
 }
 
+// The radial stretch over a half turn with a radius twice what covers the picture.
 void RadialStretch(benchmark::State& state) {
   Run(state, RadialStretchEffect::Definition(), [](CustomEffect& e, SizeU s) {
     e.SetValue(RadialStretchEffect::Center, PointF{s.width / 2.0f, s.height / 2.0f});
@@ -89,6 +90,31 @@ void RadialStretch(benchmark::State& state) {
     e.SetValue(RadialStretchEffect::Angle2, 90.0f);
     e.SetValue(RadialStretchEffect::Depth, 2.0f);
   });
+}
+
+// The radial stretch's radius against its usual one, a circle across half the picture's height all
+// round (the run-out brush's benchmark), whose time every other radius should stay within twice
+// of: argument 3 is the radius in hundredths of the usual one, argument 4 the sector's sweep in
+// degrees (0 all round).
+void RadialStretchReach(benchmark::State& state) {
+  const float reach = static_cast<float>(state.range(3)) / 100, sweep = static_cast<float>(state.range(4));
+  Run(state, RadialStretchEffect::Definition(), [&](CustomEffect& e, SizeU s) {
+    e.SetValue(RadialStretchEffect::Center, PointF{s.width / 2.0f, s.height / 2.0f});
+    e.SetValue(RadialStretchEffect::Radius, reach * s.height * 500 / 1080);
+    e.SetValue(RadialStretchEffect::Angle1, -sweep / 2);
+    e.SetValue(RadialStretchEffect::Angle2, sweep / 2);
+    e.SetValue(RadialStretchEffect::Depth, 1.45f);
+  });
+}
+
+void RadialReaches(benchmark::internal::Benchmark* b) {
+  // 100: the usual radius; 222: the picture's corners at 16:9; 2000: far beyond them.
+  for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
+    for (int reach : {100, 222, 2000}) {
+      for (int sweep : {0, 180}) b->Args({w, h, 1, reach, sweep});
+    }
+  }
+  b->ArgNames({"width", "height", "threads", "reach", "sweep"})->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 void RunOut(benchmark::State& state) {
@@ -118,5 +144,6 @@ void Arguments(benchmark::internal::Benchmark* b) {
 BENCHMARK(Lut)->Apply(Arguments);
 BENCHMARK(Sobel)->Apply(Arguments);
 BENCHMARK(RadialStretch)->Apply(Arguments);
+BENCHMARK(RadialStretchReach)->Apply(RadialReaches);
 BENCHMARK(RunOut)->Apply(Arguments);
 BENCHMARK(TinyPlanet)->Apply(Arguments);

@@ -23,7 +23,7 @@ namespace {
 // registered anew.
 void BM_LaunchToFirstPageLoaded(benchmark::State& state) {
   if (!Platform::UI::XamlReader::PackageFileExists(LumivaPro::Views::ExtendedSplashView::Address)) {
-    state.SkipWithError("the package's markup is not found: set LUMIVA_PACKAGE_DIR");
+    state.SkipWithError("the package's markup is not found");
     return;
   }
   for (auto _ : state) {

@@ -6,6 +6,7 @@
 
 #include "editor/document/IDrawingServices.h"
 #include "editor/document/IImageConverter.h"
+#include "editor/document/LayerBlocks.h"
 #include "platform/runtime/Object.h"
 
 namespace Inkora {
@@ -45,6 +46,7 @@ class DXDrawingService : public Platform::Runtime::Object, public IDrawingServic
   void SetUpEngine(CanvasSize size) override;
   void SetUpSwapChainSize(std::optional<CanvasSize> size) override;
   std::int32_t GetDXLayersCount() override;
+  LayerBlocks& Blocks() override { return blocks_; }
   CanvasSize SwapChainCurrentSize() const override;
   CanvasSize GreenSwapChainOldPixelSize() const override { return greenSwapChainOldPixelSize_; }
   void GreenSwapChainOldPixelSize(CanvasSize value) override { greenSwapChainOldPixelSize_ = value; }
@@ -95,6 +97,7 @@ class DXDrawingService : public Platform::Runtime::Object, public IDrawingServic
   std::function<void()> swapChainOnUpdated_;
   std::optional<CanvasSize> swapChainPixelSize_;
   CanvasSize greenSwapChainOldPixelSize_;
+  LayerBlocks blocks_{*this};
 };
 
 }  // namespace LumivaPro::Editor

@@ -11,6 +11,7 @@
 #include "engine/core/DrawEngine.h"
 #include "engine/core/Layer.h"
 #include "engine/core/XUImage.h"
+#include "foundation/LumivaConst.h"
 #include "foundation/io/VFile.h"
 #include "platform/imaging/WriteableBitmap.h"
 #include "platform/runtime/Exceptions.h"
@@ -26,17 +27,34 @@ std::uint32_t IconSide(double side, double longest) {
   return std::max<std::uint32_t>(scaled, 1);
 }
 
+// The tenfold size the brush asks for, brought within the working image limits: a file of a few
+// bytes may declare a picture of gigabytes. The document is drawn at the size it gets.
+void FitOutput(Inkora::ConvertSvgBrushInfo& info, const Inkora::ConvertSvgBrush& brush) {
+  const float width = info.img_Width(), height = info.img_Height();
+  if (!(width > 0) || !(height > 0)) return;
+  const auto fitted = Lumiva::LumivaConst::FitWithinWorkingLimits(width, height);
+  if (fitted.Width == width && fitted.Height == height) return;
+  info.img_Width(static_cast<float>(fitted.Width));
+  info.img_Height(static_cast<float>(fitted.Height));
+  const auto& root = brush.Document()->Root();
+  root->SetFloat("width", info.img_Width());
+  root->SetFloat("height", info.img_Height());
+}
+
 }  // namespace
+
+std::pair<std::uint32_t, std::uint32_t> DrawingExtension::IconSides(double width, double height) {
+  const double longest = std::max(width, height);
+  return {IconSide(width, longest), IconSide(height, longest)};
+}
 
 std::shared_ptr<Platform::Imaging::WriteableBitmap> DrawingExtension::CreateIcon(
     const std::shared_ptr<Inkor::UImage>& image, const std::shared_ptr<Inkora::DrawingContext>& context) {
   try {
     const auto& inner = image->InnerUImage();
     if (!inner->IsLoaded()) throw std::runtime_error("no picture");
-    const double width = inner->PixelWidth();
-    const double height = inner->PixelHeight();
-    const double longest = std::max(width, height);
-    auto icon = std::make_shared<Platform::Imaging::WriteableBitmap>(IconSide(width, longest), IconSide(height, longest));
+    const auto [width, height] = IconSides(inner->PixelWidth(), inner->PixelHeight());
+    auto icon = std::make_shared<Platform::Imaging::WriteableBitmap>(width, height);
     image->SaveToWriteableBitmap(icon, context);
     return icon;
   } catch (...) {
@@ -64,6 +82,7 @@ Platform::Threading::Task<std::shared_ptr<Lumiva::IO::VFile>> DrawingExtension::
     brush = std::make_shared<Inkora::ConvertSvgBrush>(info);
     layer = std::make_shared<Inkora::Layer>();
     brush->SetUpBrush(context);
+    FitOutput(*info, *brush);
     image = Inkor::UImage::CreateUImage(std::make_shared<Inkora::BitmapInfo>(info->img_Width(), info->img_Height()),
                                         context);
     layer->SetTexture(image->InnerUImage());

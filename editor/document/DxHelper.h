@@ -62,6 +62,9 @@ class DxHelper final {
 
   Platform::Threading::Task<Image> CreateUImage(File file);
   // The picture with the brush drawn on a copy of it, as an icon; the picture is left as it was.
+  // The brush draws at the icon's size over the picture scaled to it as CreateIcon scales it,
+  // kept for the next preview of the same picture, so a large picture is neither copied nor
+  // drawn whole; a brush that fails leaves the picture's icon.
   Bitmap CreateImage(const std::shared_ptr<Inkora::Brush>& brush, const Image& image);
   std::vector<Bitmap> CreateImages(const std::vector<std::shared_ptr<Inkora::Brush>>& brushes, const Image& image);
   // The picture's icon; with `dispose` the renderer is disposed afterwards.
@@ -74,6 +77,8 @@ class DxHelper final {
   const std::shared_ptr<Inkora::SwapChainPanel>& Panel() const;
 
  private:
+  struct Previews;
+
   void Init();
   void ThrowIfDisposed() const;
 
@@ -81,6 +86,7 @@ class DxHelper final {
   std::shared_ptr<Inkora::DrawEngine> drawEngine_;
   std::shared_ptr<Inkora::SwapChainPresenter> presenter_;
   std::shared_ptr<Inkora::SwapChainPanel> panel_;
+  std::unique_ptr<Previews> previews_;
   bool disposed_ = false;
 };
 

@@ -22,6 +22,8 @@ class VFile;
 
 namespace LumivaPro::Editor {
 
+class LayerBlocks;
+
 // The document's bridge to its engine: layers in and out, the frame, the presenter on the
 // page's swap-chain panel, screenshots and flattened saves. Every member runs on the
 // user-interface thread.
@@ -54,6 +56,8 @@ class IDrawingServices {
   virtual void SetUpEngine(CanvasSize size) = 0;
   virtual void SetUpSwapChainSize(std::optional<CanvasSize> size) = 0;
   virtual std::int32_t GetDXLayersCount() = 0;
+  // The picture's order counted in sprites' blocks of layers, over this service's engine.
+  virtual LayerBlocks& Blocks() = 0;
   // The swap chain's size in pixels.
   virtual CanvasSize SwapChainCurrentSize() const = 0;
   virtual CanvasSize GreenSwapChainOldPixelSize() const = 0;

@@ -13,6 +13,7 @@
 #include "engine/core/Layer.h"
 #include "platform/globalization/NumberText.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/TypeBuilder.h"
 #include "platform/ui/media/SolidColorBrush.h"
 #include "shell/extensions/Ext.h"
 
@@ -157,3 +158,5 @@ void ImageSpriteViewModel::Crop(float x, float y, float width, float height) {
 }
 
 }  // namespace LumivaPro::Editor
+
+PLATFORM_TYPE(LumivaPro::Editor::ImageSpriteViewModel) { type.Base<LumivaPro::Editor::TransformSpriteBase>(); }

@@ -18,6 +18,8 @@
 #include "platform/graphics/Colors.h"
 #include "platform/imaging/WriteableBitmap.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/TypeBuilder.h"
+#include "platform/threading/UnhandledErrors.h"
 #include "platform/ui/media/SolidColorBrush.h"
 #include "shell/LogManager.h"
 
@@ -77,7 +79,7 @@ SpriteViewModelBase::Task SpriteViewModelBase::SetupSprite(Resource resource) {
   if (!failure) co_return;
   // Nothing half-made stays in the picture.
   try {
-    DisposeDxLayerAndRemoveFromEngine(dxLayer_);
+    RemoveLayerBlock();
   } catch (...) {
   }
   try {
@@ -104,8 +106,34 @@ SpriteViewModelBase::Task SpriteViewModelBase::InitDrawingContext(Resource resou
 }
 
 void SpriteViewModelBase::Dispose() {
-  DisposeDxLayerAndRemoveFromEngine(dxLayer_);
+  isDisposed_ = true;
+  RemoveLayerBlock();
   DisposeAdditionalResources();
+}
+
+void SpriteViewModelBase::RemoveLayerBlock() {
+  for (const auto& companion : CompanionLayers()) DisposeDxLayerAndRemoveFromEngine(companion);
+  DisposeDxLayerAndRemoveFromEngine(dxLayer_);
+}
+
+// ---- the sprite's engine layers ----
+
+LayerBlocks::Block SpriteViewModelBase::LayerBlock() const {
+  LayerBlocks::Block block{dxLayer_};
+  for (const auto& companion : CompanionLayers())
+    if (companion) block.push_back(companion);
+  return block;
+}
+
+void SpriteViewModelBase::AddCompanionLayer(const std::shared_ptr<Inkora::Layer>& layer) {
+  drawingService_->Blocks().AddCompanion(LayerBlock(), layer);
+  companionLayers_.push_back(layer);
+}
+
+void SpriteViewModelBase::RemoveCompanionLayer(const std::shared_ptr<Inkora::Layer>& layer) {
+  if (!layer || std::erase(companionLayers_, layer) == 0) return;
+  drawingService_->Blocks().Unmark(layer);
+  DisposeDxLayerAndRemoveFromEngine(layer);
 }
 
 void SpriteViewModelBase::DisposeDxLayerAndRemoveFromEngine(const std::shared_ptr<Inkora::Layer>& layer) {
@@ -172,10 +200,11 @@ void SpriteViewModelBase::RenderSprite(Platform::UI::Point point, const std::sha
   layer->TranslationY(static_cast<float>(point.Y / s));
 }
 
-void SpriteViewModelBase::CollageRenderSprite(Platform::UI::Point point) {
-  if (!dxLayer_) return;
-  dxLayer_->TranslationX(static_cast<float>(point.X / S()));
-  dxLayer_->TranslationY(static_cast<float>(point.Y / S()));
+void SpriteViewModelBase::CollageRenderSprite(Platform::UI::Point point, const std::shared_ptr<Inkora::Layer>& layer) {
+  if (!layer) return;
+  AssertUiThread();
+  layer->TranslationX(static_cast<float>(point.X / S()));
+  layer->TranslationY(static_cast<float>(point.Y / S()));
 }
 
 void SpriteViewModelBase::CalculateSizesAndPositions(double scaleX, double scaleY) {
@@ -287,7 +316,7 @@ double SpriteViewModelBase::MostBottom() const {
 }
 
 std::int32_t SpriteViewModelBase::GetDxLayerIndexOnEngine() const {
-  return drawingService_->GetLayerIndexOnEngine(dxLayer_);
+  return drawingService_->Blocks().PlaceOf(dxLayer_);
 }
 
 namespace {
@@ -302,17 +331,22 @@ void CheckPlace(bool valid, std::int32_t index) {
 }  // namespace
 
 void SpriteViewModelBase::ReorderDxLayers(std::int32_t index) {
-  const auto others = drawingService_->GetDXLayersCount() - (GetDxLayerIndexOnEngine() == -1 ? 0 : 1);
+  auto& blocks = drawingService_->Blocks();
+  const auto others = blocks.Count() - (GetDxLayerIndexOnEngine() == -1 ? 0 : 1);
+  // Like the engine's insertion by index, which refuses the count: the top is the reverse form's.
   CheckPlace(index >= 0 && index < others, index);
-  drawingService_->RemoveLayerFromEngine(dxLayer_);
-  drawingService_->AddLayerAt(dxLayer_, index);
+  const auto block = LayerBlock();
+  blocks.Remove(block);
+  blocks.InsertAt(block, index);
 }
 
 void SpriteViewModelBase::ReorderDxLayersReverse(std::int32_t index) {
-  const auto others = drawingService_->GetDXLayersCount() - (GetDxLayerIndexOnEngine() == -1 ? 0 : 1);
+  auto& blocks = drawingService_->Blocks();
+  const auto others = blocks.Count() - (GetDxLayerIndexOnEngine() == -1 ? 0 : 1);
   CheckPlace(index >= 0 && index <= others, index);
-  drawingService_->RemoveLayerFromEngine(dxLayer_);
-  drawingService_->AddLayerReverseAt(dxLayer_, index);
+  const auto block = LayerBlock();
+  blocks.Remove(block);
+  blocks.InsertReverseAt(block, index);
 }
 
 void SpriteViewModelBase::FlipHorizontal() { Layer().FlipHorizontal(); }
@@ -351,6 +385,34 @@ SpriteViewModelBase::Task SpriteViewModelBase::SetImage(std::shared_ptr<Lumiva::
 
 std::shared_ptr<Platform::Imaging::WriteableBitmap> SpriteViewModelBase::CreateIcon() {
   return ImageConverter().CreateIcon(Inkor::UImage::CreateUImage(Layer().GetTexture()));
+}
+
+namespace {
+
+Platform::Threading::FireAndForget SetImageOf(std::shared_ptr<SpriteViewModelBase> sprite,
+                                              std::shared_ptr<Lumiva::IO::VFile> file) {
+  co_await sprite->SetImage(std::move(file));
+}
+
+}  // namespace
+
+void SpriteViewModelBase::ResourceContextImage(Resource value) {
+  SetProperty(resourceContextImage_, std::move(value), "ResourceContextImage");
+  if (!resourceContextImage_) return;
+  SetImageOf(std::static_pointer_cast<SpriteViewModelBase>(shared_from_this()), resourceContextImage_->ItemVFile);
+}
+
+Platform::Threading::Task<std::shared_ptr<Platform::Imaging::WriteableBitmap>> SpriteViewModelBase::CreateModelIcon(
+    std::shared_ptr<Lumiva::IO::VFile> file) {
+  std::shared_ptr<Platform::Imaging::WriteableBitmap> icon;
+  if (file) {
+    try {
+      icon = co_await ImageConverter().CreateIcon(std::move(file));
+    } catch (...) {
+      icon = nullptr;
+    }
+  }
+  co_return icon ? icon : std::make_shared<Platform::Imaging::WriteableBitmap>(1, 1);
 }
 
 void SpriteViewModelBase::UpdateBanner() {
@@ -464,3 +526,5 @@ void SpriteViewModelBase::CoordinateY(float value) {
 }
 
 }  // namespace LumivaPro::Editor
+
+PLATFORM_TYPE(LumivaPro::Editor::SpriteViewModelBase) { type.Base<Lumiva::ViewModelBase>(); }

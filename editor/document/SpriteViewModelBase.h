@@ -4,12 +4,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "editor/document/CanvasSize.h"
+#include "editor/document/LayerBlocks.h"
 #include "editor/document/LayerItemModel.h"
 #include "editor/document/Modes.h"
 #include "editor/document/ResourceContext.h"
 #include "editor/document/SettingsGroup.h"
+#include "platform/runtime/ObservableCollection.h"
 #include "platform/threading/Task.h"
 #include "platform/ui/core/Point.h"
 #include "shell/ToolType.h"
@@ -40,6 +43,7 @@ class SpriteViewModelBase : public Lumiva::ViewModelBase {
   using Task = Platform::Threading::Task<>;
   using Image = std::shared_ptr<Inkor::UImage>;
   using Brush = std::shared_ptr<Platform::UI::SolidColorBrush>;
+  using PointList = std::shared_ptr<Platform::Runtime::ObservableCollection<Platform::UI::Point>>;
 
   SpriteViewModelBase(Editor::ToolType toolType, std::shared_ptr<Lumiva::Services::ICommonServices> commonServices,
                       std::shared_ptr<IDrawingServices> drawingService);
@@ -51,8 +55,18 @@ class SpriteViewModelBase : public Lumiva::ViewModelBase {
   // kind's extra resources are released before the error reaches the caller.
   Task SetupSprite(Resource resource);
   Task InitDrawingContext(Resource resource);
+  // Takes the sprite's layers, companions included, out of the engine and releases the kind's
+  // resources. IsDisposed then tells a load or an eraser that ends later to change nothing.
   void Dispose();
+  bool IsDisposed() const { return isDisposed_; }
   void DisposeDxLayerAndRemoveFromEngine(const std::shared_ptr<Inkora::Layer>& layer);
+
+  // ---- the sprite's engine layers ----
+  // Layers shown directly above DxLayer that move with it as one block, bottom first; by default
+  // those AddCompanionLayer put there.
+  virtual std::vector<std::shared_ptr<Inkora::Layer>> CompanionLayers() const { return companionLayers_; }
+  // DxLayer, then its companions: what the document counts, moves and removes as one.
+  LayerBlocks::Block LayerBlock() const;
 
   // ---- overridable operations, in slot order ----
   virtual bool IsDeletable() const { return true; }
@@ -148,11 +162,16 @@ class SpriteViewModelBase : public Lumiva::ViewModelBase {
   void SetSize(CanvasSize size, const std::string& stretch, float scale);
   void CalculateSizes(CanvasSize oldCanvasActual, CanvasSize newCanvasPixels);
   void RenderSprite(Platform::UI::Point point, const std::shared_ptr<Inkora::Layer>& layer);
-  void CollageRenderSprite(Platform::UI::Point point);
+  // Only the translation, into the given layer; a null layer is skipped.
+  void CollageRenderSprite(Platform::UI::Point point, const std::shared_ptr<Inkora::Layer>& layer);
+  void CollageRenderSprite(Platform::UI::Point point) { CollageRenderSprite(point, dxLayer_); }
   void SetRotate(float value) { Rotate(value); }
+  // The sprite's place in the picture from the bottom, counted in blocks (LayerBlocks); −1 when
+  // its layer is not in the engine.
   std::int32_t GetDxLayerIndexOnEngine() const;
-  // Moves the layer to `index` from the bottom (from the top for the reverse form). The index is
-  // checked against the list without the layer first: a refused move leaves it where it was.
+  // Moves the sprite's block to place `index` from the bottom (from the top for the reverse form).
+  // The index is checked against the places without the sprite first: a refused move leaves it
+  // where it was.
   void ReorderDxLayers(std::int32_t index);
   void ReorderDxLayersReverse(std::int32_t index);
   void FlipHorizontal();
@@ -197,6 +216,10 @@ class SpriteViewModelBase : public Lumiva::ViewModelBase {
   void LayerItemModel(std::shared_ptr<Editor::LayerItemModel> value) {
     SetProperty(layerItemModel_, std::move(value), "LayerItemModel");
   }
+  // The row's banner for a file: the drawing service's icon of it, or a 1 × 1 bitmap when there is
+  // no file or the icon cannot be made. Never fails.
+  Platform::Threading::Task<std::shared_ptr<Platform::Imaging::WriteableBitmap>> CreateModelIcon(
+      std::shared_ptr<Lumiva::IO::VFile> file);
   const std::shared_ptr<IDrawingServices>& DrawingService() const { return drawingService_; }
   IImageConverter& ImageConverter() const;
   const std::shared_ptr<SettingsGroup>& CurrentSettingsGroup() const { return currentSettingsGroup_; }
@@ -209,6 +232,58 @@ class SpriteViewModelBase : public Lumiva::ViewModelBase {
   // only weakly and could not load it again otherwise.
   const Image& TextureImage() const { return textureImage_; }
   void UpdateBanner();
+  // A resource whose file replaces the sprite's picture (SetImage, started here, not awaited).
+  const Resource& ResourceContextImage() const { return resourceContextImage_; }
+  void ResourceContextImage(Resource value);
+
+  // ---- pointer, crop and editing state ----
+  bool IsPointerOnSprite() const { return isPointerOnSprite_; }
+  void IsPointerOnSprite(bool value) { isPointerOnSprite_ = value; }
+  // The pointer in the sprite's view coordinates, kept by the sprite's view; tools read it.
+  Platform::UI::Point MouseCurrentPointOnThis() const { return mouseCurrentPointOnThis_; }
+  void MouseCurrentPointOnThis(Platform::UI::Point value) {
+    SetProperty(mouseCurrentPointOnThis_, value, "MouseCurrentPointOnThis");
+  }
+  bool IsAdvancedContent() const { return isAdvancedContent_; }
+  void IsAdvancedContent(bool value) { SetProperty(isAdvancedContent_, value, "IsAdvancedContent"); }
+  bool IsCropeMode() const { return isCropeMode_; }
+  void IsCropeMode(bool value) { SetProperty(isCropeMode_, value, "IsCropeMode"); }
+  bool IsFirstTimeCropMode() const { return isFirstTimeCropMode_; }
+  void IsFirstTimeCropMode(bool value) { isFirstTimeCropMode_ = value; }
+  // Set once the sprite's frame has turned CanvasLeft and CanvasTop from an offset from the
+  // board's centre into absolute values; a frame loaded again leaves them.
+  bool IsPlaced() const { return isPlaced_; }
+  void IsPlaced(bool value) { isPlaced_ = value; }
+  // The settings groups a settings-based sprite shows are those tagged with this name.
+  const std::string& SelectedResourceName() const { return selectedResourceName_; }
+  void SelectedResourceName(std::string value) { selectedResourceName_ = std::move(value); }
+  bool IsSettingsBasedResource() const { return isSettingsBasedResource_; }
+  void IsSettingsBasedResource(bool value) { isSettingsBasedResource_ = value; }
+  // The erasable layer's picture from before the first eraser: apply drops it, cancel restores it.
+  const std::shared_ptr<Inkora::XUImage>& TempImage() const { return tempImage_; }
+  void TempImage(std::shared_ptr<Inkora::XUImage> value) { tempImage_ = std::move(value); }
+  bool EraseOccured() const { return eraseOccured_; }
+  void EraseOccured(bool value) { eraseOccured_ = value; }
+
+  // ---- shape erase (view units) ----
+  // The outline drawn so far; none until a tool gives one.
+  const PointList& Points() const { return points_; }
+  void Points(PointList value) { SetProperty(points_, std::move(value), "Points"); }
+  float ShapeWidth() const { return shapeWidth_; }
+  void ShapeWidth(float value) { SetProperty(shapeWidth_, value, "ShapeWidth"); }
+  float ShapeHeight() const { return shapeHeight_; }
+  void ShapeHeight(float value) { SetProperty(shapeHeight_, value, "ShapeHeight"); }
+  float ShapeStartPointX() const { return shapeStartPointX_; }
+  void ShapeStartPointX(float value) { SetProperty(shapeStartPointX_, value, "ShapeStartPointX"); }
+  float ShapeStartPointY() const { return shapeStartPointY_; }
+  void ShapeStartPointY(float value) { SetProperty(shapeStartPointY_, value, "ShapeStartPointY"); }
+  const std::string& ShapeUrl() const { return shapeUrl_; }
+  void ShapeUrl(std::string value) { SetProperty(shapeUrl_, std::move(value), "ShapeUrl"); }
+  // The "d" text of the chosen shape, which the overlay previews.
+  const std::string& PathData() const { return pathData_; }
+  void PathData(std::string value) { SetProperty(pathData_, std::move(value), "PathData"); }
+  bool IsShapeErase() const { return isShapeErase_; }
+  void IsShapeErase(bool value) { SetProperty(isShapeErase_, value, "IsShapeErase"); }
 
   // ---- settings values ----
   float Opacity() const { return opacity_; }
@@ -258,6 +333,11 @@ class SpriteViewModelBase : public Lumiva::ViewModelBase {
 
  protected:
   void SetTextureImage(Image image);
+  // Puts `layer` into the engine directly above the sprite's block and lists it among the
+  // companions. The sprite's layer must be in the engine.
+  void AddCompanionLayer(const std::shared_ptr<Inkora::Layer>& layer);
+  // Takes a listed companion out of the list and of the engine, unloading its texture.
+  void RemoveCompanionLayer(const std::shared_ptr<Inkora::Layer>& layer);
   void InitialPixelSize(float width, float height) {
     initialPixelWidth_ = width;
     initialPixelHeight_ = height;
@@ -265,12 +345,15 @@ class SpriteViewModelBase : public Lumiva::ViewModelBase {
 
  private:
   Inkora::Layer& Layer() const;
+  void RemoveLayerBlock();
   struct Corners;
   Corners CornerPoints() const;
 
   std::shared_ptr<IDrawingServices> drawingService_;
   std::shared_ptr<Inkora::Layer> dxLayer_;
+  std::vector<std::shared_ptr<Inkora::Layer>> companionLayers_;
   Image textureImage_;
+  Resource resourceContextImage_;
   Resource resourceContext_;
   std::shared_ptr<Editor::LayerItemModel> layerItemModel_;
   std::shared_ptr<SettingsGroup> currentSettingsGroup_;
@@ -294,6 +377,15 @@ class SpriteViewModelBase : public Lumiva::ViewModelBase {
   std::optional<std::string> blendMode_;
   Brush colorBrush_;
   float shadowBlur_ = 0, coordinateX_ = 0, coordinateY_ = 0;
+  Platform::UI::Point mouseCurrentPointOnThis_;
+  bool isPointerOnSprite_ = false, isAdvancedContent_ = false, isCropeMode_ = false, isFirstTimeCropMode_ = false;
+  bool isPlaced_ = false, isSettingsBasedResource_ = false, eraseOccured_ = false, isDisposed_ = false;
+  std::string selectedResourceName_;
+  std::shared_ptr<Inkora::XUImage> tempImage_;
+  PointList points_;
+  float shapeWidth_ = 0, shapeHeight_ = 0, shapeStartPointX_ = 0, shapeStartPointY_ = 0;
+  std::string shapeUrl_, pathData_;
+  bool isShapeErase_ = false;
 };
 
 }  // namespace LumivaPro::Editor

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/document/IDrawingServices.h"
+#include "editor/document/LayerBlocks.h"
 #include "editor/document/ResourceContext.h"
 #include "editor/document/SpriteFactory.h"
 #include "editor/document/SpriteViewModelBase.h"
@@ -202,21 +203,26 @@ void SpritesModel::Deactivate() {
 }
 
 // ---- the picture follows the list ----
+// Each sprite's layers move and count as one block (LayerBlocks): a reordered sprite takes its
+// companion layers along, and nothing lands between a sprite and its companions.
 
 void SpritesModel::PlaceLayers(const std::vector<Sprite>& sprites, std::int32_t fromTop) {
+  auto& blocks = drawingServices_->Blocks();
   for (const auto& sprite : sprites) {
-    drawingServices_->RemoveLayerFromEngine(sprite->DxLayer());
-    drawingServices_->AddLayerReverseAt(sprite->DxLayer(), fromTop++);
+    const auto block = sprite->LayerBlock();
+    blocks.Remove(block);
+    blocks.InsertReverseAt(block, fromTop++);
   }
 }
 
-// A new one-sprite group goes where its sprite's layer is: on top for every kind that adds its
+// A new one-sprite group goes where its sprite's layers are: on top for every kind that adds its
 // layer on top, below the others for one that puts it at the bottom (the canvas).
 void SpritesModel::InsertNewGroup(const Group& group) {
   const Sprite& sprite = (*group->Sprites())[0];
   std::size_t at = 0;
-  const std::int32_t index = drawingServices_->GetLayerIndexOnEngine(sprite->DxLayer());
-  const std::int32_t above = index < 0 ? 0 : drawingServices_->GetDXLayersCount() - 1 - index;
+  const auto& blocks = drawingServices_->Blocks();
+  const std::int32_t place = blocks.PlaceOf(sprite->DxLayer());
+  const std::int32_t above = place < 0 ? 0 : blocks.Count() - 1 - place;
   if (above > 0) {
     std::int32_t count = 0;
     bool found = false;
@@ -233,12 +239,12 @@ void SpritesModel::InsertNewGroup(const Group& group) {
   spritesGroups_->Insert(at, group);
 }
 
-// Index 0 of the group, and its layer directly above the layer of the group's former first sprite.
+// Index 0 of the group, and its layers directly above those of the group's former first sprite.
 void SpritesModel::JoinGroup(const Sprite& sprite, const Group& group) {
-  const auto& layer = sprite->DxLayer();
-  drawingServices_->RemoveLayerFromEngine(layer);
-  const std::int32_t below = drawingServices_->GetLayerIndexOnEngine((*group->Sprites())[0]->DxLayer());
-  drawingServices_->AddLayerReverseAt(layer, drawingServices_->GetDXLayersCount() - 1 - below);
+  auto& blocks = drawingServices_->Blocks();
+  const auto block = sprite->LayerBlock();
+  blocks.Remove(block);
+  blocks.InsertAt(block, blocks.PlaceOf((*group->Sprites())[0]->DxLayer()) + 1);
   group->Sprites()->Insert(0, sprite);
 }
 
@@ -423,8 +429,9 @@ void SpritesModel::MakeGroup() {
     groups.push_back(group);
   }
   // The current group goes only as one of these: any other still lists a sprite.
+  auto& blocks = drawingServices_->Blocks();
   for (const auto& group : groups) {
-    drawingServices_->RemoveLayerFromEngine((*group->Sprites())[0]->DxLayer());
+    blocks.Remove((*group->Sprites())[0]->LayerBlock());
     spritesGroups_->Remove(group);
   }
   const Sprite& first = selected.front();
@@ -433,7 +440,7 @@ void SpritesModel::MakeGroup() {
   spritesGroups_->Insert(0, made);
   for (const auto& sprite : selected) GiveGroupId(*sprite, id);
   std::int32_t fromTop = spritesGroups_->IndexOf(made);
-  for (const auto& sprite : selected) drawingServices_->AddLayerReverseAt(sprite->DxLayer(), fromTop++);
+  for (const auto& sprite : selected) blocks.InsertReverseAt(sprite->LayerBlock(), fromTop++);
   CurrentGroup(made);
   if (currentSprite_) currentSprite_->IsEnabled(false);
   selectedSprites_->Clear();

@@ -27,8 +27,9 @@ class SpriteViewModelBase;
 // The open document of one editor visit: its sprites, the layer list's groups, the current sprite
 // and group, and the multi-selection. After every operation each sprite is listed in exactly one
 // group, whose id its resource carries, no group is empty, and the engine's layers from the top
-// are the groups' sprites in list order. What became current is announced on the message bus,
-// with the model as sender. User-interface thread only.
+// are the groups' sprites in list order, each sprite's companion layers directly above its own
+// (the sketch background, which stays above the bottom layer, aside). What became current is
+// announced on the message bus, with the model as sender. User-interface thread only.
 class SpritesModel : public Lumiva::BindableBase {
  public:
   using Sprite = std::shared_ptr<SpriteViewModelBase>;

@@ -53,7 +53,14 @@ class StaticSpriteViewModel : public SpriteViewModelBase {
  public:
   using SpriteViewModelBase::SpriteViewModelBase;
   virtual void OnLoaded() {}
-  virtual void EllipseManipulation() {}
+  // The view's centre handle was dragged to (x, y), the pointer in the sprite's view coordinates.
+  virtual void EllipseManipulation(float /*x*/, float /*y*/) {}
+  // Shows the centre handle.
+  bool PricelVisibility() const { return pricelVisibility_; }
+  void PricelVisibility(bool value) { SetProperty(pricelVisibility_, value, "PricelVisibility"); }
+
+ private:
+  bool pricelVisibility_ = false;
 };
 
 }  // namespace LumivaPro::Editor

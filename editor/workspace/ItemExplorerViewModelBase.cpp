@@ -1,6 +1,7 @@
 #include "editor/workspace/ItemExplorerViewModelBase.h"
 
 #include "platform/net/NetworkInformation.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace LumivaPro::Explorers {
 
@@ -39,3 +40,5 @@ void ItemExplorerViewModelBase::Forget(const Task<void>& load) {
 Task<void> ItemExplorerViewModelBase::UpdateExplorer() { return Task<>::CompletedTask(); }
 
 }  // namespace LumivaPro::Explorers
+
+PLATFORM_TYPE(LumivaPro::Explorers::ItemExplorerViewModelBase) { type.Base<Lumiva::ViewModelBaseNew>(); }

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/runtime/GlobalSlot.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace LumivaPro::Editor {
 
@@ -35,3 +36,5 @@ bool ToolModelBase::IsExactly(const ToolModelBase& tool, ToolKind kind) {
 }
 
 }  // namespace LumivaPro::Editor
+
+PLATFORM_TYPE(LumivaPro::Editor::ToolModelBase) { type.Base<Lumiva::BindableBase>(); }

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/brushes/Brush.h"
 #include "engine/brushes/PendingPicture.h"
-#include "engine/brushes/SoftMask.h"
 #include "engine/brushes/RecordValue.h"
+#include "engine/brushes/SoftMask.h"
+#include "engine/core/Brush.h"
 #include "engine/core/Closable.h"
 #include "platform/graphics/HueRotationEffect.h"
 #include "platform/graphics/SaturationEffect.h"

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/brushes/Brush.h"
 #include "engine/brushes/PendingPicture.h"
 #include "engine/brushes/StrokeCurve.h"
+#include "engine/core/Brush.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Color.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/brushes/Brush.h"
+#include "engine/core/Brush.h"
 #include "engine/core/XUImage.h"
 #include "platform/graphics/BitmapBrush.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/brushes/Brush.h"
+#include "engine/core/Brush.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/DeviceContext.h"
 

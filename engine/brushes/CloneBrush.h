@@ -4,9 +4,9 @@
 #include <memory>
 #include <optional>
 
-#include "engine/brushes/Brush.h"
 #include "engine/brushes/CloneBrushInfo.h"
 #include "engine/brushes/PendingPicture.h"
+#include "engine/core/Brush.h"
 #include "platform/graphics/CompositeEffect.h"
 #include "platform/graphics/GaussianBlurEffect.h"
 #include "platform/graphics/StrokeStyle.h"

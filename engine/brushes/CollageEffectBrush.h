@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/brushes/Brush.h"
 #include "engine/brushes/CollageBrushInfo.h"
+#include "engine/core/Brush.h"
 
 namespace Inkora {
 

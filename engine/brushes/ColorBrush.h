@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "engine/brushes/Brush.h"
 #include "engine/brushes/ColorBrushInfo.h"
 #include "engine/brushes/PendingPicture.h"
+#include "engine/core/Brush.h"
 #include "platform/graphics/BrightnessEffect.h"
 #include "platform/graphics/ColorMatrixEffect.h"
 #include "platform/graphics/GaussianBlurEffect.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/brushes/Brush.h"
 #include "engine/brushes/DrawBrushInfo.h"
+#include "engine/core/Brush.h"
 #include "platform/graphics/CustomEffect.h"
 
 namespace Inkora {

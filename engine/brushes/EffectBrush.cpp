@@ -40,9 +40,19 @@ bool EffectBrush::CreateBitmap(const std::shared_ptr<DrawingContext>& context) {
   width_ = static_cast<float>(size.width);
   height_ = static_cast<float>(size.height);
   output_ = Bitmap::Create(size, {PixelFormat::Bgra8Premultiplied, dpiX, dpiY, BitmapOptions::Target});
-  // The picture is read back only for the session's first run: later runs reprocess that one.
+  // The session keeps the picture it was made with; another picture, or that one changed, needs a
+  // session of its own, else the effect would show the old picture at the new size.
+  EffectBrushInfo::State& state = info_->Internal();
+  if (state.session &&
+      (state.sessionPicture.lock() != source || state.sessionPictureVersion != source->ContentVersion())) {
+    state.session.reset();
+    state.argbImage.reset();
+  }
+  // The picture is read back only when a session is to be made from it.
   readback_.reset();
-  if (!info_->Internal().session) {
+  if (!state.session) {
+    state.sessionPicture = source;
+    state.sessionPictureVersion = source->ContentVersion();
     Raising("Bitmap creation failed", [&] {
       readback_ = Bitmap::Create(size, {PixelFormat::Bgra8Premultiplied, dpiX, dpiY,
                                         BitmapOptions::CpuRead | BitmapOptions::CannotDraw});

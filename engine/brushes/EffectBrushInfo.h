@@ -13,6 +13,7 @@
 #include "engine/core/EngineTypes.h"
 #include "engine/core/KernelNode.h"
 #include "engine/core/XUImage.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/CoverageRuns.h"
 #include "platform/graphics/PathGeometry.h"
@@ -131,6 +132,9 @@ class EffectBrushInfo final : public Closable, public Platform::Runtime::IDispos
     std::shared_ptr<Corvane::ImageWrapperARGB> argbImage;
     std::shared_ptr<Corvane::ImageWrapper8> grayImage;
     std::shared_ptr<Corvane::SessionWrapper> session;
+    // The picture the effect brush made `session` with, as it was then (its content version).
+    std::weak_ptr<const Platform::Graphics::Bitmap> sessionPicture;
+    std::uint64_t sessionPictureVersion = 0;
     std::vector<std::shared_ptr<PngBuffer>> pngBuffers;
   };
   State& Internal();

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/brushes/Brush.h"
 #include "engine/brushes/EraserRecords.h"
 #include "engine/brushes/PendingPicture.h"
 #include "engine/brushes/SoftMask.h"
+#include "engine/core/Brush.h"
 
 namespace Inkora {
 

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "engine/brushes/Brush.h"
 #include "engine/brushes/PendingPicture.h"
-#include "engine/brushes/SoftMask.h"
 #include "engine/brushes/RecordValue.h"
+#include "engine/brushes/SoftMask.h"
+#include "engine/core/Brush.h"
 #include "engine/core/Closable.h"
 
 namespace Inkora {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/brushes/Brush.h"
 #include "engine/brushes/GradientInfo.h"
 #include "engine/brushes/PendingPicture.h"
+#include "engine/core/Brush.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Size.h"
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/brushes/Brush.h"
 #include "engine/brushes/ImageBrushInfo.h"
 #include "engine/brushes/PendingPicture.h"
 #include "engine/brushes/StrokeCurve.h"
+#include "engine/core/Brush.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/Matrix3x2.h"

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "engine/brushes/Brush.h"
 #include "engine/brushes/EraseInfo.h"
 #include "engine/brushes/EraserRecords.h"
 #include "engine/brushes/PendingPicture.h"
 #include "engine/brushes/SoftMask.h"
+#include "engine/core/Brush.h"
 #include "engine/core/DrawingBase.h"
 
 namespace Inkora {

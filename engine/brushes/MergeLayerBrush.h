@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/brushes/Brush.h"
 #include "engine/brushes/PendingPicture.h"
+#include "engine/core/Brush.h"
 #include "engine/core/Closable.h"
 #include "engine/core/Layer.h"
 #include "engine/core/XUImage.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/brushes/Brush.h"
 #include "engine/brushes/PendingPicture.h"
+#include "engine/core/Brush.h"
 #include "platform/graphics/Size.h"
 
 namespace Inkora {

@@ -1,6 +1,6 @@
 #include "engine/brushes/PendingPicture.h"
 
-#include "engine/brushes/Brush.h"
+#include "engine/core/Brush.h"
 #include "engine/core/Layer.h"
 #include "engine/core/XUImage.h"
 #include "platform/runtime/Exceptions.h"

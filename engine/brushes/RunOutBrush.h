@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/brushes/Brush.h"
 #include "engine/brushes/PendingPicture.h"
 #include "engine/core/BitmapInfo.h"
+#include "engine/core/Brush.h"
 #include "engine/core/EngineTypes.h"
 #include "engine/core/XUImage.h"
 #include "platform/graphics/CustomEffect.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/brushes/Brush.h"
 #include "engine/brushes/SVGBean.h"
+#include "engine/core/Brush.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/Matrix3x2.h"

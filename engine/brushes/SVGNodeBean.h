@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include "engine/brushes/RecordValue.h"
 #include "engine/brushes/SVGNodeCommands.h"
 #include "engine/core/Closable.h"
+#include "platform/graphics/SvgLimits.h"
 
 namespace Inkora {
 
@@ -19,8 +21,12 @@ namespace Inkora {
 class SVGNodeBean final : public Closable {
  public:
   static constexpr const char* SolidFill = " ";
+  // A shape keeps no more commands than an SVG document keeps segments of one path: shapes come
+  // from files, and a hostile one could otherwise cost minutes to draw.
+  static constexpr std::size_t MaxCommands = Platform::Graphics::SvgLimits::ListItems;
 
-  // Fails with ArgumentNull for no command.
+  // Fails with ArgumentNull for no command. Commands beyond MaxCommands are dropped, noted once
+  // in the diagnostic trace.
   void AddNodeCommand(std::shared_ptr<SVGNodeCommands> command);
   const std::vector<std::shared_ptr<SVGNodeCommands>>& Commands() const;
 
@@ -38,6 +44,7 @@ class SVGNodeBean final : public Closable {
 
  private:
   std::vector<std::shared_ptr<SVGNodeCommands>> commands_;
+  bool dropping_ = false;
   std::string gradientId_ = SolidFill;
   std::int32_t strokeColor_ = 0, fillColor_ = 0, opacity_ = 1, strokeCapStyle_ = 0, strokeJoinStyle_ = 0;
   float strokeWidth_ = 0;

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "engine/brushes/Brush.h"
 #include "engine/brushes/PendingPicture.h"
 #include "engine/brushes/ShapeMaskBrushInfo.h"
+#include "engine/core/Brush.h"
 #include "platform/graphics/CompositeEffect.h"
 #include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/GaussianBlurEffect.h"

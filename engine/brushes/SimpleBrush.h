@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/brushes/Brush.h"
-#include "platform/graphics/StrokeStyle.h"
+#include "engine/core/Brush.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/StrokeStyle.h"
 
 namespace Inkora {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/brushes/Brush.h"
 #include "engine/brushes/SketchBrushInfo.h"
+#include "engine/core/Brush.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/SvgDocument.h"

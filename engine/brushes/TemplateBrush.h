@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/brushes/Brush.h"
 #include "engine/brushes/TemplateBrushInfo.h"
+#include "engine/core/Brush.h"
 
 namespace Inkora {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "engine/brushes/Brush.h"
 #include "engine/brushes/PendingPicture.h"
 #include "engine/brushes/TextBrushInfo.h"
+#include "engine/core/Brush.h"
 
 namespace Inkora {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/brushes/Brush.h"
 #include "engine/brushes/EffectBrushInfo.h"
 #include "engine/brushes/PendingPicture.h"
+#include "engine/core/Brush.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/StrokeStyle.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/brushes/Brush.h"
+#include "engine/core/Brush.h"
 #include "engine/core/DrawingContext.h"
 #include "engine/core/For.h"
 #include "engine/core/XUImage.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "engine/brushes/Brush.h"
+#include "engine/core/Brush.h"
 #include "engine/core/DrawingContext.h"
 #include "engine/core/Layer.h"
 

@@ -1,14 +1,14 @@
 #include "network/oauth/Oauth2Authorizer.h"
 
-#include <regex>
-
 #include "network/accounts/AccountSecrets.h"
 #include "network/requests/LumivaRequestConnection.h"
 #include "network/replies/ReplyReading.h"
 #include "network/requests/RequestController.h"
 #include "network/replies/ResponseHandler.h"
 #include "network/accounts/TokenInfo.h"
+#include "network/oauth/TokenText.h"
 #include "platform/json/Document.h"
+#include "platform/net/HttpContent.h"
 #include "platform/net/WebAuthenticationBroker.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/security/Base64.h"
@@ -60,6 +60,18 @@ std::optional<std::string> FlatAccessToken(const std::string& text) {
   if (!member || member->IsNull()) return std::nullopt;
   if (member->GetKind() == Platform::Json::Node::Kind::String) return member->GetString();
   return member->ToJson();
+}
+
+const char* StatusName(Platform::Net::WebAuthenticationStatus status) {
+  switch (status) {
+    case Platform::Net::WebAuthenticationStatus::Success:
+      return "Success";
+    case Platform::Net::WebAuthenticationStatus::UserCancel:
+      return "UserCancel";
+    case Platform::Net::WebAuthenticationStatus::ErrorHttp:
+      return "ErrorHttp";
+  }
+  return "unknown";
 }
 
 bool IsCancellation(const std::exception_ptr& failure) {
@@ -177,6 +189,16 @@ Task<void> Oauth2Authorizer::BrokerFlow(std::shared_ptr<Oauth2Authorizer> self, 
     auto result = co_await Platform::Net::WebAuthenticationBroker::AuthenticateAsync(
                       Platform::Net::WebAuthenticationOptions::None, start, end)
                       .ConfigureAwait(false);
+    if (result.ResponseStatus != Platform::Net::WebAuthenticationStatus::Success) {
+      // A window the person closed, or one that never reached the redirect, holds no state to
+      // compare: its own status says what happened.
+      std::string status = StatusName(result.ResponseStatus);
+      if (result.ResponseStatus == Platform::Net::WebAuthenticationStatus::ErrorHttp)
+        status += " " + std::to_string(result.ResponseErrorDetail);
+      Log("The sign-in window ended with " + status + "; no token is requested.");
+      self->oauthSource.TrySetResult(false);
+      co_return;
+    }
     self->RequestAccessToken(result.ResponseData);
   } catch (...) {
     self->Fail(std::current_exception());
@@ -204,10 +226,16 @@ std::shared_ptr<RequestController> Oauth2Authorizer::TokenRequest(const std::str
   auto controller = std::make_shared<RequestController>([endpoint](IRequestController&) { return Uri(endpoint); },
                                                         &LumivaRequestConnection::GetRequestDefValue, RequestType::Post);
   controller->RequestServerType(SocialClient::ServerType::Other);
-  controller->RequestContent("code=" + code + "&redirect_uri=" + Uri::EscapeDataString(oauth2Util->redirectUrl()) +
-                             "&client_id=" + oauth2Util->oauth2ClientId() +
-                             "&client_secret=" + oauth2Util->oauth2ClientSecret() + "&code_verifier=" + code_verifier_ +
-                             "&scope=&grant_type=authorization_code");
+  // Each value form-encoded: a generated secret often holds "+", "&" or "=". The code arrives
+  // percent-encoded in the redirect and goes out with the form's own encoding.
+  Platform::Net::FormUrlEncodedContent form({{"code", Uri::UnescapeDataString(code)},
+                                             {"redirect_uri", oauth2Util->redirectUrl()},
+                                             {"client_id", oauth2Util->oauth2ClientId()},
+                                             {"client_secret", oauth2Util->oauth2ClientSecret()},
+                                             {"code_verifier", code_verifier_},
+                                             {"scope", ""},
+                                             {"grant_type", "authorization_code"}});
+  controller->RequestContent(form.Bytes());
   return controller;
 }
 
@@ -228,6 +256,11 @@ Task<void> Oauth2Authorizer::GetTokenFromCode(std::shared_ptr<Oauth2Authorizer> 
     if (!token) token = FlatAccessToken(text);
     if (!token || token->empty()) {
       Log("The token reply held no access token.");
+      self->oauthSource.TrySetResult(false);
+      co_return;
+    }
+    if (!TokenText::IsStorable(*token)) {
+      Log("The token reply held an access token that is too long or holds characters no token has; it is not kept.");
       self->oauthSource.TrySetResult(false);
       co_return;
     }
@@ -293,11 +326,11 @@ FacebookOauth2Authorizer::FacebookOauth2Authorizer(std::shared_ptr<FacebookOauth
 
 std::optional<std::string> FacebookOauth2Authorizer::GetAccessToken(const Platform::Net::HttpResponseMessage&,
                                                                     std::shared_ptr<Platform::Storage::Stream> body) {
-  static const std::regex pattern("(?:access_token=(.+?)&)|(?:access_token=(.+?)$)");
+  // A form: "access_token=…&expires=…". A JSON reply holds no such pair and is read by the caller.
   const std::string text = ReplyReading::ReadAll(body);
-  std::smatch match;
-  if (!std::regex_search(text, match, pattern)) return std::nullopt;
-  return match[1].matched ? match[1].str() : match[2].str();
+  for (auto& [name, value] : Uri::ParseQueryString(text))
+    if (name == "access_token" && !value.empty()) return std::move(value);
+  return std::nullopt;
 }
 
 }  // namespace LumivaPro::Network

@@ -5,8 +5,11 @@
 #include "network/accounts/CredentialNames.h"
 #include "network/requests/LumivaRequestUrlConstructor.h"
 #include "network/oauth/Oauth2Authorizer.h"
+#include "network/oauth/TokenText.h"
 #include "network/accounts/ProviderUsers.h"
 #include "network/accounts/Tandem.h"
+#include "platform/runtime/Exceptions.h"
+#include "shell/LogManager.h"
 
 namespace LumivaPro::Network {
 
@@ -56,6 +59,11 @@ std::optional<std::string> SocialAccountsManager::GetAccessToken(NetworkType typ
 }
 
 void SocialAccountsManager::SetAccessToken(NetworkType type, const std::string& token) {
+  if (!TokenText::IsStorable(token)) {
+    Managers::LogManager::LogError(std::make_exception_ptr(Platform::Runtime::ArgumentException(
+        "The access token is too long or holds characters no token has; it is not kept.", "token")));
+    return;
+  }
   if (auto name = TokenName(type)) AccountSecrets::Write(*name, token);
 }
 

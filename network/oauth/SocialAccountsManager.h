@@ -61,6 +61,7 @@ class SocialAccountsManager : public Platform::Runtime::Object {
   template <class T>
   Platform::Threading::Task<std::shared_ptr<NetworkData>> DoRequestAsync(std::shared_ptr<RequestController> controller);
   std::optional<std::string> GetAccessToken(NetworkType type);
+  // A token TokenText refuses is logged and not kept.
   void SetAccessToken(NetworkType type, const std::string& token);
   // Forgets the provider's sign-in: its kept token and the broker's cookies.
   void StartAuthorizeLogOutAsync(NetworkType type);

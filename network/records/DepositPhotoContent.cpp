@@ -1,5 +1,7 @@
 #include "network/records/DepositPhotoContent.h"
 
+#include "platform/runtime/TypeBuilder.h"
+
 namespace LumivaPro::Network {
 
 const Platform::Json::Members<DepositPhotoContent>& DepositPhotoContent::JsonMembers() {
@@ -13,3 +15,5 @@ const Platform::Json::Members<DepositPhotoContent>& DepositPhotoContent::JsonMem
 }
 
 }  // namespace LumivaPro::Network
+
+PLATFORM_TYPE(LumivaPro::Network::DepositPhotoContent) { type.Base<LumivaPro::Network::PhotosContentBase>(); }

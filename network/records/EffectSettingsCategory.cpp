@@ -4,6 +4,7 @@
 
 #include "network/requests/IGeneralDownloader.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace LumivaPro::Network {
 
@@ -51,3 +52,5 @@ const Platform::Json::Members<LocalEffectSettingsCategory>& LocalEffectSettingsC
 }
 
 }  // namespace LumivaPro::Network
+
+PLATFORM_TYPE(LumivaPro::Network::EffectSettingsCategory) { type.Base<Platform::Runtime::Object>(); }

@@ -1,5 +1,7 @@
 #include "network/records/PhotosContentBase.h"
 
+#include "platform/runtime/TypeBuilder.h"
+
 namespace LumivaPro::Network {
 
 const std::optional<Platform::Net::Uri>& PhotosContentBase::urlR240x240() const {
@@ -14,3 +16,5 @@ const std::optional<Platform::Net::Uri>& PhotosContentBase::urlR240x240() const 
 }
 
 }  // namespace LumivaPro::Network
+
+PLATFORM_TYPE(LumivaPro::Network::PhotosContentBase) { type.Base<LumivaPro::Network::Response>(); }

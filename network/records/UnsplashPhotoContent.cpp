@@ -1,5 +1,7 @@
 #include "network/records/UnsplashPhotoContent.h"
 
+#include "platform/runtime/TypeBuilder.h"
+
 namespace LumivaPro::Network {
 
 using Platform::Json::Members;
@@ -23,3 +25,5 @@ const Members<UnsplashPhotoContent>& UnsplashPhotoContent::JsonMembers() {
 }
 
 }  // namespace LumivaPro::Network
+
+PLATFORM_TYPE(LumivaPro::Network::UnsplashPhotoContent) { type.Base<LumivaPro::Network::PhotosContentBase>(); }

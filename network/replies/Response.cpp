@@ -1,5 +1,6 @@
 #include "network/replies/Response.h"
 
+#include "platform/runtime/TypeBuilder.h"
 #include "platform/threading/Clock.h"
 
 namespace LumivaPro::Network {
@@ -28,3 +29,5 @@ const Members<Response>& Response::JsonMembers() {
 }
 
 }  // namespace LumivaPro::Network
+
+PLATFORM_TYPE(LumivaPro::Network::Response) { type.Base<Lumiva::BindableBase>(); }

@@ -21,6 +21,12 @@ class IGeneralDownloader {
   // The registered downloader; null before one registered.
   static std::shared_ptr<IGeneralDownloader> Shared();
   static void Shared(std::shared_ptr<IGeneralDownloader> downloader);
+
+  // The shop's object downloader, for patterns, textures and backgrounds of the shop's cache. Never
+  // null: until the shop registers one, every fetch fails with an invalid-operation error, which
+  // the sprites take as "no file". Registering null goes back to that.
+  static std::shared_ptr<IGeneralDownloader> Shop();
+  static void Shop(std::shared_ptr<IGeneralDownloader> downloader);
 };
 
 }  // namespace LumivaPro::Network

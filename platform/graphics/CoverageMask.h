@@ -14,6 +14,7 @@ class Brush;
 class DeviceContext;
 class Geometry;
 namespace detail {
+class CoverageBlitter;
 struct PathData;
 }
 
@@ -42,6 +43,7 @@ class CoverageMask final {
 
  private:
   friend class DeviceContext;
+  friend class detail::CoverageBlitter;
   CoverageMask();
   static std::shared_ptr<CoverageMask> Make(const DeviceContext& dc, const Geometry& geometry, float width);
 

@@ -13,6 +13,9 @@ namespace Platform::Graphics {
 class DeviceContext;
 class Geometry;
 class StrokeStyle;
+namespace detail {
+class CoverageBlitter;
+}
 
 // A filled or stroked geometry's antialiased coverage in a target's device pixels, kept as runs
 // along its rows: rasterised once as FillGeometry or DrawGeometry cover it, then laid by
@@ -49,6 +52,7 @@ class CoverageRuns final {
 
  private:
   friend class DeviceContext;
+  friend class detail::CoverageBlitter;
   const Run* Runs() const { return reinterpret_cast<const Run*>(block_.get()); }
   const std::uint8_t* Coverage() const {
     return reinterpret_cast<const std::uint8_t*>(block_.get()) + sizeof(Run) * count_;

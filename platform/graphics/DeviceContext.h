@@ -160,7 +160,6 @@ class DeviceContext final : public Runtime::Object {
   void Stroke(const detail::PathData& path, const detail::Paint& paint, float width,
               const StrokeStyle* style);
   void FillCurrentPath(const detail::Paint& paint, const detail::Paint* mask);
-  bool LerpCoverage(const CoverageMask& mask, const detail::Paint& paint);
   void PaintClipped(const detail::Paint& paint, const detail::Paint* mask,
                     cairo_pattern_t* coverage);
   void ClipToUserBox(double x1, double y1, double x2, double y2);

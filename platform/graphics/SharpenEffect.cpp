@@ -34,7 +34,7 @@ void SharpenEffect::Render(std::span<const PixelRegion> inputs, Bitmap& output, 
       const int centre = window.At(0, 0, c);
       const int difference = 16 * centre - blur;  // in sixteenths
       const float v = std::abs(difference) > threshold ? centre + amount * difference / 16 : float(centre);
-      out[c] = static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, long{alpha}));
+      out[c] = static_cast<std::uint8_t>(std::clamp(detail::RoundHalfAway(v), 0L, long{alpha}));
     }
     out[3] = static_cast<std::uint8_t>(alpha);
   });

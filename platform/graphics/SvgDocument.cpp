@@ -3,9 +3,11 @@
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <istream>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/graphics/DeviceContext.h"
@@ -39,22 +41,51 @@ std::size_t CountStartTags(std::string_view text) {
   return count;
 }
 
-// The namespace that `prefix` (empty: the default one) has at `node`; none when undeclared.
-std::optional<std::string_view> NamespaceOf(pugi::xml_node node, std::string_view prefix) {
-  const std::string attribute = prefix.empty() ? "xmlns" : "xmlns:" + std::string(prefix);
-  for (; node; node = node.parent()) {
-    if (const pugi::xml_attribute a = node.attribute(attribute.c_str())) return a.value();
+// The namespaces in force at an element: what it declares itself, then what its ancestors do. Each
+// element's attributes are read once, so a file with many attributes or many elements is read in
+// time proportional to its size.
+struct NamespaceScope {
+  const NamespaceScope* parent = nullptr;
+  std::optional<std::string_view> defaultNamespace;
+  std::unordered_map<std::string_view, std::string_view> prefixes;
+
+  // The namespace that `prefix` (empty: the default one) has here; none when undeclared.
+  std::optional<std::string_view> Find(std::string_view prefix) const {
+    for (const NamespaceScope* scope = this; scope; scope = scope->parent) {
+      if (prefix.empty()) {
+        if (scope->defaultNamespace) return scope->defaultNamespace;
+      } else if (const auto found = scope->prefixes.find(prefix); found != scope->prefixes.end()) {
+        return found->second;
+      }
+    }
+    return std::nullopt;
   }
-  return std::nullopt;
+};
+
+// The scope of `node`: `parent` itself when the node declares no namespace, else a new one kept
+// in `scopes`.
+const NamespaceScope* ScopeOf(pugi::xml_node node, const NamespaceScope* parent, std::deque<NamespaceScope>& scopes) {
+  NamespaceScope* own = nullptr;
+  for (const pugi::xml_attribute a : node.attributes()) {
+    const std::string_view name = a.name();
+    if (name != "xmlns" && !name.starts_with("xmlns:")) continue;
+    if (!own) own = &scopes.emplace_back(NamespaceScope{parent, std::nullopt, {}});
+    if (name == "xmlns") {
+      if (!own->defaultNamespace) own->defaultNamespace = a.value();
+    } else {
+      own->prefixes.emplace(name.substr(6), a.value());
+    }
+  }
+  return own ? own : parent;
 }
 
 // The element's name when it is an SVG element; none for other namespaces. Files that declare
 // no namespace at all are taken as SVG.
-std::optional<std::string_view> SvgName(pugi::xml_node node) {
+std::optional<std::string_view> SvgName(pugi::xml_node node, const NamespaceScope& scope) {
   const std::string_view name = node.name();
   const std::size_t colon = name.find(':');
   const std::string_view prefix = colon == std::string_view::npos ? "" : name.substr(0, colon);
-  const auto ns = NamespaceOf(node, prefix);
+  const auto ns = scope.Find(prefix);
   if (ns ? *ns != kSvgNamespace : !prefix.empty()) return std::nullopt;
   return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
@@ -100,7 +131,9 @@ std::shared_ptr<SvgDocument> SvgDocument::Parse(std::string_view text, SizeF vie
     }
   }
   const pugi::xml_node top = xml.document_element();
-  if (SvgName(top) != std::optional<std::string_view>("svg")) {
+  std::deque<NamespaceScope> scopes;
+  const NamespaceScope* topScope = ScopeOf(top, &scopes.emplace_back(), scopes);
+  if (SvgName(top, *topScope) != std::optional<std::string_view>("svg")) {
     Refuse(ErrorCode::InvalidArgument, "The document's root element is not svg");
   }
 
@@ -109,18 +142,21 @@ std::shared_ptr<SvgDocument> SvgDocument::Parse(std::string_view text, SizeF vie
     pugi::xml_node node;
     SvgElement* element;
     std::size_t depth;
+    const NamespaceScope* scope;
   };
-  std::vector<Pending> stack{{top, document->root_.get(), 0}};
+  std::vector<Pending> stack{{top, document->root_.get(), 0, topScope}};
+  std::vector<std::pair<std::string_view, std::string_view>> attributes;
   while (!stack.empty()) {
     const Pending p = stack.back();
     stack.pop_back();
-    const auto attributes = p.node.attributes();
-    p.element->attributes_.reserve(static_cast<std::size_t>(std::distance(attributes.begin(), attributes.end())));
-    for (const pugi::xml_attribute a : attributes) p.element->AddLoadedAttribute(a.name(), a.value());
+    attributes.clear();
+    for (const pugi::xml_attribute a : p.node.attributes()) attributes.emplace_back(a.name(), a.value());
+    p.element->LoadAttributes(attributes);
     std::vector<Pending> children;
     for (const pugi::xml_node child : p.node.children()) {
       if (child.type() != pugi::node_element) continue;
-      const auto name = SvgName(child);
+      const NamespaceScope* scope = ScopeOf(child, p.scope, scopes);
+      const auto name = SvgName(child, *scope);
       if (!name || IsDescriptive(*name)) continue;
       if (p.depth + 1 > SvgLimits::Depth) {
         Refuse(ErrorCode::MaximumSizeExceeded, "The SVG document nests elements deeper than " +
@@ -129,7 +165,7 @@ std::shared_ptr<SvgDocument> SvgDocument::Parse(std::string_view text, SizeF vie
       auto element = std::shared_ptr<SvgElement>(new SvgElement(document, std::string(*name)));
       element->parent_ = std::static_pointer_cast<SvgElement>(p.element->shared_from_this());
       p.element->children_.push_back(element);
-      children.push_back({child, element.get(), p.depth + 1});
+      children.push_back({child, element.get(), p.depth + 1, scope});
     }
     stack.insert(stack.end(), children.rbegin(), children.rend());
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "platform/graphics/GraphicsException.h"
 #include "platform/graphics/SvgLimits.h"
@@ -130,8 +131,14 @@ void SvgElement::SetString(std::string_view name, std::string_view value) {
   attributes_.emplace_back(name, value);
 }
 
-void SvgElement::AddLoadedAttribute(std::string name, std::string value) {
-  if (!HasAttribute(name)) attributes_.emplace_back(std::move(name), std::move(value));
+void SvgElement::LoadAttributes(std::span<const std::pair<std::string_view, std::string_view>> attributes) {
+  // Reserved first: the names kept in `seen` must not move.
+  attributes_.reserve(attributes_.size() + attributes.size());
+  std::unordered_set<std::string_view> seen;
+  seen.reserve(attributes.size() + attributes_.size());
+  for (const auto& [name, value] : attributes_) seen.insert(name);
+  for (const auto& [name, value] : attributes)
+    if (seen.insert(name).second) attributes_.emplace_back(name, value);
 }
 
 std::optional<float> SvgElement::GetFloat(std::string_view name) const {

@@ -70,8 +70,9 @@ class SvgElement final : public Runtime::Object {
  private:
   friend class SvgDocument;
   SvgElement(std::weak_ptr<SvgDocument> document, std::string tagName);
-  // Adds an attribute while loading; a repeated name keeps its first value.
-  void AddLoadedAttribute(std::string name, std::string value);
+  // The attributes of a loaded element in document order; a repeated name keeps its first value.
+  // Linear in their number, however many a file holds.
+  void LoadAttributes(std::span<const std::pair<std::string_view, std::string_view>> attributes);
   bool SameDocument(const SvgElement& other) const;
   std::size_t IndexOf(const SvgElement& child) const;
 

@@ -42,15 +42,22 @@ void VignetteEffect::Render(std::span<const PixelRegion> inputs, Bitmap& output,
       const std::uint8_t* src = detail::RowPixels(inputs[0], rect.left, y, width, scratch.data());
       std::uint8_t* dst = detail::OutputRow(output, rect, y);
       const double v = (y + 0.5 - cy) / hy;
+      // Well inside the inner ellipse the weight is 0 and a pixel stays as it is; near its edge
+      // the exact test below decides.
+      const double clear = inner * inner * (1 - 1e-9);
       for (std::int32_t i = 0; i < width; ++i) {
         const double u = (rect.left + i + 0.5 - cx) / hx;
+        if (inner > 0 && (u * u + v * v) / 2 < clear) {
+          std::memcpy(dst + 4 * i, src + 4 * i, 4);
+          continue;
+        }
         const double rho = std::sqrt((u * u + v * v) / 2);
         const double t = std::clamp((rho - inner) / (1 - inner), 0.0, 1.0);
         const double weight = strength_ * t * t * (3 - 2 * t);
         const std::uint8_t* p = src + 4 * i;
         std::uint8_t* q = dst + 4 * i;
         for (int c = 0; c < 3; ++c) {
-          q[c] = static_cast<std::uint8_t>(std::lround((1 - weight) * p[c] + weight * colour[c] * p[3]));
+          q[c] = static_cast<std::uint8_t>(detail::RoundHalfAway((1 - weight) * p[c] + weight * colour[c] * p[3]));
         }
         q[3] = p[3];
       }

@@ -25,9 +25,10 @@ namespace {
 // written never depend on the number of threads.
 constexpr std::size_t BandBytes = std::size_t{1} << 20;
 
-// zlib level 2 compresses about eight times faster than its default 6 with files a few percent
-// larger, once rows are filtered.
-constexpr int DefaultLevel = 2;
+// zlib level 4, its fastest with lazy matching, saves a camera's photo about four times faster
+// than its default 6 in files within a tenth of that size, once rows are filtered; below it the
+// files grow by a fifth.
+constexpr int DefaultLevel = 4;
 
 enum RowFilter : std::uint8_t { FilterNone = 0, FilterSub = 1, FilterUp = 2, FilterAverage = 3, FilterPaeth = 4 };
 

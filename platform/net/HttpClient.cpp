@@ -423,6 +423,13 @@ class Engine {
       transfer->requestBody.clear();
       transfer->contentHeaders = HttpHeaders();
     }
+    // A body is meant for the server it was sent to: a password or a client secret must not reach
+    // whatever origin a 307 or 308 names. Only the origins are named, never a path or query.
+    if (transfer->method == HttpMethod::Post && next.Origin() != transfer->origin) {
+      End(transfer, Failure(transfer, "The reply redirected the request and its body to " + next.Origin() +
+                                          ", another origin; it was not sent there."));
+      return;
+    }
     if (next.Origin() != transfer->origin) transfer->leftOrigin = true;
     transfer->uri = std::move(next);
     transfer->status = 0;

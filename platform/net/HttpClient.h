@@ -19,7 +19,8 @@ enum class HttpCompletionOption {
 
 // Sends requests over libcurl on one I/O thread. Only http and https are spoken, redirects
 // included (each request's RedirectPolicy; the client follows them itself, so headers bound to
-// the first origin never reach another); certificates are verified; bodies are not decompressed. Every status is an answer:
+// the first origin never reach another; a request that would carry its body to another origin
+// fails instead); certificates are verified; bodies are not decompressed. Every status is an answer:
 // callers that want failures for non-2xx call EnsureSuccessStatusCode. Completions arrive on the
 // thread pool, so awaiting code never runs on the I/O thread.
 class HttpClient {

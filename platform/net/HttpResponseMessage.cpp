@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/net/ResponseBody.h"
+#include "platform/runtime/TextLimit.h"
 
 namespace Platform::Net {
 
@@ -44,7 +45,7 @@ HttpResponseMessage::HttpResponseMessage(int statusCode, std::string reasonPhras
                                          Uri requestUri, std::shared_ptr<detail::ResponseBody> body,
                                          std::int64_t maxBufferSize)
     : statusCode_(statusCode),
-      reasonPhrase_(std::move(reasonPhrase)),
+      reasonPhrase_(Runtime::TextLimit::Prefix(reasonPhrase, MaxReasonPhraseBytes)),
       headers_(std::move(headers)),
       requestUri_(std::move(requestUri)),
       body_(std::move(body)),

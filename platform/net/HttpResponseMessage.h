@@ -19,6 +19,9 @@ class ResponseBody;
 // arriving (HttpCompletionOption::ResponseHeadersRead), read in pieces with ReadAsync.
 class HttpResponseMessage {
  public:
+  // A longer reason phrase is cut there: it is the server's text, quoted in failures and logs.
+  static constexpr std::size_t MaxReasonPhraseBytes = 1024;
+
   HttpResponseMessage(int statusCode, std::string reasonPhrase, HttpHeaders headers, Uri requestUri,
                       std::shared_ptr<detail::ResponseBody> body,
                       std::int64_t maxBufferSize = std::int64_t{64} << 20);

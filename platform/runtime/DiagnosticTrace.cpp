@@ -4,6 +4,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/runtime/TextLimit.h"
+
 namespace Platform::Runtime {
 
 namespace {
@@ -22,7 +24,7 @@ void DiagnosticTrace::Write(std::string_view line) {
     sink = g_traceSink;
   }
   if (!sink) return;
-  std::string text(line);
+  std::string text(TextLimit::Prefix(line, TextLimit::LoggedBytes));
   for (char& c : text)
     if (c == '\n' || c == '\r') c = ' ';
   (*sink)(text);

@@ -14,7 +14,8 @@ class DiagnosticTrace {
  public:
   using Sink = std::function<void(const std::string& line)>;
 
-  // Line breaks in `line` become spaces, so an entry is always one line.
+  // Line breaks in `line` become spaces, so an entry is always one line; a line is cut at
+  // TextLimit::LoggedBytes.
   static void Write(std::string_view line);
 
   // Replaces the sink; an empty one disconnects. Returns the sink it replaced.

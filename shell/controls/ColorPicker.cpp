@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/runtime/Hex.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "platform/ui/core/Colors.h"
 #include "platform/ui/core/PropertyAccessors.h"
@@ -159,7 +160,8 @@ void ColorPicker::ColorsGrid_onChanged(const Sender&, ColorsGrid::ColorChangedAr
 void ColorPicker::SearchTextBox_SearchRequested(const Sender&, const Platform::Runtime::EventArgs&) {
   // ColorText is kept in lower case, so the test ignores letter case.
   auto text = ColorText();
-  if (!std::regex_match(text, colorRegex)) return;
+  const auto isHexDigit = [](char c) { return Platform::Runtime::Hex::DigitValue(c) >= 0; };
+  if (text.size() != 7 || text[0] != '#' || !std::all_of(text.begin() + 1, text.end(), isHexDigit)) return;
   ColorValueUpdate(Ext::ToColor(text, 255));
 }
 

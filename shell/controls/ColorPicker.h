@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <regex>
 #include <string>
 
 #include "platform/runtime/Event.h"
@@ -93,7 +92,6 @@ class ColorPicker : public Platform::UI::UserControl {
   PointF _position;
   Platform::UI::Color _color = Platform::UI::Color::FromArgb(255, 255, 0, 0);
   Platform::UI::Color _currentcolor{};
-  std::regex colorRegex{"^#[0-9A-F]{6}$", std::regex::icase};
   std::shared_ptr<Platform::UI::Grid> Shade;
   std::shared_ptr<ColorsGrid> colorGrid;
   std::shared_ptr<Platform::UI::Border> FirstBorder, SecondBorder;

@@ -1,5 +1,7 @@
 #include "shell/recents/RecentViewItemData.h"
 
+#include "platform/runtime/TypeBuilder.h"
+
 namespace Lumiva::AppManager::Recents {
 
 RecentViewItemData::RecentViewItemData(const RecentItemData& data) {
@@ -18,3 +20,7 @@ void RecentViewItemData::OnPropertyChanged(const std::string& propertyName) {
 }
 
 }  // namespace Lumiva::AppManager::Recents
+
+PLATFORM_TYPE(Lumiva::AppManager::Recents::RecentViewItemData) {
+  type.Base<Lumiva::AppManager::Recents::RecentItemData>().Implements<Platform::Runtime::INotifyPropertyChanged>();
+}

@@ -1,6 +1,8 @@
 #include "shell/services/ImageService.h"
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include "foundation/LumivaConst.h"
 #include "foundation/bitmap/BitmapBin.h"
@@ -45,13 +47,19 @@ ImageService::Task<ImageService::File> ImageService::ResizeImageIfLarge(File fil
 
 ImageService::Task<ImageService::File> ImageService::ResizeImage(File file, Size size, bool) {
   auto copy = IO::TempStream::GenerateTempFile();
+  std::exception_ptr failure;
   try {
     // Proves that the file is a picture before anything is written.
     co_await EncodedFile::PixelSizeAsync(file);
     co_await BitmapBin::CopyResizedImage(file, copy, size, true);
   } catch (...) {
+    failure = std::current_exception();
   }
-  co_return copy;
+  if (!failure) co_return copy;
+  // A caller must never be handed a path that holds nothing, or half a picture.
+  std::error_code ignored;
+  std::filesystem::remove(copy->FileFullPath(), ignored);
+  std::rethrow_exception(failure);
 }
 
 ImageService::Task<bool> ImageService::ResizeBigImageTo4k(File file) {

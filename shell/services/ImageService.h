@@ -12,8 +12,8 @@ class VFile;
 
 namespace Lumiva::Services {
 
-// Brings picture files to a working size before the editor or a server-side tool uses them. No
-// operation raises: each has its own failure result (below). In-place rewrites replace the file
+// Brings picture files to a working size before the editor or a server-side tool uses them. Each
+// operation has its own failure result (below). In-place rewrites replace the file
 // whole, so a failure leaves the picture as it was.
 class ImageService {
  public:
@@ -27,8 +27,9 @@ class ImageService {
   // Re-encodes the picture in place (PNG or JPEG), scaled to about 1,048,576 pixels when it has
   // more. Always gives `file` back; a failure is logged.
   static Task<File> ResizeImageIfLarge(File file, bool asPng = true);
-  // A new temporary file holding the picture at `size`, always PNG whatever `asPng` says. On
-  // failure (not logged) the temporary file is still given, never written.
+  // A new temporary file holding the picture at `size`, always PNG whatever `asPng` says. Fails
+  // with the error (not logged) when `file` is no picture or the copy cannot be written; no
+  // temporary file is left then.
   static Task<File> ResizeImage(File file, Platform::UI::Size size, bool asPng = true);
   // Shrinks a picture above 8,294,400 pixels in place to that many as PNG. True when done or not
   // needed, false on failure (not logged).

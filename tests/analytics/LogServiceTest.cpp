@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 
 #include "analytics/Data/Crash.h"
 #include "analytics/Data/Event.h"
@@ -14,6 +15,7 @@
 #include "analytics/DataContext/SqliteException.h"
 #include "platform/json/Document.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/TextLimit.h"
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
 #include "tests/analytics/AnalyticsTestSupport.h"
@@ -73,6 +75,25 @@ class LogServiceTest : public Lumiva::Testing::DispatcherTest {
     const std::size_t pageSize = 256 * static_cast<unsigned char>(bytes.at(16)) + static_cast<unsigned char>(bytes.at(17));
     // The first table made is Events, on page 2.
     bytes.replace(pageSize, pageSize, std::string(pageSize, '\xa5'));
+    Lumiva::Testing::WriteText(DatabaseFile(), bytes);
+    return bytes;
+  }
+
+  // A database of many pages, one page in its middle overwritten with noise: a page that nothing
+  // reads while events are added at the end. Gives the damaged bytes.
+  std::string NoiseInTheMiddle() {
+    {
+      auto filling = NewService();
+      for (int i = 0; i < 300; ++i)
+        Await(filling->WriteAsync("e" + std::to_string(i), EventParameters{{"pad", std::string(200, 'p')}}));
+    }
+    // The last connection has gone, so everything is in the file itself.
+    std::string bytes = Lumiva::Testing::ReadText(DatabaseFile());
+    const std::size_t pageSize = 256 * static_cast<unsigned char>(bytes.at(16)) + static_cast<unsigned char>(bytes.at(17));
+    const std::size_t middle = bytes.size() / pageSize / 2;
+    EXPECT_GE(middle, 4u);
+    std::mt19937 noise(73);
+    for (std::size_t i = pageSize * middle; i < pageSize * (middle + 1); ++i) bytes[i] = static_cast<char>(noise());
     Lumiva::Testing::WriteText(DatabaseFile(), bytes);
     return bytes;
   }
@@ -209,6 +230,19 @@ TEST_F(LogServiceTest, CrashRowsAreBounded) {
   EXPECT_EQ(lowest, 6) << "the oldest went first";
 }
 
+// One long reply quoted in an error must not make a report of megabytes.
+TEST_F(LogServiceTest, AVeryLongMessageIsStoredCutToTheLoggedLimit) {
+  using Platform::Runtime::TextLimit;
+  auto service = NewService();
+  Await(service->WriteAsync(std::make_exception_ptr(Platform::Runtime::Exception(std::string(1 << 20, 'm')))));
+  auto crashes = Await(service->GetCrashesAsync());
+  ASSERT_EQ(crashes.size(), 1u);
+  const std::string json = crashes[0]->CrashJson().value_or("");
+  EXPECT_LT(json.size(), 3 * TextLimit::LoggedBytes);
+  EXPECT_NE(json.find(std::string(TextLimit::LoggedBytes - 100, 'm')), std::string::npos);
+  EXPECT_EQ(json.find(std::string(TextLimit::LoggedBytes + 1, 'm')), std::string::npos);
+}
+
 TEST_F(LogServiceTest, AFailingDatabaseFailsTheWriteButKeepsTheRecentItem) {
   auto service = NewService();
   std::filesystem::remove_all(folders.Local() / "Database");
@@ -240,6 +274,8 @@ TEST_F(LogServiceTest, ADamagedDatabaseIsMovedAsideWithItsCompanionsAndAFreshOne
        false},
       {"a malformed table, met by a read", [&] { return MalformedDatabase(); }, true},
       {"a malformed table, met by a write", [&] { return MalformedDatabase(); }, false},
+      // Found on opening, before the new event could be added to the damaged file.
+      {"a page of noise that nothing reads", [&] { return NoiseInTheMiddle(); }, false},
   };
   int copy = 0;
   for (const auto& c : cases) {

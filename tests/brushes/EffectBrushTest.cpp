@@ -105,17 +105,38 @@ TEST_F(EffectBrushTest, TheResultIsPaintedAndEffectImageIsAnIndependentCopy) {
   EXPECT_EQ(PixelAt(*first->GetBitmap(), 3, 3), (Bgra{0, 0, 255, 255}));
 }
 
-// Kept as specified: the session and its "source" picture belong to the record's first run.
-TEST_F(EffectBrushTest, LaterDrawsReprocessTheFirstPictureAndDXDisposeKeepsTheSession) {
+// A new picture, of any size, draws its own effect: what a fresh record draws from it. The same
+// picture after DXDispose keeps the session it had.
+TEST_F(EffectBrushTest, EachPictureDrawsItsOwnEffectAndTheSamePictureKeepsItsSession) {
   info->SetJsonPath(Graph("grayscale"));
-  Draw();
-  const Bgra grey = PixelAt(*canvas, 0, 0);
+  EXPECT_EQ(Draw(), 1);
   const auto session = info->Internal().session;
-  info->SourceImage(ImageOf(engine, W, Pixels({255, 255, 255, 255})));
+  ASSERT_TRUE(session);
   brush->DXDispose();
   EXPECT_EQ(Draw(), 1);
-  EXPECT_EQ(PixelAt(*canvas, 0, 0), grey);
   EXPECT_EQ(info->Internal().session, session);
+
+  struct Row {
+    const char* name;
+    std::uint32_t width, height;
+    Bgra colour;
+  };
+  for (const Row& row : {Row{"smaller", 5, 4, {255, 255, 255, 255}}, Row{"the first size again", W, H, {0, 0, 0, 255}},
+                         Row{"the same size, other pixels", W, H, {10, 200, 30, 255}}}) {
+    SCOPED_TRACE(row.name);
+    const auto picture = FilledImage(engine, row.width, row.height, row.colour);
+    info->SourceImage(picture);
+    EXPECT_EQ(Draw(), 1);
+
+    auto freshInfo = std::make_shared<EffectBrushInfo>();
+    freshInfo->SetJsonPath(Graph("grayscale"));
+    freshInfo->SourceImage(picture);
+    auto freshCanvas = engine->CreateBitmapOfSize(W, H);
+    auto freshContext = DrawingContext::CloneContext(*engine, freshCanvas);
+    std::make_shared<EffectBrush>(freshInfo)->Draw(freshContext, [] {});
+    EXPECT_TRUE(Platform::Graphics::Testing::SameBytes(*canvas, *freshCanvas));
+    EXPECT_NE(PixelAt(*canvas, 0, 0), (Bgra{0, 255, 0, 255}));
+  }
 }
 
 TEST_F(EffectBrushTest, AShortAnswerIsRefusedAndNothingIsDrawn) {

@@ -5,7 +5,7 @@
 
 #include "EffectPictures.h"
 #include "EngineTestSupport.h"
-#include "engine/brushes/Brush.h"
+#include "engine/core/Brush.h"
 
 namespace Inkora::Testing {
 

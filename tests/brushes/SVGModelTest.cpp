@@ -1,6 +1,7 @@
 // The vector-shape model on pixels, its renderer and the SVG brush that scales it into a layer.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -14,6 +15,8 @@
 #include "engine/brushes/SVGBrush.h"
 #include "engine/brushes/SVGDraw.h"
 #include "platform/runtime/Exceptions.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TraceCapture.h"
 
 using namespace Inkora;
 using namespace Inkora::Testing;
@@ -574,4 +577,35 @@ TEST_F(SVGModelTest, KeptPictureEqualsPaintingAfreshAfterEveryEdit) {
     worst = std::max(worst, difference);
   }
   EXPECT_LE(worst, 2);
+}
+
+// A shape read from a file may hold a million segments that all cross each other. It keeps as many
+// commands as one path of an SVG document keeps segments, says once that it dropped the rest, and
+// draws in its own time.
+TEST_F(SVGModelTest, AShapeKeepsNoMoreCommandsThanAnSvgPathKeepsSegments) {
+  if (Lumiva::Testing::RanInChildWithin(std::chrono::seconds(60))) return;
+  Lumiva::Testing::TraceCapture trace;
+  // Narrow cells across the width, each of three lines: up to the right, back along the top, and
+  // down to the right across the first.
+  constexpr int kLines = 999'999;
+  constexpr float kCell = 40.0f * 3 / kLines;
+  auto node = std::make_shared<SVGNodeBean>();
+  node->AddNodeCommand(Command(SVGNodeCommands::BeginFigure, 0, 0));
+  for (int i = 0; i < kLines; ++i) {
+    const float left = static_cast<float>(i / 3) * kCell;
+    const PointF corners[3] = {{left + kCell, 40}, {left, 40}, {left + kCell, 0}};
+    node->AddNodeCommand(Command(SVGNodeCommands::Line, corners[i % 3].x, corners[i % 3].y));
+  }
+  node->AddNodeCommand(Command(SVGNodeCommands::EndClosed));
+  EXPECT_EQ(node->Commands().size(), SVGNodeBean::MaxCommands);
+  EXPECT_EQ(node->Commands().back()->Command(), SVGNodeCommands::Line) << "the rest, its end included, is dropped";
+  ASSERT_EQ(trace.Lines().size(), 1u);
+  EXPECT_NE(trace.Lines()[0].find("dropped"), std::string::npos);
+
+  node->StrokeColor(0x00FF0000);
+  node->StrokeWidth(1);
+  const auto picture = Paint(node);
+  // What is kept spans the first tenth of the width.
+  for (std::uint32_t x : {0u, 2u}) EXPECT_EQ(PixelAt(*picture, x, 20).a, 255) << x;
+  EXPECT_EQ(PixelAt(*picture, 20, 20), Clear);
 }

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,7 @@
 #include "engine/core/XUImage.h"
 #include "platform/imaging/WriteableBitmap.h"
 #include "platform/runtime/Exceptions.h"
+#include "tests/support/ChildProcess.h"
 
 using namespace LumivaPro::Editor;
 using namespace LumivaPro::Editor::Testing;
@@ -67,6 +72,27 @@ std::shared_ptr<Inkora::SimpleBrush> Stroke(std::vector<Platform::Graphics::Poin
   }
   brush->End();
   return brush;
+}
+
+// A brush that draws nothing, or fails before it draws.
+class InertBrush final : public Inkora::Brush {
+ public:
+  explicit InertBrush(bool fails) : fails_(fails) {}
+  void Draw(const std::shared_ptr<Inkora::DrawingContext>&, std::function<void()> completion) override {
+    if (fails_) throw std::runtime_error("no pen");
+    completion();
+  }
+
+ private:
+  bool fails_;
+};
+
+bool SamePixels(const Platform::Imaging::WriteableBitmap& a, const Platform::Imaging::WriteableBitmap& b) {
+  if (a.PixelWidth() != b.PixelWidth() || a.PixelHeight() != b.PixelHeight()) return false;
+  for (std::uint32_t y = 0; y < a.PixelHeight(); ++y) {
+    if (std::memcmp(a.PixelBuffer().Row(y), b.PixelBuffer().Row(y), std::size_t{a.PixelWidth()} * 4) != 0) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -142,6 +168,22 @@ TEST_F(DxHelperTest, ConvertsAStickerAtTenTimesItsSize) {
   EXPECT_TRUE(MatchesGolden(*ReadPng(again->FileFullPath()), "svg_sticker"));
 }
 
+// A sticker of a hundred bytes may declare a picture of a gigabyte at ten times its size: it becomes
+// the largest picture of its shape within the working image limits, on either engine.
+TEST_F(DxHelperTest, AStickerDeclaringAHugeSizeBecomesAPictureWithinTheWorkingLimits) {
+  if (Lumiva::Testing::RanInChildWithin(std::chrono::seconds(60))) return;
+  const std::string huge = R"(<svg xmlns="http://www.w3.org/2000/svg" width="1638" height="1638" viewBox="0 0 16380 16380">)"
+                           R"(<rect width="16380" height="16380" fill="red"/></svg>)";
+  const auto file = WriteText("huge.svg", huge);
+  for (const auto& png : {Await(DxHelper::ConvertSvgToPng(file)), Await(service->ConvertSvgToPng(file))}) {
+    ASSERT_TRUE(png);
+    const auto picture = ReadPng(png->FileFullPath());
+    EXPECT_EQ(picture->PixelSize(), (Platform::Graphics::SizeU{2048, 2048}));
+    for (std::uint32_t at : {0u, 1024u, 2047u})
+      EXPECT_EQ(Platform::Graphics::Testing::PixelAt(*picture, at, at), (Platform::Graphics::Testing::Bgra{0, 0, 255, 255})) << at;
+  }
+}
+
 TEST_F(DxHelperTest, ConvertingOnTheEditorsEngineLeavesItsPictureAsItWas) {
   auto layer = std::make_shared<Inkora::Layer>(FilledTexture(Context(), 160, 120, {30, 90, 200, 255}), false);
   service->AddLayer(layer);
@@ -210,6 +252,47 @@ TEST_F(DxHelperTest, PreviewsDrawOnACopyOfThePicture) {
   EXPECT_TRUE(MatchesGolden(*Pixels(*fromFile[1]), "preview_blue_stroke"));
   EXPECT_TRUE(picture->InnerUImage()->IsLoaded());
   EXPECT_TRUE(helper.CreateImages({}, picture).empty());
+  EXPECT_EQ(helper.Engine()->GetLayersCount(), 0);
+  helper.Dispose();
+}
+
+// A preview is drawn at the icon's size over the picture as its icon shows it: with nothing drawn
+// it is the icon, a failing brush leaves the icon, and what one preview keeps for the next (the
+// picture at icon size, the bitmap drawn on) changes no other: each equals the same preview made
+// on a renderer of its own, also after the picture itself changed and at another size.
+TEST_F(DxHelperTest, PreviewsKeepNothingThatShowsInTheNext) {
+  DxHelper helper;
+  const auto context = helper.Engine()->DrawContext();
+  auto picture = Inkor::UImage::CreateUImage(FilledTexture(context, 300, 200, {30, 160, 90, 255}));
+  const auto icon = helper.CreateIcon(picture, false);
+  EXPECT_TRUE(SamePixels(*helper.CreateImage(std::make_shared<InertBrush>(false), picture), *icon));
+  EXPECT_TRUE(SamePixels(*helper.CreateImage(std::make_shared<InertBrush>(true), picture), *icon));
+
+  const auto red = [] { return Stroke({{20, 20}, {150, 120}, {280, 30}}, Platform::Graphics::Color::FromArgb(255, 220, 30, 30)); };
+  const auto blue = [] { return Stroke({{10, 180}, {150, 60}, {290, 170}}, Platform::Graphics::Color::FromArgb(200, 30, 30, 220)); };
+  const auto alone = [&](const std::shared_ptr<Inkor::UImage>& image, const std::shared_ptr<Inkora::Brush>& brush) {
+    DxHelper own;
+    auto result = own.CreateImage(brush, image);
+    own.Dispose();
+    return result;
+  };
+  const auto afterRed = helper.CreateImages({red(), blue()}, picture);
+  EXPECT_FALSE(SamePixels(*afterRed[1], *icon));
+  EXPECT_TRUE(SamePixels(*afterRed[0], *alone(picture, red())));
+  EXPECT_TRUE(SamePixels(*afterRed[1], *alone(picture, blue())));
+
+  // The picture drawn on: the next preview shows it.
+  const auto bitmap = picture->InnerUImage()->GetBitmap();
+  std::memset(bitmap->Bits(), 255, std::size_t{bitmap->Stride()} * 40);
+  bitmap->MarkDirty();
+  EXPECT_TRUE(SamePixels(*helper.CreateImage(blue(), picture), *alone(picture, blue())));
+
+  // Another picture of another shape.
+  auto tall = Inkor::UImage::CreateUImage(FilledTexture(context, 90, 400, {200, 40, 40, 255}));
+  const auto tallPreview = helper.CreateImage(red(), tall);
+  EXPECT_EQ(tallPreview->PixelWidth(), 27u);
+  EXPECT_EQ(tallPreview->PixelHeight(), 120u);
+  EXPECT_TRUE(SamePixels(*tallPreview, *alone(tall, red())));
   EXPECT_EQ(helper.Engine()->GetLayersCount(), 0);
   helper.Dispose();
 }

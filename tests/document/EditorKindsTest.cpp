@@ -6,6 +6,7 @@
 #include "editor/document/LayerItemModel.h"
 #include "editor/document/Modes.h"
 #include "editor/document/ResourceItemType.h"
+#include "editor/document/SketchType.h"
 #include "editor/document/ToolKind.h"
 #include "platform/runtime/Type.h"
 #include "shell/ToolType.h"
@@ -62,6 +63,7 @@ TEST(EditorKindsTest, EveryMemberReadsBackItsNameAndParsesFromItExactly) {
       "StaticPhoto ShapeErase CollageImage Collage GroupSprites MultiSelection CanvasEffect StyleTransfer",
       ParseResourceItemType);
   ExpectMembers<Modes>("None ObjectMode EraserMode CropMode", ParseModes);
+  ExpectMembers<SketchType>("Sketch1 Sketch2 Sketch3 Sketch4 Sketch5 Sketch6", ParseSketchType);
   ExpectMembers<LayerModelType>("None Parent Child BannerWB BannerURI BannerSVG", ParseLayerModelType);
   // The tool models of the service locator's table, in its order.
   ExpectMembers<ToolKind>(

@@ -4,6 +4,7 @@
 #include "editor/document/DXDrawingService.h"
 #include "editor/document/UImage.h"
 #include "engine/core/BitmapInfo.h"
+#include "engine/core/Layer.h"
 #include "foundation/io/VFile.h"
 #include "platform/runtime/Exceptions.h"
 
@@ -37,7 +38,24 @@ Platform::Threading::Task<TestSprite::Image> TestSprite::GenerateTexture(Resourc
 TestSprite::Task TestSprite::AdjustAndAddDxLayer() {
   Hook("AdjustAndAddDxLayer");
   DrawingService()->AddLayer(DxLayer());
+  for (int i = 0; i < CompanionCount; ++i) AddCompanionLayer(NewLayer());
   co_return;
+}
+
+std::shared_ptr<Inkora::Layer> TestSprite::NewLayer() {
+  auto& converter = dynamic_cast<DXDrawingService&>(*DrawingService());
+  auto image = converter.CreateUImage(std::make_shared<Inkora::BitmapInfo>(TextureWidth, TextureHeight));
+  auto layer = std::make_shared<Inkora::Layer>();
+  layer->SetTexture(image->InnerUImage());
+  // The engine holds the picture weakly; the kind keeps it.
+  layerImages_.push_back(std::move(image));
+  return layer;
+}
+
+TestSprite::Task TestSprite::SetImage(std::shared_ptr<Lumiva::IO::VFile> file) {
+  Hook("SetImage");
+  LastSetImage = TransformSpriteBase::SetImage(std::move(file));
+  return LastSetImage;
 }
 
 void TestSprite::SetInitialSize(float pixelWidth, float pixelHeight) {

@@ -13,17 +13,23 @@
 
 namespace LumivaPro::Editor::Testing {
 
-// A sprite kind for tests: a transparent picture of a given size (or a file's), its layer on top,
-// every hook recorded, and a failure on demand at any hook.
+// A sprite kind for tests: a transparent picture of a given size (or a file's), its layer on top
+// with as many companion layers as asked directly above it, every hook recorded, and a failure on
+// demand at any hook.
 class TestSprite : public TransformSpriteBase {
  public:
   using TransformSpriteBase::TransformSpriteBase;
+  using TransformSpriteBase::AddCompanionLayer;
+  using TransformSpriteBase::RemoveCompanionLayer;
 
   float TextureWidth = 200;
   float TextureHeight = 100;
   bool YieldsNoImage = false;
+  int CompanionCount = 0;
   std::string FailAt;  // the hook that fails
   std::vector<std::string> Calls;
+  // The work of the latest SetImage, which the sprite may have started itself.
+  Task LastSetImage;
 
   Task CreateLayerItemModelAsync(Resource resource) override;
   Task ApplyInitialSettings(Resource resource) override;
@@ -31,9 +37,15 @@ class TestSprite : public TransformSpriteBase {
   Task AdjustAndAddDxLayer() override;
   void SetInitialSize(float pixelWidth, float pixelHeight) override;
   void DisposeAdditionalResources() override;
+  Task SetImage(std::shared_ptr<Lumiva::IO::VFile> file) override;
+
+  // A layer with a texture of its own, made the way the kinds make their companions.
+  std::shared_ptr<Inkora::Layer> NewLayer();
 
  private:
   void Hook(const std::string& name);
+
+  std::vector<Image> layerImages_;
 };
 
 std::shared_ptr<Lumiva::Services::ICommonServices> NewCommonServices();

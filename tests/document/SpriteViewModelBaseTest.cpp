@@ -335,3 +335,140 @@ TEST_F(SpriteViewModelBaseTest, GesturesResizeAndTurnKeepingTheScaleFactorsInSte
   EXPECT_FLOAT_EQ(sprite->Width(), 200);
   EXPECT_FLOAT_EQ(sprite->Height(), 100);
 }
+
+TEST_F(SpriteViewModelBaseTest, ModelIconsAreOnePixelOnAnyFailure) {
+  auto sprite = SetUpSprite();
+  auto text = std::make_shared<Lumiva::IO::VFile>("Photos/notes.png");
+  Lumiva::Testing::WriteBytes(folders.Local() / "Photos/notes.png", std::vector<std::uint8_t>{'n', 'o', 't', 'e'});
+  struct Case {
+    std::string name;
+    std::shared_ptr<Lumiva::IO::VFile> file;
+  };
+  const std::vector<Case> failures = {
+      {"no file", nullptr},
+      {"a missing file", std::make_shared<Lumiva::IO::VFile>("Photos/missing.png")},
+      {"a file that is no picture", text},
+  };
+  for (const auto& failure : failures) {
+    const auto icon = Await(sprite->CreateModelIcon(failure.file));
+    ASSERT_TRUE(icon) << failure.name;
+    EXPECT_EQ(icon->PixelWidth(), 1U) << failure.name;
+    EXPECT_EQ(icon->PixelHeight(), 1U) << failure.name;
+  }
+  const auto photo = WritePicture("Photos/wide.png", Lumiva::Testing::Gradient(60, 30));
+  const auto icon = Await(sprite->CreateModelIcon(photo));
+  EXPECT_EQ(icon->PixelWidth(), 120U);
+  EXPECT_EQ(icon->PixelHeight(), 60U);
+
+  // Without a drawing context even a good picture makes no icon.
+  service->Engine()->DrawContext(nullptr);
+  EXPECT_EQ(Await(sprite->CreateModelIcon(photo))->PixelWidth(), 1U);
+}
+
+TEST_F(SpriteViewModelBaseTest, AResourceImageReplacesThePictureThroughSetImage) {
+  auto sprite = SetUpSprite(40, 20);
+  Notices notices(*sprite);
+  auto resource = std::make_shared<Lumiva::EditorStartedContext::ResourceItems::ResourceContext>();
+  resource->ItemVFile = WritePicture("Photos/chosen.png", Lumiva::Testing::Gradient(60, 30));
+  sprite->ResourceContextImage(resource);
+  EXPECT_EQ(sprite->ResourceContextImage(), resource);
+  EXPECT_EQ(notices.Count("ResourceContextImage"), 1);
+  ASSERT_EQ(sprite->Calls.back(), "SetImage");
+  Await(sprite->LastSetImage);
+  EXPECT_EQ(sprite->DxLayer()->GetTexture()->PixelWidth(), 60.0F);
+  EXPECT_EQ(sprite->TextureImage()->PixelWidth(), 60);
+
+  const auto calls = sprite->Calls.size();
+  sprite->ResourceContextImage(nullptr);
+  EXPECT_EQ(sprite->Calls.size(), calls);
+  EXPECT_EQ(notices.Count("ResourceContextImage"), 2);
+  EXPECT_EQ(sprite->DxLayer()->GetTexture()->PixelWidth(), 60.0F);
+}
+
+TEST_F(SpriteViewModelBaseTest, DisposeTakesTheCompanionsAlongAndIsRemembered) {
+  auto sprite = NewSprite();
+  sprite->CompanionCount = 2;
+  Await(sprite->SetupSprite(std::make_shared<Lumiva::EditorStartedContext::ResourceItems::ResourceContext>()));
+  const auto companions = sprite->CompanionLayers();
+  ASSERT_EQ(companions.size(), 2U);
+  EXPECT_EQ(service->GetDXLayersCount(), 3);
+  EXPECT_FALSE(sprite->IsDisposed());
+  sprite->Dispose();
+  EXPECT_TRUE(sprite->IsDisposed());
+  EXPECT_EQ(service->GetDXLayersCount(), 0);
+  for (const auto& companion : companions) EXPECT_FALSE(companion->GetTexture()->IsLoaded());
+}
+
+TEST_F(SpriteViewModelBaseTest, ASetUpThatFailsLeavesNoCompanionBehind) {
+  auto sprite = NewSprite();
+  sprite->CompanionCount = 1;
+  sprite->FailAt = "ApplyInitialSettings";
+  EXPECT_THROW(
+      Await(sprite->SetupSprite(std::make_shared<Lumiva::EditorStartedContext::ResourceItems::ResourceContext>())),
+      Platform::Runtime::InvalidOperationException);
+  EXPECT_EQ(service->GetDXLayersCount(), 0);
+}
+
+TEST_F(SpriteViewModelBaseTest, ASpritesLayersCountAndMoveAsOneBlock) {
+  const auto make = [this](int companions) {
+    auto sprite = NewSprite();
+    sprite->CompanionCount = companions;
+    Await(sprite->SetupSprite(std::make_shared<Lumiva::EditorStartedContext::ResourceItems::ResourceContext>()));
+    return sprite;
+  };
+  auto bottom = make(0);
+  // The sketch background's hook: a marked layer directly above the bottom one takes no place.
+  auto background = bottom->NewLayer();
+  service->AddLayer(background);
+  service->Blocks().Mark(background, UnplacedLayer::SketchBackground);
+  auto middle = make(2);
+  auto top = make(1);
+
+  std::vector<std::pair<std::shared_ptr<Inkora::Layer>, std::string>> names = {
+      {bottom->DxLayer(), "B"}, {background, "bg"}, {middle->DxLayer(), "M"}, {top->DxLayer(), "T"}};
+  for (std::size_t i = 0; i < 2; ++i) names.emplace_back(middle->CompanionLayers()[i], "m" + std::to_string(i + 1));
+  names.emplace_back(top->CompanionLayers()[0], "t1");
+  // The engine's layers from the bottom.
+  const auto order = [&] {
+    std::vector<std::string> layers(static_cast<std::size_t>(service->GetDXLayersCount()), "?");
+    for (const auto& [layer, name] : names)
+      if (const auto index = service->GetLayerIndexOnEngine(layer); index >= 0) layers[static_cast<std::size_t>(index)] = name;
+    std::string text;
+    for (const auto& name : layers) text += (text.empty() ? "" : " ") + name;
+    return text;
+  };
+  ASSERT_EQ(order(), "B bg M m1 m2 T t1");
+  EXPECT_EQ(service->Blocks().Count(), 3);
+  EXPECT_EQ(bottom->GetDxLayerIndexOnEngine(), 0);
+  EXPECT_EQ(middle->GetDxLayerIndexOnEngine(), 1);
+  EXPECT_EQ(top->GetDxLayerIndexOnEngine(), 2);
+
+  EXPECT_THROW(middle->ReorderDxLayers(2), Platform::Runtime::ArgumentOutOfRangeException);
+  EXPECT_THROW(middle->ReorderDxLayersReverse(3), Platform::Runtime::ArgumentOutOfRangeException);
+  EXPECT_EQ(order(), "B bg M m1 m2 T t1");
+
+  middle->ReorderDxLayersReverse(0);
+  EXPECT_EQ(order(), "B bg T t1 M m1 m2");
+  EXPECT_EQ(middle->GetDxLayerIndexOnEngine(), 2);
+  middle->ReorderDxLayers(1);
+  EXPECT_EQ(order(), "B bg M m1 m2 T t1");
+  top->ReorderDxLayers(1);
+  EXPECT_EQ(order(), "B bg T t1 M m1 m2");
+  EXPECT_EQ(top->GetDxLayerIndexOnEngine(), 1);
+
+  // A companion added later goes directly above the block, under the sprites above it.
+  auto added = top->NewLayer();
+  names.emplace_back(added, "t2");
+  top->AddCompanionLayer(added);
+  EXPECT_EQ(order(), "B bg T t1 t2 M m1 m2");
+  EXPECT_EQ(service->Blocks().Count(), 3);
+  top->RemoveCompanionLayer(names[6].first);
+  EXPECT_EQ(order(), "B bg T t2 M m1 m2");
+  EXPECT_EQ(top->CompanionLayers(), std::vector<std::shared_ptr<Inkora::Layer>>{added});
+
+  // Only a sprite whose layer is in the picture takes companions.
+  auto stray = bottom->NewLayer();
+  top->DisposeDxLayerAndRemoveFromEngine(top->DxLayer());
+  EXPECT_THROW(top->AddCompanionLayer(stray), Platform::Runtime::InvalidOperationException);
+  EXPECT_EQ(service->GetLayerIndexOnEngine(stray), -1);
+}

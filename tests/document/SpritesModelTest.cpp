@@ -11,6 +11,7 @@
 #include "SpriteTestKind.h"
 #include "editor/document/DocumentServices.h"
 #include "editor/document/ImageSpriteViewModel.h"
+#include "editor/document/LayerBlocks.h"
 #include "editor/document/SpriteFactory.h"
 #include "engine/core/Layer.h"
 #include "engine/core/XUImage.h"
@@ -50,6 +51,33 @@ class CanvasLikeSprite : public TestSprite {
   }
 };
 
+// A kind with layers above its own that move with it.
+class CompanionSprite : public TestSprite {
+ public:
+  CompanionSprite(int companions, ToolType tool, SpriteFactory::Services services, SpriteFactory::Drawing drawing)
+      : TestSprite(tool, std::move(services), std::move(drawing)) {
+    CompanionCount = companions;
+  }
+};
+
+// Like the sketch of the sixth style: its layer on top, and a background directly above the
+// bottom layer that belongs to no block.
+class SketchLikeSprite : public TestSprite {
+ public:
+  using TestSprite::TestSprite;
+  Task AdjustAndAddDxLayer() override {
+    co_await TestSprite::AdjustAndAddDxLayer();
+    Background = NewLayer();
+    DrawingService()->AddLayerAt(Background, 1);
+    DrawingService()->Blocks().Mark(Background, UnplacedLayer::SketchBackground);
+  }
+  void DisposeAdditionalResources() override {
+    DisposeDxLayerAndRemoveFromEngine(Background);
+    TestSprite::DisposeAdditionalResources();
+  }
+  std::shared_ptr<Inkora::Layer> Background;
+};
+
 // A kind whose set-up fails after its layer was added.
 class FailingSprite : public TestSprite {
  public:
@@ -79,6 +107,15 @@ class SpritesModelTest : public SpriteTest {
     SpriteFactory::Register("TextSpriteViewModel", [](ToolType tool, auto services, auto drawing) {
       return std::make_shared<FailingSprite>(tool, std::move(services), std::move(drawing));
     });
+    SpriteFactory::Register("BrushSpriteViewModel", [](ToolType tool, auto services, auto drawing) {
+      return std::make_shared<CompanionSprite>(1, tool, std::move(services), std::move(drawing));
+    });
+    SpriteFactory::Register("WindowSpriteViewModel", [](ToolType tool, auto services, auto drawing) {
+      return std::make_shared<CompanionSprite>(2, tool, std::move(services), std::move(drawing));
+    });
+    SpriteFactory::Register("SketchSpriteViewModel", [](ToolType tool, auto services, auto drawing) {
+      return std::make_shared<SketchLikeSprite>(tool, std::move(services), std::move(drawing));
+    });
     photo = WritePicture("Photos/small.png", Lumiva::Testing::Gradient(8, 6));
     model = std::make_shared<SpritesModel>(service, common);
     common->MessageService()->Subscribe<SpritesModel>(
@@ -90,7 +127,8 @@ class SpritesModelTest : public SpriteTest {
   }
   void TearDown() override {
     model.reset();
-    for (const char* kind : {"CanvasSpriteViewModel", "CollageFrameSpriteViewModel", "TextSpriteViewModel"})
+    for (const char* kind : {"CanvasSpriteViewModel", "CollageFrameSpriteViewModel", "TextSpriteViewModel",
+                             "BrushSpriteViewModel", "WindowSpriteViewModel", "SketchSpriteViewModel"})
       SpriteFactory::Unregister(kind);
     SpriteTest::TearDown();
   }
@@ -109,6 +147,14 @@ class SpritesModelTest : public SpriteTest {
     return item;
   }
   std::shared_ptr<ResourceContext> Canvas() { return Item(ResourceItemType::Canvas, Guid::NewGuid(), ToolKind::CanvasToolModel); }
+  // Kinds with one and with two companion layers, and one with a background of its own.
+  std::shared_ptr<ResourceContext> Brush(Guid id = Guid::NewGuid()) {
+    return Item(ResourceItemType::Brushes, id, ToolKind::BrushesToolModel);
+  }
+  std::shared_ptr<ResourceContext> Window(Guid id = Guid::NewGuid()) {
+    return Item(ResourceItemType::CollageImage, id, ToolKind::TemplateToolModel);
+  }
+  std::shared_ptr<ResourceContext> Sketch() { return Item(ResourceItemType::Sketch, Guid::NewGuid(), ToolKind::SketchToolModel); }
   std::shared_ptr<ResourceContext> CollageFrame(Guid id, ToolKind tool) { return Item(ResourceItemType::Collage, id, tool); }
 
   // The sprites the items made, in item order.
@@ -145,18 +191,23 @@ class SpritesModelTest : public SpriteTest {
     for (const auto& group : *model->SpritesGroups()) rows.push_back(group->Sprites()->Items());
     return rows;
   }
-  // The engine's layers, top first.
+  // The engine's layers, top first; a layer of no sprite of the document shows as null.
   std::vector<std::shared_ptr<Inkora::Layer>> EngineLayers() const {
     std::vector<std::shared_ptr<Inkora::Layer>> layers(static_cast<std::size_t>(service->GetDXLayersCount()));
     for (const auto& sprite : *model->Sprites()) {
-      const auto index = service->GetLayerIndexOnEngine(sprite->DxLayer());
-      if (index >= 0) layers[layers.size() - 1 - static_cast<std::size_t>(index)] = sprite->DxLayer();
+      auto own = sprite->LayerBlock();
+      if (const auto sketch = std::dynamic_pointer_cast<SketchLikeSprite>(sprite)) own.push_back(sketch->Background);
+      for (const auto& layer : own) {
+        const auto index = service->GetLayerIndexOnEngine(layer);
+        if (index >= 0) layers[layers.size() - 1 - static_cast<std::size_t>(index)] = layer;
+      }
     }
     return layers;
   }
 
   // Every sprite is listed in exactly one group, which its id names; no group is empty and no
-  // two share an id; the engine's layers from the top are the listed sprites in list order.
+  // two share an id; the engine's layers from the top are the listed sprites in list order, each
+  // as its block, companions above; a sketch background sits directly above the bottom layer.
   void ExpectConsistent() const {
     std::map<SpriteViewModelBase*, int> listed;
     std::set<Guid> ids;
@@ -169,12 +220,21 @@ class SpritesModelTest : public SpriteTest {
       for (const auto& sprite : *group->Sprites()) {
         ++listed[sprite.get()];
         EXPECT_EQ(sprite->GroupId(), group->GroupId());
-        expectedLayers.push_back(sprite->DxLayer());
+        const auto block = sprite->LayerBlock();
+        expectedLayers.insert(expectedLayers.end(), block.rbegin(), block.rend());
       }
     }
     EXPECT_EQ(listed.size(), model->Sprites()->Count());
     for (const auto& sprite : *model->Sprites()) EXPECT_EQ(listed[sprite.get()], 1);
-    EXPECT_EQ(EngineLayers(), expectedLayers);
+    auto layers = EngineLayers();
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+      if (service->Blocks().MarkOf(layers[i]) != UnplacedLayer::SketchBackground) continue;
+      EXPECT_EQ(i, layers.size() - 2) << "a sketch background away from the bottom layer";
+    }
+    std::erase_if(layers, [this](const auto& layer) {
+      return service->Blocks().MarkOf(layer) == UnplacedLayer::SketchBackground;
+    });
+    EXPECT_EQ(layers, expectedLayers);
   }
 
   std::shared_ptr<Lumiva::IO::VFile> photo;
@@ -311,8 +371,8 @@ TEST_F(SpritesModelTest, AKindThatMakesNoSpriteIsSkipped) {
 
 TEST_F(SpritesModelTest, AGroupGeneratedIntoBelowTheTopTakesItsPlaceInThePicture) {
   const Guid id = Guid::NewGuid();
-  const auto first = GenerateOne(Photo(id));
-  const auto other = GenerateOne(Photo());
+  const auto first = GenerateOne(Brush(id));
+  const auto other = GenerateOne(Window());
   const auto joined = GenerateOne(Photo(id));
   EXPECT_EQ(Rows(), (std::vector<std::vector<Sprite>>{{other}, {joined, first}}));
   ExpectConsistent();
@@ -325,8 +385,11 @@ TEST_F(SpritesModelTest, AGroupGeneratedIntoBelowTheTopTakesItsPlaceInThePicture
 // ---- the scripted document ----
 
 TEST_F(SpritesModelTest, EveryOperationKeepsListIdsAndPictureInStep) {
-  const auto sprites = Document(3);  // canvas, p1, p2, p3
-  const auto p1 = sprites[1], p2 = sprites[2], p3 = sprites[3];
+  // A canvas, a sketch whose background lies directly over it, a photo and two kinds whose
+  // companion layers move with them.
+  GenerateOne(Canvas());
+  GenerateOne(Sketch());
+  const auto p1 = GenerateOne(Photo()), p2 = GenerateOne(Brush()), p3 = GenerateOne(Window());
   ExpectConsistent();
 
   SCOPED_TRACE("a one-sprite group is copied on top, the copy current");
@@ -341,7 +404,7 @@ TEST_F(SpritesModelTest, EveryOperationKeepsListIdsAndPictureInStep) {
 
   SCOPED_TRACE("one sprite of a two-sprite group joins the group under its id, the source current");
   const Guid pairId = Guid::NewGuid();
-  const auto pair = Generate({Photo(pairId), Photo(pairId)});  // [pair1, pair0]
+  const auto pair = Generate({Brush(pairId), Window(pairId)});  // [pair1, pair0]
   GenerateOne(Photo());                                        // the pair is no longer on top
   model->SelectSprite(pair[0]);
   Duplicate(pair[0]);
@@ -374,7 +437,7 @@ TEST_F(SpritesModelTest, EveryOperationKeepsListIdsAndPictureInStep) {
 
   SCOPED_TRACE("removing one of a two-sprite group leaves a one-sprite group at its row");
   const Guid twoId = Guid::NewGuid();
-  const auto two = Generate({Photo(twoId), Photo(twoId)});
+  const auto two = Generate({Window(twoId), Photo(twoId)});
   GenerateOne(Photo());
   model->SelectSprite(two[0]);
   std::vector<Platform::Runtime::NotifyCollectionChangedEventArgs> changes;

@@ -83,10 +83,11 @@ TEST(RadialStretchEffectTest, StretchesAPicture) {
   EXPECT_TRUE(MatchesGolden(*Rendered(*Radial(picture, {24, 16}, 20, -90, 90, 2), RectOf(*picture)), "radial_stretch"));
 }
 
-// Where the processor has wider vectors the all-round stretch samples eight columns at a time;
-// every level gives the bytes of the narrowest: on odd and tiny widths, over part of a row, across
-// the circle's edge, near the centre (where the power is taken), with samples reaching past the
-// picture and on translucent pixels.
+// Where the processor has wider vectors the stretch samples eight columns at a time; every level
+// gives the bytes of the narrowest: on odd and tiny widths, over part of a row, across the
+// circle's edge, near the centre (where the power is taken), with samples reaching past the
+// picture, on translucent pixels, over sectors (one reaching across the x axis), with radii
+// covering the picture many times over and at another scale.
 TEST(RadialStretchEffectTest, EveryInstructionSetLevelGivesTheSameBytes) {
   const auto levels = SimdLevels();
   if (levels.size() < 2) GTEST_SKIP() << "this processor runs the baseline kernels only";
@@ -95,6 +96,8 @@ TEST(RadialStretchEffectTest, EveryInstructionSetLevelGivesTheSameBytes) {
     PointF center;
     float radius, depth;
     RectI rect;  // empty: the whole picture
+    float angle1 = 0, angle2 = 0;
+    EffectScale scale = {};
   };
   const std::vector<Case> cases = {
       {{1, 5}, {0.5f, 2.5f}, 3, 1.5f, {}},
@@ -108,19 +111,32 @@ TEST(RadialStretchEffectTest, EveryInstructionSetLevelGivesTheSameBytes) {
       {{97, 31}, {48.3f, 15.2f}, 60, 1.25f, {3, 2, 94, 29}},
       {{97, 31}, {48, 15}, 14, 3, {13, 0, 58, 31}},
       {{130, 70}, {65.5f, 35}, 33.3f, 1.6f, {}},
+      {{130, 70}, {65, 35}, 75, 1.45f, {}},
+      {{130, 70}, {65, 35}, 75, 0.55f, {-40, 0, 170, 70}},
+      {{130, 70}, {60, 30}, 3000, 1.8f, {}},
+      {{130, 70}, {60, 30}, 3000, 0.7f, {}},
+      {{61, 38}, {30, 19}, 25, 1.45f, {}, -90, 90},
+      {{61, 38}, {30, 19}, 25, 0.6f, {}, 200, 20},
+      {{97, 31}, {48.3f, 15.2f}, 60, 2.5f, {3, 2, 94, 29}, 30, 300},
+      {{130, 70}, {65, 35}, 75, 1.45f, {-40, 0, 170, 70}, -90, 90},
+      {{130, 70}, {65, 35}, 75, 0.55f, {}, 10, 350},
+      {{130, 70}, {60, 30}, 3000, 1.8f, {}, -45, 45},
+      {{61, 38}, {30, 19}, 25, 1.45f, {0, 0, 122, 76}, 0, 0, {2, 2}},
+      {{61, 38}, {30, 19}, 25, 1.45f, {0, 0, 122, 76}, -90, 90, {2, 2}},
   };
   for (const Case& c : cases) {
     const auto picture = Noise(c.size, c.size.width * 17 + c.size.height);
     const RectI rect = c.rect.IsEmpty() ? RectOf(*picture) : c.rect;
     const auto render = [&](detail::SimdLevel level) {
       SimdLevelCap cap(level);
-      return Radial(picture, c.center, c.radius, 0, 0, c.depth)->Evaluate(rect, {});
+      return Radial(picture, c.center, c.radius, c.angle1, c.angle2, c.depth)->Evaluate(rect, c.scale);
     };
     const PixelRegion narrowest = render(levels.front());
     for (std::size_t i = 1; i < levels.size(); ++i) {
       EXPECT_EQ(MaxDifference(render(levels[i]), narrowest, rect), 0)
           << c.size.width << " x " << c.size.height << " at level " << static_cast<int>(levels[i]) << ", radius "
-          << c.radius << ", depth " << c.depth;
+          << c.radius << ", depth " << c.depth << ", angles " << c.angle1 << " to " << c.angle2 << ", scale "
+          << c.scale.x;
     }
   }
 }

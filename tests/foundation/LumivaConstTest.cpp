@@ -99,6 +99,33 @@ TEST(LumivaConstSizes, SizeChecksIncludeTheirLimits) {
   LumivaConst::TargetMaxSize = 8192;
 }
 
+TEST(LumivaConstSizes, SizesFromOutsideAreBroughtWithinTheWorkingLimits) {
+  struct Case {
+    const char* name;
+    double width, height;
+    Size expected;
+  };
+  const Case cases[] = {
+      {"within: as it is", 1200, 800, {1200, 800}},
+      {"at the budget: as it is", 2048, 2048, {2048, 2048}},
+      {"a sticker at ten times 1638", 16380, 16380, {2048, 2048}},
+      {"wide, by pixels", 8000, 4000, {2896, 1448}},
+      {"wider than the longest side", 100000, 10, {8192, 1}},
+      {"what 32 bits would wrap", 65536, 65536, {2048, 2048}},
+      {"a fraction within", 10.5, 20.25, {10.5, 20.25}},
+  };
+  for (const Case& c : cases) {
+    const Size fitted = LumivaConst::FitWithinWorkingLimits(c.width, c.height);
+    EXPECT_EQ(fitted, c.expected) << c.name;
+    EXPECT_LE(fitted.Width * fitted.Height, LumivaConst::ImageMaxPixelCount()) << c.name;
+    EXPECT_LE(std::max(fitted.Width, fitted.Height), LumivaConst::TargetMaxSize.load()) << c.name;
+  }
+  for (double side : {0.0, -1.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
+    EXPECT_THROW(LumivaConst::FitWithinWorkingLimits(side, 10), ArgumentOutOfRangeException) << side;
+    EXPECT_THROW(LumivaConst::FitWithinWorkingLimits(10, side), ArgumentOutOfRangeException) << side;
+  }
+}
+
 TEST_F(LumivaConstTest, EachCanvasSizeGetsItsPackagedBlankCanvas) {
   struct Case {
     std::uint32_t width, height;
@@ -109,8 +136,9 @@ TEST_F(LumivaConstTest, EachCanvasSizeGetsItsPackagedBlankCanvas) {
       {511, 512, LumivaConst::CanvasUrI_512, 512},     {1, 1, LumivaConst::CanvasUrI_512, 512},
       {512, 512, LumivaConst::CanvasUrI_1024, 1024},   {1023, 1024, LumivaConst::CanvasUrI_1024, 1024},
       {1024, 1024, LumivaConst::CanvasUrI_2018, 2048}, {8000, 6000, LumivaConst::CanvasUrI_2018, 2048},
-      // The product is taken in 32 bits and wraps.
-      {65536, 65536, LumivaConst::CanvasUrI_512, 512},
+      // Sizes a server's record may hold: in 32 bits these products wrap to 0 and to 131,070.
+      {65536, 65536, LumivaConst::CanvasUrI_2018, 2048},
+      {4294967295u, 2, LumivaConst::CanvasUrI_2018, 2048},
   };
   for (const Case& c : cases) {
     auto canvas = LumivaConst::GetCanvasFileUri(c.width, c.height);

@@ -613,19 +613,18 @@ TEST_F(AIRequestManagerTest, SignaturesStayWithTheServiceAndNamesStayOneSegment)
   EXPECT_NE(Await(manager.AIGetPhoto(controller, photo, {}, std::string("../photos"))), nullptr);
   EXPECT_EQ(ai.Requests().back().Path, "/effects/..%2Fphotos/" + id);
 
+  // A redirect to another server takes neither the signature nor the photo there: the send fails.
   const std::string landing = foreign.BaseUrl() + "/landing";
   for (const auto& path : {std::string("/v2/face-landmarks/"), "/photos/" + id})
     ai.Answer(path, [landing](const WireRequest&) { return Reply(307, "", "Location: " + landing + "\r\n"); });
-  Await(manager.GetFaceLandmarks(SidSigned(LumivaRequestConnection::GetFaceLandmarks, NewId(), {{"photo_id", id}}), {}));
-  Await(manager.UploadPhoto(PhotoSigned(LumivaRequestUrlConstructor::GetPhotoForMagicUrl, LumivaConst::MagicToken,
-                                        LumivaConst::MagicKey()),
-                            id, photo, {}));
-  auto arrived = foreign.Requests();
-  ASSERT_EQ(arrived.size(), 2u);
-  for (const auto& request : arrived) {
-    EXPECT_EQ(request.Path, "/landing");
-    for (const char* name : {"sid", "Authorization", "MagicToken"}) EXPECT_FALSE(request.Header(name)) << name;
-  }
+  EXPECT_THROW(Await(manager.GetFaceLandmarks(
+                   SidSigned(LumivaRequestConnection::GetFaceLandmarks, NewId(), {{"photo_id", id}}), {})),
+               Platform::Runtime::HttpRequestException);
+  EXPECT_THROW(Await(manager.UploadPhoto(PhotoSigned(LumivaRequestUrlConstructor::GetPhotoForMagicUrl,
+                                                     LumivaConst::MagicToken, LumivaConst::MagicKey()),
+                                         id, photo, {})),
+               Platform::Runtime::HttpRequestException);
+  EXPECT_TRUE(foreign.Requests().empty());
 }
 
 TEST_F(AIRequestManagerTest, TheInstanceIsOneFromEveryThread) {

@@ -13,21 +13,11 @@
 using namespace LumivaPro::Network;
 using Lumiva::IO::VFile;
 using Lumiva::Testing::Fixture;
+using Lumiva::Testing::RecordingDownloader;
 using Lumiva::Testing::ReadFixture;
 using Platform::UI::Visibility;
 
 namespace {
-
-// Stands in for the managers' downloader: it records the addresses it is asked for.
-class RecordingDownloader : public IGeneralDownloader {
- public:
-  Platform::Threading::Task<std::shared_ptr<VFile>> GetObjectAsync(std::string key,
-                                                                   Platform::Threading::CancellationToken) override {
-    asked.push_back(key);
-    return Platform::Threading::TaskFactory::FromResult(std::make_shared<VFile>("Cache\\downloads\\1.png", key));
-  }
-  std::vector<std::string> asked;
-};
 
 class EffectModelsTest : public Lumiva::Testing::DispatcherTest {
  protected:

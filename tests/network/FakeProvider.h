@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -70,6 +72,12 @@ class FakeProvider {
   // The token reply: "json" or "form" (Facebook's "access_token=…&expires=…"), or a status.
   std::string tokenReply = "json";
   int tokenStatus = 200;
+  // A token reply body sent as it is, in place of tokenReply's.
+  std::optional<std::string> tokenBody;
+  // Where the token endpoint sends the request on with a 307 instead of answering, when set.
+  std::string tokenRedirect;
+  // The client secret the token endpoint expects, in place of the provider's own.
+  std::optional<std::string> clientSecret;
   // The token check's reply and status.
   std::string verifyBody = "{}";
   int verifyStatus = 200;
@@ -122,6 +130,10 @@ class FakeProvider {
     });
     server_.Handle("POST", p.prefix + "/token", [this, p](const RecordedRequest& request, httplib::Response& reply) {
       if (tokenGate) tokenGate->Wait();
+      if (!tokenRedirect.empty()) {
+        reply.set_redirect(tokenRedirect, 307);
+        return;
+      }
       auto code = request.Field("code").value_or("");
       auto verifier = request.Field("code_verifier").value_or("");
       std::string challenge;
@@ -129,11 +141,16 @@ class FakeProvider {
         std::lock_guard lock(mutex_);
         challenge = challenges_[code];
       }
-      const std::string expected = "code=" + Platform::Net::Uri::EscapeDataString(code) +
-                                   "&redirect_uri=" + Platform::Net::Uri::EscapeDataString(p.redirectUri) +
-                                   "&client_id=" + p.clientId + "&client_secret=" + p.clientSecret +
-                                   "&code_verifier=" + verifier + "&scope=&grant_type=authorization_code";
-      if (request.Body != expected) Complain("token: body " + request.Body);
+      // The form as the server's own parser decodes it, compared field by field.
+      std::vector<std::pair<std::string, std::string>> expected{
+          {"code", code},         {"redirect_uri", p.redirectUri}, {"client_id", p.clientId},
+          {"client_secret", clientSecret.value_or(p.clientSecret)}, {"code_verifier", verifier},
+          {"scope", ""},          {"grant_type", "authorization_code"}};
+      auto fields = request.Fields;
+      std::sort(expected.begin(), expected.end());
+      std::sort(fields.begin(), fields.end());
+      if (fields != expected) Complain("token: form " + request.Body);
+      if (request.Body.find("code=") != 0) Complain("token: the code first " + request.Body);
       auto digest = Platform::Security::Hasher::Compute(Platform::Security::HashAlgorithm::Sha256, verifier);
       if (challenge.empty() || Platform::Security::Base64::EncodeUrl(digest) != challenge) Complain("token: verifier");
       reply.status = tokenStatus;
@@ -143,7 +160,9 @@ class FakeProvider {
         token = "AT-" + p.prefix.substr(1) + "-" + std::to_string(tokens_.size() + 1);
         if (tokenStatus / 100 == 2) tokens_.push_back(token);
       }
-      if (tokenReply == "form")
+      if (tokenBody)
+        reply.set_content(*tokenBody, "text/plain");
+      else if (tokenReply == "form")
         reply.set_content("access_token=" + token + "&expires=5183999", "text/plain");
       else
         reply.set_content(R"({"access_token":")" + token + R"(","token_type":"Bearer","expires_in":3600})",

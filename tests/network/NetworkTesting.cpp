@@ -56,4 +56,10 @@ SignedIn::SignedIn(std::string id, std::optional<std::string> key, std::string u
 
 SignedIn::~SignedIn() { LumivaPro::Network::Tandem::Instance()->User(nullptr); }
 
+Platform::Threading::Task<std::shared_ptr<IO::VFile>> RecordingDownloader::GetObjectAsync(
+    std::string key, Platform::Threading::CancellationToken) {
+  asked.push_back(key);
+  return Platform::Threading::TaskFactory::FromResult(std::make_shared<IO::VFile>("Cache\\downloads\\1.png", key));
+}
+
 }  // namespace Lumiva::Testing

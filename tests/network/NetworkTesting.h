@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "network/accounts/IAccountState.h"
 #include "network/accounts/User.h"
+#include "network/requests/IGeneralDownloader.h"
 #include "platform/json/Json.h"
 #include "platform/storage/MemoryStream.h"
 
@@ -38,6 +40,15 @@ class BackendAt {
 
  private:
   std::filesystem::path file_;
+};
+
+// Stands in for a downloader: it records the addresses it is asked for and gives each the same
+// cache file.
+class RecordingDownloader : public LumivaPro::Network::IGeneralDownloader {
+ public:
+  Platform::Threading::Task<std::shared_ptr<IO::VFile>> GetObjectAsync(std::string key,
+                                                                       Platform::Threading::CancellationToken) override;
+  std::vector<std::string> asked;
 };
 
 // Makes the process's shell model unless there is one: the default headers read it.

@@ -9,6 +9,7 @@
 #include "network/oauth/Oauth2Authorizer.h"
 #include "network/oauth/Oauth2Util.h"
 #include "platform/runtime/Ascii.h"
+#include "platform/storage/AppConfig.h"
 
 using namespace LumivaPro::Network;
 using Lumiva::Testing::FakeProvider;
@@ -135,6 +136,87 @@ TEST_F(Oauth2AuthorizerTest, TokenRepliesAreReadAsJsonOrAsFacebooksForm) {
   fake.tokenStatus = 400;
   EXPECT_FALSE(Await(Make(NetworkType::Google)->StartAuthorizeAsync(Scope("s"), CancellationToken(), false)));
   EXPECT_EQ(Kept("googleAccessToken"), std::nullopt);
+}
+
+// A generated secret holds characters the form encoding must escape; the endpoint's own parser
+// decodes the body and compares each field.
+TEST_F(Oauth2AuthorizerTest, TheTokenRequestIsAFormThatCarriesEveryCharacterOfTheSecret) {
+  const std::string secret = ":/?#[]@!$&'()*+,;=% \xC3\xBC";
+  const auto name = Platform::Storage::AppConfig::EnvironmentName("OAuth.Google.ClientSecret");
+  folders.SetEnvironment(name, secret);
+  Platform::Storage::AppConfig::Reload();
+  fake.clientSecret = secret;
+  secrets.push_back(secret);
+  EXPECT_TRUE(Await(Make(NetworkType::Google)->StartAuthorizeAsync(Scope("s"), CancellationToken(), false)));
+  EXPECT_TRUE(fake.Complaints().empty()) << fake.Complaints()[0];
+  EXPECT_EQ(Kept("googleAccessToken"), fake.Tokens().back());
+  folders.SetEnvironment(name, std::nullopt);
+  Platform::Storage::AppConfig::Reload();
+}
+
+// A token goes into Authorization headers later: one that could add a header, or that no provider
+// would send, is refused before it is kept, and the attempt ends with false.
+TEST_F(Oauth2AuthorizerTest, ATokenThatCannotBeKeptEndsTheAttemptWithFalse) {
+  struct Row {
+    const char* name;
+    NetworkType type;
+    std::string body;
+  };
+  const Row rows[] = {
+      {"a form of 3 MB", NetworkType::Facebook, "access_token=AT-" + std::string(3 << 20, 'A') + "&expires=1"},
+      {"a form of 10 MB", NetworkType::Facebook, "access_token=AT-" + std::string(10 << 20, 'A')},
+      {"a line break in a form", NetworkType::Facebook, "access_token=AT-1%0D%0AX-Injected:%201&expires=1"},
+      {"a line break in JSON", NetworkType::Google, R"({"access_token":"AT-2\r\nX-Injected: 1"})"},
+      {"a control character in JSON", NetworkType::Microsoft, R"({"access_token":"AT-3\u0007"})"},
+      {"a byte of another encoding", NetworkType::Google, "{\"access_token\":\"AT-4\xC2\x85\"}"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string key = Providers[row.type == NetworkType::Facebook ? 0 : row.type == NetworkType::Google ? 1 : 2].keyName;
+    store->Remove("LumivaPro", key);
+    fake.tokenBody = row.body;
+    const auto logged = log->records.size();
+    EXPECT_FALSE(Await(Make(row.type)->StartAuthorizeAsync(Scope("s"), CancellationToken(), false)));
+    EXPECT_EQ(Kept(key), std::nullopt);
+    ASSERT_EQ(log->records.size(), logged + 1);
+    EXPECT_LT(log->records.back().size(), 1000u);
+  }
+  // The form is read by its pairs: the token is the value of the pair named exactly so.
+  fake.tokenBody = "expires=1&x_access_token=no&access_token=AT-5%2B1";
+  EXPECT_TRUE(Await(Make(NetworkType::Facebook)->StartAuthorizeAsync(Scope("s"), CancellationToken(), false)));
+  EXPECT_EQ(Kept("facebookAccessToken"), "AT-5+1");
+}
+
+// The client secret, the code and the verifier stay with the token endpoint's origin.
+TEST_F(Oauth2AuthorizerTest, TheTokenRequestNeverFollowsARedirectToAnotherOrigin) {
+  Lumiva::Testing::HttpTestServer elsewhere;
+  fake.tokenRedirect = elsewhere.BaseUrl() + "/token";
+  EXPECT_FALSE(Await(Make(NetworkType::Google)->StartAuthorizeAsync(Scope("s"), CancellationToken(), false)));
+  EXPECT_TRUE(elsewhere.Requests().empty());
+  EXPECT_EQ(Kept("googleAccessToken"), std::nullopt);
+  EXPECT_EQ(Sent("/token"), 1u);
+}
+
+// A window closed by the person, or one that never reaches the redirect, says so in the log; it is
+// not a redirect with the wrong state.
+TEST_F(Oauth2AuthorizerTest, AWindowThatEndsWithoutTheRedirectLogsTheBrokersStatus) {
+  const auto& google = FakeProvider::Of(NetworkType::Google);
+  for (const char* row : {"closed", "looping"}) {
+    SCOPED_TRACE(row);
+    if (std::string(row) == "closed") {
+      fake.redirectQuery = "";
+    } else {
+      providerServer.Handle("GET", google.prefix + "/authorize", [](const RecordedRequest& request, httplib::Response& reply) {
+        reply.set_redirect(request.Path + "?" + request.RawQuery);
+      });
+    }
+    const auto logged = log->records.size();
+    EXPECT_FALSE(Await(Make(NetworkType::Google)->StartAuthorizeAsync(Scope("s"), CancellationToken(), false)));
+    ASSERT_EQ(log->records.size(), logged + 1);
+    EXPECT_NE(log->records.back().find("UserCancel"), std::string::npos) << log->records.back();
+    EXPECT_EQ(log->records.back().find("state"), std::string::npos) << log->records.back();
+    EXPECT_EQ(Sent("/token"), 0u);
+  }
 }
 
 TEST_F(Oauth2AuthorizerTest, BadStartsFailBeforeAnythingIsSent) {

@@ -317,6 +317,41 @@ TEST_F(RequestPipelineTest, IdentifyingHeadersNeverFollowARedirectToAnotherOrigi
   }
 }
 
+// A sign-in's password must not reach the server a 307 or 308 names: the request fails instead,
+// naming only the two origins; a hop within the backend keeps its body.
+TEST_F(RequestPipelineTest, ABodyNeverFollowsARedirectToAnotherOrigin) {
+  for (int status : {307, 308}) {
+    server.Handle("POST", "/api/v1/away", [&, status](const RecordedRequest&, httplib::Response& reply) {
+      reply.set_redirect(other.BaseUrl() + "/landing?token=t", status);
+    });
+    server.Handle("POST", "/api/v1/within", [status](const RecordedRequest&, httplib::Response& reply) {
+      reply.set_redirect("/api/v1/landing", status);
+    });
+    auto form = [] {
+      auto map = std::make_shared<RequestPropertyMap>();
+      map->Add("password", "pw-9f1c");
+      return map;
+    };
+    RequestController away(Path("away"), RequestType::Post);
+    away.PostParam(form());
+    const auto logged = log->records.size();
+    EXPECT_THROW(Await(away.DoRequestAsync()), Platform::Runtime::HttpRequestException) << status;
+    EXPECT_EQ(other.Requests().size(), 0u) << status;
+    ASSERT_EQ(log->records.size(), logged + 1) << status;
+    const std::string line = log->records.back();
+    EXPECT_NE(line.find(server.BaseUrl()), std::string::npos) << line;
+    EXPECT_NE(line.find(other.BaseUrl()), std::string::npos) << line;
+    for (const char* hidden : {"landing", "token", "pw-9f1c"}) EXPECT_EQ(line.find(hidden), std::string::npos) << line;
+
+    RequestController within(Path("within"), RequestType::Post);
+    within.PostParam(form());
+    Await(within.DoRequestAsync());
+    const auto arrived = server.Requests().back();
+    EXPECT_EQ(arrived.Path, "/api/v1/landing") << status;
+    EXPECT_EQ(arrived.Body, "password=pw-9f1c") << status;
+  }
+}
+
 TEST_F(RequestPipelineTest, AMissingUploadFileFailsBeforeSendingAndIsNotCreated) {
   RequestController controller(Path("upload"));
   controller.FileProperty(

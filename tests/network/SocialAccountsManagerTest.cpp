@@ -145,6 +145,18 @@ TEST_F(SocialAccountsManagerTest, OnlyFacebookReusesAnAcceptedKeptToken) {
   }
 }
 
+// A token goes into Authorization headers: one that could add a header is logged and not kept.
+TEST_F(SocialAccountsManagerTest, ATokenWithAControlCharacterIsNotKept) {
+  auto manager = SocialAccountsManager::Instance();
+  manager->SetAccessToken(NetworkType::Google, "AT-good");
+  for (const std::string& token : std::vector<std::string>{"AT-1\r\nX-Injected: 1", std::string("AT-2\0", 5), "AT-3\x7F", ""}) {
+    const auto logged = log->records.size();
+    manager->SetAccessToken(NetworkType::Google, token);
+    EXPECT_EQ(manager->GetAccessToken(NetworkType::Google), "AT-good");
+    EXPECT_EQ(log->records.size(), logged + 1);
+  }
+}
+
 TEST_F(SocialAccountsManagerTest, EveryWayThroughTheSignInEndsWithAResult) {
   using Platform::Net::NetworkConnectivityLevel;
   Platform::Net::NetworkInformation::SetOverride(NetworkConnectivityLevel::LocalAccess);

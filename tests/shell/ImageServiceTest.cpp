@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "FakeLogService.h"
 #include "foundation/io/VFile.h"
 #include "shell/ServiceLocator.h"
@@ -38,6 +42,15 @@ class ImageServiceTest : public DispatcherTest {
     return File(name, EncodedGradient(width, height, format));
   }
   fs::path PathOf(const std::shared_ptr<VFile>& file) const { return file->FileFullPath(); }
+  // Everything in the temporary folder, by name.
+  std::vector<std::string> TemporaryFiles() const {
+    std::vector<std::string> names;
+    std::error_code none;
+    for (const auto& entry : fs::recursive_directory_iterator(folders.Temporary(), none))
+      names.push_back(entry.path().lexically_relative(folders.Temporary()).string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   // Pixel size and container of a file.
   std::tuple<std::uint32_t, std::uint32_t, ImageFormat> Shape(const std::shared_ptr<VFile>& file) const {
     Lumiva::Testing::Picture picture = DecodeFile(PathOf(file));
@@ -120,9 +133,9 @@ TEST_F(ImageServiceTest, EachOperationFailsInItsOwnWay) {
   EXPECT_EQ(Await(ImageService::ResizeImageIfLarge(text)), text);
   EXPECT_EQ(log->records.size(), 2u);
 
-  auto unwritten = Await(ImageService::ResizeImage(text, Size{10, 10}));
-  ASSERT_NE(unwritten, nullptr);
-  EXPECT_FALSE(fs::exists(PathOf(unwritten)));
+  const auto temporary = TemporaryFiles();
+  EXPECT_ANY_THROW(Await(ImageService::ResizeImage(text, Size{10, 10})));
+  EXPECT_EQ(TemporaryFiles(), temporary) << "no path to a file that holds nothing";
 
   EXPECT_FALSE(Await(ImageService::ResizeBigImageTo4k(text)));
   EXPECT_EQ(log->records.size(), 2u) << "ResizeImage and ResizeBigImageTo4k do not log";

@@ -14,7 +14,10 @@
 #include <thread>
 #include <vector>
 
+#include "analytics/DataContext/SqliteConnection.h"
+#include "analytics/DataContext/SqliteException.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/RawHttpServer.h"
 #include "tests/support/SourceTree.h"
 #include "tests/support/TempDirectory.h"
 
@@ -102,6 +105,20 @@ class ProgramTest : public ::testing::Test {
     return contents;
   }
 
+  // The crash reports the program has stored, oldest first; none while it has not made its store.
+  std::vector<std::string> StoredCrashes() const {
+    const auto file = data.Path() / "Database" / "logger.db";
+    if (!fs::exists(file)) return {};
+    std::vector<std::string> crashes;
+    try {
+      LumivaPro::Analytics::DataContext::SqliteConnection store(file, 5000ms);
+      auto rows = store.Prepare(R"(SELECT "CrashJson" FROM "Crashes" ORDER BY "Id")");
+      while (rows.Step()) crashes.push_back(rows.Text(0).value_or(""));
+    } catch (const LumivaPro::Analytics::DataContext::SqliteException&) {
+    }
+    return crashes;
+  }
+
   Lumiva::Testing::TempDirectory data;
   Lumiva::Testing::TempDirectory cache;
   Lumiva::Testing::TempDirectory runtime;
@@ -142,6 +159,30 @@ TEST_F(ProgramTest, ASocketLeftByAKilledInstanceDoesNotStopTheNextStart) {
   EXPECT_TRUE(Running(next)) << Errors(next);
   ::kill(next.pid, SIGHUP);
   EXPECT_EQ(ExitCode(next), 0);
+}
+
+// One long line from a server reaches every log of the program: the reply's reason phrase is cut,
+// and what is logged is bounded and scrubbed in one pass.
+TEST_F(ProgramTest, ASettingsReplyWithAVeryLongReasonPhraseIsLoggedOnceAndBounded) {
+  const std::string reason(99'000, 'r');
+  Lumiva::Testing::RawHttpServer backend([&](const Lumiva::Testing::RawExchange&) {
+    return "HTTP/1.1 500 " + reason + "\r\nContent-Length: 0\r\n\r\n";
+  });
+  auto child = Start({"--headless"}, "reason", {"LUMIVA_CONFIG_BACKEND_BASEURL=" + backend.BaseUrl() + "/api/"});
+  ASSERT_TRUE(Running(child)) << Errors(child).substr(0, 2000);
+  ASSERT_TRUE(Eventually([&] { return !StoredCrashes().empty(); })) << Errors(child).substr(0, 2000);
+  ::kill(child.pid, SIGTERM);
+  EXPECT_EQ(ExitCode(child), 0) << Errors(child).substr(0, 2000);
+
+  std::vector<std::string> statusFailures;
+  for (const auto& crash : StoredCrashes())
+    if (crash.find(" 500 ") != std::string::npos) statusFailures.push_back(crash);
+  ASSERT_EQ(statusFailures.size(), 1u);
+  EXPECT_LT(statusFailures[0].size(), 16u * 1024);
+  EXPECT_NE(statusFailures[0].find(std::string(1000, 'r')), std::string::npos);
+  EXPECT_EQ(statusFailures[0].find(std::string(1025, 'r')), std::string::npos);
+  std::istringstream lines(Errors(child));
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 65u * 1024);
 }
 
 TEST_F(ProgramTest, WithoutADisplayTheProgramSaysSoAndEndsWithStatusOne) {

@@ -8,7 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -78,6 +81,16 @@ int RunThisTestProgram(const std::string& filter, const std::map<std::string, st
   int status = 0;
   if (!Reap(pid, status)) return -1;
   return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool RanInChildWithin(std::chrono::milliseconds deadline) {
+  static constexpr const char* kChild = "LUMIVA_TEST_DEADLINE_CHILD";
+  if (std::getenv(kChild)) return false;
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  EXPECT_EQ(RunThisTestProgram(name, {{kChild, "1"}}, deadline), 0)
+      << name << " failed, or did not end within " << deadline.count() << " ms, in its child process";
+  return true;
 }
 
 bool Eventually(const std::function<bool()>& done, std::chrono::milliseconds limit) {

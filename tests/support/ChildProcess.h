@@ -19,6 +19,13 @@ namespace Lumiva::Testing {
 int RunThisTestProgram(const std::string& filter, const std::map<std::string, std::string>& environment = {},
                        std::optional<std::chrono::milliseconds> limit = std::nullopt);
 
+// For a test whose input may cost minutes or crash the process when a fault returns (hostile
+// files): in the test program itself, runs the current test again in a child process that must
+// pass within `deadline`, and gives true; the test then returns, its checks made by the child. In
+// that child it gives false, and the test goes on to run them. The deadline is a backstop only:
+// the test itself waits on nothing.
+bool RanInChildWithin(std::chrono::milliseconds deadline);
+
 // Processes take real time to start and end: looks at `done` every few milliseconds until it
 // holds (true) or `limit` has passed (false).
 bool Eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20));

@@ -1,6 +1,7 @@
 #include "editor/workspace/categories/Category.h"
 
 #include "platform/json/ObservableCollectionCodec.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace Lumiva::Editor::Categories {
 
@@ -64,3 +65,5 @@ const Platform::Json::Members<Category>& Category::JsonMembers() {
 }
 
 }  // namespace Lumiva::Editor::Categories
+
+PLATFORM_TYPE(Lumiva::Editor::Categories::Category) { type.Base<Lumiva::Editor::Categories::CategoryBase>(); }

@@ -1,5 +1,6 @@
 #include "editor/workspace/categories/CategoryBase.h"
 
+#include "platform/runtime/TypeBuilder.h"
 #include "strings/LocalizedStrings.h"
 
 namespace Lumiva::Editor::Categories {
@@ -47,3 +48,8 @@ const Platform::Json::Members<CategoryBase>& CategoryBase::JsonMembers() {
 }
 
 }  // namespace Lumiva::Editor::Categories
+
+PLATFORM_TYPE(Lumiva::Editor::Categories::IPackageSupport) {}
+PLATFORM_TYPE(Lumiva::Editor::Categories::CategoryBase) {
+  type.Base<Lumiva::BindableBase>().Implements<Lumiva::Editor::Categories::IPackageSupport>();
+}

@@ -10,6 +10,15 @@
 
 namespace Platform::Graphics::detail {
 
+// std::lround (halves away from zero) without the library call, which cost more than the kernels
+// around it: the same result wherever a long holds it.
+template <class Real>
+inline long RoundHalfAway(Real v) {
+  const long whole = static_cast<long>(v);  // toward zero
+  const Real rest = v - static_cast<Real>(whole);  // exact: the fraction of v
+  return whole + (rest >= Real(0.5)) - (rest <= Real(-0.5));
+}
+
 inline std::uint8_t* OutputRow(Bitmap& out, const RectI& rect, std::int32_t y) {
   return out.Bits() + std::size_t{out.Stride()} * static_cast<std::size_t>(y - rect.top);
 }

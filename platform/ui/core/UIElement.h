@@ -265,7 +265,11 @@ class UIElement : public DependencyObject {
 
  private:
   friend class DamageTracker;
+  friend class DragDropController;
+  friend class FocusTracker;
   friend class InputManager;
+  friend class InputRoute;
+  friend class ManipulationRecognizer;
   friend class Window;
 
   void AttachToWindow(UI::Window* window);

@@ -6,27 +6,26 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <set>
 #include <vector>
 
 #include "platform/runtime/Event.h"
 #include "platform/threading/Clock.h"
-#include "platform/threading/Task.h"
 #include "platform/ui/input/DataPackage.h"
+#include "platform/ui/input/DragDropController.h"
 #include "platform/ui/input/FocusState.h"
+#include "platform/ui/input/FocusTracker.h"
+#include "platform/ui/input/KeyboardState.h"
+#include "platform/ui/input/ManipulationRecognizer.h"
 #include "platform/ui/core/Rect.h"
-#include "platform/ui/input/ManipulationEventArgs.h"
-#include "platform/ui/input/ManipulationModes.h"
 #include "platform/ui/core/Orientation.h"
 #include "platform/ui/input/Pointer.h"
 #include "platform/ui/input/PointerInput.h"
 #include "platform/ui/input/PointerPoint.h"
+#include "platform/ui/input/PopupLayerInput.h"
 #include "platform/ui/input/VirtualKey.h"
 
 namespace Platform::UI {
 
-class DragEventArgs;
-class DragUIOverride;
 class UIElement;
 class Window;
 
@@ -72,7 +71,7 @@ class InputManager {
   // listening.
   void SetLockState(VirtualKey key, bool locked);
   // The modifiers the desktop reports held at an input event; they count with the keys held.
-  void SetReportedModifiers(VirtualKeyModifiers held) { reportedModifiers_ = held; }
+  void SetReportedModifiers(VirtualKeyModifiers held) { keys_.SetReportedModifiers(held); }
   // What is still held, for a host that must let go of it when the window loses the keyboard.
   std::vector<VirtualKey> HeldKeys() const;
   std::vector<std::uint32_t> HeldPointers() const;
@@ -96,14 +95,7 @@ class InputManager {
   bool SetFocusedElement(const std::shared_ptr<UIElement>& element, FocusState state);
 
   // The drag in progress as its visual shows it; empty when none.
-  struct DragView {
-    Point position;
-    DataPackageOperation acceptedOperation = DataPackageOperation::None;
-    std::string caption;
-    bool captionVisible = true;
-    bool glyphVisible = true;
-    bool contentVisible = true;
-  };
+  using DragView = DragDropController::View;
   std::optional<DragView> CurrentDrag() const;
 
   // Backing UIElement's capture calls.
@@ -134,48 +126,9 @@ class InputManager {
     bool dragTried = false;
   };
 
-  enum class DragEventKind { Enter, Over, Leave, Drop };
-
-  struct Drag {
-    std::uint32_t pointerId = 0;
-    std::weak_ptr<UIElement> source;
-    std::shared_ptr<DataPackageView> data;
-    DataPackageOperation allowed = DataPackageOperation::None;
-    std::weak_ptr<UIElement> target;
-    std::shared_ptr<DragUIOverride> visual;
-    DataPackageOperation accepted = DataPackageOperation::None;
-    Point position;
-  };
-
-  struct Manipulation {
-    std::weak_ptr<UIElement> source;
-    std::weak_ptr<UIElement> container;
-    ManipulationModes mode = ManipulationModes::None;
-    PointerDeviceType device = PointerDeviceType::Mouse;
-    // Where each contact went down, and where the last delta measured it.
-    std::map<std::uint32_t, Point> start;
-    std::map<std::uint32_t, Point> last;
-    bool started = false;
-    // Ended or abandoned; removed once no event is being raised for it.
-    bool done = false;
-    UI::ManipulationDelta cumulative;
-    ManipulationVelocities velocities;
-    Threading::Milliseconds lastTime{0};
-  };
-
-  static std::vector<std::shared_ptr<UIElement>> RouteFrom(const std::shared_ptr<UIElement>& source);
   PointerState& StateOf(const PointerInput& input);
   PointerPoint PointOf(const PointerState& state) const;
   std::shared_ptr<UIElement> HitTarget(Point position) const;
-  // The hit from the popup layer's `layer`-th layer from the top down, then the content.
-  std::shared_ptr<UIElement> HitFrom(std::size_t layer, Point position) const;
-  // Closes the light-dismissed layers a press at `position` misses; true when the press goes no
-  // further.
-  bool LightDismiss(Point position);
-  // Escape for the open dialog, flyout or light-dismiss popup on top; true when one took it.
-  bool DismissTopLayer();
-  // Where keys go: the focused element, or the open dialog when the focus is outside it.
-  std::shared_ptr<UIElement> KeyTarget() const;
   void RaiseBackRequested();
   static bool OpenContextFlyout(const std::vector<std::shared_ptr<UIElement>>& route, const Point* position);
   std::shared_ptr<UIElement> EventTarget(const PointerState& state, const std::shared_ptr<UIElement>& hit) const;
@@ -184,23 +137,8 @@ class InputManager {
   void Exit(PointerState& state);
   void FocusFrom(const std::shared_ptr<UIElement>& hit);
   void RecognizeTap(PointerState& state);
-
-  void BeginManipulation(const PointerState& state, const std::shared_ptr<UIElement>& hit);
-  void UpdateManipulation(Manipulation& manipulation);
-  void RemoveContact(std::uint32_t pointerId);
-  void CompleteManipulation(Manipulation& manipulation);
-  Manipulation* ManipulationOf(std::uint32_t pointerId);
-  void PruneManipulations();
-  bool IsShown(const std::shared_ptr<UIElement>& element) const;
-
   bool TryStartDrag(PointerState& state);
-  std::shared_ptr<UIElement> DropTarget(const std::shared_ptr<UIElement>& hit) const;
-  void RaiseDrag(const std::shared_ptr<UIElement>& target, DragEventArgs& args, DragEventKind kind);
-  void UpdateDrag(Point position);
-  void LeaveTarget();
-  void CancelDrag();
-  void EndDrag(Point position);
-  static Threading::Task<void> FinishDrop(std::shared_ptr<DragEventArgs> args, std::weak_ptr<UIElement> source);
+  bool IsShown(const std::shared_ptr<UIElement>& element) const;
 
   void RaiseKey(VirtualKey key, bool down, bool wasDown, VirtualKeyModifiers modifiers, std::uint32_t scanCode);
   void LoseCapture(PointerState& state);
@@ -208,12 +146,11 @@ class InputManager {
 
   Window& window_;
   std::map<std::uint32_t, PointerState> pointers_;
-  std::vector<std::unique_ptr<Manipulation>> manipulations_;
-  std::unique_ptr<Drag> drag_;
-  std::weak_ptr<UIElement> focused_;
-  std::set<VirtualKey> keysDown_;
-  std::set<VirtualKey> keysLocked_;
-  VirtualKeyModifiers reportedModifiers_ = VirtualKeyModifiers::None;
+  PopupLayerInput popups_;
+  ManipulationRecognizer manipulations_;
+  DragDropController dragDrop_;
+  KeyboardState keys_;
+  FocusTracker focus_;
 
   struct LastTap {
     std::weak_ptr<UIElement> target;

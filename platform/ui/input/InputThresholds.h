@@ -1,7 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <cmath>
 
+#include "platform/ui/core/Point.h"
 #include "platform/ui/input/Pointer.h"
 
 namespace Platform::UI {
@@ -35,6 +37,8 @@ struct InputThresholds {
   static constexpr double DoubleTapDistance(PointerDeviceType device) {
     return device == PointerDeviceType::Mouse ? MouseDoubleTapDistance : ContactDoubleTapDistance;
   }
+  // How far apart two positions are, as every distance above is measured.
+  static double Distance(Point a, Point b) { return std::hypot(a.X - b.X, a.Y - b.Y); }
 };
 
 }  // namespace Platform::UI

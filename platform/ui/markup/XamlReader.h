@@ -33,7 +33,8 @@ class XamlParseException : public Runtime::Exception {
 // Platform::UI, xmlns:p="using:A.B" maps p to A::B); attributes set properties, converted by the
 // property's type; x:Name, x:Key, x:Class, {StaticResource}, {Binding}, {TemplateBinding} and
 // {x:Null} are read as in XAML. Files are read without document-type processing, at most 4 MiB
-// and 256 levels deep; any fault fails the whole load (nothing half-built is returned). Runs on
+// and 256 levels deep (markup extensions inside one another and dictionaries merged from other
+// files count as levels); any fault fails the whole load (nothing half-built is returned). Runs on
 // the user-interface thread.
 class XamlReader {
  public:

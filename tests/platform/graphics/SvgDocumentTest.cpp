@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <streambuf>
 #include <string>
 
 #include "TestPictures.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDirectory.h"
 
 using namespace Platform::Graphics;
@@ -138,4 +140,26 @@ TEST(SvgDocumentTest, AnEndlessStreamIsRefusedAfterTheLimit) {
   std::istream endless(&buffer);
   EXPECT_EQ(CodeOf([&] { SvgDocument::Load(endless); }), ErrorCode::MaximumSizeExceeded);
   EXPECT_LE(buffer.Served(), SvgLimits::InputBytes + (1 << 17));
+}
+
+// Attributes are read once each: an element with hundreds of thousands of them, and the children
+// of one, load and draw in time proportional to the file, never to the square of it.
+TEST(SvgDocumentTest, FilesWithVeryManyAttributesLoadAndDrawInTheirOwnTime) {
+  if (Lumiva::Testing::RanInChildWithin(std::chrono::seconds(60))) return;
+  std::string many;
+  for (int i = 0; i < 400'000; ++i) many += " a" + std::to_string(i) + "=\"\"";
+
+  const auto shape = SvgDocument::Parse(R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><path)" + many +
+                                        R"( a7="again" d="M0 0H8V8H0Z" fill="#ff0000"/></svg>)");
+  const auto path = shape->Root()->FirstChild();
+  ASSERT_TRUE(path);
+  EXPECT_EQ(path->Attributes().size(), 400'002u);
+  EXPECT_EQ(path->GetString("a7"), "") << "a repeated name keeps its first value";
+  const auto drawn = Testing::Drawn({8, 8}, [&](DeviceContext& dc) { shape->Draw(dc); });
+  EXPECT_EQ(Testing::PixelAt(*drawn, 4, 4), (Testing::Bgra{0, 0, 255, 255}));
+
+  // Without a namespace declared anywhere, each child's namespace is looked for on its parent.
+  const auto crowd = SvgDocument::Parse("<svg" + many + ">" + Repeat("<g/>", 99'000) + "</svg>");
+  EXPECT_EQ(crowd->Root()->Children().size(), 99'000u);
+  EXPECT_EQ(crowd->Root()->Attributes().size(), 400'000u);
 }

@@ -59,7 +59,7 @@ TEST(BitmapEncoderTest, OptionsReachTheCodecsAndTheirDefaultsAreKept) {
   EXPECT_LT(jpegSize({}), jpegSize({.JpegQuality = 95}));
 
   auto png = [&](EncoderOptions options) { return BitmapEncoder::Encode(ImageFormat::Png, {image.View()}, options); };
-  EXPECT_EQ(png({}), png({.PngFilter = PngFilter::Adaptive, .PngCompressionLevel = 2}));
+  EXPECT_EQ(png({}), png({.PngFilter = PngFilter::Adaptive, .PngCompressionLevel = 4}));
   EXPECT_LT(png({.PngCompressionLevel = 9}).size(), png({.PngCompressionLevel = 0}).size());
   for (PngFilter filter : {PngFilter::None, PngFilter::Sub, PngFilter::Up, PngFilter::Average, PngFilter::Paeth}) {
     auto encoded = png({.PngFilter = filter});

@@ -64,10 +64,10 @@ TEST_F(PngEncoderTest, EveryFileDecodesBackBitForBit) {
       const BitmapFrame frame{image.View(), BitmapPixelFormat::Bgra8, mode};
       for (PngFilter filter : {PngFilter::None, PngFilter::Sub, PngFilter::Up, PngFilter::Average, PngFilter::Paeth,
                                PngFilter::Adaptive})
-        for (int level : {0, 1, 2, 6, 9}) {
+        for (int level : {0, 1, 2, 4, 6, 9}) {
           // Every filter and level on the small images; on the large one every filter at the default
           // level, and the adaptive filter with no compression and the fastest too.
-          if (size.width > 5 && level != 2 && !(filter == PngFilter::Adaptive && level < 2)) continue;
+          if (size.width > 5 && level != 4 && !(filter == PngFilter::Adaptive && level < 2)) continue;
           SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + (size.opaque ? " opaque" : "") + " mode " +
                        std::to_string(static_cast<int>(mode)) + " filter " + std::to_string(static_cast<int>(filter)) +
                        " level " + std::to_string(level));

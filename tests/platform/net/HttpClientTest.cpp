@@ -187,27 +187,50 @@ TEST_F(HttpClientTest, WithoutFollowingARedirectIsTheAnswer) {
   EXPECT_EQ(bad->Headers().TryGetValue("Location"), "http://exa mple/");
 }
 
-TEST_F(HttpClientTest, TheStatusDecidesTheMethodAndBodyAfterAHop) {
+// Each row is one hop from `server`; a body goes on only to the origin it was sent to.
+TEST_F(HttpClientTest, TheStatusAndTheOriginDecideTheMethodAndBodyAfterAHop) {
+  AnswerAt(server, "/end");
   AnswerAt(other, "/end");
+  enum Outcome { Get, Post, Refused };
   struct Case {
     int status;
-    const char* method;
-    bool body;
+    HttpTestServer* to;
+    Outcome outcome;
   };
   for (const auto& c : std::vector<Case>{
-           {301, "GET", false},
-           {302, "GET", false},
-           {303, "GET", false},
-           {307, "POST", true},
-           {308, "POST", true},
+           {301, &other, Get},
+           {302, &other, Get},
+           {303, &other, Get},
+           {307, &server, Post},
+           {308, &server, Post},
+           {307, &other, Refused},
+           {308, &other, Refused},
        }) {
-    RedirectFrom(server, "/post", other.BaseUrl() + "/end", c.status);
-    auto response = Await(client.PostAsync(At("/post"), std::make_shared<StringContent>("payload")));
-    EXPECT_EQ(response->StatusCode(), 200) << c.status;
-    const auto arrived = other.Requests().back();
-    EXPECT_EQ(arrived.Method, c.method) << c.status;
-    EXPECT_EQ(arrived.Body, c.body ? "payload" : "") << c.status;
-    EXPECT_EQ(arrived.Header("Content-Type").has_value(), c.body) << c.status;
+    const std::string row = std::to_string(c.status) + (c.to == &server ? " to the same origin" : " to another origin");
+    RedirectFrom(server, "/post", c.to->BaseUrl() + "/end?secret=q", c.status);
+    const auto before = c.to->CountRequests("/end");
+    auto sent = client.PostAsync(At("/post?secret=p"), std::make_shared<StringContent>("password=s3cret"));
+    dispatcher->RunUntil(sent);
+    if (c.outcome == Refused) {
+      ASSERT_TRUE(sent.IsFaulted()) << row;
+      try {
+        std::rethrow_exception(sent.Exception());
+      } catch (const Platform::Runtime::HttpRequestException& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find(server.BaseUrl()), std::string::npos) << message;
+        EXPECT_NE(message.find(other.BaseUrl()), std::string::npos) << message;
+        EXPECT_EQ(message.find("secret"), std::string::npos) << message;
+        EXPECT_EQ(message.find("/end"), std::string::npos) << message;
+      }
+      EXPECT_EQ(c.to->CountRequests("/end"), before) << row;
+      continue;
+    }
+    ASSERT_TRUE(sent.IsCompletedSuccessfully()) << row;
+    EXPECT_EQ(sent.Result()->StatusCode(), 200) << row;
+    const auto arrived = c.to->Requests().back();
+    EXPECT_EQ(arrived.Method, c.outcome == Post ? "POST" : "GET") << row;
+    EXPECT_EQ(arrived.Body, c.outcome == Post ? "password=s3cret" : "") << row;
+    EXPECT_EQ(arrived.Header("Content-Type").has_value(), c.outcome == Post) << row;
   }
 }
 
@@ -242,6 +265,23 @@ TEST_F(HttpClientTest, PartsWithoutHeadersAndWithOnlyTheirDispositionGoOutAsWrit
                                         "\r\n" + "\xff\xd8" "jpeg" + "\r\n" +
                                         line + "\r\n" + "\r\n" +
                                         "--" + boundary + "--\r\n");
+}
+
+// The reason phrase is the server's text, quoted in failures and logs: a long one is cut.
+TEST_F(HttpClientTest, AReasonPhraseIsKeptUpToItsLimit) {
+  const std::string reason(99'000, 'r');
+  Lumiva::Testing::RawHttpServer raw([&](const Lumiva::Testing::RawExchange&) {
+    return "HTTP/1.1 500 " + reason + "\r\nContent-Length: 0\r\n\r\n";
+  });
+  auto response = Await(client.GetAsync(Uri(raw.BaseUrl() + "/settings")));
+  EXPECT_EQ(response->StatusCode(), 500);
+  EXPECT_EQ(response->ReasonPhrase(), std::string(HttpResponseMessage::MaxReasonPhraseBytes, 'r'));
+  try {
+    response->EnsureSuccessStatusCode();
+    FAIL();
+  } catch (const Platform::Runtime::HttpRequestException& e) {
+    EXPECT_LT(std::string(e.what()).size(), HttpResponseMessage::MaxReasonPhraseBytes + 100);
+  }
 }
 
 TEST_F(HttpClientTest, StreamedRepliesArriveBeforeTheirBody) {

@@ -757,3 +757,93 @@ TEST_F(MarkupTest, ChildrenThatOutliveTheirLogicalParentForgetIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A view whose element `depth` levels below the root carries `attributes`.
+std::string ElementAtDepth(int depth, const std::string& attributes) {
+  std::string text = std::string("<StackPanel ") + kHead + ">";
+  for (int i = 1; i < depth; ++i) text += "<Border>";
+  text += "<Border x:Name=\"Deep\" " + attributes + "/>";
+  for (int i = 1; i < depth; ++i) text += "</Border>";
+  return text + "</StackPanel>";
+}
+
+// A binding whose fallback is a binding, `levels` deep, the last falling back to `innermost`.
+std::string NestedBindings(int levels, const std::string& innermost) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += "{Binding Missing, FallbackValue=";
+  return text + innermost + std::string(static_cast<std::size_t>(levels), '}');
+}
+
+// Hostile files must simply finish: the program's own deadline (CTest's) bounds them.
+TEST_F(MarkupTest, ExtensionsNestUnderTheMarkupsDepthLimitAndAreReadInOnePass) {
+  struct Row {
+    int depth;
+    int levels;
+    std::size_t innermost;
+    bool loads;
+  };
+  const Row rows[] = {
+      {1, 200, 1, true},
+      {1, 30000, 1, false},
+      // Elements and the extensions on them share the limit.
+      {200, 56, 1, true},
+      {200, 57, 1, false},
+      // Nested as far as allowed around a long text: each character is read once, not once a level.
+      {1, 250, 3'000'000, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.depth) + " deep, " + std::to_string(row.levels) + " levels");
+    std::string innermost(row.innermost, '7');
+    std::string view = ElementAtDepth(row.depth, "Tag=\"" + NestedBindings(row.levels, innermost) + "\"");
+    if (!row.loads) {
+      EXPECT_NE(LoadError(view).find("nested deeper than 256 levels"), std::string::npos);
+      continue;
+    }
+    auto panel = Load<StackPanel>("Views/Nested.xaml", view);
+    ASSERT_TRUE(panel);
+    panel->DataContext(std::make_shared<Person>());
+    // The tag falls back to the second binding, which falls back to the third, and so on.
+    Value value = XamlReader::GetPart<Border>(*panel, "Deep")->Tag();
+    int bindings = 0;
+    while (value.Is<std::shared_ptr<Binding>>()) {
+      auto binding = value.As<std::shared_ptr<Binding>>();
+      ASSERT_TRUE(binding->FallbackValue());
+      value = *binding->FallbackValue();
+      ++bindings;
+    }
+    EXPECT_EQ(bindings, row.levels - 1);
+    EXPECT_EQ(value, Value(innermost));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Styles in setters' values, `levels` deep, in the resources of a panel.
+std::string StylesInSetters(int levels) {
+  std::string text = std::string("<StackPanel ") + kHead + "><StackPanel.Resources><Style x:Key=\"Outer\" TargetType=\"Border\">";
+  for (int i = 1; i < levels; ++i) text += "<Setter Property=\"Tag\"><Setter.Value><Style TargetType=\"Border\">";
+  text += "<Setter Property=\"Tag\" Value=\"innermost\"/>";
+  for (int i = 1; i < levels; ++i) text += "</Style></Setter.Value></Setter>";
+  return text + "</Style></StackPanel.Resources></StackPanel>";
+}
+
+TEST_F(MarkupTest, StylesInSettersAndDictionariesMergedFromFilesNestUnderTheDepthLimit) {
+  auto panel = Load<StackPanel>("Views/Styles.xaml", StylesInSetters(20));
+  ASSERT_TRUE(panel);
+  auto style = panel->Resources()->TryLookup("Outer")->As<std::shared_ptr<Style>>();
+  for (int level = 1; level < 20; ++level) style = style->Setters().at(0)->Value().As<std::shared_ptr<Style>>();
+  EXPECT_EQ(style->Setters().at(0)->Value(), Value(std::string("innermost")));
+  EXPECT_NE(LoadError(StylesInSetters(30000)).find("nested deeper than 256 levels"), std::string::npos);
+
+  Write("Views/Self.xaml", std::string("<ResourceDictionary ") + kHead + " Source=\"ms-appx:///Views/Self.xaml\"/>");
+  std::string merging = std::string("<StackPanel ") + kHead +
+                        "><StackPanel.Resources><ResourceDictionary Source=\"ms-appx:///Views/Self.xaml\"/>"
+                        "</StackPanel.Resources></StackPanel>";
+  EXPECT_NE(LoadError(merging).find("nested deeper than 256 levels"), std::string::npos);
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "platform/runtime/TypeBuilder.h"
 #include "platform/ui/markup/ApplicationResources.h"
 #include "platform/ui/layout/Border.h"
+#include "platform/ui/layout/Canvas.h"
 #include "platform/ui/core/ContentPresenter.h"
 #include "platform/ui/popups/FlyoutBase.h"
 #include "platform/ui/layout/Grid.h"
@@ -23,6 +24,7 @@
 #include "shell/controls/ExpandableListViewV2.h"
 #include "shell/controls/IIncrementalListView.h"
 #include "shell/controls/InfoButton.h"
+#include "shell/controls/VectorResource.h"
 #include "tests/platform/ui/UiTest.h"
 
 namespace ExpandableSamples {
@@ -198,6 +200,7 @@ TEST_F(ExpandableListTest, TheApplicationsTemplatesLoad) {
   auto defaultList = std::make_shared<ExpandableListViewV2>();
   auto button = std::make_shared<InfoButton>();
   button->Content(Value(std::string("Help")));
+  button->ResourceName("LockIcon");
   auto panel = std::make_shared<StackPanel>();
   panel->Children().Append(defaultList);
   panel->Children().Append(button);
@@ -206,9 +209,12 @@ TEST_F(ExpandableListTest, TheApplicationsTemplatesLoad) {
   dispatcher->RunUntilIdle();
   EXPECT_EQ(Part<ListView>(*defaultList, "MainListView")->ItemCount(), 4u);
   EXPECT_EQ(Part<ToggleButton>(*defaultList, "Expander")->Style(), AppStyle("ExplorerExpanderHeaderStyle"));
-  auto icon = Part<Border>(*button, "VectorResource");
+  // The template's icon is the packaged vector icon the button names, and it takes the pointer.
+  auto icon = Part<LumivaPro::CustomControl::VectorResource>(*button, "VectorResource");
   EXPECT_TRUE(icon->IsHitTestVisible());
   ASSERT_TRUE(icon->ContextFlyout());
+  EXPECT_EQ(icon->ResourceName(), "LockIcon");
+  EXPECT_TRUE(icon->Content().Is<std::shared_ptr<Canvas>>());
 }
 
 class InfoButtonTest : public Lumiva::Testing::UiTest {};

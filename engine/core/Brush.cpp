@@ -1,4 +1,4 @@
-#include "engine/brushes/Brush.h"
+#include "engine/core/Brush.h"
 
 #include "engine/core/Layer.h"
 #include "platform/runtime/Exceptions.h"

@@ -1,0 +1,7 @@
+#include "catalogues/CatalogueServices.h"
+
+namespace LumivaPro::Catalogues {
+
+void ProvideServices() {}
+
+}  // namespace LumivaPro::Catalogues

@@ -1,0 +1,31 @@
+#include "catalogues/selectors/AppSettingDataSelector.h"
+
+#include <iterator>
+
+#include "editor/workspace/selectors/TemplateSlotRegistration.h"
+
+namespace Lumiva::DataTemplateSelectors {
+
+namespace {
+
+using LumivaPro::DataTemplateSelectors::ClassRow;
+
+constexpr ClassRow kRows[] = {
+    {"Lumiva::ViewModels::AppSettingsExplorers::LanguagesViewModel", "LanguagesTemplate"},
+    {"Lumiva::ViewModels::AppSettingsExplorers::AppAboutViewModel", "AppAboutTemplate"},
+    {"Lumiva::ViewModels::AppSettingsExplorers::UserSettingsViewModel", "UserSettingsTemplate"},
+};
+static_assert(std::size(kRows) == AppSettingDataSelector::SlotCount);
+
+const LumivaPro::DataTemplateSelectors::ClassTable table(kRows);
+
+}  // namespace
+
+AppSettingDataSelector::AppSettingDataSelector() : ClassTemplateSelector(table) {}
+
+}  // namespace Lumiva::DataTemplateSelectors
+
+PLATFORM_TYPE(Lumiva::DataTemplateSelectors::AppSettingDataSelector) {
+  using namespace Lumiva::DataTemplateSelectors;
+  LumivaPro::DataTemplateSelectors::RegisterSelector(type, kRows);
+}

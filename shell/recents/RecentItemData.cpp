@@ -1,0 +1,5 @@
+#include "shell/recents/RecentItemData.h"
+
+#include "platform/runtime/TypeBuilder.h"
+
+PLATFORM_TYPE(Lumiva::AppManager::Recents::RecentItemData) { type.Base<Platform::Runtime::Object>(); }

@@ -1,0 +1,25 @@
+#include "tests/catalogues/selectors/SelectorStandIns.h"
+
+#include "platform/runtime/TypeBuilder.h"
+
+#define SELECTOR_STAND_IN_EXPLORER(Namespace, Name) \
+  PLATFORM_TYPE(Namespace::Name) { type.Base<LumivaPro::Explorers::ItemExplorerViewModelBase>(); }
+SELECTOR_STAND_IN_EXPLORERS(SELECTOR_STAND_IN_EXPLORER)
+#undef SELECTOR_STAND_IN_EXPLORER
+
+#define SELECTOR_STAND_IN_PAGE(Namespace, Name) \
+  PLATFORM_TYPE(Namespace::Name) { type.Base<Lumiva::BindableBase>(); }
+SELECTOR_STAND_IN_PAGES(SELECTOR_STAND_IN_PAGE)
+#undef SELECTOR_STAND_IN_PAGE
+
+PLATFORM_TYPE(Lumiva::AppManager::ShopPackageModel) {
+  using P = Lumiva::AppManager::ShopPackageModel;
+  type.Base<LumivaPro::Network::Response>();
+  type.Property("CategoryType", &P::CategoryType, &P::CategoryType);
+}
+PLATFORM_TYPE(Lumiva::Models::ExplorerDataModels::SketchModel) {}
+PLATFORM_TYPE(Lumiva::Models::ExplorerDataModels::StyleTransferModel) {
+  using M = Lumiva::Models::ExplorerDataModels::StyleTransferModel;
+  type.Base<Lumiva::BindableBase>();
+  type.Property("Title", &M::Title, &M::Title);
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+// Stand-ins for the classes the catalogues' selectors name before those classes are built: each
+// has the exact name under which its class will register, and the properties the selectors read
+// by name. When a class lands in a library this program links, its stand-in goes (and its name
+// leaves the linkage test's list of classes not built yet).
+
+#include <optional>
+#include <string>
+
+#include "editor/workspace/ItemExplorerViewModelBase.h"
+#include "editor/workspace/categories/IPackageSupport.h"
+#include "network/replies/Response.h"
+#include "platform/runtime/Object.h"
+#include "shell/BindableBase.h"
+
+namespace SelectorTesting {
+
+// An explorer that only exists to be told apart by class.
+class StandInExplorer : public LumivaPro::Explorers::ItemExplorerViewModelBase {
+ protected:
+  Platform::Threading::Task<void> InternalLoadAsync() override { co_return; }
+};
+
+}  // namespace SelectorTesting
+
+// Each explorer not built yet: X(namespace, class name).
+#define SELECTOR_STAND_IN_EXPLORERS(X)                                                                         \
+  X(Lumiva::ViewModels::ItemsExplorers, ShapeEraseExplorerViewModel)                                         \
+  X(Lumiva::ViewModels::ItemsExplorers, SketchExplorerViewModel)                                             \
+  X(Lumiva::ViewModels::ItemsExplorers, MagicExplorerViewModel)                                              \
+  X(Lumiva::ViewModels::ItemsExplorers, CanvasEffectExplorerViewModel)                                       \
+  X(Lumiva::ViewModels::ItemsExplorers, StyleTransferExplorerViewModel)                                      \
+  X(Lumiva::ViewModels::ItemsExplorers, CanvasExplorerViewModel)                                             \
+  X(Lumiva::ViewModels::ItemsExplorers, PhotoExplorerViewModel)                                              \
+  X(Lumiva::ViewModels::ItemsExplorers, TextExplorerViewModel)                                               \
+  X(Lumiva::ViewModels::ItemsExplorers, StickerExplorerViewModel)                                            \
+  X(Lumiva::ViewModels::ItemsExplorers, MaskExplorerViewModel)                                               \
+  X(Lumiva::ViewModels::ItemsExplorers, TemplateExplorerViewModel)                                           \
+  X(LumivaPro::ViewModels::ItemsExplorers, LutEffectExplorerViewModel)                                       \
+  X(Lumiva::ViewModels::ItemsExplorers, RunOutExplorerViewModel)                                             \
+  X(Lumiva::ViewModels::ItemsExplorers, BrushesExplorerViewModel)                                            \
+  X(Lumiva::ViewModels::ItemsExplorers, ExposureExplorerViewModel)                                           \
+  X(Lumiva::ViewModels::ItemsExplorers, CollageTemplateExplorerViewModel)                                    \
+  X(Lumiva::ViewModels::ItemsExplorers, CollageGridExplorerViewModel)
+#define SELECTOR_STAND_IN_EXPLORER(Namespace, Name) \
+  namespace Namespace {                             \
+  class Name : public SelectorTesting::StandInExplorer {}; \
+  }
+SELECTOR_STAND_IN_EXPLORERS(SELECTOR_STAND_IN_EXPLORER)
+#undef SELECTOR_STAND_IN_EXPLORER
+
+// The start screen's, the chooser's and the preferences' view models: X(namespace, class name).
+#define SELECTOR_STAND_IN_PAGES(X)                                  \
+  X(Lumiva::ViewModels::Landing, LandingQuickElement)              \
+  X(Lumiva::ViewModels::Landing, LandingTemplateElement)           \
+  X(Lumiva::ViewModels, FreeToEditViewModel)                       \
+  X(Lumiva::ViewModels, UserPicsViewModel)                         \
+  X(Lumiva::ViewModels, ComputerUploadsViewModel)                  \
+  X(Lumiva::ViewModels, ImageURLViewModel)                         \
+  X(Lumiva::ViewModels, UserCollectionViewModel)                   \
+  X(Lumiva::ViewModels, DefaultChooserViewModel)                   \
+  X(Lumiva::ViewModels, RecentsViewModel)                          \
+  X(Lumiva::ViewModels::AppSettingsExplorers, LanguagesViewModel)  \
+  X(Lumiva::ViewModels::AppSettingsExplorers, AppAboutViewModel)   \
+  X(Lumiva::ViewModels::AppSettingsExplorers, UserSettingsViewModel)
+#define SELECTOR_STAND_IN_PAGE(Namespace, Name)               \
+  namespace Namespace {                                       \
+  class Name : public Lumiva::BindableBase {};                \
+  }
+SELECTOR_STAND_IN_PAGES(SELECTOR_STAND_IN_PAGE)
+#undef SELECTOR_STAND_IN_PAGE
+
+// The shop's package, with the category type the selectors read by name.
+namespace Lumiva::AppManager {
+class ShopPackageModel : public LumivaPro::Network::Response, public Lumiva::Editor::Categories::IPackageSupport {
+ public:
+  std::optional<std::string> CategoryType() const { return categoryType_; }
+  void CategoryType(std::optional<std::string> value) { categoryType_ = std::move(value); }
+
+ private:
+  std::optional<std::string> categoryType_;
+};
+}  // namespace Lumiva::AppManager
+
+// The sketch and style-transfer explorers' entries; a style's title is read by name.
+namespace Lumiva::Models::ExplorerDataModels {
+class SketchModel : public Platform::Runtime::Object {};
+class StyleTransferModel : public Lumiva::BindableBase {
+ public:
+  std::optional<std::string> Title() const { return title_; }
+  void Title(std::optional<std::string> value) { title_ = std::move(value); }
+
+ private:
+  std::optional<std::string> title_;
+};
+}  // namespace Lumiva::Models::ExplorerDataModels

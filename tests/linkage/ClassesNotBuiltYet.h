@@ -1,0 +1,78 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace Lumiva::Linkage {
+
+// The classes the template selectors name that no library registers yet, with the properties the
+// selectors read from them by name. Whoever builds a class registers it under exactly this name,
+// with these properties, and takes its row out: the linkage test fails for a row whose
+// class has landed, so the list never hides one.
+struct NotBuiltYet {
+  std::string_view className;
+  std::string_view propertiesReadByName;  // blank-separated
+};
+
+inline constexpr std::array kClassesNotBuiltYet = {
+    // Sprite kinds.
+    NotBuiltYet{"LumivaPro::Editor::SketchSpriteViewModel", ""},
+    NotBuiltYet{"LumivaPro::Editor::MagicSpriteViewModel", ""},
+    NotBuiltYet{"LumivaPro::Editor::CanvasSpriteViewModel", ""},
+    NotBuiltYet{"LumivaPro::Editor::TextSpriteViewModel", ""},
+    NotBuiltYet{"LumivaPro::Editor::PolygonSpriteViewModel", ""},
+    NotBuiltYet{"LumivaPro::Editor::LutEffectSpriteViewModel", ""},
+    NotBuiltYet{"LumivaPro::Editor::RunoutSpriteViewModel", ""},
+    NotBuiltYet{"LumivaPro::Editor::CanvasEffectSpriteViewModel", ""},
+    NotBuiltYet{"LumivaPro::Editor::StyleTransferSpriteViewModel", ""},
+    NotBuiltYet{"LumivaPro::Editor::BrushSpriteViewModel", ""},
+    NotBuiltYet{"LumivaPro::Editor::WindowSpriteViewModel", ""},
+    NotBuiltYet{"LumivaPro::Editor::CollageFrameSpriteViewModel", ""},
+    // The setting model tree.
+    NotBuiltYet{"LumivaPro::Editor::SettingBase", "Children"},
+    NotBuiltYet{"LumivaPro::Editor::EraseSetting", ""},
+    NotBuiltYet{"LumivaPro::Editor::ImageSelectorSetting", ""},
+    NotBuiltYet{"LumivaPro::Editor::SliderSetting", ""},
+    NotBuiltYet{"LumivaPro::Editor::ToggleSetting", "SettingName"},
+    NotBuiltYet{"LumivaPro::Editor::SelectorSetting", "SettingName"},
+    NotBuiltYet{"LumivaPro::Editor::ColorPickerSetting", ""},
+    NotBuiltYet{"LumivaPro::Editor::HiddenSetting", ""},
+    NotBuiltYet{"LumivaPro::Editor::CoordinateSetting", "SettingName"},
+    // Explorers.
+    NotBuiltYet{"Lumiva::ViewModels::ItemsExplorers::ShapeEraseExplorerViewModel", ""},
+    NotBuiltYet{"Lumiva::ViewModels::ItemsExplorers::SketchExplorerViewModel", ""},
+    NotBuiltYet{"Lumiva::ViewModels::ItemsExplorers::MagicExplorerViewModel", ""},
+    NotBuiltYet{"Lumiva::ViewModels::ItemsExplorers::CanvasEffectExplorerViewModel", ""},
+    NotBuiltYet{"Lumiva::ViewModels::ItemsExplorers::StyleTransferExplorerViewModel", ""},
+    NotBuiltYet{"Lumiva::ViewModels::ItemsExplorers::CanvasExplorerViewModel", ""},
+    NotBuiltYet{"Lumiva::ViewModels::ItemsExplorers::PhotoExplorerViewModel", ""},
+    NotBuiltYet{"Lumiva::ViewModels::ItemsExplorers::TextExplorerViewModel", ""},
+    NotBuiltYet{"Lumiva::ViewModels::ItemsExplorers::StickerExplorerViewModel", ""},
+    NotBuiltYet{"Lumiva::ViewModels::ItemsExplorers::MaskExplorerViewModel", ""},
+    NotBuiltYet{"Lumiva::ViewModels::ItemsExplorers::TemplateExplorerViewModel", ""},
+    NotBuiltYet{"LumivaPro::ViewModels::ItemsExplorers::LutEffectExplorerViewModel", ""},
+    NotBuiltYet{"Lumiva::ViewModels::ItemsExplorers::RunOutExplorerViewModel", ""},
+    NotBuiltYet{"Lumiva::ViewModels::ItemsExplorers::BrushesExplorerViewModel", ""},
+    NotBuiltYet{"Lumiva::ViewModels::ItemsExplorers::ExposureExplorerViewModel", ""},
+    NotBuiltYet{"Lumiva::ViewModels::ItemsExplorers::CollageTemplateExplorerViewModel", ""},
+    NotBuiltYet{"Lumiva::ViewModels::ItemsExplorers::CollageGridExplorerViewModel", ""},
+    // The explorers' entries and the shop's packages.
+    NotBuiltYet{"Lumiva::Models::ExplorerDataModels::SketchModel", ""},
+    NotBuiltYet{"Lumiva::Models::ExplorerDataModels::StyleTransferModel", "Title"},
+    NotBuiltYet{"Lumiva::AppManager::ShopPackageModel", "CategoryType"},
+    // The start screen's tiles, the chooser's pages and the preferences' panels.
+    NotBuiltYet{"Lumiva::ViewModels::Landing::LandingQuickElement", ""},
+    NotBuiltYet{"Lumiva::ViewModels::Landing::LandingTemplateElement", ""},
+    NotBuiltYet{"Lumiva::ViewModels::FreeToEditViewModel", ""},
+    NotBuiltYet{"Lumiva::ViewModels::UserPicsViewModel", ""},
+    NotBuiltYet{"Lumiva::ViewModels::ComputerUploadsViewModel", ""},
+    NotBuiltYet{"Lumiva::ViewModels::ImageURLViewModel", ""},
+    NotBuiltYet{"Lumiva::ViewModels::UserCollectionViewModel", ""},
+    NotBuiltYet{"Lumiva::ViewModels::DefaultChooserViewModel", ""},
+    NotBuiltYet{"Lumiva::ViewModels::RecentsViewModel", ""},
+    NotBuiltYet{"Lumiva::ViewModels::AppSettingsExplorers::LanguagesViewModel", ""},
+    NotBuiltYet{"Lumiva::ViewModels::AppSettingsExplorers::AppAboutViewModel", ""},
+    NotBuiltYet{"Lumiva::ViewModels::AppSettingsExplorers::UserSettingsViewModel", ""},
+};
+
+}  // namespace Lumiva::Linkage
