@@ -43,6 +43,10 @@ function(lumiva_warnings target)
   if(LUMIVA_CCACHE)
     target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
   endif()
+  # __FILE__ names a source from the checkout's root: a unity build includes its sources by their
+  # full paths, and a path of the checkout in the object keeps a fresh clone from the compiler cache
+  # (which leaves this option out of what it compares).
+  target_compile_options(${target} PRIVATE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 endfunction()
 
 # The precompiled headers are built once each and reused by every target of their kind: libraries
