@@ -41,23 +41,8 @@ void Abandon(Graphics::DeviceContext& dc) {
   dc.Target(nullptr);
 }
 
-Rect Inflated(const Rect& r, double by) { return {r.X - by, r.Y - by, r.Width + 2 * by, r.Height + 2 * by}; }
-
 bool RectsOverlap(const Rect& a, const Rect& b) {
   return a.X < b.Right() && b.X < a.Right() && a.Y < b.Bottom() && b.Y < a.Bottom();
-}
-
-Rect Union(const Rect& a, const Rect& b) {
-  if (a.IsEmpty()) return b;
-  if (b.IsEmpty()) return a;
-  const double left = std::min(a.X, b.X), top = std::min(a.Y, b.Y);
-  return {left, top, std::max(a.Right(), b.Right()) - left, std::max(a.Bottom(), b.Bottom()) - top};
-}
-
-Rect Intersection(const Rect& a, const Rect& b) {
-  const double left = std::max(a.X, b.X), top = std::max(a.Y, b.Y);
-  const double right = std::min(a.Right(), b.Right()), bottom = std::min(a.Bottom(), b.Bottom());
-  return right > left && bottom > top ? Rect{left, top, right - left, bottom - top} : Rect{};
 }
 
 // A tile is given in device pixels; the drawing goes on in view pixels.
@@ -200,9 +185,9 @@ void ElementRenderer::State::Collect(UIElement& element, const Matrix& parentToV
   if (const auto clip = element.Clip()) item.clip = clip->Rect();
   std::optional<Rect> cut;
   if (clipInView) cut = *clipInView;
-  if (item.clip) cut = cut ? Intersection(*cut, toView.TransformBounds(*item.clip)) : toView.TransformBounds(*item.clip);
-  item.own = Inflated(toView.TransformBounds(own), ElementPainter::Overhang(element));
-  if (cut) item.own = Intersection(item.own, *cut);
+  if (item.clip) cut = cut ? cut->Intersection(toView.TransformBounds(*item.clip)) : toView.TransformBounds(*item.clip);
+  item.own = toView.TransformBounds(own).Inflated(ElementPainter::Overhang(element));
+  if (cut) item.own = item.own.Intersection(*cut);
   const std::size_t first = order.size();
   if (element.VisualChildrenCount() > 0) element.AppendChildrenInZOrder(order);
   const std::size_t last = order.size();
@@ -215,13 +200,13 @@ void ElementRenderer::State::Collect(UIElement& element, const Matrix& parentToV
     if (element.ClipsChildren()) {
       item.viewport = own;
       const Rect bounds = toView.TransformBounds(own);
-      inner = inner ? Intersection(*inner, bounds) : bounds;
+      inner = inner ? inner->Intersection(bounds) : bounds;
     }
     // Each child's own children go after `last` and are gone again when it returns.
     for (std::size_t child = first; child < last; ++child) {
       const std::size_t at = items.size();
       Collect(*order[child], toView, false, inner ? &*inner : nullptr);
-      if (items.size() > at) subtree = Union(subtree, items[at].subtree);
+      if (items.size() > at) subtree = subtree.Union(items[at].subtree);
     }
     order.resize(first);
   }
