@@ -89,13 +89,16 @@ TEST_F(InstalledTreeTest, TheTreeHoldsTheProgramItsOwnLibrariesItsFilesAndTheDes
 TEST_F(InstalledTreeTest, EveryLibraryOfOursLoadsFromTheTree) {
   const auto loaded = RunProgram("env", {"-u", "LD_LIBRARY_PATH", "ldd", Program().string()});
   ASSERT_EQ(loaded.ExitCode, 0) << loaded.Output;
-  const std::string fromTree = "=> " + (Prefix() / "lib/lumivapro/").string();
+  // The loader names a library by the run path it came through ("bin/../lib/lumivapro/...").
+  const auto ours = fs::canonical(Prefix() / "lib/lumivapro");
   bool engine = false;
   std::istringstream lines(loaded.Output);
   for (std::string line; std::getline(lines, line);) {
     if (line.find("libInkora.so") == std::string::npos && line.find("libplatform_") == std::string::npos) continue;
     engine = engine || line.find("libInkora.so") != std::string::npos;
-    EXPECT_NE(line.find(fromTree), std::string::npos) << line;
+    const auto from = line.find("=> "), end = line.find(" (");
+    ASSERT_TRUE(from != std::string::npos && end != std::string::npos && end > from) << line;
+    EXPECT_EQ(fs::weakly_canonical(line.substr(from + 3, end - from - 3)).parent_path(), ours) << line;
   }
   EXPECT_TRUE(engine) << loaded.Output;
 }
