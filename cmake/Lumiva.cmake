@@ -1,6 +1,15 @@
 # Build conventions shared by every target.
 include(GNUInstallDirs)
 
+# The installed tree: the program in bin/, our own shared libraries in a folder of their own below
+# the library folder (found through the program's run path, never on the system's library path)
+# and the package's files in share/lumivapro, found from the program's location.
+set(LUMIVA_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR}/lumivapro)
+set(LUMIVA_INSTALL_PACKAGEDIR ${CMAKE_INSTALL_DATADIR}/lumivapro)
+file(RELATIVE_PATH LUMIVA_LIBDIR_FROM_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/lumivapro)
+file(RELATIVE_PATH LUMIVA_PACKAGEDIR_FROM_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_FULL_DATADIR}/lumivapro)
+
 # A "Test" configuration: optimised like a release, with assertions kept and no debug info,
 # so the suite builds and runs quickly.
 # project() has already cached empty flags for this unknown configuration, hence FORCE.
@@ -26,9 +35,18 @@ set(LUMIVA_PCH_TEST ${CMAKE_CURRENT_LIST_DIR}/pch/test.h)
 # header is only reused under the same predefined macros.
 function(lumiva_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -pthread $<$<BOOL:${LUMIVA_WERROR}>:-Werror>)
+  # In a unity build every source is an included file, and GCC takes a class there that uses a
+  # file's private type (a coroutine's frame does whenever a local has one) for a class in a header.
+  # Builds one file at a time (the dev preset) keep the warning.
+  target_compile_options(${target} PRIVATE
+    $<$<AND:$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>,$<COMPILE_LANGUAGE:CXX>>:-Wno-subobject-linkage>)
   if(LUMIVA_CCACHE)
     target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
   endif()
+  # __FILE__ names a source from the checkout's root: a unity build includes its sources by their
+  # full paths, and a path of the checkout in the object keeps a fresh clone from the compiler cache
+  # (which leaves this option out of what it compares).
+  target_compile_options(${target} PRIVATE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 endfunction()
 
 # The precompiled headers are built once each and reused by every target of their kind: libraries
@@ -54,6 +72,7 @@ set(LUMIVA_PCH_DIR ${CMAKE_CURRENT_LIST_DIR}/pch)
 # Warnings, the source root on the include path and a precompiled header.
 function(lumiva_target_defaults target)
   cmake_parse_arguments(D "TEST" "" "" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY LUMIVA_TARGETS ${target})
   lumiva_warnings(${target})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   if(D_TEST)
@@ -93,7 +112,7 @@ function(lumiva_shared_library target)
   lumiva_target_defaults(${target})
   set_target_properties(${target} PROPERTIES
     VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR} INSTALL_RPATH "$ORIGIN")
-  install(TARGETS ${target} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP)
+  install(TARGETS ${target} LIBRARY DESTINATION ${LUMIVA_INSTALL_LIBDIR} NAMELINK_SKIP)
 endfunction()
 
 # A platform module: every source of its folder in one shared library (EXCLUDE as for
@@ -139,6 +158,37 @@ function(lumiva_link_whole)
   endforeach()
 endfunction()
 
+# Unity builds (CMAKE_UNITY_BUILD, set by the presets) compile a folder's sources a few at a time in
+# one translation unit. A file that changes how the compiler reads what follows it must stay alone:
+# X11's headers define macros (None, Bool, Status) that clash with our names, and a file-wide
+# instruction-set target would reach the next file's code. Files with options of their own are
+# always compiled alone. Run once at the end of the top-level list, when every target exists.
+function(lumiva_keep_unity_safe)
+  get_property(targets GLOBAL PROPERTY LUMIVA_TARGETS)
+  foreach(target ${targets})
+    get_target_property(unity ${target} UNITY_BUILD)
+    if(NOT unity)
+      continue()
+    endif()
+    get_target_property(folder ${target} SOURCE_DIR)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source ${sources})
+      if(NOT source MATCHES "\\.cpp$")
+        continue()
+      endif()
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder} OUTPUT_VARIABLE path)
+      if(NOT EXISTS ${path})
+        continue()
+      endif()
+      file(STRINGS ${path} alone LIMIT_COUNT 1
+           REGEX "^#(include <(X11/|gdk/gdkx\\.h)|pragma GCC (target|optimize))")
+      if(alone)
+        set_property(SOURCE ${path} TARGET_DIRECTORY ${target} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 # Every CTest entry has a label and a time-out, so that a hung test fails on its own instead of
 # stopping the run. Nothing in a test waits on real time; the default is far above any test's need.
 set(LUMIVA_TEST_TIMEOUT 300)
@@ -156,7 +206,26 @@ function(lumiva_add_test_program name)
   add_executable(test_${name} ${T_SOURCES})
   lumiva_target_defaults(test_${name} TEST)
   set_property(GLOBAL APPEND PROPERTY LUMIVA_PROGRAMS test_${name})
+  lumiva_test_links()
   target_link_libraries(test_${name} PRIVATE ${T_LIBS} lumiva_test_support GTest::gmock GTest::gtest)
+endfunction()
+
+# What tests read from the checkout is reached through links beside their programs, made when the
+# build is configured: "source" to the checkout's root and "golden" to the folder's golden pictures.
+# A path of the checkout compiled into a test would make every fresh clone miss the compiler cache.
+function(lumiva_test_links)
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/source SYMBOLIC)
+  if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/golden)
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/golden ${CMAKE_CURRENT_BINARY_DIR}/golden SYMBOLIC)
+  endif()
+endfunction()
+
+# A link to the program beside a test program that starts it.
+function(lumiva_test_starts_program target)
+  add_dependencies(${target} LumivaPro)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:LumivaPro> $<TARGET_FILE_DIR:${target}>/LumivaPro
+    VERBATIM)
 endfunction()
 
 # One test executable per module or subsystem, labelled so that `ctest -L <label>` runs it alone.

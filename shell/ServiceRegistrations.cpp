@@ -138,7 +138,7 @@ struct Registrars {
 };
 
 // Never destroyed: a subsystem may supply its rows from a static initialiser.
-Registrars& State() {
+Registrars& RegistrarState() {
   static auto* state = new Registrars();
   return *state;
 }
@@ -153,7 +153,7 @@ void ServiceRegistrations::Provide(std::type_index service, Registrar registrar)
   if (row == kTable.size())
     throw Platform::Runtime::ArgumentException("'" + name + "' is not a service of the application.",
                                                "TService");
-  auto& state = State();
+  auto& state = RegistrarState();
   std::lock_guard lock(state.mutex);
   state.byRow[row] = Supplied{service, std::move(registrar)};
 }
@@ -161,7 +161,7 @@ void ServiceRegistrations::Provide(std::type_index service, Registrar registrar)
 bool ServiceRegistrations::IsProvided(std::string_view service) {
   std::size_t row = RowOf(service);
   if (row == kTable.size()) return false;
-  auto& state = State();
+  auto& state = RegistrarState();
   std::lock_guard lock(state.mutex);
   return static_cast<bool>(state.byRow[row].registrar);
 }
@@ -169,7 +169,7 @@ bool ServiceRegistrations::IsProvided(std::string_view service) {
 void ServiceRegistrations::AddTo(ServiceCollection& services) {
   std::vector<Supplied> rows;
   {
-    auto& state = State();
+    auto& state = RegistrarState();
     std::lock_guard lock(state.mutex);
     rows = state.byRow;
   }

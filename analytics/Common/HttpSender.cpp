@@ -31,7 +31,7 @@ Task<bool> HttpSender::SendAsync(std::string json, std::string address) {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) Managers::LogManager::LogError(failure);
+  if (failure) LumivaPro::Managers::LogManager::LogError(failure);
   co_return !failure;
 }
 

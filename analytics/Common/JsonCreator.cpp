@@ -16,7 +16,7 @@
 
 namespace LumivaPro::Analytics::Common {
 
-using Managers::LogManager;
+using LumivaPro::Managers::LogManager;
 using Platform::Runtime::PlatformKind;
 using Platform::Runtime::Value;
 using Services::EventParameters;

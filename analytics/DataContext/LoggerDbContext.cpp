@@ -113,7 +113,7 @@ void LoggerDbContext::Replace(const SqliteException& damage) {
   }
   Open();
   // Logged after the fresh file is ready: the log writes to it.
-  Managers::LogManager::LogError(std::make_exception_ptr(SqliteException(
+  LumivaPro::Managers::LogManager::LogError(std::make_exception_ptr(SqliteException(
       "The event database " + file_.filename().string() + " was damaged (" + damage.what() + ") and was replaced" +
           (keptAs ? "; the damaged file was kept as " + keptAs->filename().string() : "; it could not be kept") + ".",
       damage.Code())));

@@ -211,7 +211,7 @@ void LutThumbnails(benchmark::State& state) {
   state.counters["thumbnails"] = double(thumbnails) / double(state.iterations());
 }
 
-const bool registered = [] {
+const bool effectBrushesRegistered = [] {
   benchmark::RegisterBenchmark(OnOneCore("LowPoly/SelectionSample/circle").c_str(), [](benchmark::State& s) { SelectionSample(s, true); })
       ->ArgName("start0_middle1_end2")->DenseRange(0, 2)->Iterations(Window)->Unit(benchmark::kMillisecond)->UseRealTime();
   benchmark::RegisterBenchmark(OnOneCore("LowPoly/SelectionSample/line").c_str(), [](benchmark::State& s) { SelectionSample(s, false); })

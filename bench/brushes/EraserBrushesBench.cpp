@@ -13,7 +13,7 @@ void Size(OneLayerDocument& document) {
   document.layer->Height(static_cast<float>(BrushBench::Height));
 }
 
-const bool registered = [] {
+const bool eraserBrushesRegistered = [] {
   BrushBench::RegisterStroke("LassoEraser", [](OneLayerDocument& document) -> std::shared_ptr<Inkora::Brush> {
     Size(document);
     auto info = std::make_shared<Inkora::LassoBrushInfo>();

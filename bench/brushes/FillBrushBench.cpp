@@ -22,7 +22,7 @@ void RegisterPreview(const std::string& name, double hardness) {
   }
 }
 
-const bool registered = [] {
+const bool fillBrushRegistered = [] {
   for (bool kept : {false, true}) {
   auto slot = std::make_shared<std::shared_ptr<Inkora::GradientBrushInfo>>();
   BrushBench::RegisterRedraw(

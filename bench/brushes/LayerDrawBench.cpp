@@ -3,7 +3,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool layerDrawRegistered = [] {
   BrushBench::RegisterLayerDraw("LayerDraw/NoBrush");
   BrushBench::RegisterUnchangedDraw("LayerDraw/Unchanged");
   return true;

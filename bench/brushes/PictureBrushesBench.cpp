@@ -81,7 +81,7 @@ std::shared_ptr<Inkora::ColorBrushInfo> EveryValue(OneLayerDocument& document) {
   return info;
 }
 
-const bool registered = [] {
+const bool pictureBrushesRegistered = [] {
   benchmark::RegisterBenchmark("CloneBrush/Sample", CloneSample)
       ->ArgNames({"start0_middle1_end2", "hardness"})
       ->ArgsProduct({{0, 1, 2}, {5, 40}})

@@ -10,7 +10,7 @@ namespace {
 
 using BrushBench::OneLayerDocument;
 
-const bool registered = [] {
+const bool shapeMaskBrushesRegistered = [] {
   for (const float hardness : {5.0f, 40.0f}) {
     const std::string suffix = "/hardness" + std::to_string(static_cast<int>(hardness));
     BrushBench::RegisterStroke("ShapeMaskErase/drawing" + suffix,

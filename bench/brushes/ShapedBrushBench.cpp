@@ -90,7 +90,7 @@ void RegisterDrag(const std::string& name, std::function<void(Info&, ShapeBrush&
       kept);
 }
 
-const bool registered = [] {
+const bool shapedBrushRegistered = [] {
   for (bool kept : {false, true}) {
     const std::string how = kept ? "/Kept" : "/Baked";
     RegisterSketch("Sketch/Draw" + how, false, kept);

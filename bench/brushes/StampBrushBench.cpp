@@ -45,7 +45,7 @@ BrushBench::BrushFactory ImageBrush(std::uint32_t side, bool throughEffects) {
   };
 }
 
-const bool registered = [] {
+const bool stampBrushRegistered = [] {
   BrushBench::RegisterStroke("ImageBrush/Texture64", ImageBrush(64, false));
   BrushBench::RegisterStroke("ImageBrush/Texture256", ImageBrush(256, false));
   BrushBench::RegisterStroke("ImageBrush/Texture64/EffectChain", ImageBrush(64, true));

@@ -76,7 +76,7 @@ void EffectAlone(benchmark::State& state, const EffectId& id, void (*values)(Cus
   Platform::Graphics::RenderThreads::Count(0);
 }
 
-const bool registered = [] {
+const bool stretchBrushesRegistered = [] {
   BrushBench::RegisterRedraw(
       "RunOutBrush/LengthStep",
       [](OneLayerDocument& document) {

@@ -109,7 +109,7 @@ std::shared_ptr<Inkora::SVGBean> Picture() {
   return bean;
 }
 
-const bool registered = [] {
+const bool svgBrushesRegistered = [] {
   benchmark::RegisterBenchmark("SvgEraser/Drag", EraserFrame)
       ->ArgName("start0_middle1_end2")
       ->DenseRange(0, 2)

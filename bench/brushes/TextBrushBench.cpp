@@ -125,7 +125,7 @@ void DirectSvg(benchmark::State& state) {
   }
 }
 
-const bool registered = [] {
+const bool textBrushRegistered = [] {
   benchmark::RegisterBenchmark("TextBrush/Keystroke", Keystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
   benchmark::RegisterBenchmark("TextBrush/DirectLayoutAndFill", DirectText)->Unit(benchmark::kMillisecond)->UseRealTime();
   benchmark::RegisterBenchmark("ConvertSvgBrush/SetUpAndDraw4000", ConvertSvg)->Unit(benchmark::kMillisecond)->UseRealTime();

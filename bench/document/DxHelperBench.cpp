@@ -30,7 +30,7 @@ using Lumiva::Services::Drawing::DxHelper;
 
 namespace {
 
-std::shared_ptr<Platform::Threading::Dispatcher> Dispatcher() { return Bench::PrepareProcess(); }
+std::shared_ptr<Platform::Threading::Dispatcher> PreparedDispatcher() { return Bench::PrepareProcess(); }
 
 std::shared_ptr<Inkor::UImage> Photo(const std::shared_ptr<Inkora::DrawingContext>& context, std::uint32_t w,
                                      std::uint32_t h) {
@@ -59,7 +59,7 @@ std::vector<std::shared_ptr<Inkora::Brush>> Strokes(std::size_t count, float wid
 }
 
 void Previews(benchmark::State& state, std::uint32_t w, std::uint32_t h, std::size_t count) {
-  Dispatcher();
+  PreparedDispatcher();
   Bench::UseThreads(1);
   DxHelper helper;
   const auto picture = Photo(helper.Engine()->DrawContext(), w, h);
@@ -73,7 +73,7 @@ void Previews(benchmark::State& state, std::uint32_t w, std::uint32_t h, std::si
 
 // The same layer drawn straight in an engine with the picture itself as its texture.
 void Direct(benchmark::State& state, std::uint32_t w, std::uint32_t h, std::size_t count) {
-  Dispatcher();
+  PreparedDispatcher();
   Bench::UseThreads(1);
   DxHelper helper;
   const auto engine = helper.Engine();
@@ -97,7 +97,7 @@ void Direct(benchmark::State& state, std::uint32_t w, std::uint32_t h, std::size
 }
 
 void CopyAlone(benchmark::State& state, std::uint32_t w, std::uint32_t h) {
-  Dispatcher();
+  PreparedDispatcher();
   DxHelper helper;
   const auto context = helper.Engine()->DrawContext();
   const auto picture = Photo(context, w, h);
@@ -131,12 +131,12 @@ std::shared_ptr<Lumiva::IO::VFile> LargeSticker() {
 }
 
 void ConvertSvgToPng_400(benchmark::State& state) {
-  Dispatcher();
+  PreparedDispatcher();
   FourThreads threads;
   const auto file = LargeSticker();
   for (auto _ : state) {
     auto converting = DxHelper::ConvertSvgToPng(file);
-    Dispatcher()->RunUntil(converting);
+    PreparedDispatcher()->RunUntil(converting);
     auto png = converting.Result();
     state.PauseTiming();
     if (!png) state.SkipWithError("the conversion failed");
@@ -147,19 +147,19 @@ void ConvertSvgToPng_400(benchmark::State& state) {
 BENCHMARK(ConvertSvgToPng_400)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PngEncodingAlone_4000x4000Sticker(benchmark::State& state) {
-  Dispatcher();
+  PreparedDispatcher();
   FourThreads threads;
   DxHelper helper;
   const auto context = helper.Engine()->DrawContext();
   // The sticker's own picture, so that the encoder meets the same pixels.
   auto converting = DxHelper::ConvertSvgToPng(LargeSticker());
-  Dispatcher()->RunUntil(converting);
+  PreparedDispatcher()->RunUntil(converting);
   auto loading = helper.CreateUImage(converting.Result());
-  Dispatcher()->RunUntil(loading);
+  PreparedDispatcher()->RunUntil(loading);
   const auto picture = loading.Result();
   for (auto _ : state) {
     auto saving = picture->SaveAsFileAsync(context, Inkor::ImageType::Png);
-    Dispatcher()->RunUntil(saving);
+    PreparedDispatcher()->RunUntil(saving);
     auto file = saving.Result();
     state.PauseTiming();
     std::filesystem::remove(file->FileFullPath());

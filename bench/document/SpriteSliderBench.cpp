@@ -25,8 +25,8 @@ using namespace LumivaPro::Editor;
 namespace {
 
 // Eight sprites, the 12-megapixel photo at `photoAt` (0 lowest, 7 top).
-struct Document {
-  explicit Document(int photoAt) {
+struct SliderDocument {
+  explicit SliderDocument(int photoAt) {
     dispatcher = Bench::PrepareProcess();
     CanvasValues::SwapChainScaleStatic(1.0F);
     service->SetUpEngine(panel, CanvasSize(1920, 1080), {});
@@ -48,7 +48,7 @@ struct Document {
     }
     service->Draw();
   }
-  ~Document() {
+  ~SliderDocument() {
     service->Dispose();
   }
   std::shared_ptr<Platform::Threading::Dispatcher> dispatcher;
@@ -61,7 +61,7 @@ struct Document {
 void Drag(benchmark::State& state, bool top, bool contrast) {
   Bench::UseThreads(state.range(0));
   const int photoAt = top ? 7 : 0;
-  Document document(photoAt);
+  SliderDocument document(photoAt);
   auto& sprite = *document.sprites[static_cast<std::size_t>(photoAt)];
   const std::uint64_t presentedBefore = document.panel->PresentCount();
   int step = 0;

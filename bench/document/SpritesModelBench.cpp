@@ -41,7 +41,7 @@ using Lumiva::EditorStartedContext::ResourceItems::ResourceContext;
 namespace {
 
 constexpr int PhotoCount = 50;
-constexpr std::uint32_t PhotoWidth = 1024, PhotoHeight = 768;
+constexpr std::uint32_t ModelPhotoWidth = 1024, ModelPhotoHeight = 768;
 constexpr float SwapWidth = 1920, SwapHeight = 1080;
 
 // Fifty distinct JPEG files in the local folder, written once.
@@ -50,7 +50,7 @@ const std::vector<std::shared_ptr<Lumiva::IO::VFile>>& Photos() {
     Bench::PrepareProcess();
     std::vector<std::shared_ptr<Lumiva::IO::VFile>> written;
     for (int i = 0; i < PhotoCount; ++i)
-      written.push_back(Bench::WritePhotoJpeg("Photos/photo" + std::to_string(i) + ".jpg", PhotoWidth, PhotoHeight, i));
+      written.push_back(Bench::WritePhotoJpeg("Photos/photo" + std::to_string(i) + ".jpg", ModelPhotoWidth, ModelPhotoHeight, i));
     return written;
   }();
   return files;

@@ -10,22 +10,22 @@ namespace {
 
 using LumivaPro::DataTemplateSelectors::ClassRow;
 
-constexpr ClassRow kRows[] = {
+constexpr ClassRow kAppSettingRows[] = {
     {"Lumiva::ViewModels::AppSettingsExplorers::LanguagesViewModel", "LanguagesTemplate"},
     {"Lumiva::ViewModels::AppSettingsExplorers::AppAboutViewModel", "AppAboutTemplate"},
     {"Lumiva::ViewModels::AppSettingsExplorers::UserSettingsViewModel", "UserSettingsTemplate"},
 };
-static_assert(std::size(kRows) == AppSettingDataSelector::SlotCount);
+static_assert(std::size(kAppSettingRows) == AppSettingDataSelector::SlotCount);
 
-const LumivaPro::DataTemplateSelectors::ClassTable table(kRows);
+const LumivaPro::DataTemplateSelectors::ClassTable appSettingTable(kAppSettingRows);
 
 }  // namespace
 
-AppSettingDataSelector::AppSettingDataSelector() : ClassTemplateSelector(table) {}
+AppSettingDataSelector::AppSettingDataSelector() : ClassTemplateSelector(appSettingTable) {}
 
 }  // namespace Lumiva::DataTemplateSelectors
 
 PLATFORM_TYPE(Lumiva::DataTemplateSelectors::AppSettingDataSelector) {
   using namespace Lumiva::DataTemplateSelectors;
-  LumivaPro::DataTemplateSelectors::RegisterSelector(type, kRows);
+  LumivaPro::DataTemplateSelectors::RegisterSelector(type, kAppSettingRows);
 }

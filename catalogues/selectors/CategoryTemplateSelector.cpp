@@ -15,7 +15,7 @@ using LumivaPro::Editor::ToolType;
 
 const NamedClass categoryBase("Lumiva::Editor::Categories::CategoryBase");
 
-constexpr std::string_view kNames[] = {"StandartCategoryTemplate", "MaskCategoryTemplate", "BrushesCategoryTemplate",
+constexpr std::string_view kCategoryNames[] = {"StandartCategoryTemplate", "MaskCategoryTemplate", "BrushesCategoryTemplate",
                                        "AdjustBrushCategoryTemplate", "TextCategoryTemplate"};
 
 std::optional<std::size_t> SlotOf(ToolType tool) {
@@ -48,5 +48,5 @@ std::shared_ptr<Platform::UI::DataTemplate> CategoryTemplateSelector::SelectTemp
 
 PLATFORM_TYPE(LumivaPro::DataTemplateSelectors::ExplorerSelectors::CategoryTemplateSelector) {
   using namespace LumivaPro::DataTemplateSelectors::ExplorerSelectors;
-  RegisterSelector(type, kNames);
+  RegisterSelector(type, kCategoryNames);
 }

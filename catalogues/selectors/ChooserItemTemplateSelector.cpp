@@ -10,7 +10,7 @@ namespace {
 
 using LumivaPro::DataTemplateSelectors::ClassRow;
 
-constexpr ClassRow kRows[] = {
+constexpr ClassRow kChooserItemRows[] = {
     {"Lumiva::ViewModels::FreeToEditViewModel", "FTEItemsTemplate"},
     {"Lumiva::ViewModels::UserPicsViewModel", "UserPicsTemplate"},
     {"Lumiva::ViewModels::ComputerUploadsViewModel", "UploadFromCompTemplate"},
@@ -18,17 +18,17 @@ constexpr ClassRow kRows[] = {
     {"Lumiva::ViewModels::UserCollectionViewModel", "UserCollectionTemplate"},
     {"Lumiva::ViewModels::DefaultChooserViewModel", "DefaultTemplate"},
 };
-static_assert(std::size(kRows) == ChooserItemTemplateSelector::SlotCount);
+static_assert(std::size(kChooserItemRows) == ChooserItemTemplateSelector::SlotCount);
 
-const LumivaPro::DataTemplateSelectors::ClassTable table(kRows);
+const LumivaPro::DataTemplateSelectors::ClassTable chooserItemTable(kChooserItemRows);
 
 }  // namespace
 
-ChooserItemTemplateSelector::ChooserItemTemplateSelector() : ClassTemplateSelector(table) {}
+ChooserItemTemplateSelector::ChooserItemTemplateSelector() : ClassTemplateSelector(chooserItemTable) {}
 
 }  // namespace Lumiva::DataTemplateSelectors
 
 PLATFORM_TYPE(Lumiva::DataTemplateSelectors::ChooserItemTemplateSelector) {
   using namespace Lumiva::DataTemplateSelectors;
-  LumivaPro::DataTemplateSelectors::RegisterSelector(type, kRows);
+  LumivaPro::DataTemplateSelectors::RegisterSelector(type, kChooserItemRows);
 }

@@ -14,7 +14,7 @@ namespace {
 
 const NamedClass effectCategory("LumivaPro::Network::EffectSettingsCategory");
 
-constexpr std::string_view kNames[] = {"StickerLocalCategoryTemplate", "LocalCategoryTemplate", "BrushCategoryTemplate",
+constexpr std::string_view kExpanderNames[] = {"StickerLocalCategoryTemplate", "LocalCategoryTemplate", "BrushCategoryTemplate",
                                        "LutEffectCategoryTemplate",    "FontCategoryTemplate",  "ShopCategoryTemplate"};
 
 }  // namespace
@@ -42,5 +42,5 @@ std::shared_ptr<Platform::UI::DataTemplate> ExpanderTemplateSelector::SelectTemp
 
 PLATFORM_TYPE(LumivaPro::DataTemplateSelectors::ExplorerSelectors::ExpanderTemplateSelector) {
   using namespace LumivaPro::DataTemplateSelectors::ExplorerSelectors;
-  RegisterSelector(type, kNames);
+  RegisterSelector(type, kExpanderNames);
 }

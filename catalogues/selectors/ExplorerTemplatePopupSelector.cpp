@@ -11,7 +11,7 @@ namespace {
 
 const NamedClass photoExplorer("Lumiva::ViewModels::ItemsExplorers::PhotoExplorerViewModel");
 
-constexpr std::string_view kNames[] = {"PhotoExplorerPopupTemplate", "EmptyTemplate"};
+constexpr std::string_view kExplorerTemplatePopupNames[] = {"PhotoExplorerPopupTemplate", "EmptyTemplate"};
 
 }  // namespace
 
@@ -24,5 +24,5 @@ std::shared_ptr<Platform::UI::DataTemplate> ExplorerTemplatePopupSelector::Selec
 
 PLATFORM_TYPE(LumivaPro::DataTemplateSelectors::ExplorerSelectors::ExplorerTemplatePopupSelector) {
   using namespace LumivaPro::DataTemplateSelectors::ExplorerSelectors;
-  RegisterSelector(type, kNames);
+  RegisterSelector(type, kExplorerTemplatePopupNames);
 }

@@ -8,7 +8,7 @@ namespace LumivaPro::DataTemplateSelectors::ExplorerSelectors {
 
 namespace {
 
-constexpr ClassRow kRows[] = {
+constexpr ClassRow kExplorerRows[] = {
     {"Lumiva::ViewModels::ItemsExplorers::ShapeEraseExplorerViewModel", "ShapeEraseExplorerTemplate"},
     {"Lumiva::ViewModels::ItemsExplorers::SketchExplorerViewModel", "SketchDataTemplate"},
     {"Lumiva::ViewModels::ItemsExplorers::MagicExplorerViewModel", "MagicDataTemplate"},
@@ -27,17 +27,17 @@ constexpr ClassRow kRows[] = {
     {"Lumiva::ViewModels::ItemsExplorers::CollageTemplateExplorerViewModel", "CollageTemplateExplorerTemplate"},
     {"Lumiva::ViewModels::ItemsExplorers::CollageGridExplorerViewModel", "CollageGridExplorerTemplate"},
 };
-static_assert(std::size(kRows) == ExplorerTemplateSelector::SlotCount);
+static_assert(std::size(kExplorerRows) == ExplorerTemplateSelector::SlotCount);
 
-const ClassTable table(kRows);
+const ClassTable explorerTable(kExplorerRows);
 
 }  // namespace
 
-ExplorerTemplateSelector::ExplorerTemplateSelector() : ClassTemplateSelector(table) {}
+ExplorerTemplateSelector::ExplorerTemplateSelector() : ClassTemplateSelector(explorerTable) {}
 
 }  // namespace LumivaPro::DataTemplateSelectors::ExplorerSelectors
 
 PLATFORM_TYPE(LumivaPro::DataTemplateSelectors::ExplorerSelectors::ExplorerTemplateSelector) {
   using namespace LumivaPro::DataTemplateSelectors::ExplorerSelectors;
-  RegisterSelector(type, kRows);
+  RegisterSelector(type, kExplorerRows);
 }

@@ -10,22 +10,22 @@ namespace {
 
 using LumivaPro::DataTemplateSelectors::ClassRow;
 
-constexpr ClassRow kRows[] = {
+constexpr ClassRow kLandingElementDataRows[] = {
     {"Lumiva::ViewModels::Landing::LandingQuickElement", "LandingQuickElementDataTemplate"},
     {"Lumiva::ViewModels::FreeToEditViewModel", "LandingFreeToEditDataTemplate"},
     {"Lumiva::ViewModels::Landing::LandingTemplateElement", "LandingTemplateElementDataTemplate"},
 };
-static_assert(std::size(kRows) == LandingElementDataTemplateSelector::SlotCount);
+static_assert(std::size(kLandingElementDataRows) == LandingElementDataTemplateSelector::SlotCount);
 
-const LumivaPro::DataTemplateSelectors::ClassTable table(kRows);
+const LumivaPro::DataTemplateSelectors::ClassTable landingElementDataTable(kLandingElementDataRows);
 
 }  // namespace
 
-LandingElementDataTemplateSelector::LandingElementDataTemplateSelector() : ClassTemplateSelector(table) {}
+LandingElementDataTemplateSelector::LandingElementDataTemplateSelector() : ClassTemplateSelector(landingElementDataTable) {}
 
 }  // namespace Lumiva::DataTemplateSelectors
 
 PLATFORM_TYPE(Lumiva::DataTemplateSelectors::LandingElementDataTemplateSelector) {
   using namespace Lumiva::DataTemplateSelectors;
-  LumivaPro::DataTemplateSelectors::RegisterSelector(type, kRows);
+  LumivaPro::DataTemplateSelectors::RegisterSelector(type, kLandingElementDataRows);
 }

@@ -8,7 +8,7 @@
 namespace LumivaPro::DataTemplateSelectors::ExplorerSelectors {
 
 namespace {
-constexpr std::string_view kNames[] = {"ShopCategoryTemplate", "LocalCategoryTemplate"};
+constexpr std::string_view kPackageCategoryNames[] = {"ShopCategoryTemplate", "LocalCategoryTemplate"};
 }  // namespace
 
 std::shared_ptr<Platform::UI::DataTemplate> PackageCategoryTemplateSelector::SelectTemplateCore(
@@ -22,5 +22,5 @@ std::shared_ptr<Platform::UI::DataTemplate> PackageCategoryTemplateSelector::Sel
 
 PLATFORM_TYPE(LumivaPro::DataTemplateSelectors::ExplorerSelectors::PackageCategoryTemplateSelector) {
   using namespace LumivaPro::DataTemplateSelectors::ExplorerSelectors;
-  RegisterSelector(type, kNames);
+  RegisterSelector(type, kPackageCategoryNames);
 }

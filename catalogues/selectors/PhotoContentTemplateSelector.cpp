@@ -10,21 +10,21 @@ namespace {
 
 using LumivaPro::DataTemplateSelectors::ClassRow;
 
-constexpr ClassRow kRows[] = {
+constexpr ClassRow kPhotoContentRows[] = {
     {"LumivaPro::Network::UnsplashPhotoContent", "UnsplashDataTemplate"},
     {"LumivaPro::Network::DepositPhotoContent", "DepositDataTemplate"},
 };
-static_assert(std::size(kRows) == PhotoContentTemplateSelector::SlotCount);
+static_assert(std::size(kPhotoContentRows) == PhotoContentTemplateSelector::SlotCount);
 
-const LumivaPro::DataTemplateSelectors::ClassTable table(kRows);
+const LumivaPro::DataTemplateSelectors::ClassTable photoContentTable(kPhotoContentRows);
 
 }  // namespace
 
-PhotoContentTemplateSelector::PhotoContentTemplateSelector() : ClassTemplateSelector(table) {}
+PhotoContentTemplateSelector::PhotoContentTemplateSelector() : ClassTemplateSelector(photoContentTable) {}
 
 }  // namespace Lumiva::DataTemplateSelectors
 
 PLATFORM_TYPE(Lumiva::DataTemplateSelectors::PhotoContentTemplateSelector) {
   using namespace Lumiva::DataTemplateSelectors;
-  LumivaPro::DataTemplateSelectors::RegisterSelector(type, kRows);
+  LumivaPro::DataTemplateSelectors::RegisterSelector(type, kPhotoContentRows);
 }

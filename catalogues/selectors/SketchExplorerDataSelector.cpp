@@ -14,7 +14,7 @@ namespace {
 const NamedClass recentItem("Lumiva::AppManager::Recents::RecentViewItemData");
 const NamedClass sketchModel("Lumiva::Models::ExplorerDataModels::SketchModel");
 
-constexpr std::string_view kNames[] = {"DefaultDataTemplate", "RecentDataTemplate", "SketchEffectDataTemplate"};
+constexpr std::string_view kSketchExplorerNames[] = {"DefaultDataTemplate", "RecentDataTemplate", "SketchEffectDataTemplate"};
 
 }  // namespace
 
@@ -30,5 +30,5 @@ std::shared_ptr<Platform::UI::DataTemplate> SketchExplorerDataSelector::SelectTe
 
 PLATFORM_TYPE(LumivaPro::DataTemplateSelectors::ExplorerSelectors::SketchExplorerDataSelector) {
   using namespace LumivaPro::DataTemplateSelectors::ExplorerSelectors;
-  RegisterSelector(type, kNames);
+  RegisterSelector(type, kSketchExplorerNames);
 }

@@ -12,7 +12,7 @@ namespace {
 
 const NamedClass styleTransferModel("Lumiva::Models::ExplorerDataModels::StyleTransferModel", {"Title"});
 
-constexpr std::string_view kNames[] = {"ChooserButtonTemplate", "LocalCategoryTemplate"};
+constexpr std::string_view kStyleTransferNames[] = {"ChooserButtonTemplate", "LocalCategoryTemplate"};
 
 }  // namespace
 
@@ -29,5 +29,5 @@ std::shared_ptr<Platform::UI::DataTemplate> StyleTransferTemplateSelector::Selec
 
 PLATFORM_TYPE(LumivaPro::DataTemplateSelectors::ExplorerSelectors::StyleTransferTemplateSelector) {
   using namespace LumivaPro::DataTemplateSelectors::ExplorerSelectors;
-  RegisterSelector(type, kNames);
+  RegisterSelector(type, kStyleTransferNames);
 }

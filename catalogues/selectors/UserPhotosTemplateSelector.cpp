@@ -10,22 +10,22 @@ namespace {
 
 using LumivaPro::DataTemplateSelectors::ClassRow;
 
-constexpr ClassRow kRows[] = {
+constexpr ClassRow kUserPhotosRows[] = {
     {"Lumiva::ViewModels::UserCollectionViewModel", "UserCollectionsTemplate"},
     {"Lumiva::ViewModels::UserPicsViewModel", "UserProfilePhotosTemplate"},
     {"Lumiva::ViewModels::RecentsViewModel", "RecentsTemplate"},
 };
-static_assert(std::size(kRows) == UserPhotosTemplateSelector::SlotCount);
+static_assert(std::size(kUserPhotosRows) == UserPhotosTemplateSelector::SlotCount);
 
-const LumivaPro::DataTemplateSelectors::ClassTable table(kRows);
+const LumivaPro::DataTemplateSelectors::ClassTable userPhotosTable(kUserPhotosRows);
 
 }  // namespace
 
-UserPhotosTemplateSelector::UserPhotosTemplateSelector() : ClassTemplateSelector(table) {}
+UserPhotosTemplateSelector::UserPhotosTemplateSelector() : ClassTemplateSelector(userPhotosTable) {}
 
 }  // namespace Lumiva::DataTemplateSelectors
 
 PLATFORM_TYPE(Lumiva::DataTemplateSelectors::UserPhotosTemplateSelector) {
   using namespace Lumiva::DataTemplateSelectors;
-  LumivaPro::DataTemplateSelectors::RegisterSelector(type, kRows);
+  LumivaPro::DataTemplateSelectors::RegisterSelector(type, kUserPhotosRows);
 }

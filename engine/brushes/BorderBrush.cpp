@@ -105,7 +105,7 @@ void BorderBrush::Draw(const std::shared_ptr<DrawingContext>& context, std::func
       inner_ = margin_ * 0.5f / 100 * 25;
       rebuild_ = false;
     }
-    imageBrush_ = BitmapBrush::Create(bitmap);
+    imageBrush_ = Platform::Graphics::BitmapBrush::Create(bitmap);
   }
   const auto outerBrush = SolidColorBrush::Create(Rgb(outerColor_, 1));
   const auto innerBrush = SolidColorBrush::Create(Rgb(innerColor_, opacity_));

@@ -22,7 +22,7 @@ using namespace Platform::Graphics;
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
+constexpr double kPi = 3.141592653589793;
 constexpr float DegreesToRadians = 0.017453292f;
 
 // Direction of the segment between two midpoints in degrees, by the brush's three cases; none
@@ -33,11 +33,11 @@ std::optional<float> DirectionOf(PointF previous, PointF midpoint) {
   if (!(length > 0)) return std::nullopt;
   double degrees;
   if (dx > 0) {
-    degrees = std::asin(dy / length) * 180 / Pi;
+    degrees = std::asin(dy / length) * 180 / kPi;
   } else if (dy > 0) {
-    degrees = std::acos(dx / length) * 180 / Pi;
+    degrees = std::acos(dx / length) * 180 / kPi;
   } else {
-    degrees = std::asin(std::abs(dy) / length) * 180 / Pi + 180;
+    degrees = std::asin(std::abs(dy) / length) * 180 / kPi + 180;
   }
   return static_cast<float>(degrees);
 }

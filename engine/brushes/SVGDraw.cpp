@@ -53,7 +53,7 @@ bool Finite(std::initializer_list<float> values) {
   return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
 }
 
-std::shared_ptr<Brush> MakeGradient(const SVGGradient& gradient, float alpha) {
+std::shared_ptr<Platform::Graphics::Brush> MakeGradient(const SVGGradient& gradient, float alpha) {
   const std::int32_t type = gradient.GradientType();
   if (type != SVGGradient::Linear && type != SVGGradient::Radial) return nullptr;
   const PointF start{gradient.StartX(), gradient.StartY()}, end{gradient.EndX(), gradient.EndY()};
@@ -68,7 +68,7 @@ std::shared_ptr<Brush> MakeGradient(const SVGGradient& gradient, float alpha) {
   }
   if (stops.empty()) return nullptr;
   const auto collection = GradientStopCollection::Create(stops, ExtendMode::Clamp);
-  std::shared_ptr<Brush> brush;
+  std::shared_ptr<Platform::Graphics::Brush> brush;
   if (type == SVGGradient::Linear) {
     brush = LinearGradientBrush::Create({start, end}, collection);
   } else {
@@ -131,7 +131,7 @@ std::shared_ptr<PathGeometry> SVGDraw::BuildPath(const std::vector<std::shared_p
   return path;
 }
 
-std::shared_ptr<Brush> SVGDraw::MakeFill(const SVGBean& bean, const SVGNodeBean& node) {
+std::shared_ptr<Platform::Graphics::Brush> SVGDraw::MakeFill(const SVGBean& bean, const SVGNodeBean& node) {
   const float alpha = FillAlpha(node);
   const std::string id = node.GradientID();
   if (id == SVGNodeBean::SolidFill) return SolidColorBrush::Create(ColorOf(node.FillColor(), alpha));

@@ -19,8 +19,12 @@
 namespace Inkora {
 
 using namespace Platform::Graphics;
+using Platform::Graphics::detail::ClampToInt;
+using Platform::Graphics::detail::DipsOf;
+using Platform::Graphics::detail::GaussianReach;
 using Platform::Graphics::detail::Inflate;
 using Platform::Graphics::detail::Intersect;
+using Platform::Graphics::detail::PixelsCovering;
 using Platform::Graphics::detail::Union;
 
 namespace {
@@ -37,7 +41,7 @@ void SoftMask::Prepare(const Shape& shape) {
   shape_ = shape;
   const BitmapProperties alpha{PixelFormat::A8Premultiplied, shape.dpiX, shape.dpiY, BitmapOptions::Target};
   mask_ = Bitmap::Create(shape.maskSize, alpha);
-  reach_ = shape.blur > 0 ? detail::GaussianReach(shape.blur * std::max(shape.dpiX, shape.dpiY) / 96) : 0;
+  reach_ = shape.blur > 0 ? GaussianReach(shape.blur * std::max(shape.dpiX, shape.dpiY) / 96) : 0;
   if (reach_ > 0) {
     blurred_ = Bitmap::Create({shape.maskSize.width + 2 * static_cast<std::uint32_t>(reach_),
                                shape.maskSize.height + 2 * static_cast<std::uint32_t>(reach_)},
@@ -105,15 +109,15 @@ RectI SoftMask::Reach(const RectI& rect) const {
   if (blurred.IsEmpty()) return {};
   const double shiftX = double(shape_.shift) * shape_.dpiX / 96, shiftY = double(shape_.shift) * shape_.dpiY / 96;
   // Two more pixels for the bilinear samples on either side.
-  return {detail::ClampToInt(std::floor((blurred.left - shiftX) * shape_.scaleX) - 2),
-          detail::ClampToInt(std::floor((blurred.top - shiftY) * shape_.scaleY) - 2),
-          detail::ClampToInt(std::ceil((blurred.right - shiftX) * shape_.scaleX) + 2),
-          detail::ClampToInt(std::ceil((blurred.bottom - shiftY) * shape_.scaleY) + 2)};
+  return {ClampToInt(std::floor((blurred.left - shiftX) * shape_.scaleX) - 2),
+          ClampToInt(std::floor((blurred.top - shiftY) * shape_.scaleY) - 2),
+          ClampToInt(std::ceil((blurred.right - shiftX) * shape_.scaleX) + 2),
+          ClampToInt(std::ceil((blurred.bottom - shiftY) * shape_.scaleY) + 2)};
 }
 
 RectI SoftMask::MaskPixels(const RectF& dips) const {
   if (dips.IsEmpty()) return {};
-  const RectI covering = detail::PixelsCovering(dips, {shape_.dpiX / 96, shape_.dpiY / 96});
+  const RectI covering = PixelsCovering(dips, {shape_.dpiX / 96, shape_.dpiY / 96});
   return Inflate(covering, 1, 1);
 }
 
@@ -313,10 +317,10 @@ StrokeRepair RepairStroke(std::span<const PointF> points, std::size_t done, floa
     return RectF{box.left - reach, box.top - reach, box.right + reach, box.bottom + reach};
   };
   const auto pixels = [&](const RectF& box) {
-    return RectI{detail::ClampToInt(std::floor(double(box.left) * dpiX / 96)),
-                 detail::ClampToInt(std::floor(double(box.top) * dpiY / 96)),
-                 detail::ClampToInt(std::ceil(double(box.right) * dpiX / 96)),
-                 detail::ClampToInt(std::ceil(double(box.bottom) * dpiY / 96))};
+    return RectI{ClampToInt(std::floor(double(box.left) * dpiX / 96)),
+                 ClampToInt(std::floor(double(box.top) * dpiY / 96)),
+                 ClampToInt(std::ceil(double(box.right) * dpiX / 96)),
+                 ClampToInt(std::ceil(double(box.bottom) * dpiY / 96))};
   };
   StrokeRepair repair;
   for (std::size_t k = done; k < segments; ++k) repair.rect = Union(repair.rect, pixels(segmentBox(k)));
@@ -358,7 +362,7 @@ void DrawRepair(DeviceContext& device, const std::shared_ptr<Bitmap>& mask, cons
   const RectI rect = Intersect(repair.rect, BoundsOf(*mask));
   if (rect.IsEmpty()) return;
   device.Target(mask);
-  const auto clip = RectangleGeometry::Create(detail::DipsOf(rect, {mask->DpiX() / 96, mask->DpiY() / 96}));
+  const auto clip = RectangleGeometry::Create(DipsOf(rect, {mask->DpiX() / 96, mask->DpiY() / 96}));
   device.BeginDraw();
   device.PushLayer(clip.get());
   device.Clear();

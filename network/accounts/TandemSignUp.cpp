@@ -14,16 +14,16 @@ using Platform::Threading::Task;
 using State = LoginStateEventArgs::State;
 
 namespace {
-std::string Trimmed(std::string_view text) { return std::string(Platform::Runtime::Ascii::Trim(text)); }
+std::string TrimmedField(std::string_view text) { return std::string(Platform::Runtime::Ascii::Trim(text)); }
 }  // namespace
 
 std::shared_ptr<RequestPropertyMap> Tandem::EmailForm(const std::string& name, const std::string& email,
                                                       const std::string& username, const std::string& password) {
   auto form = std::make_shared<RequestPropertyMap>();
   form->Add("name", name);
-  form->Add("email", Trimmed(email));
-  form->Add("username", Trimmed(username));
-  form->Add("password", Trimmed(password));
+  form->Add("email", TrimmedField(email));
+  form->Add("username", TrimmedField(username));
+  form->Add("password", TrimmedField(password));
   return form;
 }
 
@@ -112,8 +112,8 @@ Task<Tandem::Result> Tandem::SignUpSocialFormAsync(NetworkType provider, std::sh
                                                    const Text& password) {
   if (!name) throw Platform::Runtime::ArgumentNullException("name");
   if (emailNeed == Email::Required && !email) throw Platform::Runtime::ArgumentNullException("email");
-  form->Add("name", Trimmed(*name));
-  form->Add("email", Trimmed(email.value_or("")));
+  form->Add("name", TrimmedField(*name));
+  form->Add("email", TrimmedField(email.value_or("")));
   if (!User::IsBlank(password)) form->Add("password", *password);
   co_return co_await SignUpAsync(form, nullptr, SignUpKind::Social, provider).ConfigureAwait(false);
 }

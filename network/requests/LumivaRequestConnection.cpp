@@ -8,13 +8,13 @@ namespace LumivaPro::Network {
 using Keys = NetworkConstKeys;
 
 namespace {
-const RequestPropertyMap& R(const IRequestController& controller) {
+const RequestPropertyMap& PropertiesOf(const IRequestController& controller) {
   return UrlText::Required(controller.RequestProperties());
 }
 }  // namespace
 
 std::string LumivaRequestConnection::GetShopItemsByCategory(IRequestController& controller) {
-  const auto& properties = R(controller);
+  const auto& properties = PropertiesOf(controller);
   RequestPropertyMap query{{"short", properties.At("short")}};
   return UrlText::Join({Keys::GetShopByCategoryUrl, UrlText::Segment(properties.At("type")), "?", UrlText::Query(query)});
 }
@@ -24,7 +24,7 @@ std::string LumivaRequestConnection::GetUserStickerCollections(IRequestControlle
 }
 
 std::string LumivaRequestConnection::GetCollectionItems(IRequestController& controller) {
-  const auto& properties = R(controller);
+  const auto& properties = PropertiesOf(controller);
   auto type = properties.TryGet("type");
   return UrlText::Join({"collections/", UrlText::Segment(properties.At("collection_id")), "/items/",
                         type ? UrlText::Segment(*type) : std::string(), "?",
@@ -36,7 +36,7 @@ std::string LumivaRequestConnection::GetUserCollection(IRequestController& contr
 }
 
 std::string LumivaRequestConnection::GetUserPublicPics(IRequestController& controller) {
-  const auto& properties = R(controller);
+  const auto& properties = PropertiesOf(controller);
   return UrlText::Join({Keys::UserPhotos, UrlText::Segment(properties.At("id")), ".json?",
                         UrlText::Query(properties.Without({"id"}))});
 }
@@ -46,7 +46,7 @@ std::string LumivaRequestConnection::GetResetUrl(IRequestController&) { return s
 std::string LumivaRequestConnection::GetRegisterUrl(IRequestController&) { return std::string(Keys::Register); }
 
 std::string LumivaRequestConnection::GetUserInfoUrl(IRequestController& controller) {
-  return UrlText::Join({Keys::GetUserUri, UrlText::Segment(R(controller).At("id")), ".json"});
+  return UrlText::Join({Keys::GetUserUri, UrlText::Segment(PropertiesOf(controller).At("id")), ".json"});
 }
 
 std::string LumivaRequestConnection::GetLoginUserUrl(IRequestController&) { return std::string(Keys::LoginUser); }

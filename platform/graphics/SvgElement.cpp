@@ -11,12 +11,12 @@
 namespace Platform::Graphics {
 namespace {
 
-[[noreturn]] void Invalid(const char* message) {
+[[noreturn]] void InvalidSvg(const char* message) {
   throw GraphicsException(ErrorCode::InvalidArgument, message);
 }
 
 void CheckName(std::string_view name) {
-  if (!detail::svg::IsName(name)) Invalid("Not a valid SVG name");
+  if (!detail::svg::IsName(name)) InvalidSvg("Not a valid SVG name");
 }
 
 // Levels below the element, itself at 0; bounded by the depth limit, which every tree keeps.
@@ -82,12 +82,12 @@ std::shared_ptr<SvgElement> SvgElement::CreateChild(std::string_view tagName) {
 
 void SvgElement::InsertChildBefore(const std::shared_ptr<SvgElement>& child,
                                    const std::shared_ptr<SvgElement>& reference) {
-  if (!child) Invalid("No element to insert");
-  if (!SameDocument(*child)) Invalid("The element belongs to another SVG document");
+  if (!child) InvalidSvg("No element to insert");
+  if (!SameDocument(*child)) InvalidSvg("The element belongs to another SVG document");
   for (const SvgElement* a = this; a; a = a->parent_.lock().get()) {
-    if (a == child.get()) Invalid("An element cannot be inserted into itself");
+    if (a == child.get()) InvalidSvg("An element cannot be inserted into itself");
   }
-  if (reference && reference->Parent().get() != this) Invalid("The reference is not a child");
+  if (reference && reference->Parent().get() != this) InvalidSvg("The reference is not a child");
   if (child == reference) return;
   if (Depth(*this) + 1 + Height(*child) > SvgLimits::Depth) {
     throw GraphicsException(ErrorCode::MaximumSizeExceeded, "The SVG tree would be too deep");
@@ -102,7 +102,7 @@ void SvgElement::InsertChildBefore(const std::shared_ptr<SvgElement>& child,
 }
 
 void SvgElement::RemoveChild(const std::shared_ptr<SvgElement>& child) {
-  if (!child || child->Parent().get() != this) Invalid("The element is not a child");
+  if (!child || child->Parent().get() != this) InvalidSvg("The element is not a child");
   children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(IndexOf(*child)));
   child->parent_.reset();
 }
@@ -147,7 +147,7 @@ std::optional<float> SvgElement::GetFloat(std::string_view name) const {
 }
 
 void SvgElement::SetFloat(std::string_view name, float value) {
-  if (!std::isfinite(value)) Invalid("An SVG number must be finite");
+  if (!std::isfinite(value)) InvalidSvg("An SVG number must be finite");
   SetString(name, detail::svg::FormatNumber(value));
 }
 
@@ -168,7 +168,7 @@ std::optional<std::vector<PointF>> SvgElement::GetPoints(std::string_view name) 
 
 void SvgElement::SetPoints(std::string_view name, std::span<const PointF> points) {
   for (const PointF& p : points) {
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) Invalid("An SVG point must be finite");
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) InvalidSvg("An SVG point must be finite");
   }
   SetString(name, detail::svg::FormatPoints(points));
 }
@@ -189,7 +189,7 @@ std::optional<Matrix3x2> SvgElement::GetMatrix(std::string_view name) const {
 }
 
 void SvgElement::SetMatrix(std::string_view name, const Matrix3x2& value) {
-  if (!value.IsFinite()) Invalid("An SVG matrix must be finite");
+  if (!value.IsFinite()) InvalidSvg("An SVG matrix must be finite");
   SetString(name, detail::svg::FormatMatrix(value));
 }
 

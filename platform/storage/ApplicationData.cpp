@@ -65,7 +65,12 @@ std::filesystem::path ApplicationData::TemporaryFolderPath() {
 
 std::filesystem::path ApplicationData::PackageFolderPath() {
   if (auto own = Environment("LUMIVA_PACKAGE_DIR"); !own.empty()) return std::filesystem::path(own);
-  return ExecutableFolder() / "assets";
+  const auto program = ExecutableFolder();
+  // The build tree keeps the package's files beside the program; an installed tree keeps them in
+  // its data folder, found from the program's own folder so that the tree can move as a whole.
+  std::error_code error;
+  if (auto beside = program / "assets"; std::filesystem::is_directory(beside, error)) return beside;
+  return (program / LUMIVA_PACKAGE_FROM_PROGRAM).lexically_normal();
 }
 
 std::shared_ptr<StorageFolder> ApplicationData::LocalFolder() {

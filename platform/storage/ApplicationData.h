@@ -17,7 +17,8 @@ class ApplicationData {
   static std::filesystem::path LocalFolderPath();
   // LUMIVA_CACHE_DIR, else $XDG_CACHE_HOME/lumivapro, else ~/.cache/lumivapro.
   static std::filesystem::path TemporaryFolderPath();
-  // LUMIVA_PACKAGE_DIR, else the "assets" folder beside the executable. Never created.
+  // LUMIVA_PACKAGE_DIR, else the "assets" folder beside the executable where there is one (the
+  // build tree), else the installed tree's share/lumivapro beside the executable's bin. Never created.
   static std::filesystem::path PackageFolderPath();
 
   static std::shared_ptr<StorageFolder> LocalFolder();

@@ -17,7 +17,7 @@ using Platform::Graphics::Testing::PixelAt;
 
 namespace {
 
-const std::string Square = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+const std::string SquareSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
                            R"(<path d="M0 0H10V10H0Z"/></svg>)";
 
 std::shared_ptr<Platform::Storage::Stream> StreamOf(const std::string& text) {
@@ -28,7 +28,7 @@ class SVGEraserBrushTest : public ::testing::Test {
  protected:
   SVGEraserBrushTest() {
     info->ParentLayer(scene.layer);
-    Place(Square, 40, 40, 100, 50);
+    Place(SquareSvg, 40, 40, 100, 50);
   }
   void Place(const std::string& svg, float width, float height, float x, float y) {
     info->Stream(StreamOf(svg));
@@ -137,7 +137,7 @@ TEST_F(SVGEraserBrushTest, RefusedDocumentsRaiseAndLeaveTheHolesAsTheyWere) {
   const std::vector<std::pair<std::string, std::string>> documents = {
       {"entities", R"(<?xml version="1.0"?><!DOCTYPE svg [<!ENTITY a "M0 0H10V10H0Z">]>)"
                    R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><path d="&a;"/></svg>)"},
-      {"truncated", Square.substr(0, Square.size() - 12)},
+      {"truncated", SquareSvg.substr(0, SquareSvg.size() - 12)},
       {"past the element limit", many},
       {"too deep", deep},
       {"not XML", "\x89PNG\r\n"},
@@ -162,7 +162,7 @@ TEST_F(SVGEraserBrushTest, RefusedDocumentsRaiseAndLeaveTheHolesAsTheyWere) {
     EXPECT_FALSE(completed) << name;
     EXPECT_TRUE(maskBytes() == mask) << name;
   }
-  Place(Square, 40, 40, 20, 20);
+  Place(SquareSvg, 40, 40, 20, 20);
   ASSERT_TRUE(scene.Pass(brush));
   ExpectHoles({{100, 50, 140, 90}, {20, 20, 60, 60}}, "after the refusals");
 }

@@ -46,7 +46,7 @@ void Repaint(Bitmap& picture, const RectI& area, int seed) {
   picture.MarkDirty(area);
 }
 
-bool SameBytes(const PixelRegion& a, const PixelRegion& b) {
+bool SameRegionBytes(const PixelRegion& a, const PixelRegion& b) {
   if (a.IsEmpty() || b.IsEmpty()) return a.IsEmpty() == b.IsEmpty();
   if (!(a.rect == b.rect)) return false;
   for (std::int32_t y = a.rect.top; y < a.rect.bottom; ++y) {
@@ -155,7 +155,7 @@ TEST(DamagedRegionEffectsTest, KeptOutputsRedoneWhereTheInputChangedMatchOnesCom
           EXPECT_TRUE(Inside(patch, *region));
         }
         const auto anew = c.make(picture);
-        EXPECT_TRUE(SameBytes(kept->Evaluate(all, scale), anew->Evaluate(all, scale)));
+        EXPECT_TRUE(SameRegionBytes(kept->Evaluate(all, scale), anew->Evaluate(all, scale)));
       }
     }
   }

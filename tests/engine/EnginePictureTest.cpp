@@ -2,7 +2,6 @@
 // and kept effect graphs against graphs built anew on every frame.
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 #include "EngineScene.h"
 #include "EngineTestSupport.h"
@@ -10,19 +9,9 @@
 using namespace Inkora;
 using namespace Inkora::Testing;
 using Platform::Graphics::Testing::MatchesGolden;
+using Platform::Graphics::Testing::SameBytes;
 
 namespace {
-
-bool SameBytes(const Platform::Graphics::Bitmap& a, const Platform::Graphics::Bitmap& b) {
-  if (a.PixelSize() != b.PixelSize()) return false;
-  for (std::uint32_t y = 0; y < a.PixelSize().height; ++y) {
-    if (std::memcmp(a.Bits() + std::size_t{a.Stride()} * y, b.Bits() + std::size_t{b.Stride()} * y,
-                    std::size_t{a.PixelSize().width} * 4) != 0) {
-      return false;
-    }
-  }
-  return true;
-}
 
 // Stripes with a transparent hole, so a blur has edges to spread.
 std::vector<Platform::Graphics::Testing::Bgra> Striped(int w, int h) {

@@ -36,9 +36,9 @@ using Platform::UI::ContentDialogResult;
 
 namespace {
 
-constexpr const char* Password = "pw-secret-41";
+constexpr const char* FormPassword = "pw-secret-41";
 constexpr const char* NewPassword = "new-secret-41";
-const std::string UserReply = R"({"status":"success","id":"u5","username":"anna","key":"K-FORMS-5"})";
+const std::string FormUserReply = R"({"status":"success","id":"u5","username":"anna","key":"K-FORMS-5"})";
 
 // Counts the changes a model raised on another thread than the one that made the recorder (the
 // test's user-interface thread); replies arrive on pool threads.
@@ -82,7 +82,7 @@ class AccountViewModelsTest : public Lumiva::Testing::OAuthTest {
  protected:
   void SetUp() override {
     OAuthTest::SetUp();
-    secrets.insert(secrets.end(), {Password, NewPassword, "K-FORMS-5"});
+    secrets.insert(secrets.end(), {FormPassword, NewPassword, "K-FORMS-5"});
     Lumiva::Controls::ConfirmActionPopup::SetPresenter(nullptr);
     window = Platform::UI::Window::Create({400, 300});
     ::AppModel::AppModel::CurrentModel()->Launch(std::make_shared<Platform::UI::Frame>());
@@ -168,19 +168,19 @@ TEST_F(AccountViewModelsTest, SignInLeavesOneLineForEveryOutcome) {
   };
   const std::string wrong = "Something went wrong, please try again.";
   const std::vector<Row> rows = {
-      {"no user name", std::nullopt, Password, [] {}, "Username field cannot be empty.", false},
-      {"empty user name", "", Password, [] {}, "Username field cannot be empty.", false},
+      {"no user name", std::nullopt, FormPassword, [] {}, "Username field cannot be empty.", false},
+      {"empty user name", "", FormPassword, [] {}, "Username field cannot be empty.", false},
       {"no password", "anna", "", [] {}, "Password field cannot be empty", false},
       {"neither", std::nullopt, "", [] {}, "Username field cannot be empty.", false},
-      {"refused with a message", "anna", Password,
+      {"refused with a message", "anna", FormPassword,
        [&] { Backend("/users/signin.json", 401, R"({"status":"error","message":"Wrong password"})"); },
        "Wrong password", false},
-      {"refused without one", "anna", Password,
+      {"refused without one", "anna", FormPassword,
        [&] { Backend("/users/signin.json", 401, R"({"status":"error","reason":"bad"})"); }, wrong, false},
-      {"no interface", "anna", Password, [] { NetworkInformation::SetOverride(NetworkConnectivityLevel::None); },
+      {"no interface", "anna", FormPassword, [] { NetworkInformation::SetOverride(NetworkConnectivityLevel::None); },
        "A network error occurred", false},
-      {"dropped connection", "anna", Password, [&] { DropConnections(); }, wrong, false},
-      {"signed in", "anna", Password, [&] { Backend("/users/signin.json", 200, UserReply); }, "", true},
+      {"dropped connection", "anna", FormPassword, [&] { DropConnections(); }, wrong, false},
+      {"signed in", "anna", FormPassword, [&] { Backend("/users/signin.json", 200, FormUserReply); }, "", true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -241,7 +241,7 @@ TEST_F(AccountViewModelsTest, SignUpTurnsEachReasonIntoItsText) {
       {"no response", [&] { DropConnections(); }, other, false},
       {"no interface", [] { NetworkInformation::SetOverride(NetworkConnectivityLevel::None); },
        "Please check your internet connection", false},
-      {"signed up", [&] { Backend("/users/signup.json", 200, UserReply); }, "", true},
+      {"signed up", [&] { Backend("/users/signup.json", 200, FormUserReply); }, "", true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -251,7 +251,7 @@ TEST_F(AccountViewModelsTest, SignUpTurnsEachReasonIntoItsText) {
     form->Name("Anna");
     form->UserName("anna");
     form->MailAddress("anna@example.org");
-    form->Password(Password);
+    form->Password(FormPassword);
     ForeignChanges foreign(*form);
     EXPECT_EQ(Await(form->SignUp()), row.success);
     EXPECT_EQ(foreign.count, 0);
@@ -264,10 +264,10 @@ TEST_F(AccountViewModelsTest, SignUpTurnsEachReasonIntoItsText) {
 }
 
 TEST_F(AccountViewModelsTest, SignUpNeedsAllButTheNameAndHintsAtShortPasswords) {
-  Backend("/users/signup.json", 200, UserReply);
+  Backend("/users/signup.json", 200, FormUserReply);
   auto form = Make<RegisterViewModel>();
   form->UserName("anna");
-  form->Password(Password);
+  form->Password(FormPassword);
   EXPECT_FALSE(Await(form->SignUp())) << "no e-mail";
   EXPECT_EQ(form->Message(), "Please fill in all the required fields");
   EXPECT_EQ(Requests("/users/signup.json"), 0u);
@@ -313,7 +313,7 @@ TEST_F(AccountViewModelsTest, TheRememberedUserNameStartsTheNextForm) {
 TEST_F(AccountViewModelsTest, ResetClearsExactlyTheFormsFields) {
   auto login = Make<LoginViewModel>();
   login->UserName("anna");
-  login->Password(Password);
+  login->Password(FormPassword);
   Await(login->SignIn());  // refused: nothing answers at the backend
   login->IsForgotPassword(true);
   const std::string error = login->ErrorMessage();
@@ -430,7 +430,7 @@ TEST_F(AccountViewModelsTest, TheIndicatorGoesAfterEverySocialSignIn) {
     bool success;
   };
   const std::vector<Row> rows = {
-      {"signed in", [&] { Backend("/users/signin.json", 200, UserReply); }, true},
+      {"signed in", [&] { Backend("/users/signin.json", 200, FormUserReply); }, true},
       {"refused", [&] { Backend("/users/signin.json", 404, R"({"status":"error","reason":"wrong_token"})"); }, false},
       {"failed", [] { Platform::Net::WebAuthenticationBroker::Register(nullptr); }, false},
   };
@@ -479,7 +479,7 @@ class ChangePasswordTest : public AccountViewModelsTest {
   // Signs in with a Microsoft account up to the change-password dialog.
   Platform::Threading::Task<bool> SignInUpToTheDialog() {
     Profiles();
-    Backend("/users/signin.json", 200, UserReply);
+    Backend("/users/signin.json", 200, FormUserReply);
     auto form = Make<LoginViewModel>();
     auto signIn = form->Microsoft();
     dispatcher->RunUntil([&] { return dialogs->OpenCount() == 1 || signIn.IsCompleted(); });
@@ -577,7 +577,7 @@ TEST_F(ChangePasswordTest, AFailedSignInShowsNoDialogAndAnUnregisteredDialogDoes
   EXPECT_TRUE(dialogs->Shown().empty());
 
   UseDialogs(nullptr);
-  Backend("/users/signin.json", 200, UserReply);
+  Backend("/users/signin.json", 200, FormUserReply);
   EXPECT_TRUE(Await(Make<LoginViewModel>()->Microsoft()));
   EXPECT_TRUE(Logged("No dialog is registered for the kind \"ChangePasswordDialog\"."));
 }

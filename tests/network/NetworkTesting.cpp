@@ -11,11 +11,12 @@
 #include "shell/AppModel.h"
 #include "shell/ServiceLocator.h"
 #include "tests/support/FileText.h"
+#include "tests/support/SourceTree.h"
 
 namespace Lumiva::Testing {
 
 std::string Fixture(std::string_view file, std::string_view name) {
-  auto text = ReadText(std::filesystem::path(NETWORK_FIXTURES) / file);
+  auto text = ReadText(SourcePath("tests/network/fixtures") / file);
   auto document = Platform::Json::Document::Parse(text);
   auto member = document.Root().Find(name);
   if (!member) ADD_FAILURE() << "no document " << name << " in " << file;

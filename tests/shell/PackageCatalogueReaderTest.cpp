@@ -11,6 +11,7 @@
 #include "shell/ServiceLocator.h"
 #include "tests/shell/FakeLogService.h"
 #include "tests/support/AppFolders.h"
+#include "tests/support/SourceTree.h"
 
 using LumivaPro::Common::JsonResourcesReader;
 
@@ -43,7 +44,7 @@ class PackageCatalogueReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // fixtures/x.json lies just outside this root: reading it would be a path leaving the package.
-    folders.SetEnvironment("LUMIVA_PACKAGE_DIR", (std::filesystem::path(SHELL_FIXTURES) / "package").string());
+    folders.SetEnvironment("LUMIVA_PACKAGE_DIR", Lumiva::Testing::SourcePath("tests/shell/fixtures/package").string());
     log = Lumiva::Testing::FakeLogService::Install();
   }
   void TearDown() override { LumivaPro::ServiceLocator::DisposeCurrent(); }

@@ -18,6 +18,7 @@
 #include "analytics/DataContext/SqliteException.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/RawHttpServer.h"
+#include "tests/support/SourceTree.h"
 #include "tests/support/TempDirectory.h"
 
 extern char** environ;
@@ -58,7 +59,7 @@ class ProgramTest : public ::testing::Test {
       });
       if (!replaced) environment.push_back(text);
     }
-    std::string program = LUMIVA_PROGRAM;
+    std::string program = Lumiva::Testing::BesideProgram("LumivaPro").string();
     std::vector<char*> argv{program.data()}, envp;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -77,7 +78,7 @@ class ProgramTest : public ::testing::Test {
       posix_spawnattr_setsigmask(&attributes, &blocked);
       posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     }
-    EXPECT_EQ(posix_spawn(&child.pid, LUMIVA_PROGRAM, &actions, &attributes, argv.data(), envp.data()), 0);
+    EXPECT_EQ(posix_spawn(&child.pid, program.c_str(), &actions, &attributes, argv.data(), envp.data()), 0);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     started.push_back(child.pid);

@@ -1,3 +1,4 @@
+#include "tests/support/SourceTree.h"
 #include "tests/support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,9 @@ std::string Quoted(const std::string& text) {
 
 // Runs the table checker over `folder`, as a translator would.
 CheckerRun Check(const fs::path& folder) {
+  const fs::path checker = Lumiva::Testing::SourcePath("tools/strings/check_text_tables.py");
   std::string command = Quoted(LUMIVA_PYTHON);
-  for (const std::string& argument : {std::string(LUMIVA_TEXT_TABLE_CHECKER), folder.string()}) {
+  for (const std::string& argument : {checker.string(), folder.string()}) {
     command += ' ';
     command += Quoted(argument);
   }
@@ -49,8 +51,9 @@ void Write(const fs::path& path, const std::string& content) {
 class CheckTextTablesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs::copy_file(fs::path(LUMIVA_TEXT_TABLES) / "en-us.json", dir_.Path() / "en-us.json");
-    fs::copy_file(fs::path(LUMIVA_TEXT_TABLES) / "en.json", dir_.Path() / "en.json");
+    const fs::path tables = Lumiva::Testing::SourcePath("strings/tables");
+    fs::copy_file(tables / "en-us.json", dir_.Path() / "en-us.json");
+    fs::copy_file(tables / "en.json", dir_.Path() / "en.json");
   }
 
   // A German table laid out like the real ones: the English texts of the keys it holds, with

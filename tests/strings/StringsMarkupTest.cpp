@@ -13,6 +13,7 @@
 #include "tests/support/DispatcherTest.h"
 #include "tests/support/FileText.h"
 #include "tests/support/GlobalSlots.h"
+#include "tests/support/SourceTree.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
@@ -54,7 +55,7 @@ TEST_F(StringsMarkupTest, AMarkupBindingThroughLocalizedStringsShowsTheEnglishTe
   // The application's resources also hold the shell's control templates, whose types this program
   // does not register; the text table's entry is taken from them as it stands.
   const std::string entry = R"(<strings:LocalizedStrings x:Key="LocalizedStrings"/>)";
-  const std::string app = Lumiva::Testing::ReadText(std::filesystem::path(LUMIVA_PACKAGE_ASSETS) / "App.xaml");
+  const std::string app = Lumiva::Testing::ReadText(Lumiva::Testing::SourcePath("assets/App.xaml"));
   ASSERT_NE(app.find(entry), std::string::npos);
   Lumiva::Testing::WriteText(package_.Path() / "App.xaml",
                               R"(<ResourceDictionary xmlns="http://schemas.microsoft.com/winfx/2006/xaml/presentation" )"

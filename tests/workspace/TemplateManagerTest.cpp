@@ -33,6 +33,7 @@
 #include "tests/support/GlobalSlots.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/RawHttpServer.h"
+#include "tests/support/SourceTree.h"
 
 using Lumiva::AppManager::ResourceDownloader;
 using Lumiva::Testing::RecordedRequest;
@@ -52,7 +53,7 @@ using Records = std::vector<Record>;
 
 // Fixture templates name their files at "{server}", the test server of the run.
 std::string FixtureText(const std::string& name, const std::string& server) {
-  auto text = Lumiva::Testing::ReadText(std::filesystem::path(WORKSPACE_FIXTURES) / "templates.json");
+  auto text = Lumiva::Testing::ReadText(Lumiva::Testing::SourcePath("tests/workspace/fixtures/templates.json"));
   auto document = Platform::Json::Document::Parse(text);
   auto member = document.Root().Find(name);
   if (!member) {

@@ -12,7 +12,7 @@ namespace {
 
 const NamedClass layerRow("LumivaPro::Editor::LayerItemModel");
 
-constexpr std::string_view kNames[] = {"BannerWB", "BannerURI", "BannerSVG"};
+constexpr std::string_view kBannerNames[] = {"BannerWB", "BannerURI", "BannerSVG"};
 
 }  // namespace
 
@@ -32,5 +32,5 @@ std::shared_ptr<Platform::UI::DataTemplate> BannerTemplateSelector::SelectTempla
 
 PLATFORM_TYPE(LumivaPro::DataTemplateSelectors::BannerTemplateSelector) {
   using namespace LumivaPro::DataTemplateSelectors;
-  RegisterSelector(type, kNames);
+  RegisterSelector(type, kBannerNames);
 }

@@ -11,9 +11,9 @@ namespace LumivaPro::DataTemplateSelectors {
 namespace {
 
 const NamedClass group("LumivaPro::Editor::SpritesGroup");
-const NamedClass sprite("LumivaPro::Editor::SpriteViewModelBase");
+const NamedClass layerSprite("LumivaPro::Editor::SpriteViewModelBase");
 
-constexpr std::string_view kNames[] = {"GroupLayerTemplate", "LayerTemplate", "SubLayerTemplate"};
+constexpr std::string_view kLayerNames[] = {"GroupLayerTemplate", "LayerTemplate", "SubLayerTemplate"};
 
 }  // namespace
 
@@ -25,7 +25,7 @@ std::shared_ptr<Platform::UI::DataTemplate> LayerTemplateSelector::SelectTemplat
     const auto& title = spritesGroup->GroupTitle();
     return Slot(title && !title->empty() ? GroupLayerTemplate : LayerTemplate);
   }
-  if (sprite.Match(item)) return Slot(SubLayerTemplate);
+  if (layerSprite.Match(item)) return Slot(SubLayerTemplate);
   return nullptr;
 }
 
@@ -33,5 +33,5 @@ std::shared_ptr<Platform::UI::DataTemplate> LayerTemplateSelector::SelectTemplat
 
 PLATFORM_TYPE(LumivaPro::DataTemplateSelectors::LayerTemplateSelector) {
   using namespace LumivaPro::DataTemplateSelectors;
-  RegisterSelector(type, kNames);
+  RegisterSelector(type, kLayerNames);
 }

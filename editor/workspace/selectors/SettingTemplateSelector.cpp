@@ -46,7 +46,7 @@ enum Outcome : std::size_t {
   SubSettingsTemplate,
 };
 
-constexpr std::string_view kNames[] = {
+constexpr std::string_view kSettingNames[] = {
     "EraseSettingTemplate",
     "ImageChooserSetting",
     "RangeSettingTemplate",
@@ -63,7 +63,7 @@ constexpr std::string_view kNames[] = {
     "LeftRightCoordinateSettingTemplate",
     "SubSettingsTemplate",
 };
-static_assert(std::size(kNames) == SettingTemplateSelector::SlotCount);
+static_assert(std::size(kSettingNames) == SettingTemplateSelector::SlotCount);
 
 // True when the setting's name is one of `names`; a setting without a readable name has none.
 bool NameIsOneOf(const NamedClass& kind, const Object& setting, std::initializer_list<std::string_view> names) {
@@ -112,5 +112,5 @@ std::shared_ptr<Platform::UI::DataTemplate> SettingTemplateSelector::SelectTempl
 
 PLATFORM_TYPE(LumivaPro::DataTemplateSelectors::SettingTemplateSelector) {
   using namespace LumivaPro::DataTemplateSelectors;
-  RegisterSelector(type, kNames);
+  RegisterSelector(type, kSettingNames);
 }

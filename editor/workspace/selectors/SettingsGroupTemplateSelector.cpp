@@ -19,7 +19,7 @@ namespace {
 using Editor::ResourceItemType;
 using Network::BrushCategory;
 
-const NamedClass sprite("LumivaPro::Editor::SpriteViewModelBase");
+const NamedClass groupedSprite("LumivaPro::Editor::SpriteViewModelBase");
 
 // Slots 0 to 4: the brush sprites.
 constexpr std::size_t kEmptyBrush = 0;
@@ -57,7 +57,7 @@ constexpr std::pair<ResourceItemType, std::string_view> kResourceRows[] = {
 constexpr std::size_t kFirstResourceSlot = 5;
 static_assert(kFirstResourceSlot + std::size(kResourceRows) == SettingsGroupTemplateSelector::SlotCount);
 
-constexpr std::array<std::string_view, SettingsGroupTemplateSelector::SlotCount> TemplateNames() {
+constexpr std::array<std::string_view, SettingsGroupTemplateSelector::SlotCount> SettingsGroupTemplateNames() {
   std::array<std::string_view, SettingsGroupTemplateSelector::SlotCount> names{
       "EmptySettingsGroupTemplate", "DrawingBrushesSettingsGroupTemplate", "ArtisticBrushesSettingsGroupTemplate",
       "DottedBrushesSettingsGroupTemplate", "EraseBrushesSettingsGroupTemplate"};
@@ -83,7 +83,7 @@ std::optional<std::size_t> ResourceSlot(ResourceItemType kind) {
 
 std::shared_ptr<Platform::UI::DataTemplate> SettingsGroupTemplateSelector::SelectTemplateCore(
     const Platform::Runtime::Value& item, const std::shared_ptr<Platform::UI::DependencyObject>&) {
-  const auto* model = dynamic_cast<const Editor::SpriteViewModelBase*>(sprite.Match(item));
+  const auto* model = dynamic_cast<const Editor::SpriteViewModelBase*>(groupedSprite.Match(item));
   if (!model || !model->ResourceContext()) return nullptr;
   const auto& resource = *model->ResourceContext();
   auto slot =
@@ -95,5 +95,5 @@ std::shared_ptr<Platform::UI::DataTemplate> SettingsGroupTemplateSelector::Selec
 
 PLATFORM_TYPE(LumivaPro::DataTemplateSelectors::SettingsGroupTemplateSelector) {
   using namespace LumivaPro::DataTemplateSelectors;
-  RegisterSelector<SettingsGroupTemplateSelector::SlotCount>(type, TemplateNames());
+  RegisterSelector<SettingsGroupTemplateSelector::SlotCount>(type, SettingsGroupTemplateNames());
 }

@@ -16,7 +16,7 @@ namespace LumivaPro::DataTemplateSelectors {
 
 namespace {
 
-const NamedClass sprite("LumivaPro::Editor::SpriteViewModelBase");
+const NamedClass settingsSprite("LumivaPro::Editor::SpriteViewModelBase");
 const NamedClass tool("LumivaPro::Editor::ToolModelBase");
 
 constexpr std::string_view kGroupKeys[] = {
@@ -130,7 +130,7 @@ std::string WordsName(std::string_view key) {
 }
 
 // The slots' property names, in slot order.
-const std::vector<std::string>& TemplateNames() {
+const std::vector<std::string>& SpriteSettingsTemplateNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> all;
     for (auto key : kGroupKeys) all.push_back(SpriteSettingsTemplateSelector::TemplateNameOf(key));
@@ -163,7 +163,7 @@ std::string SpriteSettingsTemplateSelector::TemplateNameOf(std::string_view grou
 
 std::shared_ptr<Platform::UI::DataTemplate> SpriteSettingsTemplateSelector::SelectTemplateCore(
     const Platform::Runtime::Value& item, const std::shared_ptr<Platform::UI::DependencyObject>&) {
-  if (const auto* model = dynamic_cast<const Editor::SpriteViewModelBase*>(sprite.Match(item))) {
+  if (const auto* model = dynamic_cast<const Editor::SpriteViewModelBase*>(settingsSprite.Match(item))) {
     const auto& group = model->CurrentSettingsGroup();
     if (!group) return nullptr;
     auto slot = GroupSlot(group->GroupKey);
@@ -183,5 +183,5 @@ std::shared_ptr<Platform::UI::DataTemplate> SpriteSettingsTemplateSelector::Sele
 
 PLATFORM_TYPE(LumivaPro::DataTemplateSelectors::SpriteSettingsTemplateSelector) {
   using namespace LumivaPro::DataTemplateSelectors;
-  RegisterSelector<SpriteSettingsTemplateSelector::SlotCount>(type, TemplateNames());
+  RegisterSelector<SpriteSettingsTemplateSelector::SlotCount>(type, SpriteSettingsTemplateNames());
 }

@@ -9,7 +9,7 @@ namespace LumivaPro::DataTemplateSelectors {
 namespace {
 
 // No later class derives from an earlier one, so the order only matters for classes not yet built.
-constexpr ClassRow kRows[] = {
+constexpr ClassRow kSpriteRows[] = {
     {"LumivaPro::Editor::SketchSpriteViewModel", "SketchSpriteTemplate"},
     {"LumivaPro::Editor::MagicSpriteViewModel", "MagicSpriteTemplate"},
     {"LumivaPro::Editor::CanvasSpriteViewModel", "CanvasTransformSpriteTemplate"},
@@ -25,16 +25,16 @@ constexpr ClassRow kRows[] = {
     {"LumivaPro::Editor::CollageFrameSpriteViewModel", "CollageSpriteTemplate"},
 };
 
-static_assert(std::size(kRows) == SpriteTemplateSelector::SlotCount);
-const ClassTable table(kRows);
+static_assert(std::size(kSpriteRows) == SpriteTemplateSelector::SlotCount);
+const ClassTable spriteTable(kSpriteRows);
 
 }  // namespace
 
-SpriteTemplateSelector::SpriteTemplateSelector() : ClassTemplateSelector(table) {}
+SpriteTemplateSelector::SpriteTemplateSelector() : ClassTemplateSelector(spriteTable) {}
 
 }  // namespace LumivaPro::DataTemplateSelectors
 
 PLATFORM_TYPE(LumivaPro::DataTemplateSelectors::SpriteTemplateSelector) {
   using namespace LumivaPro::DataTemplateSelectors;
-  RegisterSelector(type, kRows);
+  RegisterSelector(type, kSpriteRows);
 }

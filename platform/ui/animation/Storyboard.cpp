@@ -155,7 +155,7 @@ void Storyboard::RemoveAnimatedValues() {
 namespace {
 
 // Markup finds these by name before it has asked the type for anything else.
-const bool g_markupMembers = [] {
+const bool g_storyboardMembers = [] {
   Storyboard::TargetNameProperty();
   Storyboard::TargetPropertyProperty();
   XamlMembers::RegisterCollection(typeid(Storyboard), "Children",

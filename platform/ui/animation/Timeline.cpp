@@ -55,7 +55,7 @@ std::optional<Timeline::Position> Timeline::PositionAt(double parentTime) const 
 namespace {
 
 // Markup finds these by name before it has asked the type for anything else.
-const bool g_markupMembers = [] {
+const bool g_timelineMembers = [] {
   XamlMembers::Event("Completed", &Timeline::Completed);
   return true;
 }();

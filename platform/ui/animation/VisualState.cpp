@@ -12,7 +12,7 @@ VisualState::VisualState() : setterOwner_(NewAnimationOwner()) {}
 namespace {
 
 // Markup finds these by name before it has asked the type for anything else.
-const bool g_markupMembers = [] {
+const bool g_visualStateMembers = [] {
   XamlMembers::RegisterCollection(typeid(VisualState), "Setters", [](Runtime::Object& owner, const Runtime::Value& item) {
     if (!item.Is<std::shared_ptr<Setter>>()) throw Platform::Runtime::InvalidCastException("The item is not a Setter.");
     dynamic_cast<VisualState&>(owner).Setters().push_back(item.As<std::shared_ptr<Setter>>());

@@ -156,7 +156,7 @@ void VisualStateGroup::Show(const std::shared_ptr<VisualState>& state) {
 namespace {
 
 // Markup finds these by name before it has asked the type for anything else.
-const bool g_markupMembers = [] {
+const bool g_visualStateGroupMembers = [] {
   XamlMembers::RegisterCollection(typeid(VisualStateGroup), "States", [](Runtime::Object& owner, const Runtime::Value& item) {
     if (!item.Is<std::shared_ptr<VisualState>>()) throw Platform::Runtime::InvalidCastException("The item is not a VisualState.");
     dynamic_cast<VisualStateGroup&>(owner).AddState(item.As<std::shared_ptr<VisualState>>());

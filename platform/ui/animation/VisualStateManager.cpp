@@ -71,7 +71,7 @@ bool VisualStateManager::GoToState(const std::shared_ptr<FrameworkElement>& cont
 namespace {
 
 // Markup finds these by name before it has asked the type for anything else.
-const bool g_markupMembers = [] {
+const bool g_visualStateManagerMembers = [] {
   XamlMembers::RegisterCollection(typeid(VisualStateManager), "VisualStateGroups",
                                   [](Platform::Runtime::Object& owner, const Platform::Runtime::Value& item) {
                                     auto* element = dynamic_cast<FrameworkElement*>(&owner);

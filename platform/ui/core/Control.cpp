@@ -12,7 +12,7 @@ namespace Platform::UI {
 
 namespace {
 
-std::shared_ptr<UIElement> ElementOf(const Runtime::Value& content) {
+std::shared_ptr<UIElement> ContentElement(const Runtime::Value& content) {
   return content.Is<std::shared_ptr<UIElement>>() ? content.As<std::shared_ptr<UIElement>>() : nullptr;
 }
 
@@ -102,16 +102,16 @@ void Control::OnPropertyChanged(const DependencyPropertyChangedEventArgs& args) 
 }
 
 void Control::CheckContent(const Runtime::Value& content) const {
-  auto element = ElementOf(content);
+  auto element = ContentElement(content);
   if (element && element->VisualParent().get() != this) CheckCanAdopt(*element);
 }
 
 void Control::ReplaceContent(const Runtime::Value& previous, const Runtime::Value& content) {
-  if (auto element = ElementOf(previous)) {
+  if (auto element = ContentElement(previous)) {
     RemoveLogicalChild(*element);
     if (element->VisualParent().get() == this) RemoveVisualChild(*element);
   }
-  if (auto element = ElementOf(content)) {
+  if (auto element = ContentElement(content)) {
     AddLogicalChild(*element);
     if (!templateRoot_) InsertVisualChild(0, element);
   }

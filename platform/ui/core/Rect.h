@@ -29,6 +29,25 @@ struct Rect {
     return point.X >= X && point.X <= X + Width && point.Y >= Y && point.Y <= Y + Height;
   }
 
+  // The area both cover; empty where they do not meet.
+  constexpr Rect Intersection(const Rect& other) const {
+    const double left = X > other.X ? X : other.X, top = Y > other.Y ? Y : other.Y;
+    const double right = Right() < other.Right() ? Right() : other.Right();
+    const double bottom = Bottom() < other.Bottom() ? Bottom() : other.Bottom();
+    return right > left && bottom > top ? Rect{left, top, right - left, bottom - top} : Rect{};
+  }
+  // The smallest rectangle holding both; an empty one adds nothing.
+  constexpr Rect Union(const Rect& other) const {
+    if (IsEmpty()) return other;
+    if (other.IsEmpty()) return *this;
+    const double left = X < other.X ? X : other.X, top = Y < other.Y ? Y : other.Y;
+    const double right = Right() > other.Right() ? Right() : other.Right();
+    const double bottom = Bottom() > other.Bottom() ? Bottom() : other.Bottom();
+    return {left, top, right - left, bottom - top};
+  }
+  // Grown by `by` on every side.
+  constexpr Rect Inflated(double by) const { return {X - by, Y - by, Width + 2 * by, Height + 2 * by}; }
+
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 

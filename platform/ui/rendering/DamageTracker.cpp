@@ -11,22 +11,6 @@ namespace Platform::UI {
 
 namespace {
 
-Rect Intersection(const Rect& a, const Rect& b) {
-  double left = std::max(a.Left(), b.Left()), top = std::max(a.Top(), b.Top());
-  double right = std::min(a.Right(), b.Right()), bottom = std::min(a.Bottom(), b.Bottom());
-  if (right <= left || bottom <= top) return {};
-  return {left, top, right - left, bottom - top};
-}
-
-Rect Union(const Rect& a, const Rect& b) {
-  if (a.IsEmpty()) return b;
-  if (b.IsEmpty()) return a;
-  double left = std::min(a.Left(), b.Left()), top = std::min(a.Top(), b.Top());
-  return {left, top, std::max(a.Right(), b.Right()) - left, std::max(a.Bottom(), b.Bottom()) - top};
-}
-
-Rect Inflated(const Rect& r, double by) { return {r.X - by, r.Y - by, r.Width + 2 * by, r.Height + 2 * by}; }
-
 // The renderer skips both.
 bool DrawsNothing(const UIElement& element) {
   return element.Visibility() == Visibility::Collapsed || element.Opacity() <= 0;
@@ -34,13 +18,13 @@ bool DrawsNothing(const UIElement& element) {
 
 // The clip `element` sets for itself and what is below it, and the one its children get.
 Rect OwnClip(const UIElement& element, const Matrix& toWindow, Rect clip) {
-  if (auto geometry = element.Clip()) clip = Intersection(clip, toWindow.TransformBounds(geometry->Rect()));
+  if (auto geometry = element.Clip()) clip = clip.Intersection(toWindow.TransformBounds(geometry->Rect()));
   return clip;
 }
 
 Rect ChildClip(const UIElement& element, const Matrix& toWindow, const Rect& clip) {
   if (!element.ClipsChildren()) return clip;
-  return Intersection(clip, toWindow.TransformBounds(Rect(Point(), element.RenderSize())));
+  return clip.Intersection(toWindow.TransformBounds(Rect(Point(), element.RenderSize())));
 }
 
 }  // namespace
@@ -53,7 +37,7 @@ void DamageTracker::Invalidate(UIElement& element) {
 
 void DamageTracker::Forget(const UIElement& element) { region_.Add(element.drawnArea_); }
 
-void DamageTracker::Add(const Rect& area) { region_.Add(Intersection(area, window_.Bounds())); }
+void DamageTracker::Add(const Rect& area) { region_.Add(area.Intersection(window_.Bounds())); }
 
 void DamageTracker::AddAll() {
   region_.Clear();
@@ -82,7 +66,7 @@ void DamageTracker::Settle() {
     region_.Add(before);
     region_.Add(after);
     // An ancestor's area holds all below it, so that its own change later damages them too.
-    for (UIElement* above : ancestors) above->drawnArea_ = Union(above->drawnArea_, after);
+    for (UIElement* above : ancestors) above->drawnArea_ = above->drawnArea_.Union(after);
   }
   SpreadToBlurs();
 }
@@ -100,7 +84,7 @@ void DamageTracker::SpreadToBlurs() {
     for (std::size_t i = 0; i < blurs_.size(); ++i) {
       auto element = blurs_[i].lock();
       const Rect& area = element->drawnArea_;
-      if (done[i] || area.IsEmpty() || !region_.Intersects(Inflated(area, ElementPainter::BackdropReach(*element))))
+      if (done[i] || area.IsEmpty() || !region_.Intersects(area.Inflated(ElementPainter::BackdropReach(*element))))
         continue;
       region_.Add(area);
       done[i] = grew = true;
@@ -115,11 +99,11 @@ Rect DamageTracker::Cover(UIElement& element, const Matrix& toWindow, Rect clip,
   }
   clip = OwnClip(element, toWindow, clip);
   // As far as the renderer may paint the element: antialiasing, strokes and glyphs reach out.
-  Rect own = Inflated(toWindow.TransformBounds(element.DrawingBounds()), ElementPainter::Overhang(element));
-  Rect area = Intersection(own, clip);
+  Rect own = toWindow.TransformBounds(element.DrawingBounds()).Inflated(ElementPainter::Overhang(element));
+  Rect area = own.Intersection(clip);
   Rect childClip = ChildClip(element, toWindow, clip);
   for (const auto& child : element.children_)
-    area = Union(area, Cover(*child, child->TransformToParent() * toWindow, childClip, !childClip.IsEmpty()));
+    area = area.Union(Cover(*child, child->TransformToParent() * toWindow, childClip, !childClip.IsEmpty()));
   element.drawnArea_ = area;
   if (ElementPainter::BackdropReach(element) >= 0 &&
       std::none_of(blurs_.begin(), blurs_.end(), [&](const auto& blur) { return blur.lock().get() == &element; }))

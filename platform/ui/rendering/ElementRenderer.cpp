@@ -24,13 +24,13 @@ namespace {
 // filters step from where a clip starts, so a clip placed elsewhere could change a pixel by one).
 constexpr int kTile = 128;
 
-float F(double value) { return static_cast<float>(value); }
+float AsFloat(double value) { return static_cast<float>(value); }
 
 Graphics::Matrix3x2 ToGraphics(const Matrix& m) {
-  return {F(m.M11), F(m.M12), F(m.M21), F(m.M22), F(m.OffsetX), F(m.OffsetY)};
+  return {AsFloat(m.M11), AsFloat(m.M12), AsFloat(m.M21), AsFloat(m.M22), AsFloat(m.OffsetX), AsFloat(m.OffsetY)};
 }
 
-Graphics::RectF ToGraphics(const Rect& r) { return {F(r.X), F(r.Y), F(r.Right()), F(r.Bottom())}; }
+Graphics::RectF ToGraphics(const Rect& r) { return {AsFloat(r.X), AsFloat(r.Y), AsFloat(r.Right()), AsFloat(r.Bottom())}; }
 
 // Closes a drawing that failed part-way and lets go of its target.
 void Abandon(Graphics::DeviceContext& dc) {
@@ -41,23 +41,8 @@ void Abandon(Graphics::DeviceContext& dc) {
   dc.Target(nullptr);
 }
 
-Rect Inflated(const Rect& r, double by) { return {r.X - by, r.Y - by, r.Width + 2 * by, r.Height + 2 * by}; }
-
-bool Overlap(const Rect& a, const Rect& b) {
+bool RectsOverlap(const Rect& a, const Rect& b) {
   return a.X < b.Right() && b.X < a.Right() && a.Y < b.Bottom() && b.Y < a.Bottom();
-}
-
-Rect Union(const Rect& a, const Rect& b) {
-  if (a.IsEmpty()) return b;
-  if (b.IsEmpty()) return a;
-  const double left = std::min(a.X, b.X), top = std::min(a.Y, b.Y);
-  return {left, top, std::max(a.Right(), b.Right()) - left, std::max(a.Bottom(), b.Bottom()) - top};
-}
-
-Rect Intersection(const Rect& a, const Rect& b) {
-  const double left = std::max(a.X, b.X), top = std::max(a.Y, b.Y);
-  const double right = std::min(a.Right(), b.Right()), bottom = std::min(a.Bottom(), b.Bottom());
-  return right > left && bottom > top ? Rect{left, top, right - left, bottom - top} : Rect{};
 }
 
 // A tile is given in device pixels; the drawing goes on in view pixels.
@@ -86,15 +71,15 @@ struct TileSet {
 
   Graphics::RectF Tile(int index) const {
     const int x = index % columns, y = index / columns;
-    return {F(x * kTile), F(y * kTile), F(std::min<int>(static_cast<int>(size.width), (x + 1) * kTile)),
-            F(std::min<int>(static_cast<int>(size.height), (y + 1) * kTile))};
+    return {AsFloat(x * kTile), AsFloat(y * kTile), AsFloat(std::min<int>(static_cast<int>(size.width), (x + 1) * kTile)),
+            AsFloat(std::min<int>(static_cast<int>(size.height), (y + 1) * kTile))};
   }
   // Calls `visit` with each wanted tile that `bounds` (view coordinates) meets.
   template <class Visit>
   void ForEach(const Rect& bounds, Visit&& visit) const {
     if (bounds.IsEmpty()) return;
     if (area) {
-      if (Overlap(*area, bounds)) visit(-1);
+      if (RectsOverlap(*area, bounds)) visit(-1);
       return;
     }
     const int left = std::max(0, static_cast<int>(std::floor(bounds.X * scaleX)) / kTile);
@@ -206,28 +191,28 @@ void ElementRenderer::State::Collect(UIElement& element, const Matrix& parentToV
   if (const auto clip = element.Clip()) item.clip = clip->Rect();
   std::optional<Rect> cut;
   if (clipInView) cut = *clipInView;
-  if (item.clip) cut = cut ? Intersection(*cut, toView.TransformBounds(*item.clip)) : toView.TransformBounds(*item.clip);
-  item.own = Inflated(toView.TransformBounds(own), ElementPainter::Overhang(element));
-  if (cut) item.own = Intersection(item.own, *cut);
+  if (item.clip) cut = cut ? cut->Intersection(toView.TransformBounds(*item.clip)) : toView.TransformBounds(*item.clip);
+  item.own = toView.TransformBounds(own).Inflated(ElementPainter::Overhang(element));
+  if (cut) item.own = item.own.Intersection(*cut);
   const std::size_t first = order.size();
   if (element.VisualChildrenCount() > 0) element.AppendChildrenInZOrder(order);
   const std::size_t last = order.size();
   const bool group = opacity < 1 && (last > first || ElementPainter::OverlapsItself(element));
-  item.groupOpacity = group ? F(opacity) : 1.0f;
-  item.paintOpacity = group ? 1.0f : F(opacity);
+  item.groupOpacity = group ? AsFloat(opacity) : 1.0f;
+  item.paintOpacity = group ? 1.0f : AsFloat(opacity);
   Rect subtree = item.own;
   if (last > first) {
     std::optional<Rect> inner = cut;
     if (element.ClipsChildren()) {
       item.viewport = own;
       const Rect bounds = toView.TransformBounds(own);
-      inner = inner ? Intersection(*inner, bounds) : bounds;
+      inner = inner ? inner->Intersection(bounds) : bounds;
     }
     // Each child's own children go after `last` and are gone again when it returns.
     for (std::size_t child = first; child < last; ++child) {
       const std::size_t at = items.size();
       Collect(*order[child], toView, Placement::OwnTransform, inner ? &*inner : nullptr);
-      if (items.size() > at) subtree = Union(subtree, items[at].subtree);
+      if (items.size() > at) subtree = subtree.Union(items[at].subtree);
     }
     order.resize(first);
   }
@@ -322,11 +307,11 @@ std::shared_ptr<Graphics::Bitmap> ElementRenderer::State::Backdrop(std::size_t i
   auto& dc = *backdropContext;
   dc.Target(bitmap);
   dc.Transform(Graphics::Matrix3x2::Identity());
-  dc.SetDpi(F(96 * scaleX), F(96 * scaleY));
+  dc.SetDpi(AsFloat(96 * scaleX), AsFloat(96 * scaleY));
   dc.BeginDraw();
   try {
     // Shifted so that the area's corner is the bitmap's; drawn whole, clipped by the bitmap.
-    const Graphics::Matrix3x2 shift = Graphics::Matrix3x2::Translation(F(-pixels.left / scaleX), F(-pixels.top / scaleY));
+    const Graphics::Matrix3x2 shift = Graphics::Matrix3x2::Translation(AsFloat(-pixels.left / scaleX), AsFloat(-pixels.top / scaleY));
     TileSet area;
     area.area = Rect{pixels.left / scaleX, pixels.top / scaleY, pixels.Width() / scaleX, pixels.Height() / scaleY};
     Replay(0, items.size(), area, index, *backdropPainter, dc, &shift);
@@ -394,7 +379,7 @@ void ElementRenderer::State::Run(const std::shared_ptr<Graphics::Bitmap>& target
     } else {
       dc.Clear();
     }
-    dc.SetDpi(F(96 * sx), F(96 * sy));
+    dc.SetDpi(AsFloat(96 * sx), AsFloat(96 * sy));
     Replay(0, items.size(), tiles, items.size(), painter, dc, nullptr);
     dc.EndDraw();
   } catch (...) {

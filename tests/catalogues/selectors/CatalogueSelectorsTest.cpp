@@ -33,6 +33,7 @@
 #include "shell/recents/RecentViewItemData.h"
 #include "tests/catalogues/selectors/SelectorStandIns.h"
 #include "tests/workspace/selectors/SelectorTesting.h"
+#include "tests/support/SourceTree.h"
 
 namespace SelectorTesting {
 
@@ -60,7 +61,7 @@ namespace Models = Lumiva::Models::ExplorerDataModels;
 
 class CatalogueSelectorsTest : public SelectorTest {
  protected:
-  CatalogueSelectorsTest() : SelectorTest(std::string(CATALOGUES_FIXTURES) + "/selectors") {}
+  CatalogueSelectorsTest() : SelectorTest(Lumiva::Testing::SourcePath("tests/catalogues/fixtures/selectors").string()) {}
 };
 
 template <class T>

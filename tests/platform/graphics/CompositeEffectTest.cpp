@@ -16,15 +16,15 @@ namespace {
 
 const std::vector<Bgra> kDestination = {{40, 120, 200, 255}, {20, 60, 100, 128}, {255, 128, 0, 255},
                                         {0, 0, 0, 0},        {200, 200, 200, 200}};
-const std::vector<Bgra> kSource = {{90, 30, 15, 128}, {64, 32, 16, 64}, {0, 0, 0, 0}, {64, 32, 16, 64}, {250, 10, 100, 255}};
+const std::vector<Bgra> kCompositeSource = {{90, 30, 15, 128}, {64, 32, 16, 64}, {0, 0, 0, 0}, {64, 32, 16, 64}, {250, 10, 100, 255}};
 
-struct Row {
+struct CompositeRow {
   CompositeMode mode;
   std::vector<Bgra> expected;
 };
 
 // Porter-Duff in exact integers, rounded to nearest.
-const Row kExpected[] = {
+const CompositeRow kCompositeExpected[] = {
     {CompositeMode::SourceOver, {{110, 90, 115, 255}, {79, 77, 91, 160}, {255, 128, 0, 255}, {64, 32, 16, 64}, {250, 10, 100, 255}}},
     {CompositeMode::DestinationOver, {{40, 120, 200, 255}, {52, 76, 108, 160}, {255, 128, 0, 255}, {64, 32, 16, 64}, {254, 202, 222, 255}}},
     {CompositeMode::SourceIn, {{90, 30, 15, 128}, {32, 16, 8, 32}, {0, 0, 0, 0}, {0, 0, 0, 0}, {196, 8, 78, 200}}},
@@ -49,8 +49,8 @@ std::shared_ptr<Image> Moved(std::shared_ptr<Image> image, float x, float y) {
 }  // namespace
 
 TEST(CompositeEffectTest, EveryModeGivesThePorterDuffPixels) {
-  const auto destination = BitmapOf(5, kDestination), source = BitmapOf(5, kSource);
-  for (const Row& row : kExpected) {
+  const auto destination = BitmapOf(5, kDestination), source = BitmapOf(5, kCompositeSource);
+  for (const CompositeRow& row : kCompositeExpected) {
     auto composite = CompositeEffect::Create();
     composite->Mode(row.mode);
     composite->SetInput(0, destination);

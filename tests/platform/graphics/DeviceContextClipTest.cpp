@@ -10,13 +10,13 @@ using namespace Platform::Graphics::Testing;
 
 namespace {
 
-const Bgra kRed{0, 0, 255, 255};
-const Bgra kNone{};
+const Bgra kClipRed{0, 0, 255, 255};
+const Bgra kClipNone{};
 
 // Which pixels of a row were painted: 'x' or '.'.
 std::string Row(const Bitmap& bitmap, std::uint32_t y) {
   std::string row;
-  for (std::uint32_t x = 0; x < bitmap.PixelSize().width; ++x) row += PixelAt(bitmap, x, y) == kRed ? 'x' : '.';
+  for (std::uint32_t x = 0; x < bitmap.PixelSize().width; ++x) row += PixelAt(bitmap, x, y) == kClipRed ? 'x' : '.';
   return row;
 }
 
@@ -62,6 +62,6 @@ TEST(DeviceContextClipTest, AnAxisAlignedClipNestsWithLayersAndLimitsClear) {
   });
   EXPECT_EQ(Row(*picture, 0), "xxxxxxxx");
   EXPECT_EQ(Row(*picture, 3), "x...xxxx");
-  EXPECT_EQ(PixelAt(*picture, 2, 3), kNone);
+  EXPECT_EQ(PixelAt(*picture, 2, 3), kClipNone);
   EXPECT_THROW(Drawn({4, 4}, [](DeviceContext& dc) { dc.PushAxisAlignedClip({0, 0, INFINITY, 1}); }), GraphicsException);
 }

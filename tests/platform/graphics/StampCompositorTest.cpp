@@ -50,7 +50,7 @@ Matrix4x4 Lift(const Matrix3x2& m) {
   return r;
 }
 
-struct Case {
+struct StampCase {
   std::string name;
   Matrix3x2 transform;
   bool tinted;
@@ -61,7 +61,7 @@ struct Case {
 TEST(StampCompositorTest, MatchesTheTintTransformOpacityChain) {
   const auto texture = Texture();
   const Matrix3x2 centre = Matrix3x2::Translation(-4.5f, -3.5f);
-  const std::vector<Case> cases = {
+  const std::vector<StampCase> cases = {
       {"whole pixels", Matrix3x2::Translation(5, 6), false},
       {"subpixel offset", Matrix3x2::Translation(5.3f, 6.7f), true},
       {"rotation 30", centre * Matrix3x2::Rotation(30) * Matrix3x2::Translation(20, 16), true},

@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tests/support/SourceTree.h"
+
 namespace Platform::Graphics::Testing {
 namespace {
 
 std::filesystem::path GoldenPath(const std::string& name) {
-  return std::filesystem::path(LUMIVA_GOLDEN_DIR) / (name + ".png");
+  return Lumiva::Testing::GoldenFolder() / (name + ".png");
 }
 
 bool Updating() {

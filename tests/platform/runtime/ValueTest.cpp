@@ -5,9 +5,9 @@
 using namespace Platform::Runtime;
 
 namespace {
-class Animal : public Object {};
-class Dog : public Animal {};
-class Cat : public Animal {};
+class Mammal : public Object {};
+class Terrier : public Mammal {};
+class Tabby : public Mammal {};
 enum class Color { Red, Blue };
 }  // namespace
 
@@ -28,22 +28,22 @@ TEST(ValueTest, NullReadsAsNullOrFails) {
   EXPECT_TRUE(empty.IsEmpty());
   EXPECT_THROW(empty.As<int>(), NullReferenceException);
   EXPECT_EQ(empty.As<std::optional<int>>(), std::nullopt);
-  EXPECT_EQ(empty.As<std::shared_ptr<Dog>>(), nullptr);
+  EXPECT_EQ(empty.As<std::shared_ptr<Terrier>>(), nullptr);
 
   Value fromOptional = std::optional<std::string>();
   EXPECT_TRUE(fromOptional.IsEmpty());
-  Value fromNullObject = std::shared_ptr<Dog>();
+  Value fromNullObject = std::shared_ptr<Terrier>();
   EXPECT_TRUE(fromNullObject.IsEmpty());
 }
 
 TEST(ValueTest, ObjectsReadAsAnyClassTheyAre) {
-  auto dog = std::make_shared<Dog>();
+  auto dog = std::make_shared<Terrier>();
   Value boxed = dog;
-  EXPECT_EQ(boxed.As<std::shared_ptr<Dog>>(), dog);
-  EXPECT_EQ(boxed.As<std::shared_ptr<Animal>>(), dog);
+  EXPECT_EQ(boxed.As<std::shared_ptr<Terrier>>(), dog);
+  EXPECT_EQ(boxed.As<std::shared_ptr<Mammal>>(), dog);
   EXPECT_TRUE(boxed.Is<std::shared_ptr<Object>>());
-  EXPECT_FALSE(boxed.Is<std::shared_ptr<Cat>>());
-  EXPECT_THROW(boxed.As<std::shared_ptr<Cat>>(), InvalidCastException);
+  EXPECT_FALSE(boxed.Is<std::shared_ptr<Tabby>>());
+  EXPECT_THROW(boxed.As<std::shared_ptr<Tabby>>(), InvalidCastException);
 }
 
 TEST(ValueTest, EqualityComparesValuesOfTheSameType) {
@@ -55,7 +55,7 @@ TEST(ValueTest, EqualityComparesValuesOfTheSameType) {
   EXPECT_NE(Value(Color::Red), Value(Color::Blue));
   EXPECT_EQ(Value(), Value(nullptr));
   EXPECT_NE(Value(), Value(0));
-  auto dog = std::make_shared<Dog>();
-  EXPECT_EQ(Value(dog), Value(std::static_pointer_cast<Animal>(dog)));
-  EXPECT_NE(Value(dog), Value(std::make_shared<Dog>()));
+  auto dog = std::make_shared<Terrier>();
+  EXPECT_EQ(Value(dog), Value(std::static_pointer_cast<Mammal>(dog)));
+  EXPECT_NE(Value(dog), Value(std::make_shared<Terrier>()));
 }

@@ -37,11 +37,15 @@ TEST(ApplicationDataTest, WithoutOverridesTheXdgFoldersHoldTheApplicationsFolder
   EXPECT_EQ(ApplicationData::LocalFolderPath(), home.Path() / ".local/share/lumivapro");
 }
 
-TEST(ApplicationDataTest, ThePackageFolderIsTheOverrideOrTheAssetsBesideTheExecutable) {
+TEST(ApplicationDataTest, ThePackageFolderIsTheOverrideElseFoundFromTheExecutable) {
   AppFolders folders;
   folders.SetEnvironment("LUMIVA_PACKAGE_DIR", "/opt/lumiva/assets");
   EXPECT_EQ(ApplicationData::PackageFolderPath(), "/opt/lumiva/assets");
   folders.SetEnvironment("LUMIVA_PACKAGE_DIR", std::nullopt);
-  auto executable = std::filesystem::read_symlink("/proc/self/exe");
-  EXPECT_EQ(ApplicationData::PackageFolderPath(), executable.parent_path() / "assets");
+  // This program has no "assets" beside it, as an installed program has none: its files are then
+  // in the data folder of the tree it lies in. (The build tree's programs, which have the link,
+  // and the installed tree are run as they are by the program's and the installed tree's tests.)
+  const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  ASSERT_FALSE(std::filesystem::exists(folder / "assets"));
+  EXPECT_EQ(ApplicationData::PackageFolderPath(), (folder / ".." / "share" / "lumivapro").lexically_normal());
 }

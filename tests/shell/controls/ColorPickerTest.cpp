@@ -27,7 +27,7 @@ using AppModel::LocalStorageManager;
 using Lumiva::ColorPicker::ColorPicker;
 using Lumiva::ColorPicker::ColorsGrid;
 
-Color Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return Color::FromArgb(255, r, g, b); }
+Color Opaque(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return Color::FromArgb(255, r, g, b); }
 Point Centre(const Rect& bounds) { return {bounds.X + bounds.Width / 2, bounds.Y + bounds.Height / 2}; }
 
 // Every test has fresh settings, so a first palette always finds none stored.
@@ -114,8 +114,8 @@ TEST_F(ColorPickerTest, ACellDraggedOntoTheRemoveTargetEmptiesAndAClickRefillsIt
     EXPECT_EQ(e.OldValue(), Color{});
   });
   Tap(CellCentre(*palette, 0));
-  EXPECT_EQ(raised, std::vector<Color>{Rgb(0, 0, 0)});
-  palette->Color(Rgb(0x12, 0xAB, 0x34));
+  EXPECT_EQ(raised, std::vector<Color>{Opaque(0, 0, 0)});
+  palette->Color(Opaque(0x12, 0xAB, 0x34));
   Tap(CellCentre(*palette, 11));
   EXPECT_EQ(palette->Colors()->Items()[11], "#12AB34");
   EXPECT_EQ(palette->Colors()->Items()[0], "#000000");
@@ -156,7 +156,7 @@ TEST_F(ColorPickerTest, AClickBeforeAnySelectionReadsTheClickedCell) {
   palette->onChanged.add([&](const auto&, ColorsGrid::ColorChangedArgs& e) { raised.push_back(e.NewValue()); });
   Tap(CellCentre(*palette, 8));
   Tap(CellCentre(*palette, 2));
-  EXPECT_EQ(raised, (std::vector<Color>{Rgb(0xff, 0x80, 0x00), Rgb(0xfe, 0xff, 0xdf)}));
+  EXPECT_EQ(raised, (std::vector<Color>{Opaque(0xff, 0x80, 0x00), Opaque(0xfe, 0xff, 0xdf)}));
 }
 
 TEST_F(ColorPickerTest, ADropAppendsTheColourTextsWithoutStoringThem) {
@@ -209,13 +209,13 @@ TEST_F(ColorPickerTest, TheHueStripPicksTheHueUnderTheCursor) {
     double cursor;
   };
   const std::vector<Case> cases = {
-      {0, Rgb(255, 0, 0), -22}, {width / 2, Rgb(0, 255, 255), 118}, {width, Rgb(255, 0, 0), 258}, {900, Rgb(255, 0, 0), 258}};
+      {0, Opaque(255, 0, 0), -22}, {width / 2, Opaque(0, 255, 255), 118}, {width, Opaque(255, 0, 0), 258}, {900, Opaque(255, 0, 0), 258}};
   for (const auto& c : cases) {
     picker->TranslateCursor(strip, c.x);
     EXPECT_EQ(picker->Hue(), c.hue) << c.x;
     EXPECT_EQ(picker->HueCursorTransform()->X(), c.cursor) << c.x;
     // At the white corner of the square every hue mixes to white.
-    EXPECT_EQ(picker->PickedColor(), Rgb(255, 255, 255));
+    EXPECT_EQ(picker->PickedColor(), Opaque(255, 255, 255));
   }
 }
 
@@ -228,14 +228,14 @@ TEST_F(ColorPickerTest, TheLoneHueSliderReadsTheHueAtTheCursorsEdgeAndTellsNobod
   auto strip = XamlReader::GetPart<Grid>(*slider, "guyner");
   // Without the picker's +10 the middle of the strip is not yet cyan.
   slider->TranslateCursor(strip, 140);
-  EXPECT_EQ(slider->Hue(), Rgb(0, 255, 200));
+  EXPECT_EQ(slider->Hue(), Opaque(0, 255, 200));
   EXPECT_EQ(XamlReader::GetPart<TranslateTransform>(*slider, "ty")->X(), 118);
   Rect bounds = Bounds(*strip);
   Press({bounds.X + 5, bounds.Y + 5});
   Move({bounds.X + 60, bounds.Y + 5});
   Release({bounds.X + 60, bounds.Y + 5});
   dispatcher->RunUntilIdle();
-  EXPECT_NE(slider->Hue(), Rgb(0, 255, 200));
+  EXPECT_NE(slider->Hue(), Opaque(0, 255, 200));
   EXPECT_EQ(raised, 0);
 }
 
@@ -246,15 +246,15 @@ TEST_F(ColorPickerTest, TheSquareMixesTheHueWithWhiteAndBlackByTruncation) {
   const double h = shade->ActualHeight();
   picker->TranslateCursor(Part(*picker, "hueGrid"), 0);
   picker->TranslateEllips(shade, {w, 0});
-  EXPECT_EQ(picker->PickedColor(), Rgb(255, 0, 0));
-  EXPECT_EQ(picker->Palette()->Color(), Rgb(255, 0, 0));
+  EXPECT_EQ(picker->PickedColor(), Opaque(255, 0, 0));
+  EXPECT_EQ(picker->Palette()->Color(), Opaque(255, 0, 0));
   picker->TranslateEllips(shade, {w / 2, h / 2});
   // white = 255 − 255 × 0.5 = 127.5 → 127, then 0.5 × 127 = 63.5 → 63.
-  EXPECT_EQ(picker->PickedColor(), Rgb(127, 63, 63));
+  EXPECT_EQ(picker->PickedColor(), Opaque(127, 63, 63));
   picker->TranslateEllips(shade, {-40, h * 3});
   EXPECT_EQ(picker->SelectionTransform()->X(), 0);
   EXPECT_EQ(picker->SelectionTransform()->Y(), h);
-  EXPECT_EQ(picker->PickedColor(), Rgb(0, 0, 0));
+  EXPECT_EQ(picker->PickedColor(), Opaque(0, 0, 0));
 }
 
 TEST_F(ColorPickerTest, ADragOnTheSquareWritesTheCheckedStop) {
@@ -266,7 +266,7 @@ TEST_F(ColorPickerTest, ADragOnTheSquareWritesTheCheckedStop) {
   Move({bounds.X + bounds.Width + 50, bounds.Y + bounds.Height + 50});
   Release({bounds.X + bounds.Width + 50, bounds.Y + bounds.Height + 50});
   dispatcher->RunUntilIdle();
-  EXPECT_EQ(picker->FirstGradientStop()->Color(), Rgb(0, 0, 0));
+  EXPECT_EQ(picker->FirstGradientStop()->Color(), Opaque(0, 0, 0));
   EXPECT_EQ(picker->ColorText(), "#000000");
 }
 
@@ -276,7 +276,7 @@ TEST_F(ColorPickerTest, ANewColourGoesOnlyToTheSelectedStop) {
   auto touch = [&] { picker->TranslateEllips(shade, {shade->ActualWidth(), 0}); };
   auto firstDefault = picker->FirstGradientStop();
   auto secondDefault = picker->SecondGradientStop();
-  ASSERT_EQ(firstDefault->Color(), Rgb(255, 255, 255));
+  ASSERT_EQ(firstDefault->Color(), Opaque(255, 255, 255));
 
   // Solid colour mode with neither stop selected: nothing is written.
   picker->IsColor(true);
@@ -288,18 +288,18 @@ TEST_F(ColorPickerTest, ANewColourGoesOnlyToTheSelectedStop) {
   touch();
   EXPECT_EQ(picker->SecondGradientStop(), secondDefault);
   // The palette's colour ignores the mode.
-  ColorsGrid::ColorChangedArgs picked(Rgb(1, 2, 3), Color{});
+  ColorsGrid::ColorChangedArgs picked(Opaque(1, 2, 3), Color{});
   picker->ColorsGrid_onChanged(picker->Palette(), picked);
-  EXPECT_EQ(picker->SecondGradientStop()->Color(), Rgb(1, 2, 3));
+  EXPECT_EQ(picker->SecondGradientStop()->Color(), Opaque(1, 2, 3));
   picker->IsColor(false);
   touch();
-  EXPECT_EQ(picker->SecondGradientStop()->Color(), Rgb(255, 0, 0));
+  EXPECT_EQ(picker->SecondGradientStop()->Color(), Opaque(255, 0, 0));
   EXPECT_EQ(picker->FirstGradientStop(), firstDefault);
 
   picker->FirstStopButton()->IsChecked(true);
   picker->TranslateEllips(shade, {shade->ActualWidth(), shade->ActualHeight()});
-  EXPECT_EQ(picker->FirstGradientStop()->Color(), Rgb(0, 0, 0));
-  EXPECT_EQ(picker->SecondGradientStop()->Color(), Rgb(255, 0, 0));
+  EXPECT_EQ(picker->FirstGradientStop()->Color(), Opaque(0, 0, 0));
+  EXPECT_EQ(picker->SecondGradientStop()->Color(), Opaque(255, 0, 0));
 }
 
 TEST_F(ColorPickerTest, TheStopButtonsHighlightTheirBorder) {
@@ -336,13 +336,13 @@ TEST_F(ColorPickerTest, ColorTextKeepsSixLowerCaseDigitsAndTheStopsWriteIt) {
   EXPECT_EQ(picker->ColorText(), "#12ab34");
   picker->ColorText("#abc");
   EXPECT_EQ(picker->ColorText(), "#12ab34");
-  picker->FirstGradientStop(std::make_shared<SolidColorBrush>(Rgb(0xAA, 0xBB, 0xCC)));
+  picker->FirstGradientStop(std::make_shared<SolidColorBrush>(Opaque(0xAA, 0xBB, 0xCC)));
   EXPECT_EQ(picker->ColorText(), "#aabbcc");
   picker->IsColor(true);
-  picker->SecondGradientStop(std::make_shared<SolidColorBrush>(Rgb(1, 2, 3)));
+  picker->SecondGradientStop(std::make_shared<SolidColorBrush>(Opaque(1, 2, 3)));
   EXPECT_EQ(picker->ColorText(), "#aabbcc");
   picker->IsColor(false);
-  picker->SecondGradientStop(std::make_shared<SolidColorBrush>(Rgb(1, 2, 3)));
+  picker->SecondGradientStop(std::make_shared<SolidColorBrush>(Opaque(1, 2, 3)));
   EXPECT_EQ(picker->ColorText(), "#010203");
 }
 
@@ -351,7 +351,7 @@ TEST_F(ColorPickerTest, TheSearchRequestReadsTheLowerCaseColourText) {
   picker->FirstStopButton()->IsChecked(true);
   picker->ColorText("#12ab34");
   picker->SearchTextBox_SearchRequested(picker, Platform::Runtime::EventArgs{});
-  EXPECT_EQ(picker->FirstGradientStop()->Color(), Rgb(0x12, 0xAB, 0x34));
+  EXPECT_EQ(picker->FirstGradientStop()->Color(), Opaque(0x12, 0xAB, 0x34));
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ constexpr const char* kHead =
     R"(xmlns="http://schemas.microsoft.com/winfx/2006/xaml/presentation" xmlns:x="http://schemas.microsoft.com/winfx/2006/xaml" )"
     R"(xmlns:cc="using:LumivaPro.CustomControl" xmlns:t="using:ExpandableSamples")";
 
-Point Centre(const Rect& bounds) { return {bounds.X + bounds.Width / 2, bounds.Y + bounds.Height / 2}; }
+Point CentreOf(const Rect& bounds) { return {bounds.X + bounds.Width / 2, bounds.Y + bounds.Height / 2}; }
 
 std::shared_ptr<Items> Letters(int count) {
   auto items = std::make_shared<Items>();
@@ -176,8 +176,8 @@ TEST_F(ExpandableListTest, ForwardsClicksSelectionsAndMoreItemRequests) {
     log.push_back("more");
   });
 
-  Tap(Centre(Bounds(*inner->ContainerFromIndex(1))));
-  Tap(Centre(Bounds(*inner->ContainerFromIndex(2))));
+  Tap(CentreOf(Bounds(*inner->ContainerFromIndex(1))));
+  Tap(CentreOf(Bounds(*inner->ContainerFromIndex(2))));
   EXPECT_EQ(list->SelectedItem().As<std::string>(), "c");
   EXPECT_FALSE(list->IsMoreItemsRequested());
   auto scroller = std::make_shared<Border>();
@@ -251,10 +251,10 @@ TEST_F(InfoButtonTest, TheFlyoutStaysOpenFromTheIconOntoItsContentAndClosesElsew
   ASSERT_TRUE(content);
   EXPECT_EQ(flyout->OverlayInputPassThroughElement(), host);
 
-  Move(Centre(Bounds(*icon)));
+  Move(CentreOf(Bounds(*icon)));
   dispatcher->RunUntilIdle();
   ASSERT_TRUE(flyout->IsOpen());
-  Point onContent = Centre(Bounds(*content));
+  Point onContent = CentreOf(Bounds(*content));
   Move(onContent);
   dispatcher->RunUntilIdle();
   EXPECT_TRUE(flyout->IsOpen());

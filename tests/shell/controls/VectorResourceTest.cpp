@@ -28,6 +28,7 @@
 #include "tests/platform/ui/UiTest.h"
 #include "tests/shell/FakeLogService.h"
 #include "tests/support/AppFolders.h"
+#include "tests/support/SourceTree.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
@@ -54,7 +55,7 @@ class VectorResourceTest : public Lumiva::Testing::UiTest {
 
   // A fresh copy of the test icons as the package, so that a test may change the file.
   void UseFixtureIcons() {
-    std::filesystem::copy(std::filesystem::path(SHELL_FIXTURES) / "icons", package_.Path(),
+    std::filesystem::copy(Lumiva::Testing::SourcePath("tests/shell/fixtures/icons"), package_.Path(),
                           std::filesystem::copy_options::recursive);
     folders_.SetEnvironment("LUMIVA_PACKAGE_DIR", package_.Path().string());
   }

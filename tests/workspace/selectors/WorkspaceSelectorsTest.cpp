@@ -38,6 +38,7 @@
 #include "shell/services/MessageService.h"
 #include "tests/workspace/selectors/SelectorStandIns.h"
 #include "tests/workspace/selectors/SelectorTesting.h"
+#include "tests/support/SourceTree.h"
 
 namespace SelectorTesting {
 
@@ -48,17 +49,17 @@ class SpecialSketchSprite : public LumivaPro::Editor::SketchSpriteViewModel {
 };
 
 // A tool model of a given kind.
-class Tool : public LumivaPro::Editor::ToolModelBase {
+class StandInTool : public LumivaPro::Editor::ToolModelBase {
  public:
-  explicit Tool(LumivaPro::Editor::ToolKind kind) : kind_(kind) {}
+  explicit StandInTool(LumivaPro::Editor::ToolKind kind) : kind_(kind) {}
   LumivaPro::Editor::ToolKind Kind() const override { return kind_; }
 
  private:
   LumivaPro::Editor::ToolKind kind_;
 };
-class SpecialEraserTool : public Tool {
+class SpecialEraserTool : public StandInTool {
  public:
-  SpecialEraserTool() : Tool(LumivaPro::Editor::ToolKind::EraserToolModel) {}
+  SpecialEraserTool() : StandInTool(LumivaPro::Editor::ToolKind::EraserToolModel) {}
 };
 
 // A setting kind that is none of the listed classes.
@@ -78,7 +79,7 @@ using Platform::Runtime::Value;
 
 class WorkspaceSelectorsTest : public SelectorTest {
  protected:
-  WorkspaceSelectorsTest() : SelectorTest(std::string(WORKSPACE_FIXTURES) + "/selectors") {}
+  WorkspaceSelectorsTest() : SelectorTest(Lumiva::Testing::SourcePath("tests/workspace/fixtures/selectors").string()) {}
 
   template <class Kind = ImageSpriteViewModel>
   std::shared_ptr<Kind> Sprite(ToolType tool = ToolType::AddPhoto) {
@@ -352,16 +353,16 @@ TEST_F(WorkspaceSelectorsTest, EveryGroupKeyGetsItsSettingsPageMatchedExactly) {
              return text;
            }()),
            "TextFontsSettingsTemplate"},
-          {"the eraser tool", Value(std::make_shared<Tool>(ToolKind::EraserToolModel)), "EraserSettingsTemplate"},
-          {"the draw tool", Value(std::make_shared<Tool>(ToolKind::DrawToolModel)), "DrawSettingsTemplate"},
+          {"the eraser tool", Value(std::make_shared<StandInTool>(ToolKind::EraserToolModel)), "EraserSettingsTemplate"},
+          {"the draw tool", Value(std::make_shared<StandInTool>(ToolKind::DrawToolModel)), "DrawSettingsTemplate"},
           {"a tool derived from the eraser", Value(std::make_shared<SpecialEraserTool>()), "EraserSettingsTemplate"},
-          {"another tool", Value(std::make_shared<Tool>(ToolKind::LassoToolModel)), ""},
+          {"another tool", Value(std::make_shared<StandInTool>(ToolKind::LassoToolModel)), ""},
           {"a group", Value(std::make_shared<SpritesGroup>()), ""},
           {"null", Value(), ""},
       });
   EXPECT_EQ(SpriteSettingsTemplateSelector::TemplateNameOf("photo_adjust"), "");
   EXPECT_EQ(ChosenByItemAlone(*selector, Value(SpriteInGroup("PHOTO_ADJUST"))), "");
-  EXPECT_EQ(ChosenByItemAlone(*selector, Value(std::make_shared<Tool>(ToolKind::EraserToolModel))), "");
+  EXPECT_EQ(ChosenByItemAlone(*selector, Value(std::make_shared<StandInTool>(ToolKind::EraserToolModel))), "");
   EXPECT_EQ(Chosen(*Declared<SpriteSettingsTemplateSelector>("BareSpriteSettingsTemplateSelector"),
                    Value(SpriteInGroup("PHOTO_ADJUST"))),
             "");
