@@ -24,8 +24,6 @@ namespace {
 using Keys = Lumiva::EditorStartedContext::Contexts::ResourceSettings;
 using Platform::Runtime::ArgumentException;
 
-float S() { return CanvasValues::SwapChainScaleStatic(); }
-
 // The rectangle and the ratio must give a sprite of some size: every length divides by the
 // scale.
 void CheckPlacement(const std::shared_ptr<std::vector<std::int32_t>>& coords, float scale) {

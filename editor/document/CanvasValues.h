@@ -23,4 +23,7 @@ class CanvasValues {
   static CanvasSize ActualSizeOr(CanvasSize pixels);
 };
 
+// The swap chain's scale, S in the sprites' size formulas.
+inline float S() { return CanvasValues::SwapChainScaleStatic(); }
+
 }  // namespace LumivaPro::Editor

@@ -37,8 +37,6 @@ using Platform::UI::ManipulationModes;
 
 constexpr std::uint32_t TableWidth = 64, TableHeight = 4096;
 
-float S() { return CanvasValues::SwapChainScaleStatic(); }
-
 // The catalogue's "None" entry, whatever language the user reads its title in.
 bool NamesNone(const std::optional<std::string>& titleKey) {
   if (!titleKey) return false;

@@ -29,8 +29,6 @@ using Keys = Lumiva::EditorStartedContext::Contexts::ResourceSettings;
 using Platform::Graphics::Color;
 using Platform::Runtime::CheckedTruncate;
 
-float S() { return CanvasValues::SwapChainScaleStatic(); }
-
 // A percentage as an alpha byte; outside 0…100 it counts as the nearer end, so 120 cannot wrap.
 std::uint8_t AlphaByte(float percent) {
   return CheckedTruncate<std::uint8_t>(std::clamp(percent, 0.0F, 100.0F) / 100.0F * 255.0F, 0);

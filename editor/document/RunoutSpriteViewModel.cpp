@@ -23,8 +23,6 @@ namespace {
 using Platform::Graphics::PointF;
 using Platform::Runtime::CheckedTruncate;
 
-float S() { return CanvasValues::SwapChainScaleStatic(); }
-
 double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 
 // The two icon keys join "Position", a direction word and "Icon".

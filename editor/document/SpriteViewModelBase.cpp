@@ -27,8 +27,6 @@ namespace LumivaPro::Editor {
 
 namespace {
 
-float S() { return CanvasValues::SwapChainScaleStatic(); }
-
 }  // namespace
 
 struct SpriteViewModelBase::Corners {

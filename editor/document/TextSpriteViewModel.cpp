@@ -47,8 +47,6 @@ using Platform::Storage::PathResolver;
 using Platform::UI::ManipulationModes;
 namespace Ascii = Platform::Runtime::Ascii;
 
-float S() { return CanvasValues::SwapChainScaleStatic(); }
-
 // The record takes red, green and blue in the low three bytes; the alpha is not passed.
 std::int32_t Argb(Platform::Graphics::Color color) {
   return static_cast<std::int32_t>(Lumiva::Extensions::Ext::HexToUInt(color.ToString()));

@@ -33,7 +33,7 @@ class ConfirmationDialogTest : public Lumiva::Testing::DispatcherTest {
  protected:
   void SetUp() override {
     DispatcherTest::SetUp();
-    Lumiva::Testing::EnsureAppModel();
+    Lumiva::Testing::InitAppModel();
     window = Platform::UI::Window::Create({800, 600});
     ::AppModel::AppModel::CurrentModel()->Launch(std::make_shared<Platform::UI::Frame>());
     dispatcher->RunUntilIdle();

@@ -17,13 +17,13 @@ using Lumiva::ViewModels::AppSettingsExplorers::UserSettingsViewModel;
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
 constexpr const char* kUpdate = "/users/update.json";
-constexpr const char* kPassword = "pw-profile-90";
+constexpr const char* kProfilePassword = "pw-profile-90";
 
 class ProfileTest : public Lumiva::Testing::PagesTest {
  protected:
   void SetUp() override {
     PagesTest::SetUp();
-    secrets.push_back(kPassword);
+    secrets.push_back(kProfilePassword);
     server.Handle("POST", kUpdate, [this](const RecordedRequest& request, httplib::Response& reply) {
       if (gate) gate->Wait();
       sent.push_back(request.Fields);
@@ -62,7 +62,7 @@ TEST_F(ProfileTest, EveryEditAfterConstructionIsRecordedUnderItsKey) {
   model.About("Painter");
   model.UserName("anna_k2");
   model.UserName("anna_k");
-  model.Password(kPassword);
+  model.Password(kProfilePassword);
   model.Password("");
   model.Name("Anna K");
   Fields recorded(model.ChangedProperties().begin(), model.ChangedProperties().end());
@@ -90,7 +90,7 @@ TEST_F(ProfileTest, TheChecksRunInOrderAndShowTheFirstFailure) {
       {"anna", "Anna", "an na@example.com", "", "", "Username/Email format is not valid."},
       {"anna", "Anna", hostile, "", "", "Username/Email format is not valid."},
       {"anna", "Anna", "zoë@exämple.de", "", "", std::nullopt},
-      {"anna", "Anna", "a.b+c@d-e.example.com", kPassword, kPassword, std::nullopt},
+      {"anna", "Anna", "a.b+c@d-e.example.com", kProfilePassword, kProfilePassword, std::nullopt},
   };
   for (const auto& row : rows) {
     auto& model = *profile->Model();
@@ -115,19 +115,19 @@ TEST_F(ProfileTest, ASuccessfulSaveSendsTheEditedFieldsAndStoresThemInTheUser) {
   auto& model = *profile->Model();
   model.Name("Anna Kowalska");
   model.About("Painter");
-  model.Password(kPassword);
-  model.ConfirmPassword(kPassword);
+  model.Password(kProfilePassword);
+  model.ConfirmPassword(kProfilePassword);
   EXPECT_EQ(SaveAndRead(), "Your settings saved successfully");
   ASSERT_EQ(sent.size(), 1u);
   // The server's form reader gives the fields by name.
-  EXPECT_EQ(sent[0], (Fields{{"ConfirmPassword", kPassword}, {"name", "Anna Kowalska"}, {"password", kPassword},
+  EXPECT_EQ(sent[0], (Fields{{"ConfirmPassword", kProfilePassword}, {"name", "Anna Kowalska"}, {"password", kProfilePassword},
                              {"status_message", "Painter"}}));
   EXPECT_EQ(model.ChangedProperties().Count(), 0u);
   EXPECT_EQ(user->name(), "Anna Kowalska");
   EXPECT_EQ(user->status_message(), "Painter");
   auto stored = Lumiva::Testing::ReadText(UserFile());
   EXPECT_NE(stored.find("Anna Kowalska"), std::string::npos);
-  EXPECT_EQ(stored.find(kPassword), std::string::npos) << "the password is not stored";
+  EXPECT_EQ(stored.find(kProfilePassword), std::string::npos) << "the password is not stored";
   EXPECT_EQ(SaveAndRead(), "No changes detected");
 }
 

@@ -37,7 +37,7 @@ using namespace Platform::UI;
 using LumivaPro::Views::LoginRegisterView;
 using Lumiva::Testing::RecordedRequest;
 
-constexpr const char* kPassword = "pw-signin-90";
+constexpr const char* kSignInPassword = "pw-signin-90";
 constexpr const char* kSignIn = "/users/signin.json";
 const std::string kUserReply = R"({"status":"success","id":"u90","username":"anna","key":"K-SIGNIN-90"})";
 
@@ -46,7 +46,7 @@ class SignInPageTest : public Lumiva::Testing::AccountTest {
  protected:
   void SetUp() override {
     AccountTest::SetUp();
-    secrets.insert(secrets.end(), {kPassword, "K-SIGNIN-90"});
+    secrets.insert(secrets.end(), {kSignInPassword, "K-SIGNIN-90"});
     server.Handle("POST", kSignIn, [this](const RecordedRequest&, httplib::Response& reply) {
       if (gate) gate->Wait();
       reply.status = accept ? 200 : 401;
@@ -118,7 +118,7 @@ TEST_F(SignInPageTest, TheSignInFormShowsFirstOverTheSlideshowAndTheRegistration
                                       "ms-appx:///Assets/LoginImages/A1.png"}));
   EXPECT_EQ(Opened(), 0) << "the collapsed form loaded with the page is not counted";
 
-  Type("anna", kPassword);
+  Type("anna", kSignInPassword);
   LoginPart<HyperlinkButton>("SignUpLink")->Click(nullptr, *std::make_unique<RoutedEventArgs>());
   EXPECT_EQ(page->RegView()->Visibility(), Visibility::Visible);
   EXPECT_EQ(page->LoginView()->Visibility(), Visibility::Collapsed);
@@ -132,7 +132,7 @@ TEST_F(SignInPageTest, TheSignInFormShowsFirstOverTheSlideshowAndTheRegistration
 
 TEST_F(SignInPageTest, AFailedSignInGivesTheButtonBackAndEndsTheIndicator) {
   Lumiva::Testing::LoadingIndicatorReader indicator;
-  Type("anna", kPassword);
+  Type("anna", kSignInPassword);
   EnterOn(LoginPart<TextBox>("UserNameBox"));
   EXPECT_FALSE(LoginPart<Button>("LoginBtn")->IsEnabled());
   Settle();
@@ -147,7 +147,7 @@ TEST_F(SignInPageTest, AFailedSignInGivesTheButtonBackAndEndsTheIndicator) {
 
 TEST_F(SignInPageTest, EnterSendsNoSecondSignInWhileOneRunsInTheForgotPasswordBoxOrOnAFocusedButton) {
   gate = std::make_unique<Lumiva::Testing::Gate>();
-  Type("anna", kPassword);
+  Type("anna", kSignInPassword);
   EnterOn(LoginPart<TextBox>("UserNameBox"));
   dispatcher->RunUntilIdle();
   EnterOn(LoginPart<PasswordBox>("PasswordBox"));
@@ -173,7 +173,7 @@ TEST_F(SignInPageTest, EnterSendsNoSecondSignInWhileOneRunsInTheForgotPasswordBo
 TEST_F(SignInPageTest, ASuccessfulSignInLeadsToTheLandingPageAndRemembersTheNameUsed) {
   accept = true;
   LoginPart<ToggleSwitch>("RememberMe")->IsOn(true);
-  Type("anna", kPassword);
+  Type("anna", kSignInPassword);
   LoginPart<Button>("LoginBtn")->Click(nullptr, *std::make_unique<RoutedEventArgs>());
   Settle();
   EXPECT_TRUE(OnLanding());
