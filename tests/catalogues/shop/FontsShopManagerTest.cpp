@@ -13,7 +13,9 @@
 #include "editor/workspace/IInstalledFonts.h"
 #include "editor/workspace/IShopPackageSource.h"
 #include "network/requests/IGeneralDownloader.h"
+#include "editor/document/DxHelper.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/storage/PathResolver.h"
 #include "shell/ServiceLocator.h"
 #include "tests/catalogues/shop/ShopTesting.h"
 #include "tests/shell/FakeLogService.h"
@@ -274,4 +276,18 @@ TEST_F(FontsShopManagerTest, TheCataloguesRegistrationFillsTheShopSeams) {
   auto packages = Await(Lumiva::AppManager::IShopPackageSource::Current()->GetPackages("stickers", "Sticker"));
   ASSERT_EQ(packages.size(), 1u);
   EXPECT_NE(std::dynamic_pointer_cast<ShopPackageModel>(packages[0]), nullptr);
+}
+
+TEST_F(FontsShopManagerTest, EveryBuiltInFontHasAReadableFileInThePackage) {
+  const auto& table = FontsShopManager::BuiltInFonts();
+  ASSERT_EQ(table.size(), 53u);
+  for (const auto& font : table) {
+    const std::string source(font.source);
+    const auto path = Platform::Storage::PathResolver::FromApplicationUri(source.substr(0, source.find('#')));
+    ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
+    EXPECT_TRUE(Lumiva::Services::Drawing::DxHelper::GetFontName(path.string()).has_value()) << path;
+    EXPECT_TRUE(std::filesystem::exists(path.parent_path() / "fonts-dejavu-core.copyright") ||
+                std::filesystem::exists(path.parent_path() / "fonts-liberation2.copyright"))
+        << path;
+  }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "catalogues/shop/ShopManager.h"
@@ -174,8 +175,14 @@ TEST_F(ShopManagerTest, APackageWithoutItemsIsNotDownloadedAndMakesNoFolder) {
 
 TEST_F(ShopManagerTest, ADownloadedPackageLandsInItsCachesKeyedByItemId) {
   auto package = Package("pack1", {"a", "b", "c"});
+  std::vector<std::thread::id> notified;
+  package->PropertyChanged().add([&](const auto&, const auto& args) {
+    if (args.PropertyName() == "IsNotInstalled") notified.push_back(std::this_thread::get_id());
+  });
   Await(manager->DownloadPackageByType(package, "Sticker"));
   EXPECT_FALSE(package->IsNotInstalled());
+  // Bound views hear of it on the user-interface thread.
+  EXPECT_EQ(notified, std::vector<std::thread::id>{std::this_thread::get_id()});
   const std::vector<std::string> ids = {"a", "b", "c"};
   EXPECT_EQ(KeysIn("shopresourcesLM/Sticker/pack1/Resources"), ids);
   EXPECT_EQ(KeysIn("shopresourcesLM/Sticker/pack1/IconResources"), ids);
