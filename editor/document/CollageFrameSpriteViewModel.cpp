@@ -238,15 +238,7 @@ void CollageFrameSpriteViewModel::CreateBrushFromSvgPath() {
 }
 
 void CollageFrameSpriteViewModel::AddCellBrush(const std::shared_ptr<Inkora::CollageEffectBrush>& brush) {
-  if (!cellLayer_) return;
-  cellLayer_->ClearAllBrushes();
-  cellLayer_->AddBrush(brush);
-  std::weak_ptr<SpriteViewModelBase> self = std::static_pointer_cast<SpriteViewModelBase>(shared_from_this());
-  brush->drawCompleted([self] {
-    if (auto sprite = self.lock()) sprite->UpdateBanner();
-  });
-  // Drawn whole at once: a brush left in progress would be drawn again every frame.
-  brush->End();
+  if (cellLayer_) ShowBrushWhole(*cellLayer_, brush);
 }
 
 void CollageFrameSpriteViewModel::AddBrush() {

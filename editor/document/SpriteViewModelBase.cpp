@@ -12,6 +12,7 @@
 #include "editor/document/UImage.h"
 #include "editor/document/UiThread.h"
 #include "engine/core/AdjustInfo.h"
+#include "engine/core/Brush.h"
 #include "engine/core/Layer.h"
 #include "engine/core/XUImage.h"
 #include "foundation/io/VFile.h"
@@ -552,6 +553,16 @@ void SpriteViewModelBase::CoordinateY(float value) {
   auto& layer = Layer();
   layer.ShadowTranslationY(value);
   layer.SetShadowParams(layer.ShadowBlur(), layer.ShadowTranslationX(), layer.ShadowTranslationY(), true);
+}
+
+void SpriteViewModelBase::ShowBrushWhole(Inkora::Layer& layer, const std::shared_ptr<Inkora::Brush>& brush) {
+  layer.ClearAllBrushes();
+  layer.AddBrush(brush);
+  std::weak_ptr<SpriteViewModelBase> self = std::static_pointer_cast<SpriteViewModelBase>(shared_from_this());
+  brush->drawCompleted([self] {
+    if (auto sprite = self.lock()) sprite->UpdateBanner();
+  });
+  brush->End();
 }
 
 }  // namespace LumivaPro::Editor

@@ -21,6 +21,7 @@
 
 namespace Inkora {
 class AdjustInfo;
+class Brush;
 class Layer;
 class XUImage;
 }  // namespace Inkora
@@ -351,6 +352,9 @@ class SpriteViewModelBase : public Lumiva::ViewModelBase {
   // Puts `layer` into the engine directly above the sprite's block and lists it among the
   // companions. The sprite's layer must be in the engine.
   void AddCompanionLayer(const std::shared_ptr<Inkora::Layer>& layer);
+  // Puts `brush` alone on `layer`, drawn whole at once (a brush left in progress would be drawn
+  // again every frame); the banner follows each of its draws.
+  void ShowBrushWhole(Inkora::Layer& layer, const std::shared_ptr<Inkora::Brush>& brush);
   // Takes a listed companion out of the list and of the engine, unloading its texture.
   void RemoveCompanionLayer(const std::shared_ptr<Inkora::Layer>& layer);
   void InitialPixelSize(float width, float height) {

@@ -277,15 +277,7 @@ void WindowSpriteViewModel::SetZoom(float zoom) {
 }
 
 void WindowSpriteViewModel::AddWindowBrush(const std::shared_ptr<Inkora::TemplateBrush>& brush) {
-  if (!pathLayer_) return;
-  pathLayer_->ClearAllBrushes();
-  pathLayer_->AddBrush(brush);
-  std::weak_ptr<SpriteViewModelBase> self = std::static_pointer_cast<SpriteViewModelBase>(shared_from_this());
-  brush->drawCompleted([self] {
-    if (auto sprite = self.lock()) sprite->UpdateBanner();
-  });
-  // Drawn whole at once: a brush left in progress would be drawn again every frame.
-  brush->End();
+  if (pathLayer_) ShowBrushWhole(*pathLayer_, brush);
 }
 
 void WindowSpriteViewModel::AddBrush() {
