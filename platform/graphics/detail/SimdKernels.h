@@ -30,6 +30,10 @@ struct SimdKernels {
                    const BlurIntermediate& mid, BlurEdges edges);
   void (*blurColumns)(const BlurIntermediate& mid, const MutablePlane& out, int channels, const BlurRecursion& ky,
                       BlurSpan span, BlurEdges edges);
+  // The sharpen's inner pixels of a row (SharpenKernels.h); returns how many it did from the
+  // first, the rest being the caller's.
+  std::int32_t (*sharpenSpan)(const std::uint8_t* const (&rows)[3], std::uint8_t* out, std::int32_t count,
+                              float amount, float threshold);
 };
 
 const SimdKernels& BaselineKernels();
