@@ -12,6 +12,7 @@
 #include "platform/graphics/SharpenEffect.h"
 #include "platform/graphics/Transform3DEffect.h"
 #include "platform/graphics/detail/SharpenKernels.h"
+#include "platform/graphics/detail/VignetteKernels.h"
 #include "platform/graphics/VignetteEffect.h"
 
 using namespace Platform::Graphics;
@@ -141,6 +142,41 @@ TEST(SpatialEffectsTest, FastSharpeningGivesThePlainKernelsBytesAtEveryLevel) {
         const PixelRegion a{fast, {c.rect.left, c.rect.top}, c.rect}, b{plain, {c.rect.left, c.rect.top}, c.rect};
         EXPECT_EQ(MaxDifference(a, b, c.rect), 0);
       }
+    }
+  }
+}
+
+// The vector kernels give the plain kernel's bytes at every level: a rect past the input, an
+// inner ellipse or none, an odd width and a translucent colour.
+TEST(SpatialEffectsTest, AFastVignetteGivesThePlainKernelsBytesAtEveryLevel) {
+  struct Case {
+    RectI rect;
+    double inner;
+    double strength;
+  };
+  const Case cases[] = {{{0, 0, 61, 23}, 0.4, 1}, {{-3, -2, 64, 26}, 0.75, 0.6}, {{5, 3, 46, 19}, 0, 0.9}};
+  const auto picture = Noise({61, 23}, 4, true);
+  const PixelRegion in{picture, {0, 0}, {0, 0, 61, 23}};
+  for (const detail::SimdLevel level : SimdLevels()) {
+    const SimdLevelCap cap(level);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "level " << static_cast<int>(level) << ", inner " << c.inner);
+      detail::VignetteShape shape;
+      shape.cx = 30.5;
+      shape.cy = 11.5;
+      shape.hx = 30.5;
+      shape.hy = 11.5;
+      shape.inner = c.inner;
+      shape.strength = c.strength;
+      shape.colour[0] = 0.1f * 0.8f;
+      shape.colour[1] = 0.5f * 0.8f;
+      shape.colour[2] = 0.9f * 0.8f;
+      const SizeU size{static_cast<std::uint32_t>(c.rect.Width()), static_cast<std::uint32_t>(c.rect.Height())};
+      auto fast = Bitmap::Create(size), plain = Bitmap::Create(size);
+      detail::VignettePixels(in, *fast, c.rect, shape);
+      detail::VignettePixelsReference(in, *plain, c.rect, shape);
+      const PixelRegion a{fast, {c.rect.left, c.rect.top}, c.rect}, b{plain, {c.rect.left, c.rect.top}, c.rect};
+      EXPECT_EQ(MaxDifference(a, b, c.rect), 0);
     }
   }
 }
