@@ -29,9 +29,23 @@ std::shared_ptr<const void> MakeAlongTable(const CustomKernelArgs& args) {
   table->inverseRadius2 = 1 / (radius * radius);
   if (!(table->inverseRadius2 > 0) || !std::isfinite(table->inverseRadius2)) return nullptr;
   table->half = (depth - 1) / 2;
+  // The largest u of any pixel centre of the output, with room for the kernels' float rounding.
+  const double sx = args.scale.x, sy = args.scale.y;
+  if (sx > 0 && sy > 0 && !args.output.IsEmpty()) {
+    const auto farthest = [](double from, double to, double centre) {
+      return std::max(std::abs(from - centre), std::abs(to - centre)) + 1;
+    };
+    const double fx = farthest(args.output.left / sx, args.output.right / sx, k[0]);
+    const double fy = farthest(args.output.top / sy, args.output.bottom / sy, k[1]);
+    const double reached = (fx * fx + fy * fy) * table->inverseRadius2 * 1.01;
+    if (reached < 1 && reached > 1e-20) {
+      table->scale = static_cast<float>(AlongTable::Nodes / reached);
+      table->direct = static_cast<float>(AlongTable::Direct * reached);
+    }
+  }
   table->values.resize(AlongTable::Nodes + 1);
   for (std::int32_t i = 1; i <= AlongTable::Nodes; ++i) {
-    const float u = static_cast<float>(i) / AlongTable::Nodes;
+    const float u = static_cast<float>(i) / table->scale;
     table->values[static_cast<std::size_t>(i)] = FastPow(u, table->half);
   }
   return table;

@@ -71,6 +71,32 @@ TEST(RadialStretchEffectTest, StretchesInsideTheCircleAndSectorOnly) {
   EXPECT_TRUE(Near(At(half, 38, 20), At(all, 38, 20), 1));
 }
 
+// A circle far larger than the picture keeps every pixel near its centre, where the stretch's
+// curve is steepest: each pixel still shows the picture where the exact power places it, here
+// read off a picture whose pixels tell their coordinates, at two depths and two scales.
+TEST(RadialStretchEffectTest, ACircleCoveringThePictureManyTimesOverPlacesSamplesExactly) {
+  const auto picture = Coordinates({60, 40});
+  for (const float depth : {1.45f, 2.5f}) {
+    for (const float scale : {1.0f, 2.0f}) {
+      SCOPED_TRACE(testing::Message() << "depth " << depth << ", scale " << scale);
+      const float radius = 3000;
+      const RectI rect{0, 0, static_cast<std::int32_t>(60 * scale), static_cast<std::int32_t>(40 * scale)};
+      const PixelRegion out = Radial(picture, {30, 20}, radius, 0, 0, depth)->Evaluate(rect, {scale, scale});
+      for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
+        for (std::int32_t x = rect.left; x < rect.right; ++x) {
+          const double dx = (x + 0.5) / scale - 30, dy = (y + 0.5) / scale - 20;
+          const double along = std::pow((dx * dx + dy * dy) / (double(radius) * radius), (depth - 1) / 2.0);
+          // In the picture's pixels, whose centres lie at whole coordinates plus a half.
+          const double sampleX = 30 + dx * along - 0.5, sampleY = 20 + dy * along - 0.5;
+          const Bgra shown = At(out, x, y);
+          ASSERT_NEAR(shown.r, sampleX * 4, 1.5) << "at " << x << ", " << y;
+          ASSERT_NEAR(shown.g, sampleY * 4, 1.5) << "at " << x << ", " << y;
+        }
+      }
+    }
+  }
+}
+
 // Swelling past the picture's left edge pushes it into the margin; pinching pulls it away.
 TEST(RadialStretchEffectTest, ASwellingReachesIntoTheMargin) {
   const auto picture = Scene({40, 30});

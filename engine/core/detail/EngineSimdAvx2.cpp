@@ -266,13 +266,13 @@ struct Along {
     const __m256 within = _mm256_and_ps(_mm256_cmp_ps(u, one, _CMP_LT_OS), _mm256_cmp_ps(u, zero, _CMP_GT_OS));
     const int moved = _mm256_movemask_ps(within);
     if (moved == 0) return {zero, 0xFF};
-    const __m256 t = _mm256_mul_ps(_mm256_and_ps(within, u), _mm256_set1_ps(AlongTable::Nodes));
+    const __m256 t = _mm256_mul_ps(_mm256_and_ps(within, u), _mm256_set1_ps(table->scale));
     const __m256i index = _mm256_cvttps_epi32(t);
     const __m256 f = _mm256_sub_ps(t, _mm256_cvtepi32_ps(index));
     const float* values = table->values.data();
     const __m256 a = _mm256_i32gather_ps(values, index, 4), b = _mm256_i32gather_ps(values + 1, index, 4);
     __m256 along = _mm256_add_ps(a, _mm256_mul_ps(f, _mm256_sub_ps(b, a)));
-    const __m256 steep = _mm256_cmp_ps(u, _mm256_set1_ps(AlongTable::Direct), _CMP_LT_OS);
+    const __m256 steep = _mm256_cmp_ps(u, _mm256_set1_ps(table->direct), _CMP_LT_OS);
     if (_mm256_movemask_ps(_mm256_and_ps(within, steep)) != 0) {
       const __m256 power = PowLanes(Select(within, u, _mm256_set1_ps(0.5f)), _mm256_set1_ps(table->half));
       along = Select(steep, power, along);

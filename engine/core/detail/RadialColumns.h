@@ -102,17 +102,22 @@ struct Sector {
 // u^((depth - 1) / 2) times its own distance. That factor is read from a table made once per
 // render, linearly between nodes, instead of a power per pixel; near the centre, where the curve
 // grows too steep for the table, the power is taken. Both stay far below a pixel where they place
-// the sample.
+// the sample. The nodes span the u the output reaches: a circle reaching far past the picture
+// keeps every pixel at small u, where nodes spread over all of 0 … 1 would leave nearly every
+// pixel to the power. The curve is the same at any scale (u^h = U^h (u / U)^h), and a node's
+// error, times the distance it moves a sample, is no larger than over 0 … 1.
 struct AlongTable {
   static constexpr std::int32_t Nodes = 8192;
   static constexpr float Direct = 64.0f / Nodes;
   float inverseRadius2 = 0;
   float half = 0;  // (depth - 1) / 2
-  std::vector<float> values;  // at u = i / Nodes, i = 0 … Nodes
+  float scale = Nodes;  // nodes per unit of u: Nodes over the largest u reached, at most 1
+  float direct = Direct;  // below this u the power is taken: Direct of that largest u
+  std::vector<float> values;  // at u = i / scale, i = 0 … Nodes
 
   float Along(float u) const {
-    if (u < Direct) return FastPow(u, half);
-    const float t = u * static_cast<float>(Nodes);
+    if (u < direct) return FastPow(u, half);
+    const float t = u * scale;
     const auto i = static_cast<std::int32_t>(t);
     const float f = t - static_cast<float>(i);
     const float a = values[static_cast<std::size_t>(i)], b = values[static_cast<std::size_t>(i) + 1];
@@ -193,7 +198,7 @@ struct RowSetup {
   }
   __m128 along;
   {
-    const __m128 t = _mm_mul_ps(_mm_and_ps(within, u), _mm_set1_ps(AlongTable::Nodes));
+    const __m128 t = _mm_mul_ps(_mm_and_ps(within, u), _mm_set1_ps(table->scale));
     const __m128i index = _mm_cvttps_epi32(t);
     const __m128 f = _mm_sub_ps(t, _mm_cvtepi32_ps(index));
     alignas(16) std::int32_t at[4];
@@ -206,7 +211,7 @@ struct RowSetup {
     }
     const __m128 a = _mm_load_ps(lo), b = _mm_load_ps(hi);
     along = _mm_add_ps(a, _mm_mul_ps(f, _mm_sub_ps(b, a)));
-    const __m128 steep = _mm_cmplt_ps(u, _mm_set1_ps(AlongTable::Direct));
+    const __m128 steep = _mm_cmplt_ps(u, _mm_set1_ps(table->direct));
     if (_mm_movemask_ps(_mm_and_ps(within, steep)) != 0) {
       const __m128 power =
           PowLanes(_mm_or_ps(_mm_andnot_ps(within, _mm_set1_ps(0.5f)), _mm_and_ps(within, u)), _mm_set1_ps(table->half));
