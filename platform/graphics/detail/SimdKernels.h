@@ -35,9 +35,9 @@ struct SimdKernels {
   // first, the rest being the caller's.
   std::int32_t (*sharpenSpan)(const std::uint8_t* const (&rows)[3], std::uint8_t* out, std::int32_t count,
                               float amount, float threshold);
-  // The vignette over columns x … x + count - 1 of a row at offset v (VignetteKernels.h); returns
-  // how many it did from the first.
-  std::int32_t (*vignetteSpan)(const std::uint8_t* src, std::uint8_t* dst, std::int32_t x, std::int32_t count,
+  // The vignette over a row's pixels at offset v, uu holding each one's u² (VignetteKernels.h);
+  // returns how many it did from the first.
+  std::int32_t (*vignetteSpan)(const std::uint8_t* src, std::uint8_t* dst, const double* uu, std::int32_t count,
                                double v, const VignetteShape& shape);
 };
 
