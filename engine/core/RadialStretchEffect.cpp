@@ -48,6 +48,11 @@ std::shared_ptr<const void> MakeAlongTable(const CustomKernelArgs& args) {
     const float u = static_cast<float>(i) / table->scale;
     table->values[static_cast<std::size_t>(i)] = FastPow(u, table->half);
   }
+  table->steps.resize(2 * static_cast<std::size_t>(AlongTable::Nodes));
+  for (std::size_t i = 0; i < static_cast<std::size_t>(AlongTable::Nodes); ++i) {
+    table->steps[2 * i] = table->values[i];
+    table->steps[2 * i + 1] = table->values[i + 1] - table->values[i];
+  }
   return table;
 }
 

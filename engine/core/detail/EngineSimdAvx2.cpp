@@ -183,6 +183,11 @@ namespace {
   return _mm256_or_ps(_mm256_and_ps(mask, yes), _mm256_andnot_ps(mask, no));
 }
 
+// Lanes 0 1 4 5 2 3 6 7, as a shuffle of two registers leaves them, back in order.
+[[gnu::always_inline]] inline __m256 PairsInOrder(__m256 v) {
+  return _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(v), 0xD8));
+}
+
 [[gnu::always_inline]] inline __m256 PowLanes(__m256 x, __m256 e) {
   x = _mm256_max_ps(x, _mm256_set1_ps(std::numeric_limits<float>::min()));
   const __m256i bits = _mm256_castps_si256(x);
@@ -269,9 +274,13 @@ struct Along {
     const __m256 t = _mm256_mul_ps(_mm256_and_ps(within, u), _mm256_set1_ps(table->scale));
     const __m256i index = _mm256_cvttps_epi32(t);
     const __m256 f = _mm256_sub_ps(t, _mm256_cvtepi32_ps(index));
-    const float* values = table->values.data();
-    const __m256 a = _mm256_i32gather_ps(values, index, 4), b = _mm256_i32gather_ps(values + 1, index, 4);
-    __m256 along = _mm256_add_ps(a, _mm256_mul_ps(f, _mm256_sub_ps(b, a)));
+    // Each lane's value and step in one read: lanes 0-3 and 4-7 as pairs, then each apart.
+    const auto* steps = reinterpret_cast<const long long*>(table->steps.data());
+    const __m256 low = _mm256_castsi256_ps(_mm256_i32gather_epi64(steps, _mm256_castsi256_si128(index), 8));
+    const __m256 high = _mm256_castsi256_ps(_mm256_i32gather_epi64(steps, _mm256_extracti128_si256(index, 1), 8));
+    const __m256 a = PairsInOrder(_mm256_shuffle_ps(low, high, 0x88));
+    const __m256 step = PairsInOrder(_mm256_shuffle_ps(low, high, 0xDD));
+    __m256 along = _mm256_add_ps(a, _mm256_mul_ps(f, step));
     const __m256 steep = _mm256_cmp_ps(u, _mm256_set1_ps(table->direct), _CMP_LT_OS);
     if (_mm256_movemask_ps(_mm256_and_ps(within, steep)) != 0) {
       const __m256 power = PowLanes(Select(within, u, _mm256_set1_ps(0.5f)), _mm256_set1_ps(table->half));

@@ -114,6 +114,9 @@ struct AlongTable {
   float scale = Nodes;  // nodes per unit of u: Nodes over the largest u reached, at most 1
   float direct = Direct;  // below this u the power is taken: Direct of that largest u
   std::vector<float> values;  // at u = i / scale, i = 0 … Nodes
+  // Per node below the last, its value and the step to the next (values[i + 1] - values[i], the
+  // same float the interpolation takes), side by side: one 64-bit read a lane for wide kernels.
+  std::vector<float> steps;
 
   float Along(float u) const {
     if (u < direct) return FastPow(u, half);
