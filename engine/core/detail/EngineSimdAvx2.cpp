@@ -371,6 +371,16 @@ void EightColumns(const RowSetup& s, std::int32_t x, std::int32_t groups, const 
                  reads, i);
     const __m256i upper = _mm256_add_epi32(_mm256_mullo_epi32(iy, stride), _mm256_slli_epi32(ix, 2));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(reads.upper + i), upper);
+    // The group's taps lie along a short curve: its ends' rows start on their way while the
+    // rest of the row is worked out.
+    const std::uint8_t* picture = in.At(pic.left, pic.top);
+    const std::size_t rowBytes = in.bitmap->Stride();
+    const auto firstTap = static_cast<std::uint32_t>(_mm256_cvtsi256_si32(upper));
+    const auto lastTap = static_cast<std::uint32_t>(_mm256_extract_epi32(upper, 7));
+    _mm_prefetch(reinterpret_cast<const char*>(picture + firstTap), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(picture + firstTap + rowBytes), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(picture + lastTap), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(picture + lastTap + rowBytes), _MM_HINT_T0);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(reads.lower + i),
                         _mm256_and_si256(sampled, _mm256_add_epi32(upper, stride)));
   }
