@@ -17,6 +17,7 @@ namespace {
 
 using namespace Platform::Graphics;
 using detail::radial::AlongTable;
+using detail::radial::FastLog2;
 using detail::radial::FastPow;
 using detail::radial::RowSetup;
 using detail::radial::Sector;
@@ -24,8 +25,9 @@ using detail::radial::Sector;
 std::shared_ptr<const void> MakeAlongTable(const CustomKernelArgs& args) {
   const auto k = args.constants;
   const float radius = k[2], depth = k[5];
-  if (!detail::AllFinite(k) || !(depth > 0) || depth == 1 || !(radius > 0) || Sector(k[3], k[4]).sweep != 0) return nullptr;
+  if (!detail::AllFinite(k) || !(depth > 0) || depth == 1 || !(radius > 0)) return nullptr;
   auto table = std::make_shared<AlongTable>();
+  table->logarithmic = Sector(k[3], k[4]).sweep != 0;
   table->inverseRadius2 = 1 / (radius * radius);
   if (!(table->inverseRadius2 > 0) || !std::isfinite(table->inverseRadius2)) return nullptr;
   table->half = (depth - 1) / 2;
@@ -46,8 +48,11 @@ std::shared_ptr<const void> MakeAlongTable(const CustomKernelArgs& args) {
   table->values.resize(AlongTable::Nodes + 1);
   for (std::int32_t i = 1; i <= AlongTable::Nodes; ++i) {
     const float u = static_cast<float>(i) / table->scale;
-    table->values[static_cast<std::size_t>(i)] = FastPow(u, table->half);
+    table->values[static_cast<std::size_t>(i)] = table->logarithmic ? table->half * FastLog2(u) : FastPow(u, table->half);
   }
+  // Node 0 is never read for itself (below `direct` the value is computed): only its step is, by
+  // lanes that sample nothing, and it stays finite.
+  if (table->logarithmic) table->values[0] = table->values[1];
   table->steps.resize(2 * static_cast<std::size_t>(AlongTable::Nodes));
   for (std::size_t i = 0; i < static_cast<std::size_t>(AlongTable::Nodes); ++i) {
     table->steps[2 * i] = table->values[i];
@@ -68,7 +73,9 @@ void RadialRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) 
   }
   const detail::SourceRow source(in, y);
   const float dy = detail::PixelCentre(y, sy) - cy;
-  const RowSetup s{in, out, source, static_cast<const AlongTable*>(args.prepared), Sector(angle1, angle2),
+  const auto* table = static_cast<const AlongTable*>(args.prepared);
+  const bool logs = table && table->logarithmic;
+  const RowSetup s{in, out, source, logs ? nullptr : table, logs ? table : nullptr, Sector(angle1, angle2),
                    cx, cy, radius, depth, sx, sy, dy};
   // Only the columns near the circle can move: those farther than two pixels are copied at once.
   std::int32_t x = out.left, end = out.right;
