@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "engine/core/detail/EngineSimd.h"
@@ -27,7 +28,16 @@ std::shared_ptr<const void> MakeAlongTable(const CustomKernelArgs& args) {
   const float radius = k[2], depth = k[5];
   if (!detail::AllFinite(k) || !(depth > 0) || depth == 1 || !(radius > 0)) return nullptr;
   auto table = std::make_shared<AlongTable>();
-  table->logarithmic = Sector(k[3], k[4]).sweep != 0;
+  const Sector sector(k[3], k[4]);
+  table->logarithmic = sector.sweep != 0;
+  const double outsideHalf = 180 - sector.sweep / 2.0 - 1;  // degrees, a degree to spare
+  if (table->logarithmic && outsideHalf > 0) {
+    const double middle = (sector.start + 180 + sector.sweep / 2.0) * std::numbers::pi / 180;
+    table->outsideKnown = true;
+    table->outsideX = static_cast<float>(std::cos(middle));
+    table->outsideY = static_cast<float>(std::sin(middle));
+    table->outsideCos = static_cast<float>(std::cos(outsideHalf * std::numbers::pi / 180));
+  }
   table->inverseRadius2 = 1 / (radius * radius);
   if (!(table->inverseRadius2 > 0) || !std::isfinite(table->inverseRadius2)) return nullptr;
   table->half = (depth - 1) / 2;

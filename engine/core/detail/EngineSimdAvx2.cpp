@@ -316,6 +316,17 @@ struct Along {
     const __m256 u = _mm256_mul_ps(distances, _mm256_set1_ps(logs->inverseRadius2));
     const __m256 within = _mm256_and_ps(_mm256_cmp_ps(u, one, _CMP_LT_OS), _mm256_cmp_ps(u, zero, _CMP_GT_OS));
     if (_mm256_movemask_ps(within) == 0) return {zero, 0xFF};
+    if (logs->outsideKnown) {
+      // dot / r > cos h, squared with the signs kept apart.
+      const __m256 dot = _mm256_add_ps(_mm256_mul_ps(dx, _mm256_set1_ps(logs->outsideX)),
+                                       _mm256_set1_ps(s.dy * logs->outsideY));
+      const float c = logs->outsideCos;
+      const __m256 bound = _mm256_mul_ps(distances, _mm256_set1_ps(c * c)), dot2 = _mm256_mul_ps(dot, dot);
+      const __m256 outside =
+          c >= 0 ? _mm256_and_ps(_mm256_cmp_ps(dot, zero, _CMP_GT_OQ), _mm256_cmp_ps(dot2, bound, _CMP_GT_OQ))
+                 : _mm256_or_ps(_mm256_cmp_ps(dot, zero, _CMP_GE_OQ), _mm256_cmp_ps(dot2, bound, _CMP_LT_OQ));
+      if (_mm256_movemask_ps(_mm256_andnot_ps(outside, within)) == 0) return {zero, 0xFF};
+    }
     const __m256 weight = _mm256_and_ps(within, SectorWeight(s, dx));
     const int kept = _mm256_movemask_ps(_mm256_cmp_ps(weight, zero, _CMP_EQ_OQ));
     if (kept == 0xFF) return {zero, 0xFF};

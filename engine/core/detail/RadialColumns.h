@@ -133,6 +133,11 @@ struct AlongTable {
   // Over a sector the power's exponent changes with the direction: the table then holds
   // half × log2 u, and a pixel samples at 2^(weight × that) times its own distance.
   bool logarithmic = false;
+  // The directions a degree or more inside the part of the circle a sector leaves alone: where
+  // (dx, dy)'s angle from (outsideX, outsideY) has a cosine above `outsideCos`. Wide kernels copy
+  // groups lying wholly there without working out their weights, which would all be 0.
+  bool outsideKnown = false;
+  float outsideX = 0, outsideY = 0, outsideCos = 0;
 
   float Interpolated(float u) const {
     const float t = u * scale;
