@@ -30,6 +30,24 @@ std::shared_ptr<const void> MakeAlongTable(const CustomKernelArgs& args) {
   auto table = std::make_shared<AlongTable>();
   const Sector sector(k[3], k[4]);
   table->logarithmic = sector.sweep != 0;
+  if (table->logarithmic) {
+    constexpr std::int32_t n = AlongTable::WeightNodes;
+    std::vector<double> at(n + 1);
+    for (std::int32_t i = 0; i <= n; ++i) {
+      // Node i's direction: a quarter turn per quadrant, and within one the angle of (1 - t, t).
+      const double p = 4.0 * i / n, quadrant = std::min(3.0, std::floor(p)), t = p - quadrant;
+      const double degrees = quadrant * 90 + std::atan2(t, 1 - t) * 180 / std::numbers::pi - sector.start;
+      const double into = degrees - 360 * std::floor(degrees / 360);
+      at[static_cast<std::size_t>(i)] = into > sector.sweep ? 0 : std::sin(std::numbers::pi * into / sector.sweep);
+    }
+    table->weights.resize(2 * static_cast<std::size_t>(n + 1));
+    for (std::size_t i = 0; i <= static_cast<std::size_t>(n); ++i) {
+      const auto value = static_cast<float>(at[i]);
+      const auto next = static_cast<float>(at[std::min(i + 1, static_cast<std::size_t>(n))]);
+      table->weights[2 * i] = value;
+      table->weights[2 * i + 1] = next - value;
+    }
+  }
   const double outsideHalf = 180 - sector.sweep / 2.0 - 1;  // degrees, a degree to spare
   if (table->logarithmic && outsideHalf > 0) {
     const double middle = (sector.start + 180 + sector.sweep / 2.0) * std::numbers::pi / 180;

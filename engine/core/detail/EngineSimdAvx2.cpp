@@ -279,6 +279,31 @@ namespace {
   return _mm256_add_ps(a, _mm256_mul_ps(f, step));
 }
 
+// AlongTable::WeightAt on eight lanes of a row at dy.
+[[gnu::always_inline]] inline __m256 TabledWeight(const AlongTable& table, __m256 dx, float dy) {
+  const __m256 zero = _mm256_setzero_ps();
+  const __m256 ax = _mm256_and_ps(dx, _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF)));
+  const __m256 ay = _mm256_set1_ps(std::fabs(dy)), sum = _mm256_add_ps(ax, ay);
+  const __m256 some = _mm256_cmp_ps(sum, zero, _CMP_GT_OQ);
+  const __m256 t = _mm256_and_ps(some, _mm256_div_ps(ay, Select(some, sum, _mm256_set1_ps(1))));
+  const __m256 right = _mm256_cmp_ps(dx, zero, _CMP_GE_OQ), left = _mm256_cmp_ps(dx, zero, _CMP_LT_OQ);
+  __m256 p;
+  if (dy >= 0) {
+    p = Select(right, t, _mm256_sub_ps(_mm256_set1_ps(2), t));
+  } else {
+    p = Select(left, _mm256_add_ps(_mm256_set1_ps(2), t), _mm256_sub_ps(_mm256_set1_ps(4), t));
+  }
+  const __m256 d = _mm256_mul_ps(p, _mm256_set1_ps(AlongTable::WeightNodes / 4));
+  const __m256i index = _mm256_cvttps_epi32(d);
+  const __m256 f = _mm256_sub_ps(d, _mm256_cvtepi32_ps(index));
+  const auto* pairs = reinterpret_cast<const long long*>(table.weights.data());
+  const __m256 low = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_castsi256_si128(index), 8));
+  const __m256 high = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_extracti128_si256(index, 1), 8));
+  const __m256 a = PairsInOrder(_mm256_shuffle_ps(low, high, 0x88));
+  const __m256 step = PairsInOrder(_mm256_shuffle_ps(low, high, 0xDD));
+  return _mm256_add_ps(a, _mm256_mul_ps(f, step));
+}
+
 // Sector::Weight on eight lanes of a sector with a sweep.
 [[gnu::always_inline]] inline __m256 SectorWeight(const RowSetup& s, __m256 dx) {
   const __m256 turn = _mm256_set1_ps(360), sweep = _mm256_set1_ps(s.sector.sweep);
@@ -327,7 +352,7 @@ struct Along {
                  : _mm256_or_ps(_mm256_cmp_ps(dot, zero, _CMP_GE_OQ), _mm256_cmp_ps(dot2, bound, _CMP_LT_OQ));
       if (_mm256_movemask_ps(_mm256_andnot_ps(outside, within)) == 0) return {zero, 0xFF};
     }
-    const __m256 weight = _mm256_and_ps(within, SectorWeight(s, dx));
+    const __m256 weight = _mm256_and_ps(within, TabledWeight(*logs, dx, s.dy));
     const int kept = _mm256_movemask_ps(_mm256_cmp_ps(weight, zero, _CMP_EQ_OQ));
     if (kept == 0xFF) return {zero, 0xFF};
     __m256 logarithm = Interpolated(*logs, _mm256_and_ps(within, u));

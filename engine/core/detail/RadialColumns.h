@@ -138,6 +138,27 @@ struct AlongTable {
   // groups lying wholly there without working out their weights, which would all be 0.
   bool outsideKnown = false;
   float outsideX = 0, outsideY = 0, outsideCos = 0;
+  // The sector's weight by direction, read at a cheap stand-in for the angle: going round from
+  // +x through +y, (|dy| / (|dx| + |dy|)) per quadrant laid end to end over 0 … 4. Nodes every
+  // 4 / WeightNodes, each with its value and the step to the next, side by side; node
+  // WeightNodes is node 0 again. The weight's kinks at the sector's edges move it by far less
+  // than a pixel's worth.
+  static constexpr std::int32_t WeightNodes = 4096;
+  std::vector<float> weights;
+
+  // Where (dx, dy) lies on 0 … 4, times WeightNodes / 4.
+  static float DirectionAt(float dx, float dy) {
+    const float ax = std::fabs(dx), ay = std::fabs(dy), sum = ax + ay;
+    const float t = sum > 0 ? ay / sum : 0;
+    const float p = dy >= 0 ? (dx >= 0 ? t : 2 - t) : (dx < 0 ? 2 + t : 4 - t);
+    return p * (WeightNodes / 4);
+  }
+  float WeightAt(float dx, float dy) const {
+    const float d = DirectionAt(dx, dy);
+    const auto i = static_cast<std::int32_t>(d);
+    const float f = d - static_cast<float>(i);
+    return weights[2 * static_cast<std::size_t>(i)] + f * weights[2 * static_cast<std::size_t>(i) + 1];
+  }
 
   float Interpolated(float u) const {
     const float t = u * scale;
@@ -176,7 +197,7 @@ struct RowSetup {
   }
   if (s.logs) {
     const float u = (dx * dx + dy * dy) * s.logs->inverseRadius2;
-    const float weight = u < 1 && u > 0 ? s.sector.Weight(dx, dy) : 0;
+    const float weight = u < 1 && u > 0 ? s.logs->WeightAt(dx, dy) : 0;
     if (weight == 0) {
       StorePixel(row, x - s.out.left, s.source.Pixel(x));
       return;
