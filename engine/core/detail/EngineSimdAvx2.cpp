@@ -1,4 +1,5 @@
 // The engine's kernels for processors with AVX2; chosen at run time (EngineSimd.h).
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numbers>
@@ -265,18 +266,22 @@ namespace {
   return Select(whole, v, down);
 }
 
-// AlongTable::Interpolated on eight lanes at `at` (0 where a lane reads nothing): each lane's
-// value and step in one 64-bit read, lanes 0-3 and 4-7 as pairs, then each apart.
-[[gnu::always_inline]] inline __m256 Interpolated(const AlongTable& table, __m256 at) {
-  const __m256 t = _mm256_mul_ps(at, _mm256_set1_ps(table.scale));
-  const __m256i index = _mm256_cvttps_epi32(t);
-  const __m256 f = _mm256_sub_ps(t, _mm256_cvtepi32_ps(index));
-  const auto* steps = reinterpret_cast<const long long*>(table.steps.data());
-  const __m256 low = _mm256_castsi256_ps(_mm256_i32gather_epi64(steps, _mm256_castsi256_si128(index), 8));
-  const __m256 high = _mm256_castsi256_ps(_mm256_i32gather_epi64(steps, _mm256_extracti128_si256(index, 1), 8));
+// Eight lanes read from a table of (value, step) pairs at whole `index` plus fraction `f`: each
+// lane's pair in one 64-bit read, lanes 0-3 and 4-7 as pairs, then value and step each apart.
+[[gnu::always_inline]] inline __m256 PairsAt(const std::vector<float>& table, __m256i index, __m256 f) {
+  const auto* pairs = reinterpret_cast<const long long*>(table.data());
+  const __m256 low = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_castsi256_si128(index), 8));
+  const __m256 high = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_extracti128_si256(index, 1), 8));
   const __m256 a = PairsInOrder(_mm256_shuffle_ps(low, high, 0x88));
   const __m256 step = PairsInOrder(_mm256_shuffle_ps(low, high, 0xDD));
   return _mm256_add_ps(a, _mm256_mul_ps(f, step));
+}
+
+// AlongTable::Interpolated on eight lanes at `at` (0 where a lane reads nothing).
+[[gnu::always_inline]] inline __m256 Interpolated(const AlongTable& table, __m256 at) {
+  const __m256 t = _mm256_mul_ps(at, _mm256_set1_ps(table.scale));
+  const __m256i index = _mm256_cvttps_epi32(t);
+  return PairsAt(table.steps, index, _mm256_sub_ps(t, _mm256_cvtepi32_ps(index)));
 }
 
 // AlongTable::WeightAt on eight lanes of a row at dy.
@@ -295,13 +300,7 @@ namespace {
   }
   const __m256 d = _mm256_mul_ps(p, _mm256_set1_ps(AlongTable::WeightNodes / 4));
   const __m256i index = _mm256_cvttps_epi32(d);
-  const __m256 f = _mm256_sub_ps(d, _mm256_cvtepi32_ps(index));
-  const auto* pairs = reinterpret_cast<const long long*>(table.weights.data());
-  const __m256 low = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_castsi256_si128(index), 8));
-  const __m256 high = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_extracti128_si256(index, 1), 8));
-  const __m256 a = PairsInOrder(_mm256_shuffle_ps(low, high, 0x88));
-  const __m256 step = PairsInOrder(_mm256_shuffle_ps(low, high, 0xDD));
-  return _mm256_add_ps(a, _mm256_mul_ps(f, step));
+  return PairsAt(table.weights, index, _mm256_sub_ps(d, _mm256_cvtepi32_ps(index)));
 }
 
 // Sector::Weight on eight lanes of a sector with a sweep.
