@@ -12,6 +12,7 @@
 #include "platform/ui/core/Point.h"
 #include "shell/BindableBase.h"
 #include "shell/ServiceLocator.h"
+#include "shell/ServiceRegistrations.h"
 #include "shell/ToolType.h"
 
 namespace Lumiva::Services {
@@ -56,6 +57,13 @@ class ToolModelBase : public Lumiva::BindableBase {
     Register(kind, std::type_index(typeid(Tool)), [] { return ResolveScoped<Tool>(); });
   }
   static void Register(ToolKind kind, std::type_index type, Resolver resolve = nullptr);
+  // Registers Tool as the class of `kind` and supplies its scoped row of the locator.
+  template <class Tool>
+  static void ProvideRow(ToolKind kind) {
+    Register<Tool>(kind);
+    ServiceRegistrations::Provide<Tool>(
+        [](Platform::Runtime::IServiceProvider&) { return std::make_shared<Tool>(); });
+  }
   // The tool of the class registered for `kind`, from the current scope; fails with an
   // invalid-operation error naming the class when no class is registered or the scope cannot
   // supply it.
