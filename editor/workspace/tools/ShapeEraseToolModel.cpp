@@ -75,6 +75,10 @@ std::string ShapePathData(const std::vector<std::uint8_t>& bytes) {
 
 void ShapeEraseToolModel::Dispose() { disposal_.Cancel(); }
 
+void ShapeEraseToolModel::SetupItemsExplorer(StartContextPtr) {
+  ItemExplorerViewModel(ToolResources::Explorer("ShapeEraseExplorerViewModel"));
+}
+
 ToolModelBase::Task ShapeEraseToolModel::Start(Host editor) {
   auto target = ToolResources::TargetForErasing(editor);
   target_ = target.sprite;

@@ -30,6 +30,7 @@ class ShapeEraseToolModel : public SelectionToolModelBase, public Platform::Runt
   std::string ToolTitleKey() const override { return "win_shape"; }
   std::string ToolName() const override { return "Shape"; }
   bool IsSpriteDimensionSupport() const override { return true; }
+  void SetupItemsExplorer(StartContextPtr startContext) override;
   // Targets the current sprite, which shows the shape overlay; without a sprite or an erasable
   // layer the tool stays inert until the next start. The chosen shape stays.
   Task Start(Host editor) override;

@@ -10,6 +10,53 @@ Platform::Threading::Task<void> StandInExplorer::InternalLoadAsync() {
   return Platform::Threading::TaskFactory::CompletedTask();
 }
 
+Platform::Threading::Task<void> StandInLutExplorer::UpdateExplorer() {
+  return Platform::Threading::TaskFactory::CompletedTask();
+}
+
+void WorkspaceTest::AddStandInTools(Platform::Runtime::ServiceCollection& services) {
+  using enum ToolKind;
+  const auto add = [&]<ToolKind K>() {
+    ToolModelBase::Register<StandInTool<K>>(K);
+    services.AddScoped<StandInTool<K>>();
+  };
+  add.template operator()<TemplateToolModel>();
+  add.template operator()<CanvasEffectToolModel>();
+  add.template operator()<StyleTransferToolModel>();
+  add.template operator()<PersonCutOutToolModel>();
+  add.template operator()<CollageGridToolModel>();
+  add.template operator()<CollageTemplateToolModel>();
+}
+
+std::shared_ptr<StandInExplorer> WorkspaceTest::ExplorerNamed(const std::string& name) {
+  auto& explorer = explorers[name];
+  if (!explorer) {
+    if (name == "CanvasExplorerViewModel")
+      explorer = std::make_shared<StandInCanvasExplorer>(name);
+    else if (name == "LutEffectExplorerViewModel")
+      explorer = std::make_shared<StandInLutExplorer>(name);
+    else if (name == "SketchExplorerViewModel")
+      explorer = std::make_shared<StandInSketchExplorer>(name);
+    else
+      explorer = std::make_shared<StandInExplorer>(name);
+  }
+  return explorer;
+}
+
+void WorkspaceTest::RegisterStandInExplorers() {
+  for (const char* name : {"CanvasExplorerViewModel", "PhotoExplorerViewModel", "TextExplorerViewModel",
+                           "StickerExplorerViewModel", "MaskExplorerViewModel", "MagicExplorerViewModel",
+                           "BrushesExplorerViewModel", "RunOutExplorerViewModel", "LutEffectExplorerViewModel",
+                           "SketchExplorerViewModel", "ShapeEraseExplorerViewModel"})
+    Explorers::ExplorerRegistry::Register(name, [this, name](const Explorers::ExplorerRegistry::Argument&) {
+      return std::static_pointer_cast<Explorers::ItemExplorerViewModelBase>(ExplorerNamed(name));
+    });
+  Explorers::ExplorerRegistry::Register("ExposureExplorerViewModel", [](const Explorers::ExplorerRegistry::Argument& argument) {
+    return std::static_pointer_cast<Explorers::ItemExplorerViewModelBase>(
+        std::make_shared<StandInExplorer>("ExposureExplorerViewModel", argument));
+  });
+}
+
 void WorkspaceTest::SetUp() {
   SpriteKindTest::SetUp();
   ConfigureServices();

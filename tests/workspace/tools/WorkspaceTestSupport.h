@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "../../document/SpriteKindTest.h"
 #include "editor/document/SpritesModel.h"
 #include "editor/document/plugins/PluginTools.h"
+#include "editor/workspace/ExplorerRegistry.h"
 #include "editor/workspace/IToolHost.h"
 #include "editor/workspace/ItemExplorerViewModelBase.h"
 #include "editor/workspace/ToolBoxViewModel.h"
@@ -48,6 +50,49 @@ class StandInExplorer : public Explorers::ItemExplorerViewModelBase {
   Platform::Threading::Task<void> InternalLoadAsync() override;
 };
 
+class StandInCanvasExplorer : public StandInExplorer, public Explorers::ICanvasExplorer {
+ public:
+  using StandInExplorer::StandInExplorer;
+  bool IsItemsVisible() const override { return isItemsVisible_; }
+  void IsItemsVisible(bool value) override { SetProperty(isItemsVisible_, value, "IsItemsVisible"); }
+
+ private:
+  bool isItemsVisible_ = true;
+};
+
+class StandInLutExplorer : public StandInExplorer, public Explorers::ILutEffectExplorer {
+ public:
+  using StandInExplorer::StandInExplorer;
+  bool IsQuick() const override { return isQuick_; }
+  void IsQuick(bool value) override { isQuick_ = value; }
+  std::shared_ptr<Lumiva::IO::VFile> SourceFile() const override { return sourceFile_; }
+  void SourceFile(std::shared_ptr<Lumiva::IO::VFile> value) override { sourceFile_ = std::move(value); }
+  Platform::Threading::Task<void> UpdateExplorer() override;
+
+ private:
+  bool isQuick_ = false;
+  std::shared_ptr<Lumiva::IO::VFile> sourceFile_;
+};
+
+class StandInSketchExplorer : public StandInExplorer, public Explorers::ISketchExplorer {
+ public:
+  using StandInExplorer::StandInExplorer;
+  bool IsQuick() const override { return isQuick_; }
+  void IsQuick(bool value) override { isQuick_ = value; }
+  bool DefaultOrRecent() const override { return defaultOrRecent_; }
+  void DefaultOrRecent(bool value) override { defaultOrRecent_ = value; }
+  bool IsCommand() const override { return isCommand_; }
+  void IsCommand(bool value) override { isCommand_ = value; }
+  bool IsSourceImageChange() const override { return isSourceImageChange_; }
+  void IsSourceImageChange(bool value) override { isSourceImageChange_ = value; }
+  std::shared_ptr<Lumiva::IO::VFile> SourceImage() const override { return sourceImage_; }
+  void SourceImage(std::shared_ptr<Lumiva::IO::VFile> value) override { sourceImage_ = std::move(value); }
+
+ private:
+  bool isQuick_ = false, defaultOrRecent_ = false, isCommand_ = false, isSourceImageChange_ = false;
+  std::shared_ptr<Lumiva::IO::VFile> sourceImage_;
+};
+
 // The shell launched in a window, the log kept, a document on a real engine, and the service
 // locator configured with the workspace's rows, the test's own, and an editor scope open.
 class WorkspaceTest : public SpriteKindTest {
@@ -65,7 +110,16 @@ class WorkspaceTest : public SpriteKindTest {
     return LumivaPro::ServiceLocator::Current()->GetService<T>();
   }
 
+  // Registers an entry for every explorer the tools take: one explorer per name for the test
+  // (the scope's), the exposure explorer new at each call.
+  void RegisterStandInExplorers();
+  // The explorer the entry of `name` gave, made on first use.
+  std::shared_ptr<StandInExplorer> ExplorerNamed(const std::string& name);
+  // The workspace's rows, with stand-ins for the tools that live elsewhere.
+  static void AddStandInTools(Platform::Runtime::ServiceCollection& services);
+
   std::shared_ptr<ToolHost> host = std::make_shared<ToolHost>();
+  std::map<std::string, std::shared_ptr<StandInExplorer>> explorers;
 };
 
 }  // namespace LumivaPro::Editor::Testing
