@@ -20,9 +20,13 @@ std::string CanvasToolModel::LayerTitle() const { return ToolResources::Localize
 
 namespace {
 
+// The canvas, or the photo used as the canvas; a filter also clears IsNotCanvas, so the kind counts.
 std::shared_ptr<SpriteViewModelBase> CanvasSpriteOf(const SpritesModel& document) {
-  for (const auto& sprite : *document.Sprites())
-    if (sprite && !sprite->IsNotCanvas()) return sprite;
+  for (const auto& sprite : *document.Sprites()) {
+    if (!sprite || sprite->IsNotCanvas()) continue;
+    if (sprite->SpriteType() == Editor::ToolType::Canvas || sprite->SpriteType() == Editor::ToolType::StaticPhoto)
+      return sprite;
+  }
   return nullptr;
 }
 

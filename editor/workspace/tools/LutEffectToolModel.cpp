@@ -38,7 +38,7 @@ ToolModelBase::Task LutEffectToolModel::OnResourceItemSelected(std::shared_ptr<E
     }
     co_return;
   }
-  if (std::dynamic_pointer_cast<LutEffectSpriteViewModel>(document.CurrentSprite())) {
+  if (document.CurrentSprite() && document.CurrentSprite()->SpriteType() == Editor::ToolType::Effect) {
     co_await document.CurrentSprite()->ApplySettingsOnSprite(item);
     co_return;
   }

@@ -16,10 +16,6 @@ using Platform::Net::NetworkInformation;
 
 namespace {
 
-std::string Text(const char* key) {
-  return LocalizeRes::LocalizedStrings::GetLocalizedResourceByKey(key).value_or("");
-}
-
 std::exception_ptr Failure(const std::string& message) { return std::make_exception_ptr(std::runtime_error(message)); }
 
 class MessageHelperTest : public WorkspaceTest {
@@ -44,7 +40,7 @@ TEST_F(MessageHelperTest, AFailureIsLoggedOnceAndShownOnce) {
   dispatcher->RunUntilIdle();
   ASSERT_EQ(Logged(), 1U);
   EXPECT_NE(log->records[0].find("tool change"), std::string::npos) << log->records[0];
-  EXPECT_EQ(reader->Texts(), std::vector<std::string>{Text("error_message_something_wrong")});
+  EXPECT_EQ(reader->Texts(), std::vector<std::string>{Lookup("error_message_something_wrong")});
   EXPECT_NE(MessageHelper::OpenMessage(), nullptr);
 }
 
@@ -73,6 +69,6 @@ TEST_F(MessageHelperTest, WithoutANetworkTheMessageSaysSo) {
   NetworkInformation::SetOverride(NetworkConnectivityLevel::None);
   MessageHelper::ShowError(Failure("offline"));
   dispatcher->RunUntilIdle();
-  EXPECT_EQ(reader->OpenText(), Text("no_network"));
+  EXPECT_EQ(reader->OpenText(), Lookup("no_network"));
   EXPECT_EQ(Logged(), 1U);
 }

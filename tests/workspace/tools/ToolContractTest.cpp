@@ -37,10 +37,6 @@ std::shared_ptr<StartContext> StartOf(StartType type, std::vector<std::shared_pt
   return start;
 }
 
-std::string Lookup(const std::string& key) {
-  return LocalizeRes::LocalizedStrings::GetLocalizedResourceByKey(key).value_or("");
-}
-
 // A subclass of the photo tool: another class, though it inherits the photo tool's kind.
 class PhotoToolSubclass : public StandInTool<ToolKind::PhotoToolModel> {};
 

@@ -3,8 +3,13 @@
 #include "editor/workspace/WorkspaceServices.h"
 #include "shell/ServiceLocator.h"
 #include "shell/services/ILogService.h"
+#include "strings/LocalizedStrings.h"
 
 namespace LumivaPro::Editor::Testing {
+
+std::string Lookup(const std::string& key) {
+  return LocalizeRes::LocalizedStrings::GetLocalizedResourceByKey(key).value_or("");
+}
 
 Platform::Threading::Task<void> StandInExplorer::InternalLoadAsync() {
   return Platform::Threading::TaskFactory::CompletedTask();

@@ -19,6 +19,9 @@
 
 namespace LumivaPro::Editor::Testing {
 
+// The text of `key` as the lookup gives it now.
+std::string Lookup(const std::string& key);
+
 // The editor as the tools see it, made of real parts.
 class ToolHost : public IToolHost {
  public:
