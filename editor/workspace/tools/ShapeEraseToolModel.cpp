@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "editor/document/SpriteViewModelBase.h"
@@ -16,7 +18,7 @@
 #include "platform/runtime/TypeBuilder.h"
 #include "platform/storage/MemoryStream.h"
 #include "platform/storage/PathResolver.h"
-#include "platform/storage/StorageFile.h"
+#include "platform/threading/Dispatcher.h"
 #include "shell/LogManager.h"
 
 namespace LumivaPro::Editor {
@@ -46,21 +48,19 @@ std::string ShapeAddress(const std::string& text) {
   return address;
 }
 
-// The file's bytes, read through a read-only stream that is closed whatever happens.
+// The file's bytes, read on the thread pool through a read-only stream that closes on every path.
 Platform::Threading::Task<std::vector<std::uint8_t>> ReadShapeFile(std::string address) {
-  auto file = co_await Platform::Storage::StorageFile::GetFileFromApplicationUriAsync(address);
-  if (!file) throw Platform::Runtime::FileNotFoundException("The shape file was not found: " + address);
-  auto stream = co_await file->OpenReadAsync();
-  if (!stream) throw Platform::Runtime::IOException("The shape file could not be opened: " + address);
-  std::vector<std::uint8_t> bytes;
-  try {
-    bytes = stream->ReadToEnd();
-  } catch (...) {
-    stream->Close();
-    throw;
-  }
-  stream->Close();
-  co_return bytes;
+  auto bytes = std::make_shared<std::vector<std::uint8_t>>();
+  // Made apart from the await: the compiler destroys temporaries of an await expression twice.
+  auto reading = Platform::Threading::TaskFactory::Run([address, bytes] {
+    const auto path = Platform::Storage::PathResolver::FromApplicationUri(address);
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw Platform::Runtime::FileNotFoundException("The shape file cannot be read: " + address);
+    bytes->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (file.bad()) throw Platform::Runtime::IOException("The shape file cannot be read: " + address);
+  });
+  co_await reading;
+  co_return std::move(*bytes);
 }
 
 // The "d" text of the shape, read within the SVG parser's limits; a refused document fails.
@@ -98,7 +98,8 @@ ToolModelBase::Task ShapeEraseToolModel::OnResourceItemSelected(std::shared_ptr<
   if (!item->Text) throw Platform::Runtime::ArgumentException("The shape item has no text", "groupResource");
   const std::string address = ShapeAddress(*item->Text);
   const auto target = target_;
-  const std::string pathData = ShapePathData(co_await ReadShapeFile(address));
+  const auto bytes = co_await ReadShapeFile(address);
+  const std::string pathData = ShapePathData(bytes);
   shapePath_ = address;
   if (target && !target->IsDisposed()) {
     target->ShapeUrl(address);
@@ -138,6 +139,11 @@ ToolModelBase::Task ShapeEraseToolModel::Release(std::shared_ptr<ShapeEraseToolM
   const float height = target->ShapeHeight();
   const Platform::UI::Point start = self->startPoint_;
   try {
+    // The work starts in a later turn of the user-interface thread, never inside the pointer
+    // handler, so a disposal that follows the release always comes first.
+    if (auto dispatcher = Platform::Threading::Dispatcher::ForCurrentThread())
+      co_await dispatcher->RunAsync(Platform::Threading::DispatcherPriority::Normal, [] {});
+    if (token.IsCancellationRequested()) co_return;
     auto bytes = co_await ReadShapeFile(address);
     ShapePathData(bytes);
     const auto layer = info->ParentLayer();

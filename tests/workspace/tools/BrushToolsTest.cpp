@@ -198,11 +198,10 @@ TEST_F(BrushToolsTest, DrawThenEraserFlipsTheOneEraserBetweenPaintingBackAndEras
 
 TEST_F(BrushToolsTest, TheDrawToolStartedBeforeTheEraserWasReadyPaintsBackOnceItIs) {
   AddPhoto();
-  auto creation = host->plugins->EraserTool()->CreateEraser(Document()->CurrentSprite());
-  ASSERT_EQ(host->plugins->EraserTool()->Eraser(), nullptr);
   host->toolBox->SelectedTool(draw);
   Await(draw->Start(host));
-  Await(creation);
+  ASSERT_EQ(host->plugins->EraserTool()->Eraser(), nullptr);
+  Await(host->plugins->EraserTool()->CreateEraser(Document()->CurrentSprite()));
   auto current = std::dynamic_pointer_cast<PhotoEraser>(host->plugins->EraserTool()->Eraser());
   ASSERT_NE(current, nullptr);
   EXPECT_TRUE(Paints(*current));
