@@ -26,8 +26,7 @@ class BrushToolsTest : public WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    RegisterStandInExplorers();
-    ConfigureServices([](Platform::Runtime::ServiceCollection& services) { AddStandInTools(services); });
+    UseWorkspaceTools();
     ImageSpriteViewModel::RegisterKind();
     BrushSpriteViewModel::RegisterKind();
     service->SetUpSwapChainSize(CanvasSize(Width, Height));
@@ -38,20 +37,7 @@ class BrushToolsTest : public WorkspaceTest {
   }
 
   std::shared_ptr<SpritesModel> Document() const { return host->document; }
-  // A photo layer, made current.
-  Sprite AddPhoto() {
-    auto item = std::make_shared<ResourceContext>();
-    item->ResourceItemType = ResourceItemType::Photo;
-    item->ResourceGroupId = Platform::Security::Guid::NewGuid();
-    item->ItemVFile = WritePicture("photo" + std::to_string(++photos_) + ".png", Lumiva::Testing::Gradient(16, 12));
-    auto group = std::make_shared<GroupResource>();
-    group->ResourceItems = {item};
-    Await(Document()->GenerateSprite(group));
-    auto photo = Document()->CurrentSprite();
-    photo->Width(16);
-    photo->Height(12);
-    return photo;
-  }
+  Sprite AddPhoto() { return WorkspaceTest::AddPhoto(16, 12, 16, 12); }
   std::vector<Sprite> BrushLayers() const {
     std::vector<Sprite> layers;
     for (const auto& sprite : *Document()->Sprites())
@@ -70,8 +56,6 @@ class BrushToolsTest : public WorkspaceTest {
   std::shared_ptr<DrawToolModel> draw;
   std::shared_ptr<EraserToolModel> eraser;
 
- private:
-  int photos_ = 0;
 };
 
 }  // namespace

@@ -31,8 +31,7 @@ class EraseToolsTest : public WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    RegisterStandInExplorers();
-    ConfigureServices([](Platform::Runtime::ServiceCollection& services) { AddStandInTools(services); });
+    UseWorkspaceTools();
     ImageSpriteViewModel::RegisterKind();
     service->SetUpSwapChainSize(CanvasSize(Width, Height));
     lasso = std::dynamic_pointer_cast<LassoToolModel>(ToolModelBase::Resolve(ToolKind::LassoToolModel));
@@ -41,21 +40,7 @@ class EraseToolsTest : public WorkspaceTest {
   }
 
   std::shared_ptr<SpritesModel> Document() const { return host->document; }
-  // An opaque photo of 40 × 30 pixels shown at 80 × 60 view units, made current.
-  Sprite AddPhoto() {
-    auto item = std::make_shared<ResourceContext>();
-    item->ResourceItemType = ResourceItemType::Photo;
-    item->ResourceGroupId = Platform::Security::Guid::NewGuid();
-    item->ItemVFile = WritePicture("photo" + std::to_string(++photos_) + ".png", Lumiva::Testing::Gradient(40, 30));
-    auto group = std::make_shared<GroupResource>();
-    group->ResourceItems = {item};
-    Await(Document()->GenerateSprite(group));
-    auto photo = Document()->CurrentSprite();
-    photo->Width(80);
-    photo->Height(60);
-    photo->IsPointerOnSprite(true);
-    return photo;
-  }
+  Sprite AddPhoto() { return WorkspaceTest::AddPhoto(40, 30, 80, 60); }
   // Presses at the first point, moves through the others and releases.
   template <class Tool>
   void Drag(Tool& tool, SpriteViewModelBase& sprite, const std::vector<Point>& points) {
@@ -81,8 +66,6 @@ class EraseToolsTest : public WorkspaceTest {
   std::shared_ptr<LassoToolModel> lasso;
   std::shared_ptr<ShapeEraseToolModel> shape;
 
- private:
-  int photos_ = 0;
 };
 
 }  // namespace

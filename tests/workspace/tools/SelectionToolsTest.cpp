@@ -50,8 +50,7 @@ class SelectionToolsTest : public WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    RegisterStandInExplorers();
-    ConfigureServices([](Platform::Runtime::ServiceCollection& services) { AddStandInTools(services); });
+    UseWorkspaceTools();
     ImageSpriteViewModel::RegisterKind();
     SpriteFactory::Register("TextSpriteViewModel", [](ToolType tool, auto services, auto drawing) -> Sprite {
       return std::make_shared<RecordingText>(tool, services, drawing);

@@ -44,8 +44,7 @@ class ContractTest : public WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    RegisterStandInExplorers();
-    ConfigureServices([](Platform::Runtime::ServiceCollection& services) { AddStandInTools(services); });
+    UseWorkspaceTools();
   }
   template <class Tool>
   std::shared_ptr<Tool> ToolOf(ToolKind kind) {

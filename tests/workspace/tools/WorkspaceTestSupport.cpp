@@ -62,6 +62,28 @@ void WorkspaceTest::RegisterStandInExplorers() {
   });
 }
 
+void WorkspaceTest::UseWorkspaceTools() {
+  RegisterStandInExplorers();
+  ConfigureServices([](Platform::Runtime::ServiceCollection& services) { AddStandInTools(services); });
+}
+
+std::shared_ptr<SpriteViewModelBase> WorkspaceTest::AddPhoto(std::uint32_t pixelWidth, std::uint32_t pixelHeight,
+                                                             float width, float height) {
+  auto item = std::make_shared<Lumiva::EditorStartedContext::ResourceItems::ResourceContext>();
+  item->ResourceItemType = ResourceItemType::Photo;
+  item->ResourceGroupId = Platform::Security::Guid::NewGuid();
+  item->ItemVFile =
+      WritePicture("photo" + std::to_string(++photos_) + ".png", Lumiva::Testing::Gradient(pixelWidth, pixelHeight));
+  auto group = std::make_shared<GroupResource>();
+  group->ResourceItems = {item};
+  Await(host->document->GenerateSprite(group));
+  auto photo = host->document->CurrentSprite();
+  photo->Width(width);
+  photo->Height(height);
+  photo->IsPointerOnSprite(true);
+  return photo;
+}
+
 void WorkspaceTest::SetUp() {
   SpriteKindTest::SetUp();
   ConfigureServices();

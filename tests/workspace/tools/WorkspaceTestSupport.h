@@ -113,6 +113,12 @@ class WorkspaceTest : public SpriteKindTest {
     return LumivaPro::ServiceLocator::Current()->GetService<T>();
   }
 
+  // The workspace's tools with stand-ins for the others, every explorer a stand-in, in a new scope.
+  void UseWorkspaceTools();
+  // A photo layer of a `pixelWidth` × `pixelHeight` picture shown at `width` × `height` view
+  // units, made current; the pointer is over it.
+  std::shared_ptr<SpriteViewModelBase> AddPhoto(std::uint32_t pixelWidth, std::uint32_t pixelHeight, float width,
+                                                float height);
   // Registers an entry for every explorer the tools take: one explorer per name for the test
   // (the scope's), the exposure explorer new at each call.
   void RegisterStandInExplorers();
@@ -123,6 +129,9 @@ class WorkspaceTest : public SpriteKindTest {
 
   std::shared_ptr<ToolHost> host = std::make_shared<ToolHost>();
   std::map<std::string, std::shared_ptr<StandInExplorer>> explorers;
+
+ private:
+  int photos_ = 0;
 };
 
 }  // namespace LumivaPro::Editor::Testing
