@@ -1,0 +1,9 @@
+#pragma once
+
+namespace LumivaPro::Editor::Workspace {
+
+// The workspace's part of the application's start-up: its rows of the service locator. Called
+// after the document's, whose services the workspace's view models take.
+void ProvideServices();
+
+}  // namespace LumivaPro::Editor::Workspace
