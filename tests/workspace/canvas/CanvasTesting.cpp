@@ -93,3 +93,83 @@ std::shared_ptr<SpriteViewModelBase> CanvasTest::AddText(std::string text) {
 }
 
 }  // namespace LumivaPro::Editor::Workspace::Testing
+
+#include "editor/workspace/views/SwapChainHost.h"
+#include "platform/ui/window/Window.h"
+
+namespace LumivaPro::Editor::Workspace::Testing {
+
+using namespace Platform::UI;
+
+void FrameTest::SetUp() {
+  CanvasTest::SetUp();
+  CanvasValues::SwapChainScaleStatic(1);
+  host = std::make_shared<Grid>();
+  host->Width(1000);
+  host->Height(600);
+  host->HorizontalAlignment(HorizontalAlignment::Left);
+  host->VerticalAlignment(VerticalAlignment::Top);
+  Views::SwapChainHost::SetIsHost(*host, true);
+  window->Content(host);
+  dispatcher->RunUntilIdle();
+}
+
+void FrameTest::TearDown() {
+  if (window) window->Content(nullptr);
+  dispatcher->RunUntilIdle();
+  host.reset();
+  CanvasTest::TearDown();
+}
+
+void FrameTest::Reattach(const std::shared_ptr<UIElement>& view) {
+  auto& children = host->Children();
+  for (std::size_t i = 0; i < children.Size(); ++i)
+    if (children.GetAt(i) == view) {
+      children.RemoveAt(i);
+      break;
+    }
+  dispatcher->RunUntilIdle();
+  children.Append(view);
+  dispatcher->RunUntilIdle();
+}
+
+void FrameTest::Start(UIElement& element, Point start) {
+  auto self = std::static_pointer_cast<UIElement>(element.shared_from_this());
+  ManipulationStartedRoutedEventArgs args(self, PointerDeviceType::Mouse, start, {});
+  element.ManipulationStarted(self, args);
+}
+
+void FrameTest::Step(UIElement& element, Point now, ManipulationDelta delta) {
+  auto self = std::static_pointer_cast<UIElement>(element.shared_from_this());
+  ManipulationDeltaRoutedEventArgs args(self, PointerDeviceType::Mouse, now, delta, delta, {});
+  element.ManipulationDelta(self, args);
+}
+
+void FrameTest::Complete(UIElement& element) {
+  auto self = std::static_pointer_cast<UIElement>(element.shared_from_this());
+  ManipulationCompletedRoutedEventArgs args(self, PointerDeviceType::Mouse, {}, {}, {});
+  element.ManipulationCompleted(self, args);
+}
+
+ManipulationDelta FrameTest::Moved(double x, double y) { return ManipulationDelta{Point{x, y}, 1, 0, 0}; }
+ManipulationDelta FrameTest::Pinched(double scale, double rotation) {
+  return ManipulationDelta{Point{3, 4}, scale, rotation, 0};
+}
+
+std::shared_ptr<TransformSpriteBase> FrameTest::Framed(double left, double top, float width, float height,
+                                                       float rotation) {
+  auto sprite = std::dynamic_pointer_cast<TransformSpriteBase>(AddPhoto());
+  EXPECT_TRUE(sprite);
+  // The document limits sizes from its second sprite's; these tests size sprites by hand.
+  model->MaxSpriteSize(2147483648.0F);
+  sprite->IsPlaced(true);  // absolute already: the frame must not centre it
+  sprite->CanvasLeft(left);
+  sprite->CanvasTop(top);
+  sprite->Width(width);
+  sprite->Height(height);
+  sprite->Rotation(rotation);
+  sprite->IsEnabled(true);
+  return sprite;
+}
+
+}  // namespace LumivaPro::Editor::Workspace::Testing
