@@ -110,8 +110,7 @@ void NewTransformSpriteView::Render() {
   const auto sprite = ViewModel();
   if (!sprite || !mainSwapChainGrid_) return;
   const Point centre = GetTransformToVisual();
-  RelativePositionToSwapChain(centre);
-  sprite->RelativePositionToSwapChain(RelativePositionToSwapChain());
+  Place(*sprite, centre);
   OnRender(centre);
 }
 
@@ -119,10 +118,19 @@ void NewTransformSpriteView::UpdateSpriteView() {
   const auto sprite = ViewModel();
   if (!sprite || !mainSwapChainGrid_) return;
   const Point centre = GetTransformToVisual();
-  RelativePositionToSwapChain(centre);
-  sprite->RelativePositionToSwapChain(RelativePositionToSwapChain());
+  Place(*sprite, centre);
   CalculateLastPoint();
   OnRender(centre);
+}
+
+void NewTransformSpriteView::Place(Editor::TransformSpriteBase& sprite, Point centre) {
+  // Written only when it moved: a boxed point costs an allocation, and this runs every frame.
+  if (!placed_ || centre != placedAt_) {
+    RelativePositionToSwapChain(centre);
+    placedAt_ = centre;
+    placed_ = true;
+  }
+  sprite.RelativePositionToSwapChain(centre);
 }
 
 void NewTransformSpriteView::OnAlign(double) {}

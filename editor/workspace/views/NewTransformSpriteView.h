@@ -74,6 +74,8 @@ class NewTransformSpriteView : public TransformSpriteViewBase {
 
  private:
   void Render();
+  // Where the frame stands on the swap chain, on the view and on the sprite.
+  void Place(Editor::TransformSpriteBase& sprite, Platform::UI::Point centre);
 
   std::shared_ptr<Editor::SpritesModel> spritesModel_;
   std::shared_ptr<Platform::UI::Grid> spriteGrid_;
@@ -82,7 +84,8 @@ class NewTransformSpriteView : public TransformSpriteViewBase {
   std::shared_ptr<Platform::UI::FrameworkElement> rotate_, align_;
   std::shared_ptr<Platform::UI::FrameworkElement> mainSwapChainGrid_;
   Platform::Runtime::EventToken entered_, exited_, layoutUpdated_;
-  bool attached_ = false;
+  Platform::UI::Point placedAt_;
+  bool attached_ = false, placed_ = false;
 };
 
 }  // namespace LumivaPro::Views

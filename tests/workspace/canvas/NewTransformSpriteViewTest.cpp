@@ -190,6 +190,13 @@ TEST_F(NewTransformSpriteViewTest, CursorsAndGlyphsFollowTheHandles) {
   for (std::size_t i = 0; i < NewTransformSpriteView::HandleCount; ++i)
     EXPECT_EQ(frame->Glyph(static_cast<Handle>(i))->Visibility(), Platform::UI::Visibility::Collapsed);
 
+  DragHandle(*frame, Handle::TopMiddle, 0, 1);
+  Platform::UI::PointerPoint away;
+  Platform::UI::PointerRoutedEventArgs exit(away, {}, {});
+  frame->HandleElement(Handle::TopMiddle)->PointerExited(frame->HandleElement(Handle::TopMiddle), exit);
+  EXPECT_EQ(window->PointerCursor()->Type(), Platform::UI::CoreCursorType::Arrow) << "leaving a handle";
+  EXPECT_EQ(frame->Glyph(Handle::TopMiddle)->Visibility(), Platform::UI::Visibility::Collapsed);
+
   Platform::UI::ManipulationDeltaRoutedEventArgs turn(frame, Platform::UI::PointerDeviceType::Mouse, {300, 50}, {}, {}, {});
   frame->Rotate_ManipulationDelta(frame, turn);
   EXPECT_EQ(window->PointerCursor()->Type(), Platform::UI::CoreCursorType::Cross);
@@ -223,6 +230,12 @@ TEST_F(NewTransformSpriteViewTest, EachFrameRendersItsSpriteAtItsCentreOnTheHost
   EXPECT_FLOAT_EQ(sprite->DxLayer()->TranslationY(), 100);
   EXPECT_FLOAT_EQ(sprite->DxLayer()->Rotation(), 30);
   EXPECT_NE(sprite->TopLeftPoint(), sprite->RightBottomPoint());
+  // The canvas's tap finds the sprite through its body.
+  EXPECT_EQ(frame->SpriteGrid()->DataContext().As<std::shared_ptr<TransformSpriteBase>>(), sprite);
+
+  sprite->CanvasLeft(300);
+  frame->UpdateSpriteView();
+  EXPECT_EQ(frame->RelativePositionToSwapChain(), (Point{400, 100})) << "the frame follows its sprite";
 }
 
 TEST_F(NewTransformSpriteViewTest, WithoutAMarkedHostNothingRendersAndNothingThrows) {
