@@ -1,5 +1,7 @@
 #include "editor/workspace/WorkspaceServices.h"
 
+#include "editor/workspace/DrawingViewModel.h"
+#include "editor/workspace/SpriteDimensionViewModel.h"
 #include "editor/workspace/ToolBoxViewModel.h"
 #include "editor/workspace/tools/BrushesToolModel.h"
 #include "editor/workspace/tools/CanvasToolModel.h"
@@ -42,6 +44,8 @@ void ProvideServices() {
   LassoToolModel::ProvideServices();
   ShapeEraseToolModel::ProvideServices();
   StaticPhotoToolModel::ProvideServices();
+  DrawingViewModel::ProvideServices();
+  SpriteDimensionViewModel::ProvideServices();
 }
 
 }  // namespace LumivaPro::Editor::Workspace
