@@ -101,22 +101,28 @@ TEST_F(BrushToolsTest, LeavingRemovesEveryBrushLayerNothingWasDrawnIn) {
   EXPECT_EQ(TitleOf(Document()->CurrentSprite()), Lookup("win_brushes") + " 4");
 }
 
+namespace {
+
+// A pen with one packaged texture.
+std::shared_ptr<GroupResource> StampGroup() {
+  auto item = std::make_shared<ResourceContext>();
+  item->ResourceItemType = ResourceItemType::Brushes;
+  item->ResourceGroupId = Platform::Security::Guid::NewGuid();
+  item->Stamp = std::make_shared<LumivaPro::Network::Stamp>();
+  item->Stamp->ShapeResource = "texture_20";
+  item->Stamp->Size = 40;
+  item->Stamp->Spacing = 10;
+  item->Stamp->Opacity = 100;
+  auto group = std::make_shared<GroupResource>();
+  group->ResourceItems = {item};
+  return group;
+}
+
+}  // namespace
+
 TEST_F(BrushToolsTest, AStampRestylesOnlyABrushLayerAndMakesANewLayerOverAPhoto) {
-  const auto stampItem = [] {
-    auto item = std::make_shared<ResourceContext>();
-    item->ResourceItemType = ResourceItemType::Brushes;
-    item->ResourceGroupId = Platform::Security::Guid::NewGuid();
-    item->Stamp = std::make_shared<LumivaPro::Network::Stamp>();
-    item->Stamp->ShapeResource = "texture_20";
-    item->Stamp->Size = 40;
-    item->Stamp->Spacing = 10;
-    item->Stamp->Opacity = 100;
-    auto group = std::make_shared<GroupResource>();
-    group->ResourceItems = {item};
-    return group;
-  };
   auto photo = AddPhoto();
-  auto overPhoto = stampItem();
+  auto overPhoto = StampGroup();
   Await(brushes->OnResourceItemSelected(Document(), overPhoto));
   auto made = std::dynamic_pointer_cast<BrushSpriteViewModel>(Document()->CurrentSprite());
   ASSERT_NE(made, nullptr);
@@ -124,7 +130,7 @@ TEST_F(BrushToolsTest, AStampRestylesOnlyABrushLayerAndMakesANewLayerOverAPhoto)
   EXPECT_EQ(overPhoto->ResourceItems[0]->LayerItemTitle, Lookup("win_brushes") + " 1");
   EXPECT_FALSE(indicator->IsShown());
 
-  Await(brushes->OnResourceItemSelected(Document(), stampItem()));
+  Await(brushes->OnResourceItemSelected(Document(), StampGroup()));
   EXPECT_EQ(Document()->CurrentSprite(), made);
   EXPECT_EQ(BrushLayers().size(), 1U);
   EXPECT_EQ(made->Textures().size(), 1U);
@@ -212,4 +218,28 @@ TEST_F(BrushToolsTest, PointerInputGoesToTheCurrentEraserAndNowhereWithoutOne) {
   eraser->OnPointerMoved({}, host, true);
   eraser->OnPointerReleased({}, host);
   EXPECT_FALSE(current->InStroke());
+}
+
+TEST_F(BrushToolsTest, StrokesReachTheCurrentBrushLayerOnlyOnceItHasAPen) {
+  AddPhoto();
+  Await(brushes->Start(host));
+  auto layer = std::dynamic_pointer_cast<BrushSpriteViewModel>(Document()->CurrentSprite());
+  ASSERT_NE(layer, nullptr);
+  layer->Width(16);
+  layer->Height(12);
+  layer->IsPointerOnSprite(true);
+  layer->MouseCurrentPointOnThis({4, 4});
+  brushes->OnPointerPressed({}, host);
+  brushes->OnPointerReleased({}, host);
+  EXPECT_FALSE(layer->HasChanges());
+
+  Await(brushes->OnResourceItemSelected(Document(), StampGroup()));
+  ASSERT_EQ(Document()->CurrentSprite(), layer);
+  brushes->OnPointerPressed({}, host);
+  layer->MouseCurrentPointOnThis({10, 8});
+  brushes->OnPointerMoved({}, host, true);
+  brushes->OnPointerReleased({}, host);
+  EXPECT_TRUE(layer->HasChanges());
+  Await(brushes->Finish(host));
+  EXPECT_TRUE(Document()->Sprites()->Contains(layer));
 }
