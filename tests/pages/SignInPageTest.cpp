@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AccountTesting.h"
+#include "SignInPageTesting.h"
 #include "pages/Views/ChangePasswordDialog.h"
 #include "pages/Views/ForgotPasswordView.h"
 #include "pages/Views/ImageAnimation.h"
@@ -52,18 +53,12 @@ class SignInPageTest : public Lumiva::Testing::AccountTest {
       reply.status = accept ? 200 : 401;
       reply.set_content(accept ? kUserReply : R"({"status":"error","message":"Wrong password"})", "application/json");
     });
-    Platform::Runtime::ServiceCollection services;
-    services.AddSingleton<LumivaPro::Analytics::Services::ILogService>(log);
-    LumivaPro::ServiceLocator::Configure(services);
-    LumivaPro::ServiceLocator::DisposeCurrent();
+    Lumiva::Testing::UseShellServicesLoggingTo(log);
     AppModel::LocalStorageManager::RemoveValue("rememberMe");
     window = Window::Create({1024, 768});
     frame = std::make_shared<Frame>();
     ::AppModel::AppModel::CurrentModel()->Launch(frame);
-    frame->Navigate(Platform::Runtime::Type::Of<LoginRegisterView>());
-    window->UpdateLayout();
-    dispatcher->RunUntilIdle();
-    page = std::dynamic_pointer_cast<LoginRegisterView>(frame->Content().As<std::shared_ptr<Platform::Runtime::Object>>());
+    page = Lumiva::Testing::NavigateToSignInPage(*frame, *window, *dispatcher);
     ASSERT_TRUE(page);
   }
   void TearDown() override {
@@ -184,15 +179,7 @@ TEST_F(SignInPageTest, ASuccessfulSignInLeadsToTheLandingPageAndRemembersTheName
 
 namespace {
 
-std::shared_ptr<LumivaPro::Views::ChangePasswordDialog> OpenChangePasswordDialog(Window& window) {
-  auto& popups = window.Popups();
-  for (std::size_t i = 0; i < popups.VisualChildrenCount(); ++i) {
-    auto smoke = std::dynamic_pointer_cast<Border>(popups.VisualChild(i));
-    if (auto dialog = smoke ? std::dynamic_pointer_cast<LumivaPro::Views::ChangePasswordDialog>(smoke->Child()) : nullptr)
-      return dialog;
-  }
-  return nullptr;
-}
+using Lumiva::Testing::OpenChangePasswordDialog;
 
 TEST_F(SignInPageTest, TheChangePasswordDialogIsShownThroughItsKindWhileThePageIsLoadedAndEscapeKeepsItOpen) {
   auto dialogs = LumivaPro::ServiceLocator::Current()->GetService<Lumiva::Services::IDialogService>();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "OAuthTesting.h"
+#include "SignInPageTesting.h"
 #include "pages/Views/ChangePasswordDialog.h"
 #include "pages/Views/LoginRegisterView.h"
 #include "pages/Views/LoginView.h"
@@ -54,10 +55,7 @@ class SocialSignInPageTest : public Lumiva::Testing::OAuthTest {
         reply.set_content(std::string(path) == "/users/signin.json" ? kSocialUserReply : R"({"status":"success"})",
                           "application/json");
       });
-    Platform::Runtime::ServiceCollection services;
-    services.AddSingleton<LumivaPro::Analytics::Services::ILogService>(log);
-    LumivaPro::ServiceLocator::Configure(services);
-    LumivaPro::ServiceLocator::DisposeCurrent();
+    Lumiva::Testing::UseShellServicesLoggingTo(log);
     window = Window::Create({1024, 768});
     frame = std::make_shared<Frame>();
     ::AppModel::AppModel::CurrentModel()->Launch(frame);
@@ -73,10 +71,7 @@ class SocialSignInPageTest : public Lumiva::Testing::OAuthTest {
   }
 
   void ShowSignInPage() {
-    frame->Navigate(Platform::Runtime::Type::Of<LoginRegisterView>());
-    window->UpdateLayout();
-    dispatcher->RunUntilIdle();
-    page = std::dynamic_pointer_cast<LoginRegisterView>(frame->Content().As<std::shared_ptr<Platform::Runtime::Object>>());
+    page = Lumiva::Testing::NavigateToSignInPage(*frame, *window, *dispatcher);
     ASSERT_TRUE(page);
   }
   std::shared_ptr<Button> LoginButton(const char* name) const {
@@ -85,13 +80,7 @@ class SocialSignInPageTest : public Lumiva::Testing::OAuthTest {
   void Press(const char* name) { LoginButton(name)->Click(nullptr, *std::make_unique<RoutedEventArgs>()); }
   bool OnLanding() const { return frame->Content().Is<std::shared_ptr<LumivaPro::Views::SinglePaneLandingView>>(); }
   std::shared_ptr<LumivaPro::Views::ChangePasswordDialog> OpenDialog() const {
-    auto& popups = window->Popups();
-    for (std::size_t i = 0; i < popups.VisualChildrenCount(); ++i) {
-      auto smoke = std::dynamic_pointer_cast<Border>(popups.VisualChild(i));
-      if (auto dialog = smoke ? std::dynamic_pointer_cast<LumivaPro::Views::ChangePasswordDialog>(smoke->Child()) : nullptr)
-        return dialog;
-    }
-    return nullptr;
+    return Lumiva::Testing::OpenChangePasswordDialog(*window);
   }
   // The provider named in the last sign-in the backend was asked for.
   std::string LastProvider() const {
