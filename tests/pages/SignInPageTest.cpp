@@ -209,3 +209,55 @@ TEST_F(SignInPageTest, TheChangePasswordDialogIsShownThroughItsKindWhileThePageI
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SignInPageTest, TheRegistrationAndResetButtonsAreOffWhileTheirRequestsRunAndSendOnce) {
+  Lumiva::Testing::Gate held;
+  server.Handle("POST", "/users/signup.json", [&held](const RecordedRequest&, httplib::Response& reply) {
+    held.Wait();
+    reply.set_content(R"({"status":"error","message":"Not now"})", "application/json");
+  });
+  auto press = [](const std::shared_ptr<Button>& button) {
+    button->Click(nullptr, *std::make_unique<RoutedEventArgs>());
+  };
+  // Two presses while the reply is held: the button is off meanwhile, and one request goes.
+  auto pressTwiceWhileHeld = [&](const std::shared_ptr<Button>& button, Lumiva::Testing::Gate& gate, const char* path) {
+    press(button);
+    dispatcher->RunUntilIdle();
+    EXPECT_FALSE(button->IsEnabled()) << path;
+    press(button);
+    gate.Open();
+    dispatcher->RunUntil([&] { return button->IsEnabled(); });
+    EXPECT_EQ(server.CountRequests(path), 1u);
+  };
+
+  LoginPart<HyperlinkButton>("SignUpLink")->Click(nullptr, *std::make_unique<RoutedEventArgs>());
+  auto form = page->RegView();
+  XamlReader::GetPart<TextBox>(*form, "UserNameBox")->Text("anna");
+  XamlReader::GetPart<TextBox>(*form, "NameBox")->Text("Anna K");
+  XamlReader::GetPart<TextBox>(*form, "MailBox")->Text("anna@example.com");
+  XamlReader::GetPart<PasswordBox>(*form, "PasswordBox")->Password(kSignInPassword);
+  auto signUp = XamlReader::GetPart<Button>(*form, "Register");
+  pressTwiceWhileHeld(signUp, held, "/users/signup.json");
+  EXPECT_FALSE(OnLanding());
+
+  Lumiva::Testing::Gate resetHeld;
+  server.Handle("POST", "/users/reset.json", [&resetHeld](const RecordedRequest&, httplib::Response& reply) {
+    resetHeld.Wait();
+    reply.set_content(R"({"status":"error","message":"Unknown"})", "application/json");
+  });
+  XamlReader::GetPart<Button>(*form, "SignIn")->Click(nullptr, *std::make_unique<RoutedEventArgs>());
+  LoginPart<HyperlinkButton>("ForgotPasswordLink")->Click(nullptr, *std::make_unique<RoutedEventArgs>());
+  window->UpdateLayout();
+  auto forgot = LoginPart<LumivaPro::Views::ForgotPasswordView>("ForgotPasswordView");
+  XamlReader::GetPart<TextBox>(*forgot, "UsernameOrEmailTextBox")->Text("anna@example.com");
+  auto reset = XamlReader::GetPart<Button>(*forgot, "ResetBtn");
+  pressTwiceWhileHeld(reset, resetHeld, "/users/reset.json");
+
+  press(XamlReader::GetPart<Button>(*forgot, "CloseBtn"));
+  window->UpdateLayout();
+  EXPECT_EQ(forgot->Visibility(), Visibility::Collapsed) << "the close button hides the panel";
+}
+
+}  // namespace

@@ -7,15 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "NetworkTesting.h"
 #include "pages/UserControls/ZendeskWebView.h"
+#include "pages/Views/ConfirmationDialogView.h"
 #include "platform/host/web/DesktopWebView.h"
 #include "platform/net/Uri.h"
 #include "platform/storage/AppConfig.h"
 #include "platform/ui/input/InputManager.h"
 #include "platform/ui/layout/Border.h"
+#include "platform/ui/navigation/Frame.h"
 #include "platform/ui/popups/PopupRoot.h"
 #include "platform/ui/text/TextBox.h"
 #include "platform/ui/web/WebView.h"
+#include "shell/AppModel.h"
+#include "shell/AppModel/RootGridPresenter.h"
 #include "tests/platform/host/DesktopTest.h"
 #include "tests/support/AppFolders.h"
 #include "tests/support/FileText.h"
@@ -221,6 +226,36 @@ TEST_F(DesktopWebViewTest, TheNativeViewFollowsTheElementsPlaceVisibilityAndWhat
   page->Children().Clear();
   window->UpdateLayout();
   EXPECT_EQ(live, nullptr) << "the back-end went with the element";
+}
+
+TEST_F(DesktopWebViewTest, TheLoadingIndicatorAndTheConfirmationDialogHideTheNativeViewUntilTheyGo) {
+  Lumiva::Testing::InitAppModel();
+  auto frame = std::make_shared<Platform::UI::Frame>();
+  ::AppModel::AppModel::CurrentModel()->Launch(frame);
+  frame->Content(Platform::Runtime::Value(std::static_pointer_cast<Platform::Runtime::Object>(page)));
+  auto view = PlaceView(20, 30, 320, 240);
+  view->Navigate(At("/say.html"));
+  ASSERT_TRUE(Completed(At("/say.html")));
+  ASSERT_TRUE(NativeAt(20, 30, 320, 240));
+
+  auto loading = ::AppModel::AppModel::CurrentModel()->RootGridPresenter()->ShowLoading(
+      Platform::Runtime::Value(std::string("loading")), {}, ::AppModel::LoadingState::Center);
+  window->UpdateLayout();
+  EXPECT_TRUE(NativeHidden()) << "the loading indicator";
+  loading.Cancel();
+  Settle();
+  window->UpdateLayout();
+  EXPECT_TRUE(NativeAt(20, 30, 320, 240));
+
+  auto dialog = LumivaPro::Views::ConfirmationDialogView::Create();
+  auto answer = dialog->ShowAsync("win_want_to_apply_changes_question", "gen_save", "windows_dont_save", "gen_cancel");
+  window->UpdateLayout();
+  EXPECT_TRUE(NativeHidden()) << "the confirmation dialog";
+  dialog->CloseDialog(LumivaPro::Views::ConfirmationDialogResult::Cancel);
+  Settle();
+  window->UpdateLayout();
+  EXPECT_TRUE(answer.IsCompleted());
+  EXPECT_TRUE(NativeAt(20, 30, 320, 240));
 }
 
 TEST_F(DesktopWebViewTest, NavigationsReportTheirOutcomeAndOnlyWebAddressesAreFollowed) {
