@@ -98,6 +98,8 @@ struct DesktopWebView::State : std::enable_shared_from_this<State> {
   GdkRectangle area{0, 0, 1, 1};
   // The load under way has failed and been reported.
   bool failed = false;
+  // The view went with the window it was placed in: nothing more is asked of it.
+  bool destroyed = false;
 };
 
 void DesktopWebView::State::Deliver(std::function<void(UI::IWebViewEvents&)> call) {
@@ -204,6 +206,7 @@ DesktopWebView::DesktopWebView(std::shared_ptr<Engine> engine, UI::IWebViewEvent
   detail::ConnectGuarded(s->view, "load-changed", [](WebKitWebView*, WebKitLoadEvent event, State* self) { self->OnLoadChanged(event); }, s);
   detail::ConnectGuarded(s->view, "load-failed", [](WebKitWebView*, WebKitLoadEvent, gchar* address, GError* error, State* self)
                                                      -> gboolean { return self->OnLoadFailed(address, error); }, s);
+  detail::ConnectGuarded(s->view, "destroy", [](GtkWidget*, State* self) { self->destroyed = true; }, s);
   detail::ConnectGuarded(s->view, "focus-in-event", [](GtkWidget*, GdkEventFocus*, State* self) -> gboolean {
     self->Deliver([](UI::IWebViewEvents& to) { to.OnKeyboardTaken(); });
     return FALSE;
@@ -242,16 +245,22 @@ DesktopWebView::~DesktopWebView() {
   // The element may let go from inside one of the view's own signals (a starting navigation's
   // handler): the view goes once WebKit is done with it.
   detail::RunOnDesktop([view = s->view, content = s->content] {
-    webkit_web_view_stop_loading(view);
     g_object_unref(view);
     g_object_unref(content);
   });
 }
 
-void DesktopWebView::Navigate(const std::string& uri) { webkit_web_view_load_uri(state_->view, uri.c_str()); }
+void DesktopWebView::Navigate(const std::string& uri) {
+  if (state_->destroyed) {
+    TraceDesktopWebView("the window has gone; " + detail::TracedPlace(uri) + " is not shown");
+    return;
+  }
+  webkit_web_view_load_uri(state_->view, uri.c_str());
+}
 
 void DesktopWebView::Place(const UI::Rect& bounds, bool shown) {
   auto* s = state_.get();
+  if (s->destroyed) return;
   if (std::isfinite(bounds.X) && std::isfinite(bounds.Y) && std::isfinite(bounds.Width) && std::isfinite(bounds.Height)) {
     int left = Whole(bounds.X), top = Whole(bounds.Y);
     s->area = {left, top, std::max(1, Whole(bounds.X + bounds.Width) - left), std::max(1, Whole(bounds.Y + bounds.Height) - top)};
@@ -269,6 +278,7 @@ UI::WebViewBackendFactory DesktopWebView::For(const HostWindow& window) {
 }
 
 std::optional<DesktopWebView::Area> DesktopWebView::Shown() const {
+  if (state_->destroyed) return std::nullopt;
   auto* widget = GTK_WIDGET(state_->view);
   auto* toplevel = gtk_widget_get_toplevel(widget);
   if (!gtk_widget_get_mapped(widget) || !gtk_widget_is_toplevel(toplevel)) return std::nullopt;
@@ -280,6 +290,6 @@ std::optional<DesktopWebView::Area> DesktopWebView::Shown() const {
   return Area{x * scale, y * scale, allocation.width * scale, allocation.height * scale};
 }
 
-bool DesktopWebView::HasKeyboard() const { return gtk_widget_has_focus(GTK_WIDGET(state_->view)); }
+bool DesktopWebView::HasKeyboard() const { return !state_->destroyed && gtk_widget_has_focus(GTK_WIDGET(state_->view)); }
 
 }  // namespace Platform::Host

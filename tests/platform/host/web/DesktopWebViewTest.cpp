@@ -320,6 +320,19 @@ TEST_F(DesktopWebViewTest, ANewWindowGoesToTheLauncherAndTheKeyboardGoesToThePag
       << "the element tree's focus leaves while the page has the keyboard";
 }
 
+TEST_F(DesktopWebViewTest, AViewThatOutlivesItsWindowShowsNothingAndGoesQuietly) {
+  auto view = PlaceView(0, 0, 300, 200);
+  view->Navigate(At("/say.html"));
+  ASSERT_TRUE(Completed(At("/say.html")));
+  host.reset();
+  view->Navigate(At("/say.html?later=1"));
+  EXPECT_TRUE(Traced("the window has gone; 127.0.0.1 is not shown"));
+  EXPECT_FALSE(live->Shown());
+  page->Children().Clear();
+  window->UpdateLayout();
+  EXPECT_EQ(live, nullptr);
+}
+
 TEST_F(DesktopWebViewTest, NothingIsWrittenUnderTheDataFolders) {
   Lumiva::Testing::TempDirectory home;
   // The web engine's processes start with the first view, and take these with them.
