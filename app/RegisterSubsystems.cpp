@@ -6,6 +6,7 @@
 #include "analytics/AnalyticsServices.h"
 #include "catalogues/CatalogueServices.h"
 #include "editor/document/DocumentServices.h"
+#include "editor/workspace/WorkspaceServices.h"
 #include "network/accounts/Tandem.h"
 #include "pages/PageServices.h"
 #include "platform/host/web/DesktopWebView.h"
@@ -19,6 +20,7 @@ namespace LumivaPro {
 void RegisterSubsystems() {
   Analytics::ProvideServices();
   Editor::ProvideServices();
+  Editor::Workspace::ProvideServices();
   Catalogues::ProvideServices();
   Analytics::RegisterStartupHooks();
   Network::Tandem::RegisterStartupHooks();
