@@ -9,6 +9,7 @@
 #include "editor/workspace/WorkspaceServices.h"
 #include "network/accounts/Tandem.h"
 #include "pages/PageServices.h"
+#include "platform/host/web/DesktopWebView.h"
 #include "platform/host/web/WebAuthenticationWindow.h"
 #include "shell/ProgramMain.h"
 #include "shell/ShellStartup.h"
@@ -30,6 +31,7 @@ void RegisterSubsystems() {
     return std::make_shared<Platform::Host::WebAuthenticationWindow>(
         Platform::Host::WebAuthenticationWindow::Options{folder, &shown});
   });
+  Program::SetWebViews([](const Platform::Host::HostWindow& shown) { return Platform::Host::DesktopWebView::For(shown); });
 }
 
 }  // namespace LumivaPro
