@@ -44,29 +44,32 @@ StyleTransferRequests::Task<StyleTransferRequests::File> StyleTransferRequests::
   co_return co_await shrinking;
 }
 
+StyleTransferRequests::Task<StyleTransferRequests::File> StyleTransferRequests::UploadShrunk(File picture, std::string id,
+                                                                                             std::string requestId,
+                                                                                             CancellationToken token) {
+  auto shrinking = ShrunkCopy(std::move(picture), token);
+  auto shrunk = co_await shrinking;
+  auto upload = NewAIToolController(Network::LumivaRequestUrlConstructor::GetPhoto, std::move(requestId));
+  auto uploading = manager_->UploadPhoto(upload, std::move(id), shrunk, token);
+  co_await uploading;
+  co_return shrunk;
+}
+
 StyleTransferRequests::Task<StyleTransferRequests::File> StyleTransferRequests::GetStyleEffect(
     const Item& item, CancellationToken token) {
   StyleFlagReset resetStyleFlag(styleUploaded_);
   if (!item.SvgPath || item.SvgPath->empty()) throw Platform::Runtime::ArgumentException("The style item names no photo id.", "SvgPath");
   const std::string photoId = *item.SvgPath;
-  std::string requestId = AIToolSources::NewGuidText();
+  const std::string requestId = AIToolSources::NewGuidText();
   const std::string styleId = AIToolSources::NewGuidText();
 
   if (!resizedPhoto_) {
-    auto shrinking = ShrunkCopy(item.ItemVFile, token);
-    auto shrunk = co_await shrinking;
-    auto upload = NewAIToolController(Network::LumivaRequestUrlConstructor::GetPhoto, requestId);
-    auto uploading = manager_->UploadPhoto(upload, photoId, shrunk, token);
-    co_await uploading;
+    auto uploading = UploadShrunk(item.ItemVFile, photoId, requestId, token);
     // Only a photo the service received is named by later styles.
-    resizedPhoto_ = shrunk;
+    resizedPhoto_ = co_await uploading;
   }
   if (item.Text == MyStyle) {
-    requestId = AIToolSources::NewGuidText();
-    auto shrinking = ShrunkCopy(item.EffectVfile, token);
-    auto shrunk = co_await shrinking;
-    auto upload = NewAIToolController(Network::LumivaRequestUrlConstructor::GetPhoto, requestId);
-    auto uploading = manager_->UploadPhoto(upload, styleId, shrunk, token);
+    auto uploading = UploadShrunk(item.EffectVfile, styleId, AIToolSources::NewGuidText(), token);
     co_await uploading;
     styleUploaded_ = true;
   }

@@ -39,6 +39,10 @@ class StyleTransferRequests {
   static Task<File> ShrunkCopy(File picture, Platform::Threading::CancellationToken token);
 
  private:
+  // Uploads a shrunk copy of `picture` under `id` and gives the copy.
+  Task<File> UploadShrunk(File picture, std::string id, std::string requestId,
+                          Platform::Threading::CancellationToken token);
+
   std::shared_ptr<Network::AIRequestManager> manager_;
   File resizedPhoto_;
   bool styleUploaded_ = false;
