@@ -2,6 +2,7 @@
 
 #include "editor/workspace/ToolBoxViewModel.h"
 #include "editor/workspace/tools/BrushesToolModel.h"
+#include "editor/workspace/tools/CanvasEffectToolModel.h"
 #include "editor/workspace/tools/CanvasToolModel.h"
 #include "editor/workspace/tools/ColorExposureToolModel.h"
 #include "editor/workspace/tools/DoubleExposureToolModel.h"
@@ -11,6 +12,7 @@
 #include "editor/workspace/tools/LutEffectToolModel.h"
 #include "editor/workspace/tools/MagicToolModel.h"
 #include "editor/workspace/tools/MaskToolModel.h"
+#include "editor/workspace/tools/PersonCutOutToolModel.h"
 #include "editor/workspace/tools/PhotoToolModel.h"
 #include "editor/workspace/tools/PolygonToolModel.h"
 #include "editor/workspace/tools/RunoutToolModel.h"
@@ -18,6 +20,7 @@
 #include "editor/workspace/tools/SketchToolModel.h"
 #include "editor/workspace/tools/StaticPhotoToolModel.h"
 #include "editor/workspace/tools/StickerToolModel.h"
+#include "editor/workspace/tools/StyleTransferToolModel.h"
 #include "editor/workspace/tools/TextToolModel.h"
 
 namespace LumivaPro::Editor::Workspace {
@@ -42,6 +45,9 @@ void ProvideServices() {
   LassoToolModel::ProvideServices();
   ShapeEraseToolModel::ProvideServices();
   StaticPhotoToolModel::ProvideServices();
+  CanvasEffectToolModel::ProvideServices();
+  StyleTransferToolModel::ProvideServices();
+  PersonCutOutToolModel::ProvideServices();
 }
 
 }  // namespace LumivaPro::Editor::Workspace
