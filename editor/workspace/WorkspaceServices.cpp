@@ -4,6 +4,7 @@
 #include "editor/workspace/SpriteDimensionViewModel.h"
 #include "editor/workspace/ToolBoxViewModel.h"
 #include "editor/workspace/tools/BrushesToolModel.h"
+#include "editor/workspace/tools/CanvasEffectToolModel.h"
 #include "editor/workspace/tools/CanvasToolModel.h"
 #include "editor/workspace/tools/ColorExposureToolModel.h"
 #include "editor/workspace/tools/DoubleExposureToolModel.h"
@@ -13,6 +14,7 @@
 #include "editor/workspace/tools/LutEffectToolModel.h"
 #include "editor/workspace/tools/MagicToolModel.h"
 #include "editor/workspace/tools/MaskToolModel.h"
+#include "editor/workspace/tools/PersonCutOutToolModel.h"
 #include "editor/workspace/tools/PhotoToolModel.h"
 #include "editor/workspace/tools/PolygonToolModel.h"
 #include "editor/workspace/tools/RunoutToolModel.h"
@@ -20,6 +22,7 @@
 #include "editor/workspace/tools/SketchToolModel.h"
 #include "editor/workspace/tools/StaticPhotoToolModel.h"
 #include "editor/workspace/tools/StickerToolModel.h"
+#include "editor/workspace/tools/StyleTransferToolModel.h"
 #include "editor/workspace/tools/TextToolModel.h"
 
 namespace LumivaPro::Editor::Workspace {
@@ -46,6 +49,9 @@ void ProvideServices() {
   StaticPhotoToolModel::ProvideServices();
   DrawingViewModel::ProvideServices();
   SpriteDimensionViewModel::ProvideServices();
+  CanvasEffectToolModel::ProvideServices();
+  StyleTransferToolModel::ProvideServices();
+  PersonCutOutToolModel::ProvideServices();
 }
 
 }  // namespace LumivaPro::Editor::Workspace

@@ -11,7 +11,10 @@
 #include "editor/workspace/StartContext.h"
 #include "editor/workspace/tools/BrushToolModelBase.h"
 #include "editor/workspace/tools/BrushesToolModel.h"
+#include "editor/workspace/tools/CanvasEffectToolModel.h"
 #include "editor/workspace/tools/CanvasToolModel.h"
+#include "editor/workspace/tools/PersonCutOutToolModel.h"
+#include "editor/workspace/tools/StyleTransferToolModel.h"
 #include "editor/workspace/tools/LutEffectToolModel.h"
 #include "editor/workspace/tools/SelectionToolModelBase.h"
 #include "editor/workspace/tools/SketchToolModel.h"
@@ -59,7 +62,7 @@ class ContractTest : public WorkspaceTest {
 
 }  // namespace
 
-TEST_F(ContractTest, TheAttributesOfTheEighteenTools) {
+TEST_F(ContractTest, TheAttributesOfTheTools) {
   using enum ToolKind;
   using T = ToolType;
   enum class BaseClass { Tool, Brush, Selection };
@@ -114,6 +117,10 @@ TEST_F(ContractTest, TheAttributesOfTheEighteenTools) {
       {LassoToolModel, T::Lasso, "Lasso", "win_tool_lasso", "LassoIcon", "", true, BaseClass::Selection, "", flagsOff},
       {ShapeEraseToolModel, T::SelectionShape, "Shape", "win_shape", "ShapeIcon", "", true, BaseClass::Selection, "ShapeEraseExplorerViewModel", flagsOff},
       {StaticPhotoToolModel, T::StaticPhoto, "", "", "", "", false, BaseClass::Tool, "", flagsOff},
+      {CanvasEffectToolModel, T::CanvasEffect, "Canvas Effect", "windows_canvas_effects", "NCanvasEffectIcon", "windows_canvas_effects", false, BaseClass::Tool, "CanvasEffectExplorerViewModel", flagsOff},
+      {StyleTransferToolModel, T::StyleTransfer, "StyleTransfer", "windows_style_transfer", "NStyleTransferIcon", "windows_style_transfer", false, BaseClass::Tool, "StyleTransferExplorerViewModel", flagsOff},
+      {PersonCutOutToolModel, T::PersonCutOut, "Person", "win_person", "KTeleport", "", true, BaseClass::Tool, "",
+       [](const ToolModelBase& tool) { EXPECT_TRUE(tool.IsToogle()); }},
   };
   const auto start = StartOf(StartType::Default);
   for (const auto& row : rows) {

@@ -26,9 +26,6 @@ void WorkspaceTest::AddStandInTools(Platform::Runtime::ServiceCollection& servic
     services.AddScoped<StandInTool<K>>();
   };
   add.template operator()<TemplateToolModel>();
-  add.template operator()<CanvasEffectToolModel>();
-  add.template operator()<StyleTransferToolModel>();
-  add.template operator()<PersonCutOutToolModel>();
   add.template operator()<CollageGridToolModel>();
   add.template operator()<CollageTemplateToolModel>();
 }
@@ -52,7 +49,8 @@ void WorkspaceTest::RegisterStandInExplorers() {
   for (const char* name : {"CanvasExplorerViewModel", "PhotoExplorerViewModel", "TextExplorerViewModel",
                            "StickerExplorerViewModel", "MaskExplorerViewModel", "MagicExplorerViewModel",
                            "BrushesExplorerViewModel", "RunOutExplorerViewModel", "LutEffectExplorerViewModel",
-                           "SketchExplorerViewModel", "ShapeEraseExplorerViewModel"})
+                           "SketchExplorerViewModel", "ShapeEraseExplorerViewModel",
+                           "CanvasEffectExplorerViewModel", "StyleTransferExplorerViewModel"})
     Explorers::ExplorerRegistry::Register(name, [this, name](const Explorers::ExplorerRegistry::Argument&) {
       return std::static_pointer_cast<Explorers::ItemExplorerViewModelBase>(ExplorerNamed(name));
     });
