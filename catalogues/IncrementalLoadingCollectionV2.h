@@ -104,7 +104,29 @@ class IncrementalLoadingCollectionV2 : public Platform::Runtime::ObservableColle
     return FetchAsync(std::move(self));
   }
 
+  // Fetches of one list run one after another: the view's loads and a view model's direct
+  // fetches may overlap, and each must read the next-page link the one before it stored.
   static Platform::Threading::Task<Page> FetchAsync(std::shared_ptr<IncrementalLoadingCollectionV2> self) {
+    Platform::Threading::TaskCompletionSource<void> done;
+    Platform::Threading::Task<void> before;
+    {
+      std::lock_guard lock(self->mutex_);
+      before = std::exchange(self->lastFetch_, done.GetTask());
+    }
+    if (before) {
+      std::vector<Platform::Threading::Task<void>> waiting;
+      waiting.push_back(before);
+      co_await Platform::Threading::TaskFactory::WhenAny(std::move(waiting)).ConfigureAwait(false);
+    }
+    auto fetch = FetchOneAsync(self);
+    std::vector<Platform::Threading::Task<Page>> pending;
+    pending.push_back(fetch);
+    co_await Platform::Threading::TaskFactory::WhenAny(std::move(pending)).ConfigureAwait(false);
+    done.SetResult();
+    co_return fetch.Result();
+  }
+
+  static Platform::Threading::Task<Page> FetchOneAsync(std::shared_ptr<IncrementalLoadingCollectionV2> self) {
     if (!co_await Network::Tandem::IsInternet().ConfigureAwait(false)) co_return std::nullopt;
     auto& controller = *self->controller_;
     std::int32_t page;
@@ -136,6 +158,7 @@ class IncrementalLoadingCollectionV2 : public Platform::Runtime::ObservableColle
   std::int32_t currentPage_ = 0;
   bool replied_ = false;
   bool hasNextPage_ = false;
+  Platform::Threading::Task<void> lastFetch_;
 };
 
 }  // namespace LumivaPro::Catalogues
