@@ -61,7 +61,9 @@ class IncrementalLoadingCollectionV2 : public Platform::Runtime::ObservableColle
 
   // Fetches the next page without appending it; none offline or for an unreadable reply. It
   // advances the same page counter as the loads.
-  Platform::Threading::Task<std::optional<std::vector<Item>>> GetPagedItems() { return FetchAsync(Self()); }
+  Platform::Threading::Task<std::optional<std::vector<Item>>> GetPagedItems() {
+    return FetchAsync(Self(), Interface::NotAsked);
+  }
 
  private:
   using Page = std::optional<std::vector<Item>>;
@@ -72,7 +74,7 @@ class IncrementalLoadingCollectionV2 : public Platform::Runtime::ObservableColle
 
   static Platform::Threading::Task<LoadMoreItemsResult> LoadAsync(
       std::shared_ptr<IncrementalLoadingCollectionV2> self, std::shared_ptr<Platform::Threading::Dispatcher> dispatcher) {
-    auto fetch = Platform::Threading::TaskFactory::Run([self] { return PageOnPool(self); });
+    auto fetch = Platform::Threading::TaskFactory::Run([self] { return FetchAsync(self, Interface::Needed); });
     // Waiting through WhenAny never throws, so the outcome is read below with no await inside a
     // try block.
     std::vector<Platform::Threading::Task<Page>> pending;
@@ -98,35 +100,32 @@ class IncrementalLoadingCollectionV2 : public Platform::Runtime::ObservableColle
     co_return result;
   }
 
-  static Platform::Threading::Task<Page> PageOnPool(std::shared_ptr<IncrementalLoadingCollectionV2> self) {
-    // Without any interface there is nothing to ask; the list may ask again once there is.
-    if (!Platform::Net::NetworkInformation::IsNetworkAvailable()) return Platform::Threading::TaskFactory::FromResult(Page{});
-    return FetchAsync(std::move(self));
-  }
+  // Ends a fetch's turn on every way out of it, so the next fetch of the list may start.
+  struct FetchTurn {
+    std::shared_ptr<Platform::Threading::TaskCompletionSource<void>> done;
+    ~FetchTurn() { done->TrySetResult(); }
+  };
 
   // Fetches of one list run one after another: the view's loads and a view model's direct
   // fetches may overlap, and each must read the next-page link the one before it stored.
-  static Platform::Threading::Task<Page> FetchAsync(std::shared_ptr<IncrementalLoadingCollectionV2> self) {
-    Platform::Threading::TaskCompletionSource<void> done;
+  // The view's loads ask for a network interface first: without one there is nothing to ask, and
+  // the list may ask again once there is.
+  enum class Interface { Needed, NotAsked };
+
+  static Platform::Threading::Task<Page> FetchAsync(std::shared_ptr<IncrementalLoadingCollectionV2> self,
+                                                   Interface interface) {
+    if (interface == Interface::Needed && !Platform::Net::NetworkInformation::IsNetworkAvailable()) co_return std::nullopt;
+    FetchTurn turn{std::make_shared<Platform::Threading::TaskCompletionSource<void>>()};
     Platform::Threading::Task<void> before;
     {
       std::lock_guard lock(self->mutex_);
-      before = std::exchange(self->lastFetch_, done.GetTask());
+      before = std::exchange(self->lastFetch_, turn.done->GetTask());
     }
     if (before) {
       std::vector<Platform::Threading::Task<void>> waiting;
       waiting.push_back(before);
       co_await Platform::Threading::TaskFactory::WhenAny(std::move(waiting)).ConfigureAwait(false);
     }
-    auto fetch = FetchOneAsync(self);
-    std::vector<Platform::Threading::Task<Page>> pending;
-    pending.push_back(fetch);
-    co_await Platform::Threading::TaskFactory::WhenAny(std::move(pending)).ConfigureAwait(false);
-    done.SetResult();
-    co_return fetch.Result();
-  }
-
-  static Platform::Threading::Task<Page> FetchOneAsync(std::shared_ptr<IncrementalLoadingCollectionV2> self) {
     if (!co_await Network::Tandem::IsInternet().ConfigureAwait(false)) co_return std::nullopt;
     auto& controller = *self->controller_;
     std::int32_t page;
