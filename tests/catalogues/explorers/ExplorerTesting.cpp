@@ -18,6 +18,7 @@ Platform::Threading::Task<std::vector<StandInFileChooser::File>> StandInFileChoo
     std::vector<std::string> fileTypes, AppManager::Recents::RecentItemType kind) {
   askedTypes.push_back(std::move(fileTypes));
   askedKinds.push_back(kind);
+  if (!ready.empty()) return Platform::Threading::TaskFactory::FromResult(ready);
   std::vector<File> files;
   for (const auto& pick : picks) {
     const auto name = pick.filename().string();

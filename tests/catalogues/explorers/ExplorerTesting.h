@@ -36,6 +36,8 @@ class StandInFileChooser : public LumivaPro::Explorers::IFileChooser {
   Platform::Threading::Task<std::vector<File>> ChooseFile(std::vector<std::string> fileTypes,
                                                           AppManager::Recents::RecentItemType kind) override;
   std::vector<std::filesystem::path> picks;
+  // Given back as they are, in place of copies of `picks`, when there are any.
+  std::vector<File> ready;
   std::vector<std::vector<std::string>> askedTypes;
   std::vector<AppManager::Recents::RecentItemType> askedKinds;
 };
