@@ -19,7 +19,8 @@ class IFileChooser {
   virtual ~IFileChooser() = default;
 
   // Lets the user pick files of the types `fileTypes` (".png", ...); the picked files come back
-  // as copies in the temporary folder, in pick order, none when the user cancels.
+  // as copies in the temporary folder whose Type names `kind`, in pick order, none when the user
+  // cancels.
   virtual Platform::Threading::Task<std::vector<File>> ChooseFile(std::vector<std::string> fileTypes,
                                                                   Lumiva::AppManager::Recents::RecentItemType kind) = 0;
 

@@ -25,7 +25,9 @@ Platform::Threading::Task<std::vector<StandInFileChooser::File>> StandInFileChoo
     std::filesystem::create_directories(Platform::Storage::ApplicationData::TemporaryFolderPath() / "Temp");
     std::filesystem::copy_file(pick, Platform::Storage::ApplicationData::TemporaryFolderPath() / "Temp" / name,
                                std::filesystem::copy_options::overwrite_existing);
-    files.push_back(std::make_shared<IO::VFile>("Temp\\" + name));
+    auto file = std::make_shared<IO::VFile>("Temp\\" + name);
+    file->Type(AppManager::Recents::ToString(kind));
+    files.push_back(std::move(file));
   }
   return Platform::Threading::TaskFactory::FromResult(std::move(files));
 }
