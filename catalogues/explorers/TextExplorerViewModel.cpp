@@ -170,17 +170,12 @@ Platform::Threading::Task<std::optional<TextTemplateItem>> TextExplorerViewModel
   co_return handler.Result()->Response;
 }
 
-TextExplorerViewModel::Task TextExplorerViewModel::OnTemplateSelected(std::shared_ptr<Template> item) {
-  auto self = Self();
-  LumivaPro::Editor::LoadingScope loading;
-  if (!item || !item->Id) co_return;
-  auto templateItem = co_await self->GetTemplateItem(*item->Id);
-  if (!templateItem) co_return;
+std::vector<ExplorerHandOff::Record> TextExplorerViewModel::TemplateRecords(const TextTemplateItem& templateItem) {
   using Values = LumivaPro::TemplatesResourceParser::TemplateObjectValues;
   const auto group = Platform::Security::Guid::NewGuid();
   std::vector<ExplorerHandOff::Record> records;
   const std::vector<LumivaPro::Network::Content> none;
-  const auto& boxes = templateItem->Data ? templateItem->Data->Content : none;
+  const auto& boxes = templateItem.Data ? templateItem.Data->Content : none;
   for (const auto& box : boxes) {
     if (!box.Attrs) continue;
     const auto& attrs = *box.Attrs;
@@ -205,6 +200,16 @@ TextExplorerViewModel::Task TextExplorerViewModel::OnTemplateSelected(std::share
     record->ResourceInitialSettings = std::move(settings);
     records.push_back(std::move(record));
   }
+  return records;
+}
+
+TextExplorerViewModel::Task TextExplorerViewModel::OnTemplateSelected(std::shared_ptr<Template> item) {
+  auto self = Self();
+  LumivaPro::Editor::LoadingScope loading;
+  if (!item || !item->Id) co_return;
+  auto templateItem = co_await self->GetTemplateItem(*item->Id);
+  if (!templateItem) co_return;
+  auto records = TemplateRecords(*templateItem);
   if (records.empty()) {
     ExplorerHandOff::LogNoFile("the text template holds no text box");
     co_return;

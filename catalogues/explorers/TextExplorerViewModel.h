@@ -4,8 +4,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "catalogues/explorers/CommonTextItem.h"
+#include "editor/document/ResourceContext.h"
 #include "editor/workspace/ItemExplorerViewModelBase.h"
 #include "network/records/Template.h"
 #include "network/records/TextTemplateItem.h"
@@ -47,6 +49,9 @@ class TextExplorerViewModel : public LumivaPro::Explorers::ItemExplorerViewModel
   Task OnCommonTextItemSelected(std::shared_ptr<CommonTextItem> item);
   Task SelectedMyFont(std::shared_ptr<CommonTextItem> item);
   Task OnTemplateSelected(std::shared_ptr<LumivaPro::Network::Template> item);
+  // One text record per box of the template that has attributes, all of one new group.
+  static std::vector<std::shared_ptr<EditorStartedContext::ResourceItems::ResourceContext>> TemplateRecords(
+      const LumivaPro::Network::TextTemplateItem& item);
 
  protected:
   Task InternalLoadAsync() override;
