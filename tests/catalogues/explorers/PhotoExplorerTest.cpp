@@ -272,3 +272,16 @@ TEST_F(PhotoExplorerTest, AFailedDownloadOrAGoneRecentHandsNothingOverAndLogsOnc
   EXPECT_TRUE(groups.empty());
   EXPECT_EQ(LogEntries(), entries + 1);
 }
+
+TEST_F(PhotoExplorerTest, TheBrowserDoesNotKeepAGoneExplorer) {
+  std::weak_ptr<PhotoExplorerViewModel> weak = explorer;
+  explorer.reset();
+  EXPECT_TRUE(weak.expired());
+  EXPECT_FALSE(pages->browser->photoSelected.HasHandlers());
+  auto args = std::make_shared<LumivaPro::Explorers::PhotoSelectedEventArgs>();
+  args->Url = Url("/small.png");
+  pages->browser->photoSelected(args);
+  Settle();
+  EXPECT_TRUE(groups.empty());
+  EXPECT_EQ(server.CountRequests("/small.png"), 0u);
+}
