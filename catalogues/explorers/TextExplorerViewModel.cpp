@@ -282,6 +282,8 @@ TextExplorerViewModel::Task TextExplorerViewModel::UploadMyFonts() {
   for (const auto& file : picked) {
     if (!file) continue;
     const auto source = std::filesystem::path(file->FileFullPath());
+    // Another kind of file is skipped before its content is read as a font.
+    if (!IsFontExtension(Platform::Runtime::Ascii::ToLower(source.extension().string()))) continue;
     const auto family = Services::Drawing::DxHelper::GetFontName(source.string());
     const auto fileName = ImportedName(family.value_or(""), source.filename().string());
     if (!fileName) continue;

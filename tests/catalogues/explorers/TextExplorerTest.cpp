@@ -259,10 +259,17 @@ TEST_F(TextExplorerTest, ImportedFontsAreNamedByTheirFamilyOnceAndStayInMyFonts)
       {"the same family again", "Other.TTF", "Brush Serif", {"Brush Serif.ttf"}},
       {"a family that names a path", "Path.OTF", "../x:y/a:bc", {"Brush Serif.ttf", "xyabc.otf"}},
       {"another kind of font file", "Web.woff", "Web Fontxyz", {"Brush Serif.ttf", "xyabc.otf"}},
+      {"another kind of file that is no font", "Notes.woff", nullptr, {"Brush Serif.ttf", "xyabc.otf"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    chooser->picks = {PickableFont(c.file, c.family)};
+    if (c.family) {
+      chooser->picks = {PickableFont(c.file, c.family)};
+    } else {
+      const auto path = folders.Local().parent_path() / "picks-text" / c.file;
+      Lumiva::Testing::WriteBytes(path, std::vector<std::uint8_t>{'n', 'o', 't', 'e'});
+      chooser->picks = {path};
+    }
     Await(explorer->UploadMyFonts());
     EXPECT_EQ(FilesInMyFonts(), c.files);
   }
