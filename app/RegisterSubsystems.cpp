@@ -6,6 +6,7 @@
 #include "analytics/AnalyticsServices.h"
 #include "catalogues/CatalogueServices.h"
 #include "editor/document/DocumentServices.h"
+#include "editor/workspace/WorkspaceServices.h"
 #include "network/accounts/Tandem.h"
 #include "pages/PageServices.h"
 #include "platform/host/web/WebAuthenticationWindow.h"
@@ -18,6 +19,7 @@ namespace LumivaPro {
 void RegisterSubsystems() {
   Analytics::ProvideServices();
   Editor::ProvideServices();
+  Editor::Workspace::ProvideServices();
   Catalogues::ProvideServices();
   Analytics::RegisterStartupHooks();
   Network::Tandem::RegisterStartupHooks();

@@ -267,9 +267,10 @@ TEST_F(CollageFrameTest, SetImageRefitsANewPhotoAndIgnoresNone) {
     EXPECT_EQ(indicator.OpenRequests(), 0U);
 
     auto square = WritePicture("Photos/square.png", Lumiva::Testing::Gradient(500, 1000));
-    auto load = sprite->SetImage(square);
-    EXPECT_TRUE(indicator.IsShown());
-    Await(load);
+    // The decode may finish before the call returns, so the showing is counted, not caught.
+    const auto shown = indicator.TimesShown();
+    Await(sprite->SetImage(square));
+    EXPECT_EQ(indicator.TimesShown(), shown + 1);
     EXPECT_FALSE(indicator.IsShown());
   }
   // A photo taller than the board: the width decides.
