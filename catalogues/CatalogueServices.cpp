@@ -3,6 +3,7 @@
 #include "catalogues/explorers/PhotoExplorerViewModel.h"
 #include "catalogues/explorers/StickerExplorerViewModel.h"
 #include "catalogues/explorers/TextExplorerViewModel.h"
+#include "editor/workspace/ExplorerRegistry.h"
 #include "shell/ServiceRegistrations.h"
 
 namespace LumivaPro::Catalogues {
@@ -15,6 +16,10 @@ void ProvideServices() {
       [](Platform::Runtime::IServiceProvider&) { return std::make_shared<StickerExplorerViewModel>(); });
   ServiceRegistrations::Provide<TextExplorerViewModel>(
       [](Platform::Runtime::IServiceProvider&) { return std::make_shared<TextExplorerViewModel>(); });
+  // The photo explorer's row is transient, so each resolution is a new explorer.
+  Explorers::ExplorerRegistry::RegisterScoped<PhotoExplorerViewModel>("PhotoExplorerViewModel");
+  Explorers::ExplorerRegistry::RegisterScoped<StickerExplorerViewModel>("StickerExplorerViewModel");
+  Explorers::ExplorerRegistry::RegisterScoped<TextExplorerViewModel>("TextExplorerViewModel");
 }
 
 }  // namespace LumivaPro::Catalogues

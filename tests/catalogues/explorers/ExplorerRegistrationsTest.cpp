@@ -8,6 +8,8 @@
 #include "catalogues/explorers/StickerExplorerViewModel.h"
 #include "catalogues/explorers/TextExplorerViewModel.h"
 #include "platform/runtime/ServiceCollection.h"
+#include "editor/workspace/ExplorerRegistry.h"
+#include "shell/ServiceLocator.h"
 #include "shell/ServiceRegistrations.h"
 
 namespace {
@@ -36,4 +38,25 @@ TEST_F(ExplorerRegistrationsTest, TheStickerAndTextExplorersLiveOnePerScopeAndTh
   auto photo = first->GetRequiredService<E::PhotoExplorerViewModel>();
   ASSERT_NE(photo, nullptr);
   EXPECT_NE(first->GetRequiredService<E::PhotoExplorerViewModel>(), photo);
+}
+
+TEST_F(ExplorerRegistrationsTest, TheRegistryEntriesResolveTheRowsOfTheCurrentScope) {
+  LumivaPro::Catalogues::ProvideServices();
+  Platform::Runtime::ServiceCollection services;
+  LumivaPro::ServiceLocator::Configure(services);
+  auto locator = LumivaPro::ServiceLocator::Current();
+  locator->CreateScope();
+  using LumivaPro::Explorers::ExplorerRegistry;
+  auto sticker = ExplorerRegistry::Get("StickerExplorerViewModel");
+  auto text = ExplorerRegistry::Get("TextExplorerViewModel");
+  EXPECT_NE(std::dynamic_pointer_cast<E::StickerExplorerViewModel>(sticker), nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<E::TextExplorerViewModel>(text), nullptr);
+  EXPECT_EQ(ExplorerRegistry::Get("StickerExplorerViewModel"), sticker);
+  EXPECT_EQ(ExplorerRegistry::Get("TextExplorerViewModel"), text);
+  auto photo = ExplorerRegistry::Get("PhotoExplorerViewModel");
+  EXPECT_NE(std::dynamic_pointer_cast<E::PhotoExplorerViewModel>(photo), nullptr);
+  EXPECT_NE(ExplorerRegistry::Get("PhotoExplorerViewModel"), photo);
+  locator->CreateScope();
+  EXPECT_NE(ExplorerRegistry::Get("StickerExplorerViewModel"), sticker);
+  locator->DisposeCurrentScope();
 }
