@@ -74,8 +74,73 @@ std::vector<Ahead>& DecodesAhead() {
   return started;
 }
 
-// The decode started ahead for the file when there is one, a new one otherwise.
-Decoding Decode(std::filesystem::path path, float dpi) {
+// What tells one state of a file from another without reading it.
+struct FileStamp {
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type written{};
+  bool known = false;
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+FileStamp StampOf(const std::filesystem::path& path) {
+  std::error_code error;
+  FileStamp stamp;
+  stamp.size = std::filesystem::file_size(path, error);
+  if (error) return {};
+  stamp.written = std::filesystem::last_write_time(path, error);
+  if (error) return {};
+  stamp.known = true;
+  return stamp;
+}
+
+// A decode that an engine image took as its bitmap, remembered only weakly and only while the
+// bitmap is as decoded: a later load of the same file, unchanged on disk, copies those pixels
+// instead of decoding again (the cells of a collage show one photo). Each image keeps a bitmap
+// of its own, since a layer may draw into its texture.
+struct Decoded {
+  std::filesystem::path path;
+  float dpi;
+  FileStamp stamp;
+  std::weak_ptr<Platform::Graphics::Bitmap> bitmap;
+  std::uint64_t version;
+};
+
+std::vector<Decoded>& DecodedFiles() {
+  static std::vector<Decoded> decoded;
+  return decoded;
+}
+
+void RememberDecoded(const std::filesystem::path& path, float dpi, const FileStamp& stamp,
+                     const std::shared_ptr<Platform::Graphics::Bitmap>& bitmap, std::uint64_t version) {
+  if (!stamp.known || !bitmap) return;
+  auto& decoded = DecodedFiles();
+  std::erase_if(decoded, [&](const Decoded& d) { return d.bitmap.expired() || (d.dpi == dpi && d.path == path); });
+  decoded.push_back({path, dpi, stamp, bitmap, version});
+}
+
+// A copy of the file's pixels as an earlier load decoded them, when that is still known.
+std::shared_ptr<Platform::Graphics::Bitmap> CopyOfDecoded(const std::filesystem::path& path, float dpi,
+                                                          const FileStamp& stamp) {
+  auto& decoded = DecodedFiles();
+  std::erase_if(decoded, [](const Decoded& d) { return d.bitmap.expired(); });
+  if (!stamp.known) return nullptr;
+  for (const auto& d : decoded) {
+    if (d.dpi != dpi || d.path != path) continue;
+    const auto bitmap = d.bitmap.lock();
+    if (!bitmap || d.stamp != stamp || bitmap->ContentVersion() != d.version) return nullptr;
+    auto copy = Platform::Graphics::Bitmap::CreateForOverwrite(
+        bitmap->PixelSize(), {bitmap->Format(), bitmap->DpiX(), bitmap->DpiY(), bitmap->Options()});
+    copy->CopyFromBitmap({0, 0}, *bitmap);
+    return copy;
+  }
+  return nullptr;
+}
+
+// The decode started ahead for the file when there is one, a copy of an earlier decode still
+// held as it was, a new one otherwise.
+Decoding Decode(std::filesystem::path path, float dpi, const FileStamp& stamp) {
+  if (auto copy = CopyOfDecoded(path, dpi, stamp))
+    return Platform::Threading::TaskFactory::FromResult(std::move(copy));
   auto& started = DecodesAhead();
   const auto found =
       std::find_if(started.begin(), started.end(), [&](const Ahead& a) { return a.dpi == dpi && a.path == path; });
@@ -183,9 +248,14 @@ UImage::Task UImage::LoadAsync(File file, Context context) {
   if (!file) throw ArgumentNullException({}, "VFile is null");
   if (!context) throw ArgumentNullException({}, "Context is null");
   imageVFile_ = file;
-  auto decoded = co_await Decode(RealPath(*file), context->Dpi());
+  const auto path = RealPath(*file);
+  const float dpi = context->Dpi();
+  const FileStamp stamp = StampOf(path);
+  auto decoded = co_await Decode(path, dpi, stamp);
   AssertUiThread();
-  inner_->SetSource(context, std::move(decoded));
+  const auto version = decoded ? decoded->ContentVersion() : 0;
+  inner_->SetSource(context, decoded);
+  if (inner_->GetBitmap() == decoded) RememberDecoded(path, dpi, stamp, decoded, version);
   RecordSizes();
 }
 
