@@ -266,11 +266,12 @@ TEST_F(CollageFrameTest, SetImageRefitsANewPhotoAndIgnoresNone) {
     EXPECT_FLOAT_EQ(info->ScaleX(), 2);
     EXPECT_EQ(indicator.OpenRequests(), 0U);
 
-    auto square = WritePicture("Photos/square.png", Lumiva::Testing::Gradient(500, 1000));
-    auto load = sprite->SetImage(square);
-    EXPECT_TRUE(indicator.IsShown());
-    Await(load);
+    // Shown for the load (whenever the decode on the pool ends) and dismissed after it.
+    const auto before = indicator.TimesShown();
+    Await(sprite->SetImage(WritePicture("Photos/square.png", Lumiva::Testing::Gradient(500, 1000))));
+    EXPECT_EQ(indicator.TimesShown(), before + 1);
     EXPECT_FALSE(indicator.IsShown());
+    EXPECT_EQ(indicator.OpenRequests(), 0U);
   }
   // A photo taller than the board: the width decides.
   EXPECT_FLOAT_EQ(sprite->BaseScaleX(), 0.5F);
