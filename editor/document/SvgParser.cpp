@@ -166,8 +166,8 @@ void SvgParser::ReadPath(const SvgElement& element) {
     }
   }
   const auto fill = XAtrExt::stringValue(element, "fill");
-  if (const auto url = fill.find("url("); url != std::string::npos) {
-    auto reference = std::string_view(fill).substr(url + 4);
+  if (const auto url = fill.find("url("); url != std::string_view::npos) {
+    auto reference = fill.substr(url + 4);
     reference = reference.substr(0, reference.find(')'));
     if (XAtrExt::StartsWith(reference, "#")) node->GradientID(std::string(reference.substr(1)));
   }
@@ -280,8 +280,8 @@ void SvgParser::ReadGrad(const SvgElement& element, std::int32_t type) {
     gradient->SetAt(offset, Color(color));
   }
   const auto transform = XAtrExt::stringValue(element, "gradientTransform");
-  if (const auto matrix = transform.find("matrix("); matrix != std::string::npos) {
-    const std::string_view rest = std::string_view(transform).substr(matrix + 7);
+  if (const auto matrix = transform.find("matrix("); matrix != std::string_view::npos) {
+    const std::string_view rest = transform.substr(matrix + 7);
     std::vector<std::string_view> parts;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= rest.size() && parts.size() < 6; ++i) {
@@ -290,10 +290,11 @@ void SvgParser::ReadGrad(const SvgElement& element, std::int32_t type) {
         start = i + 1;
       }
     }
-    if (parts.size() < 6) throw Platform::Runtime::FormatException("The gradient matrix '" + transform + "' is cut short");
+    if (parts.size() < 6)
+      throw Platform::Runtime::FormatException("The gradient matrix '" + std::string(transform) + "' is cut short");
     for (const auto part : parts) gradient->AddTransfMatrixElement(XAtrExt::Float(part, "gradientTransform"));
   }
-  svgBean_->AddGradient(gradient, XAtrExt::stringValue(element, "id"));
+  svgBean_->AddGradient(gradient, std::string(XAtrExt::stringValue(element, "id")));
 }
 
 }  // namespace Inkor::Svg
