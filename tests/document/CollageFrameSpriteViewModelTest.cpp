@@ -266,10 +266,11 @@ TEST_F(CollageFrameTest, SetImageRefitsANewPhotoAndIgnoresNone) {
     EXPECT_FLOAT_EQ(info->ScaleX(), 2);
     EXPECT_EQ(indicator.OpenRequests(), 0U);
 
-    // Shown for the load (whenever the decode on the pool ends) and dismissed after it.
-    const auto before = indicator.TimesShown();
-    Await(sprite->SetImage(WritePicture("Photos/square.png", Lumiva::Testing::Gradient(500, 1000))));
-    EXPECT_EQ(indicator.TimesShown(), before + 1);
+    auto square = WritePicture("Photos/square.png", Lumiva::Testing::Gradient(500, 1000));
+    // The decode may finish before the call returns, so the showing is counted, not caught.
+    const auto shown = indicator.TimesShown();
+    Await(sprite->SetImage(square));
+    EXPECT_EQ(indicator.TimesShown(), shown + 1);
     EXPECT_FALSE(indicator.IsShown());
     EXPECT_EQ(indicator.OpenRequests(), 0U);
   }
