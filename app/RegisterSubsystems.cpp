@@ -6,8 +6,10 @@
 #include "analytics/AnalyticsServices.h"
 #include "catalogues/CatalogueServices.h"
 #include "editor/document/DocumentServices.h"
+#include "editor/workspace/WorkspaceServices.h"
 #include "network/accounts/Tandem.h"
 #include "pages/PageServices.h"
+#include "platform/host/web/DesktopWebView.h"
 #include "platform/host/web/WebAuthenticationWindow.h"
 #include "shell/ProgramMain.h"
 #include "shell/ShellStartup.h"
@@ -18,6 +20,7 @@ namespace LumivaPro {
 void RegisterSubsystems() {
   Analytics::ProvideServices();
   Editor::ProvideServices();
+  Editor::Workspace::ProvideServices();
   Catalogues::ProvideServices();
   Analytics::RegisterStartupHooks();
   Network::Tandem::RegisterStartupHooks();
@@ -28,6 +31,7 @@ void RegisterSubsystems() {
     return std::make_shared<Platform::Host::WebAuthenticationWindow>(
         Platform::Host::WebAuthenticationWindow::Options{folder, &shown});
   });
+  Program::SetWebViews([](const Platform::Host::HostWindow& shown) { return Platform::Host::DesktopWebView::For(shown); });
 }
 
 }  // namespace LumivaPro

@@ -55,13 +55,17 @@ class IncrementalLoadingCollectionV2 : public Platform::Runtime::ObservableColle
     (void)count;
     return Network::PageAppending::OnListDispatcher<LoadMoreItemsResult>([this](auto dispatcher) {
       if (StartLoading) StartLoading();
-      return LoadAsync(Self(), std::move(dispatcher));
+      auto [before, turn] = TakeTurn();
+      return LoadAsync(Self(), std::move(dispatcher), std::move(before), std::move(turn));
     });
   }
 
   // Fetches the next page without appending it; none offline or for an unreadable reply. It
   // advances the same page counter as the loads.
-  Platform::Threading::Task<std::optional<std::vector<Item>>> GetPagedItems() { return FetchAsync(Self()); }
+  Platform::Threading::Task<std::optional<std::vector<Item>>> GetPagedItems() {
+    auto [before, turn] = TakeTurn();
+    return FetchAsync(Self(), Interface::NotAsked, std::move(before), std::move(turn));
+  }
 
  private:
   using Page = std::optional<std::vector<Item>>;
@@ -70,9 +74,29 @@ class IncrementalLoadingCollectionV2 : public Platform::Runtime::ObservableColle
     return std::static_pointer_cast<IncrementalLoadingCollectionV2>(this->shared_from_this());
   }
 
+  // Fetches of one list run one after another, in the order they were asked for: the view's loads
+  // and a view model's direct fetches may overlap, and each must read the next-page link the one
+  // before it stored. A load keeps its turn until its page is appended, so pages append in order.
+  using Turn = std::shared_ptr<Platform::Threading::TaskCompletionSource<void>>;
+  struct TurnRelease {
+    Turn turn;
+    ~TurnRelease() {
+      if (turn) turn->TrySetResult();
+    }
+  };
+  // The end of the turn before, and this turn.
+  std::pair<Platform::Threading::Task<void>, Turn> TakeTurn() {
+    auto turn = std::make_shared<Platform::Threading::TaskCompletionSource<void>>();
+    std::lock_guard lock(mutex_);
+    return {std::exchange(lastFetch_, turn->GetTask()), turn};
+  }
+
   static Platform::Threading::Task<LoadMoreItemsResult> LoadAsync(
-      std::shared_ptr<IncrementalLoadingCollectionV2> self, std::shared_ptr<Platform::Threading::Dispatcher> dispatcher) {
-    auto fetch = Platform::Threading::TaskFactory::Run([self] { return PageOnPool(self); });
+      std::shared_ptr<IncrementalLoadingCollectionV2> self, std::shared_ptr<Platform::Threading::Dispatcher> dispatcher,
+      Platform::Threading::Task<void> before, Turn turn) {
+    TurnRelease release{std::move(turn)};
+    auto fetch = Platform::Threading::TaskFactory::Run(
+        [self, before] { return FetchAsync(self, Interface::Needed, before, nullptr); });
     // Waiting through WhenAny never throws, so the outcome is read below with no await inside a
     // try block.
     std::vector<Platform::Threading::Task<Page>> pending;
@@ -98,13 +122,21 @@ class IncrementalLoadingCollectionV2 : public Platform::Runtime::ObservableColle
     co_return result;
   }
 
-  static Platform::Threading::Task<Page> PageOnPool(std::shared_ptr<IncrementalLoadingCollectionV2> self) {
-    // Without any interface there is nothing to ask; the list may ask again once there is.
-    if (!Platform::Net::NetworkInformation::IsNetworkAvailable()) return Platform::Threading::TaskFactory::FromResult(Page{});
-    return FetchAsync(std::move(self));
-  }
+  // The view's loads ask for a network interface first: without one there is nothing to ask, and
+  // the list may ask again once there is.
+  enum class Interface { Needed, NotAsked };
 
-  static Platform::Threading::Task<Page> FetchAsync(std::shared_ptr<IncrementalLoadingCollectionV2> self) {
+  // Waits for `before`; ends `turn`, when given, on every way out.
+  static Platform::Threading::Task<Page> FetchAsync(std::shared_ptr<IncrementalLoadingCollectionV2> self,
+                                                   Interface interface, Platform::Threading::Task<void> before,
+                                                   Turn turn) {
+    TurnRelease release{std::move(turn)};
+    if (before) {
+      std::vector<Platform::Threading::Task<void>> waiting;
+      waiting.push_back(before);
+      co_await Platform::Threading::TaskFactory::WhenAny(std::move(waiting)).ConfigureAwait(false);
+    }
+    if (interface == Interface::Needed && !Platform::Net::NetworkInformation::IsNetworkAvailable()) co_return std::nullopt;
     if (!co_await Network::Tandem::IsInternet().ConfigureAwait(false)) co_return std::nullopt;
     auto& controller = *self->controller_;
     std::int32_t page;
@@ -136,6 +168,7 @@ class IncrementalLoadingCollectionV2 : public Platform::Runtime::ObservableColle
   std::int32_t currentPage_ = 0;
   bool replied_ = false;
   bool hasNextPage_ = false;
+  Platform::Threading::Task<void> lastFetch_;
 };
 
 }  // namespace LumivaPro::Catalogues

@@ -42,6 +42,7 @@ namespace {
 using Platform::Runtime::DiagnosticTrace;
 
 Platform::Runtime::GlobalSlot<Program::SignInWindowFactory> g_signInWindow;
+Platform::Runtime::GlobalSlot<Program::WebViewsFactory> g_webViews;
 
 // Without it the program runs on; a sign-in then fails with the broker's own clear error.
 void RegisterSignInWindow(const Platform::Host::HostWindow& shown) {
@@ -116,6 +117,7 @@ void StopBackgroundWork(int status) {
 }  // namespace
 
 void Program::SetSignInWindow(SignInWindowFactory factory) { g_signInWindow.Set(std::move(factory)); }
+void Program::SetWebViews(WebViewsFactory factory) { g_webViews.Set(std::move(factory)); }
 
 int Program::Main(const std::vector<std::string>& arguments) {
   ProcessLoop::BlockEndSignals();
@@ -182,6 +184,7 @@ int Program::Main(const std::vector<std::string>& arguments) {
       shown = std::make_unique<Platform::Host::HostWindow>(window);
       loop = std::make_unique<ProcessLoop>(application, dispatcher, *desktop);
       RegisterSignInWindow(*shown);
+      if (auto webViews = g_webViews.Get()) Platform::UI::WebViewBackends::Install(webViews(*shown));
     }
     // The desktop's printing, file dialogs and address handlers, over the window; headless,
     // there are none and nothing prints.
@@ -196,6 +199,8 @@ int Program::Main(const std::vector<std::string>& arguments) {
     if (shown) Platform::UI::PrintManager::InstallService(nullptr);
     // A sign-in still open ends with the window it opened over.
     if (shown) Platform::Net::WebAuthenticationBroker::Register(nullptr);
+    // Views made later fail their navigations instead of reaching for the window.
+    if (shown) Platform::UI::WebViewBackends::Install(nullptr);
   }
   // A new instance can start only once this one has let go of its socket.
   instance.reset();

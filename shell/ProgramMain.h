@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/web/IWebViewBackend.h"
+
 namespace Platform::Host {
 class HostWindow;
 }
@@ -31,6 +33,12 @@ class Program {
   using SignInWindowFactory = std::function<std::shared_ptr<Platform::Net::IWebAuthenticationBroker>(
       const Platform::Host::HostWindow& shown, const std::filesystem::path& folder)>;
   static void SetSignInWindow(SignInWindowFactory factory);
+
+  // Makes the back-end of the web views shown in the program's window. The program's entry sets
+  // it, as the sign-in window's; Main installs it once the window exists and removes it before
+  // the window goes. Headless there is none, and web views fail their navigations.
+  using WebViewsFactory = std::function<Platform::UI::WebViewBackendFactory(const Platform::Host::HostWindow& shown)>;
+  static void SetWebViews(WebViewsFactory factory);
 };
 
 }  // namespace LumivaPro

@@ -143,7 +143,9 @@ Task<> RecentItemsManager::AddCoreAsync(std::shared_ptr<RecentItemsManager> self
     const std::string key = GenerateTimestamp();
     co_await self->recentDiskCache_->UpdateMetaFile(oldKey, key, file).ConfigureAwait(false);
     co_await EnsureImageStoredAsync(self, key).ConfigureAwait(false);
-    co_await self->recentDiskCacheThumb_->UpdateMetaFile(oldKey, key, icon ? icon : file).ConfigureAwait(false);
+    // Named: GCC 12 destroys a conditional's temporary twice inside a co_await.
+    const File thumbnail = icon ? icon : file;
+    co_await self->recentDiskCacheThumb_->UpdateMetaFile(oldKey, key, thumbnail).ConfigureAwait(false);
     co_return;
   }
   File made;

@@ -23,11 +23,18 @@ using LumivaPro::TemplatesResourceParser::TemplateManager;
 
 namespace {
 
+// One core: the first of those the program may run on, so that `taskset` still chooses which.
 const bool pinned = [] {
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  CPU_SET(0, &one);
-  return ::sched_setaffinity(0, sizeof(one), &one) == 0;
+  cpu_set_t allowed;
+  if (::sched_getaffinity(0, sizeof(allowed), &allowed) != 0) return false;
+  for (int core = 0; core < CPU_SETSIZE; ++core) {
+    if (!CPU_ISSET(core, &allowed)) continue;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(core, &one);
+    return ::sched_setaffinity(0, sizeof(one), &one) == 0;
+  }
+  return false;
 }();
 
 using Folders = Lumiva::Bench::BenchFolders;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace LumivaPro::Editor {
 
 // A canvas's size in view units.
@@ -9,6 +12,12 @@ struct CanvasSize {
 
   constexpr CanvasSize() = default;
   constexpr CanvasSize(float width, float height) : Width(width), Height(height) {}
+
+  // "Width : 1080 , Height : 1920", the numbers in the invariant culture's shortest round-trip
+  // form, so that StringToSize reads back the same size under any user culture.
+  std::string ToString() const;
+  // The size in a text of ToString's form; a part that is not a finite number gives 0.
+  static CanvasSize StringToSize(std::string_view text);
 
   friend constexpr bool operator==(const CanvasSize&, const CanvasSize&) = default;
 };

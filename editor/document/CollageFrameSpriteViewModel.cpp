@@ -23,6 +23,7 @@
 #include "engine/core/Touch.h"
 #include "engine/core/XUImage.h"
 #include "platform/globalization/NumberText.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/imaging/WriteableBitmap.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
@@ -59,10 +60,23 @@ CanvasSize BoardInViewUnits(CanvasSize swapChain) { return CanvasValues::ActualS
 
 }  // namespace
 
+// The icon is the unplaced photo cut by the mask: panning, zooming or flipping the photo leaves
+// it as it is, and only a new photo or a new shape in the mask makes it again.
 struct CollageFrameSpriteViewModel::Icon {
   std::shared_ptr<Inkora::CollageBrushInfo> info;
-  std::uint64_t version = 0;
+  std::weak_ptr<Platform::Graphics::Bitmap> photo, mask;
+  std::uint64_t photoVersion = 0, maskVersion = 0;
   std::shared_ptr<Platform::Imaging::WriteableBitmap> bitmap;
+
+  static std::uint64_t VersionOf(const std::shared_ptr<Platform::Graphics::Bitmap>& bitmap) {
+    return bitmap ? bitmap->ContentVersion() : 0;
+  }
+  bool IsOf(const std::shared_ptr<Inkora::CollageBrushInfo>& of) const {
+    const auto& photoNow = of->PhotoBitmap();
+    const auto& maskNow = of->MaskBitmap();
+    return info == of && photoNow && maskNow && photo.lock() == photoNow && mask.lock() == maskNow &&
+           photoVersion == VersionOf(photoNow) && maskVersion == VersionOf(maskNow);
+  }
 };
 
 CollageFrameSpriteViewModel::CollageFrameSpriteViewModel(
@@ -468,11 +482,13 @@ CollageFrameSpriteViewModel::Task CollageFrameSpriteViewModel::SetImage(std::sha
 
 std::shared_ptr<Platform::Imaging::WriteableBitmap> CollageFrameSpriteViewModel::CreateIcon() {
   if (!info_) return TransformSpriteBase::CreateIcon();
-  if (icon_ && icon_->info == info_ && icon_->version == info_->Version()) return icon_->bitmap;
+  if (icon_ && icon_->IsOf(info_)) return icon_->bitmap;
   auto image = Inkor::UImage::CreateUImage();
   info_->CreateIcon(image->InnerUImage(), DrawingService()->GetContext());
   auto bitmap = ImageConverter().CreateIcon(image);
-  icon_ = std::make_unique<Icon>(Icon{info_, info_->Version(), bitmap});
+  const auto& photo = info_->PhotoBitmap();
+  const auto& mask = info_->MaskBitmap();
+  icon_ = std::make_unique<Icon>(Icon{info_, photo, mask, Icon::VersionOf(photo), Icon::VersionOf(mask), bitmap});
   return bitmap;
 }
 

@@ -567,4 +567,26 @@ void SpriteViewModelBase::ShowBrushWhole(Inkora::Layer& layer, const std::shared
 
 }  // namespace LumivaPro::Editor
 
-PLATFORM_TYPE(LumivaPro::Editor::SpriteViewModelBase) { type.Base<Lumiva::ViewModelBase>(); }
+PLATFORM_TYPE(LumivaPro::Editor::SpriteViewModelBase) {
+  using S = LumivaPro::Editor::SpriteViewModelBase;
+  type.Base<Lumiva::ViewModelBase>();
+  // What the sprite's frame binds to.
+  type.Property("CanvasLeft", static_cast<double (S::*)() const>(&S::CanvasLeft),
+                static_cast<void (S::*)(double)>(&S::CanvasLeft));
+  type.Property("CanvasTop", static_cast<double (S::*)() const>(&S::CanvasTop),
+                static_cast<void (S::*)(double)>(&S::CanvasTop));
+  type.Property("Width", static_cast<float (S::*)() const>(&S::Width), static_cast<void (S::*)(float)>(&S::Width));
+  type.Property("Height", static_cast<float (S::*)() const>(&S::Height),
+                static_cast<void (S::*)(float)>(&S::Height));
+  type.Property("Rotation", static_cast<float (S::*)() const>(&S::Rotation),
+                static_cast<void (S::*)(float)>(&S::Rotation));
+  type.Property("IsAdvancedContent", static_cast<bool (S::*)() const>(&S::IsAdvancedContent),
+                static_cast<void (S::*)(bool)>(&S::IsAdvancedContent));
+  type.Property("IsNotCanvas", static_cast<bool (S::*)() const>(&S::IsNotCanvas),
+                static_cast<void (S::*)(bool)>(&S::IsNotCanvas));
+  type.Property("IsEnabled", static_cast<bool (S::*)() const>(&S::IsEnabled),
+                static_cast<void (S::*)(bool)>(&S::IsEnabled));
+  type.Property("RelativePositionToSwapChain",
+                static_cast<Platform::UI::Point (S::*)() const>(&S::RelativePositionToSwapChain),
+                static_cast<void (S::*)(Platform::UI::Point)>(&S::RelativePositionToSwapChain));
+}

@@ -155,7 +155,9 @@ class SpriteViewModelBase : public Lumiva::ViewModelBase {
   float MaxSpriteSize() const { return maxSpriteSize_; }
   void MaxSpriteSize(float value) { SetProperty(maxSpriteSize_, value, "MaxSpriteSize"); }
   float WidthSetting() const { return widthSetting_; }
+  void WidthSetting(float value) { widthSetting_ = value; }
   float HeightSetting() const { return heightSetting_; }
+  void HeightSetting(float value) { heightSetting_ = value; }
   bool IsSpriteDimensionLocked() const { return isSpriteDimensionLocked_; }
   void IsSpriteDimensionLocked(bool value) { SetProperty(isSpriteDimensionLocked_, value, "IsSpriteDimensionLocked"); }
   // The extremes of the four corners turned by Rotation about the centre.

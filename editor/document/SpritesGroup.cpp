@@ -145,4 +145,17 @@ void SpritesGroup::UpdateRotation(double rotationDelta, const std::vector<Platfo
 
 }  // namespace LumivaPro::Editor
 
-PLATFORM_TYPE(LumivaPro::Editor::SpritesGroup) { type.Base<Lumiva::BindableBase>(); }
+PLATFORM_TYPE(LumivaPro::Editor::SpritesGroup) {
+  using G = LumivaPro::Editor::SpritesGroup;
+  type.Base<Lumiva::BindableBase>();
+  // What the group frame binds to.
+  type.Property("CanvasLeft", static_cast<double (G::*)() const>(&G::CanvasLeft),
+                static_cast<void (G::*)(double)>(&G::CanvasLeft));
+  type.Property("CanvasTop", static_cast<double (G::*)() const>(&G::CanvasTop),
+                static_cast<void (G::*)(double)>(&G::CanvasTop));
+  type.Property("Width", static_cast<double (G::*)() const>(&G::Width), static_cast<void (G::*)(double)>(&G::Width));
+  type.Property("Height", static_cast<double (G::*)() const>(&G::Height),
+                static_cast<void (G::*)(double)>(&G::Height));
+  type.Property("Rotation", static_cast<float (G::*)() const>(&G::Rotation),
+                static_cast<void (G::*)(float)>(&G::Rotation));
+}

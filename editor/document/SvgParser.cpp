@@ -166,8 +166,8 @@ void SvgParser::ReadPath(const SvgElement& element) {
     }
   }
   const auto fill = XAtrExt::stringValue(element, "fill");
-  if (const auto url = fill.find("url("); url != std::string::npos) {
-    auto reference = std::string_view(fill).substr(url + 4);
+  if (const auto url = fill.find("url("); url != std::string_view::npos) {
+    auto reference = fill.substr(url + 4);
     reference = reference.substr(0, reference.find(')'));
     if (XAtrExt::StartsWith(reference, "#")) node->GradientID(std::string(reference.substr(1)));
   }
@@ -199,10 +199,15 @@ void SvgParser::ReadPath(const SvgElement& element) {
 }
 
 void SvgParser::ReadCommands(Inkora::SVGNodeBean& node, std::string_view data) {
-  using Inkora::SVGNodeCommands;
-  const auto commands =
-      StringIterator::ReadData(data, "MmLlHhVvCcSsZz", " ,", Platform::Graphics::SvgLimits::ListItems);
-  for (const auto& [letter, p] : commands) {
+  using Command = Inkora::SVGNodeCommands;
+  StringIterator commands(data, "MmLlHhVvCcSsZz", " ,");
+  std::size_t read = 0;
+  char last = 0;
+  while (read < Platform::Graphics::SvgLimits::ListItems && commands.Next()) {
+    ++read;
+    const char letter = commands.Letter();
+    last = letter;
+    const auto p = commands.Numbers();
     const bool relative = letter >= 'a' && letter <= 'z';
     const char upper = relative ? static_cast<char>(letter - 'a' + 'A') : letter;
     const std::size_t needed = upper == 'C' ? 6 : upper == 'S' ? 4 : upper == 'H' || upper == 'V' ? 1 : upper == 'Z' ? 0 : 2;
@@ -210,61 +215,41 @@ void SvgParser::ReadCommands(Inkora::SVGNodeBean& node, std::string_view data) {
       throw Platform::Runtime::FormatException(std::string("The path command ") + letter + " has too few numbers");
     const float ox = relative ? oldx_ : 0;
     const float oy = relative ? oldy_ : 0;
-    auto command = std::make_shared<SVGNodeCommands>();
+    std::shared_ptr<Command> command;
     switch (upper) {
       case 'M':
       case 'L':
-        command->Command(upper == 'M' ? SVGNodeCommands::BeginFigure : SVGNodeCommands::Line);
-        command->X(ox + p[0]);
-        command->Y(oy + p[1]);
-        oldx_ = command->X();
-        oldy_ = command->Y();
+        oldx_ = ox + p[0];
+        oldy_ = oy + p[1];
+        command = std::make_shared<Command>(upper == 'M' ? Command::BeginFigure : Command::Line, oldx_, oldy_);
         break;
       case 'H':
-        command->Command(SVGNodeCommands::Line);
-        command->X(ox + p[0]);
-        command->Y(oldy_);
-        oldx_ = command->X();
+        oldx_ = ox + p[0];
+        command = std::make_shared<Command>(Command::Line, oldx_, oldy_);
         break;
       case 'V':
-        command->Command(SVGNodeCommands::Line);
-        command->X(oldx_);
-        command->Y(oy + p[0]);
-        oldy_ = command->Y();
+        oldy_ = oy + p[0];
+        command = std::make_shared<Command>(Command::Line, oldx_, oldy_);
         break;
       case 'C':
-        command->Command(SVGNodeCommands::Cubic);
-        command->X(ox + p[0]);
-        command->Y(oy + p[1]);
-        command->X1(ox + p[2]);
-        command->Y1(oy + p[3]);
-        command->X2(ox + p[4]);
-        command->Y2(oy + p[5]);
-        oldx_ = command->X2();
-        oldy_ = command->Y2();
+        command = std::make_shared<Command>(Command::Cubic, ox + p[0], oy + p[1], ox + p[2], oy + p[3], ox + p[4],
+                                            oy + p[5]);
+        oldx_ = ox + p[4];
+        oldy_ = oy + p[5];
         break;
       case 'S':
-        command->Command(SVGNodeCommands::Quadratic);
-        command->X(ox + p[0]);
-        command->Y(oy + p[1]);
-        command->X1(ox + p[2]);
-        command->Y1(oy + p[3]);
-        oldx_ = command->X1();
-        oldy_ = command->Y1();
+        command = std::make_shared<Command>(Command::Quadratic, ox + p[0], oy + p[1], ox + p[2], oy + p[3]);
+        oldx_ = ox + p[2];
+        oldy_ = oy + p[3];
         break;
       default:
-        command->Command(SVGNodeCommands::EndClosed);
+        command = std::make_shared<Command>(Command::EndClosed, 0.0F, 0.0F);
         break;
     }
-    node.AddNodeCommand(command);
+    node.AddNodeCommand(std::move(command));
   }
-  if (commands.empty()) return;
-  const char last = commands.back().Letter;
-  if (last != 'z' && last != 'Z') {
-    auto end = std::make_shared<SVGNodeCommands>();
-    end->Command(SVGNodeCommands::EndOpen);
-    node.AddNodeCommand(end);
-  }
+  if (read == 0 || last == 'z' || last == 'Z') return;
+  node.AddNodeCommand(std::make_shared<Command>(Command::EndOpen, 0.0F, 0.0F));
 }
 
 void SvgParser::ReadGrad(const SvgElement& element, std::int32_t type) {
@@ -295,8 +280,8 @@ void SvgParser::ReadGrad(const SvgElement& element, std::int32_t type) {
     gradient->SetAt(offset, Color(color));
   }
   const auto transform = XAtrExt::stringValue(element, "gradientTransform");
-  if (const auto matrix = transform.find("matrix("); matrix != std::string::npos) {
-    const std::string_view rest = std::string_view(transform).substr(matrix + 7);
+  if (const auto matrix = transform.find("matrix("); matrix != std::string_view::npos) {
+    const std::string_view rest = transform.substr(matrix + 7);
     std::vector<std::string_view> parts;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= rest.size() && parts.size() < 6; ++i) {
@@ -305,10 +290,11 @@ void SvgParser::ReadGrad(const SvgElement& element, std::int32_t type) {
         start = i + 1;
       }
     }
-    if (parts.size() < 6) throw Platform::Runtime::FormatException("The gradient matrix '" + transform + "' is cut short");
+    if (parts.size() < 6)
+      throw Platform::Runtime::FormatException("The gradient matrix '" + std::string(transform) + "' is cut short");
     for (const auto part : parts) gradient->AddTransfMatrixElement(XAtrExt::Float(part, "gradientTransform"));
   }
-  svgBean_->AddGradient(gradient, XAtrExt::stringValue(element, "id"));
+  svgBean_->AddGradient(gradient, std::string(XAtrExt::stringValue(element, "id")));
 }
 
 }  // namespace Inkor::Svg

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,7 +46,29 @@ std::filesystem::path RealPath(const Lumiva::IO::VFile& file) {
   return Platform::Storage::PathResolver::Combine(file.BaseFolder()->FullPath(), path);
 }
 
-using Decoding = Platform::Threading::Task<std::shared_ptr<Platform::Graphics::Bitmap>>;
+// What tells one content of a file from another: its size and a hash of its bytes.
+struct FileIdentity {
+  std::uintmax_t size = 0;
+  std::size_t hash = 0;
+  bool known = false;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+FileIdentity IdentityOf(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return {};
+  return {bytes.size(), std::hash<std::string_view>{}(bytes), true};
+}
+
+// A file's picture in the engine's format, and what the file held when it was read.
+struct DecodedFile {
+  std::shared_ptr<Platform::Graphics::Bitmap> bitmap;
+  FileIdentity identity;
+};
+
+using Decoding = Platform::Threading::Task<DecodedFile>;
 
 // Reads and decodes on the thread pool, into a bitmap of the engine's format at `dpi`, so that
 // neither the decode nor the copy into engine memory runs on the user-interface thread. Kept out
@@ -51,14 +76,20 @@ using Decoding = Platform::Threading::Task<std::shared_ptr<Platform::Graphics::B
 // miscompiled destruction.
 Decoding DecodeOnPool(std::filesystem::path path, float dpi) {
   return Platform::Threading::TaskFactory::Run([path = std::move(path), dpi] {
+    const FileIdentity identity = IdentityOf(path);
     const auto pixels = Platform::Imaging::BitmapDecoder::CreateFromFile(path).GetPixels();
     const Platform::Graphics::BitmapProperties properties{Platform::Graphics::PixelFormat::Bgra8Premultiplied, dpi,
                                                           dpi, Platform::Graphics::BitmapOptions::Target};
     const Platform::Graphics::SizeU size{pixels.Width(), pixels.Height()};
-    if (size.width == 0 || size.height == 0) return Platform::Graphics::Bitmap::Create(size, properties);
-    return Platform::Graphics::Bitmap::Create(size, pixels.Bytes(), static_cast<std::uint32_t>(pixels.Stride()),
-                                              properties);
+    if (size.width == 0 || size.height == 0)
+      return DecodedFile{Platform::Graphics::Bitmap::Create(size, properties), identity};
+    const auto stride = static_cast<std::uint32_t>(pixels.Stride());
+    return DecodedFile{Platform::Graphics::Bitmap::Create(size, pixels.Bytes(), stride, properties), identity};
   });
+}
+
+Platform::Threading::Task<FileIdentity> IdentifyOnPool(std::filesystem::path path) {
+  return Platform::Threading::TaskFactory::Run([path = std::move(path)] { return IdentityOf(path); });
 }
 
 // Decodes started ahead of their loads, by the DecodeAhead that started them.
@@ -72,6 +103,41 @@ struct Ahead {
 std::vector<Ahead>& DecodesAhead() {
   static std::vector<Ahead> started;
   return started;
+}
+
+// A decode that an engine image took as its bitmap, remembered only weakly and only while the
+// bitmap is as decoded: a later load of the same file, with the same bytes, copies those pixels
+// instead of decoding again (the cells of a collage show one photo). Each image keeps a bitmap
+// of its own, since a layer may draw into its texture.
+struct Decoded {
+  std::filesystem::path path;
+  float dpi;
+  FileIdentity identity;
+  std::weak_ptr<Platform::Graphics::Bitmap> bitmap;
+  std::uint64_t version;
+};
+
+std::vector<Decoded>& DecodedFiles() {
+  static std::vector<Decoded> decoded;
+  std::erase_if(decoded, [](const Decoded& d) { return d.bitmap.expired(); });
+  return decoded;
+}
+
+void RememberDecoded(const std::filesystem::path& path, float dpi, const DecodedFile& file, std::uint64_t version) {
+  if (!file.identity.known || !file.bitmap) return;
+  auto& decoded = DecodedFiles();
+  std::erase_if(decoded, [&](const Decoded& d) { return d.dpi == dpi && d.path == path; });
+  decoded.push_back({path, dpi, file.identity, file.bitmap, version});
+}
+
+// The remembered decode of the file, while its bitmap is as decoded.
+const Decoded* FindDecoded(const std::filesystem::path& path, float dpi) {
+  for (const auto& d : DecodedFiles()) {
+    if (d.dpi != dpi || d.path != path) continue;
+    const auto bitmap = d.bitmap.lock();
+    return bitmap && bitmap->ContentVersion() == d.version ? &d : nullptr;
+  }
+  return nullptr;
 }
 
 // The decode started ahead for the file when there is one, a new one otherwise.
@@ -90,6 +156,21 @@ void CloseQuietly(const std::shared_ptr<Platform::Storage::Stream>& stream) {
     stream->Close();
   } catch (...) {
   }
+}
+
+// A copy of an earlier decode of the file, when an image still holds it as decoded and the file
+// still holds the same bytes (read on the pool); otherwise a decode.
+Decoding DecodeOrCopy(std::filesystem::path path, float dpi) {
+  if (!FindDecoded(path, dpi)) co_return co_await Decode(std::move(path), dpi);
+  const FileIdentity identity = co_await IdentifyOnPool(path);
+  AssertUiThread();
+  const Decoded* earlier = FindDecoded(path, dpi);
+  const auto bitmap = earlier ? earlier->bitmap.lock() : nullptr;
+  if (!bitmap || !identity.known || earlier->identity != identity) co_return co_await Decode(std::move(path), dpi);
+  auto copy = Platform::Graphics::Bitmap::CreateForOverwrite(
+      bitmap->PixelSize(), {bitmap->Format(), bitmap->DpiX(), bitmap->DpiY(), bitmap->Options()});
+  copy->CopyFromBitmap({0, 0}, *bitmap);
+  co_return DecodedFile{std::move(copy), identity};
 }
 
 }  // namespace
@@ -183,9 +264,13 @@ UImage::Task UImage::LoadAsync(File file, Context context) {
   if (!file) throw ArgumentNullException({}, "VFile is null");
   if (!context) throw ArgumentNullException({}, "Context is null");
   imageVFile_ = file;
-  auto decoded = co_await Decode(RealPath(*file), context->Dpi());
+  const auto path = RealPath(*file);
+  const float dpi = context->Dpi();
+  auto decoded = co_await DecodeOrCopy(path, dpi);
   AssertUiThread();
-  inner_->SetSource(context, std::move(decoded));
+  const auto version = decoded.bitmap->ContentVersion();
+  inner_->SetSource(context, decoded.bitmap);
+  if (inner_->GetBitmap() == decoded.bitmap) RememberDecoded(path, dpi, decoded, version);
   RecordSizes();
 }
 

@@ -9,8 +9,10 @@
 
 namespace Inkor::Svg {
 
-std::string XAtrExt::stringValue(const Element& element, std::string_view name) {
-  return element.GetString(name).value_or("");
+std::string_view XAtrExt::stringValue(const Element& element, std::string_view name) {
+  for (const auto& [key, value] : element.Attributes())
+    if (key == name) return value;
+  return {};
 }
 
 float XAtrExt::floatValue(const Element& element, std::string_view name) {

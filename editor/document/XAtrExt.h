@@ -17,8 +17,8 @@ class XAtrExt {
  public:
   using Element = Platform::Graphics::SvgElement;
 
-  // The attribute's text, or "" when it is missing.
-  static std::string stringValue(const Element& element, std::string_view name);
+  // The attribute's text, or "" when it is missing; valid while the element keeps it.
+  static std::string_view stringValue(const Element& element, std::string_view name);
   // A finite invariant number; a missing or empty attribute reads 0, another text is a format error.
   static float floatValue(const Element& element, std::string_view name);
   static bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }

@@ -3,17 +3,13 @@
 #include "engine/brushes/ShapedPhoto.h"
 #include "engine/core/DrawingContext.h"
 #include "engine/core/XUImage.h"
-#include "platform/graphics/CompositeEffect.h"
 #include "platform/runtime/Exceptions.h"
 
 namespace Inkora {
 
 using namespace Platform::Graphics;
 
-void CollageBrushInfo::DropBitmaps() {
-  mask_.reset();
-  icon_.reset();
-}
+void CollageBrushInfo::DropBitmaps() { mask_.reset(); }
 
 void CollageBrushInfo::ClearBitmaps() {
   ThrowIfDisposed();
@@ -26,23 +22,24 @@ void CollageBrushInfo::CreateIcon(const std::shared_ptr<XUImage>& xuimage,
   ThrowIfDisposed();
   if (!xuimage) throw Platform::Runtime::ArgumentNullException("xuimage");
   const auto& photo = PhotoBitmap();
-  if (!photo || !mask_ || !icon_) return;
-  auto cut = CompositeEffect::Create();
-  cut->Mode(CompositeMode::SourceIn);
-  cut->SetInput(0, mask_);
-  cut->SetInput(1, photo);
-  auto painter = drawingContext->CreateDeviceContext(icon_);
+  if (!photo || !mask_) return;
+  // The mask is brought up to the cell's shape first, so that the icon is the cut photo even
+  // before the cell's first draw.
+  const auto size = mask_->PixelSize();
+  RectI opaque{0, 0, static_cast<std::int32_t>(size.width), static_cast<std::int32_t>(size.height)};
+  if (document_) opaque = DrawnShape().Update(*drawingContext, document_, mask_);
+  // Made transparent: only the shape's box is drawn.
+  auto icon = BitmapLike(*photo);
+  auto painter = drawingContext->CreateDeviceContext(icon);
+  painter->SetDpi(icon->DpiX(), icon->DpiY());
   painter->BeginDraw();
-  painter->Clear();
-  painter->DrawImage(*cut);
+  DrawThroughMask(*painter, mask_, photo, opaque);
   painter->EndDraw();
-  xuimage->CreateBitmapFor(drawingContext, *icon_);
+  // A bitmap of its own: the image takes it as it is.
+  xuimage->SetSource(drawingContext, std::move(icon));
 }
 
-void CollageBrushInfo::MakeBitmapsLike(const Bitmap& photo) {
-  mask_ = BitmapLike(photo);
-  icon_ = BitmapLike(photo);
-}
+void CollageBrushInfo::MakeBitmapsLike(const Bitmap& photo) { mask_ = BitmapLike(photo); }
 
 const std::shared_ptr<SvgDocument>& CollageBrushInfo::Document() const {
   ThrowIfDisposed();
@@ -60,15 +57,9 @@ const std::shared_ptr<Bitmap>& CollageBrushInfo::MaskBitmap() const {
   return mask_;
 }
 
-const std::shared_ptr<Bitmap>& CollageBrushInfo::IconBitmap() const {
-  ThrowIfDisposed();
-  return icon_;
-}
-
 void CollageBrushInfo::Teardown() {
   PlacedPhotoInfo::Teardown();
   mask_.reset();
-  icon_.reset();
   document_.reset();
   svgPath_.clear();
 }

@@ -14,8 +14,8 @@ namespace Inkora {
 class DrawingContext;
 class XUImage;
 
-// One collage cell: the placed photo, the cell's outline as SVG path data, and the mask and
-// icon bitmaps the cell is composed in.
+// One collage cell: the placed photo, the cell's outline as SVG path data, and the mask bitmap
+// the cell is composed through.
 class CollageBrushInfo final : public PlacedPhotoInfo {
  public:
   CollageBrushInfo() = default;
@@ -24,8 +24,8 @@ class CollageBrushInfo final : public PlacedPhotoInfo {
 
   // Drops the photo and mask bitmaps.
   void ClearBitmaps();
-  // The unplaced photo cut by the mask, copied into `xuimage`. Does nothing before the bitmaps
-  // exist.
+  // The unplaced photo cut by the cell's shape, as a new bitmap of `xuimage`. Does nothing before
+  // the bitmaps exist.
   void CreateIcon(const std::shared_ptr<XUImage>& xuimage, const std::shared_ptr<DrawingContext>& drawingContext);
 
   // The placement without a turn.
@@ -34,7 +34,6 @@ class CollageBrushInfo final : public PlacedPhotoInfo {
   const std::shared_ptr<Platform::Graphics::SvgDocument>& Document() const;
   void Document(std::shared_ptr<Platform::Graphics::SvgDocument> value);
   const std::shared_ptr<Platform::Graphics::Bitmap>& MaskBitmap() const;
-  const std::shared_ptr<Platform::Graphics::Bitmap>& IconBitmap() const;
 
  protected:
   void MakeBitmapsLike(const Platform::Graphics::Bitmap& photo) override;
@@ -44,7 +43,7 @@ class CollageBrushInfo final : public PlacedPhotoInfo {
  private:
   std::string svgPath_;
   std::shared_ptr<Platform::Graphics::SvgDocument> document_;
-  std::shared_ptr<Platform::Graphics::Bitmap> mask_, icon_;
+  std::shared_ptr<Platform::Graphics::Bitmap> mask_;
 };
 
 }  // namespace Inkora

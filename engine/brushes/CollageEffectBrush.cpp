@@ -55,8 +55,8 @@ void CollageEffectBrush::Draw(const std::shared_ptr<DrawingContext>& context, st
     if (auto layer = weak.lock()) layer->IsDrawNeeded(true);
   });
   if (!ready) return;
-  DrawShapedPhoto(*context, context->Device(), *info_->Document(), info_->MaskBitmap(), info_->PhotoBitmap(),
-                  info_->Placement());
+  DrawShapedPhoto(*context, context->Device(), info_->DrawnShape(), info_->Document(), info_->MaskBitmap(),
+                  info_->PhotoBitmap(), info_->Placement());
   completion();
 }
 

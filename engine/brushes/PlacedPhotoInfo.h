@@ -44,6 +44,8 @@ class PlacedPhotoInfo : public Closable {
   const std::shared_ptr<Platform::Graphics::Bitmap>& PhotoBitmap() const;
 
   std::uint64_t Version() const { return version_; }
+  // What the record's shape mask holds, for the brushes that draw through it.
+  ShapeMask& DrawnShape() { return drawnShape_; }
 
  protected:
   PlacedPhotoInfo() = default;
@@ -67,6 +69,7 @@ class PlacedPhotoInfo : public Closable {
   bool flipVertical_ = false, flipHorizontal_ = false;
   std::shared_ptr<Platform::Graphics::Bitmap> photo_;
   PhotoArrival arrival_;
+  ShapeMask drawnShape_;
 };
 
 }  // namespace Inkora

@@ -35,6 +35,11 @@ class SVGNodeCommands final : public Closable {
   static constexpr std::int32_t EndClosed = 5;
   static constexpr std::int32_t EndOpen = -256;
 
+  SVGNodeCommands() = default;
+  // A whole command at once, with one version: files hold a great many of them.
+  SVGNodeCommands(std::int32_t command, float x, float y, float x1 = 0, float y1 = 0, float x2 = 0, float y2 = 0)
+      : command_(command), x_(x), y_(y), x1_(x1), y1_(y1), x2_(x2), y2_(y2) {}
+
   INKORA_RECORD_VALUE(std::int32_t, Command, command_)
   INKORA_RECORD_VALUE(float, X, x_)
   INKORA_RECORD_VALUE(float, Y, y_)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/DrawingContext.h"
@@ -23,6 +24,8 @@ ColorF Opaque(Color c) { return {c.R / 255.0f, c.G / 255.0f, c.B / 255.0f, 1}; }
 
 bool Usable(float side) { return std::isfinite(side) && side > 0; }
 
+BitmapProperties SketchBitmapProperties() { return {PixelFormat::Bgra8Premultiplied, 96, 96, BitmapOptions::Target}; }
+
 }  // namespace
 
 SketchBrush::SketchBrush(std::shared_ptr<SketchBrushInfo> info) : info_(std::move(info)) {
@@ -38,7 +41,7 @@ void SketchBrush::SetElements(const std::shared_ptr<DrawingContext>& drawingCont
   stream->Seek(0);
   auto document = SvgDocument::Parse(stream->ReadToEndAsText(), {500, 500});
   sketch_ = Bitmap::Create(Bitmap::WholePixels({layer->TexturePixelWidth(), layer->TexturePixelHeight()}),
-                           {PixelFormat::Bgra8Premultiplied, 96, 96, BitmapOptions::Target});
+                           SketchBitmapProperties());
   painter_ = drawingContext->CreateDeviceContext(sketch_);
   painter_->SetDpi(96, 96);
   document_ = std::move(document);
@@ -128,7 +131,15 @@ void SketchBrush::Draw(const std::shared_ptr<DrawingContext>& context, std::func
 
   auto image = std::make_shared<XUImage>();
   info_->SketchImage(image);
-  image->CreateBitmapFor(context, *sketch_);
+  if (context->Dpi() == sketch_->DpiX() && context->Dpi() == sketch_->DpiY()) {
+    // The image takes the drawn sketch as it is, and the next draw paints a buffer of its own:
+    // its Clear writes every pixel, so the buffer's old contents never show.
+    auto drawn = std::exchange(sketch_, Bitmap::CreateForOverwrite(sketch_->PixelSize(), SketchBitmapProperties()));
+    painter_->Target(sketch_);
+    image->SetSource(context, std::move(drawn));
+  } else {
+    image->CreateBitmapFor(context, *sketch_);
+  }
   completion();
 }
 

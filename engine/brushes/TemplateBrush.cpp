@@ -57,8 +57,8 @@ void TemplateBrush::Draw(const std::shared_ptr<DrawingContext>& context, std::fu
     if (auto layer = weak.lock()) layer->IsDrawNeeded(true);
   });
   if (!ready) return;
-  DrawShapedPhoto(*context, context->Device(), *info_->Frame(), info_->ShapeBitmap(), info_->PhotoBitmap(),
-                  info_->Placement());
+  DrawShapedPhoto(*context, context->Device(), info_->DrawnShape(), info_->Frame(), info_->ShapeBitmap(),
+                  info_->PhotoBitmap(), info_->Placement());
   completion();
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "engine/core/detail/EngineSimd.h"
@@ -17,6 +18,7 @@ namespace {
 
 using namespace Platform::Graphics;
 using detail::radial::AlongTable;
+using detail::radial::FastLog2;
 using detail::radial::FastPow;
 using detail::radial::RowSetup;
 using detail::radial::Sector;
@@ -24,15 +26,65 @@ using detail::radial::Sector;
 std::shared_ptr<const void> MakeAlongTable(const CustomKernelArgs& args) {
   const auto k = args.constants;
   const float radius = k[2], depth = k[5];
-  if (!detail::AllFinite(k) || !(depth > 0) || depth == 1 || !(radius > 0) || Sector(k[3], k[4]).sweep != 0) return nullptr;
+  if (!detail::AllFinite(k) || !(depth > 0) || depth == 1 || !(radius > 0)) return nullptr;
   auto table = std::make_shared<AlongTable>();
+  const Sector sector(k[3], k[4]);
+  table->logarithmic = sector.sweep != 0;
+  if (table->logarithmic) {
+    constexpr std::int32_t n = AlongTable::WeightNodes;
+    std::vector<double> at(n + 1);
+    for (std::int32_t i = 0; i <= n; ++i) {
+      // Node i's direction: a quarter turn per quadrant, and within one the angle of (1 - t, t).
+      const double p = 4.0 * i / n, quadrant = std::min(3.0, std::floor(p)), t = p - quadrant;
+      const double degrees = quadrant * 90 + std::atan2(t, 1 - t) * 180 / std::numbers::pi - sector.start;
+      const double into = degrees - 360 * std::floor(degrees / 360);
+      at[static_cast<std::size_t>(i)] = into > sector.sweep ? 0 : std::sin(std::numbers::pi * into / sector.sweep);
+    }
+    table->weights.resize(2 * static_cast<std::size_t>(n + 1));
+    for (std::size_t i = 0; i <= static_cast<std::size_t>(n); ++i) {
+      const auto value = static_cast<float>(at[i]);
+      const auto next = static_cast<float>(at[std::min(i + 1, static_cast<std::size_t>(n))]);
+      table->weights[2 * i] = value;
+      table->weights[2 * i + 1] = next - value;
+    }
+  }
+  const double outsideHalf = 180 - sector.sweep / 2.0 - 1;  // degrees, a degree to spare
+  if (table->logarithmic && outsideHalf > 0) {
+    const double middle = (sector.start + 180 + sector.sweep / 2.0) * std::numbers::pi / 180;
+    table->outsideKnown = true;
+    table->outsideX = static_cast<float>(std::cos(middle));
+    table->outsideY = static_cast<float>(std::sin(middle));
+    table->outsideCos = static_cast<float>(std::cos(outsideHalf * std::numbers::pi / 180));
+  }
   table->inverseRadius2 = 1 / (radius * radius);
   if (!(table->inverseRadius2 > 0) || !std::isfinite(table->inverseRadius2)) return nullptr;
   table->half = (depth - 1) / 2;
+  // The largest u of any pixel centre of the output, with room for the kernels' float rounding.
+  const double sx = args.scale.x, sy = args.scale.y;
+  if (sx > 0 && sy > 0 && !args.output.IsEmpty()) {
+    const auto farthest = [](double from, double to, double centre) {
+      return std::max(std::abs(from - centre), std::abs(to - centre)) + 1;
+    };
+    const double fx = farthest(args.output.left / sx, args.output.right / sx, k[0]);
+    const double fy = farthest(args.output.top / sy, args.output.bottom / sy, k[1]);
+    const double reached = (fx * fx + fy * fy) * table->inverseRadius2 * 1.01;
+    if (reached < 1 && reached > 1e-20) {
+      table->scale = static_cast<float>(AlongTable::Nodes / reached);
+      table->direct = static_cast<float>(AlongTable::Direct * reached);
+    }
+  }
   table->values.resize(AlongTable::Nodes + 1);
   for (std::int32_t i = 1; i <= AlongTable::Nodes; ++i) {
-    const float u = static_cast<float>(i) / AlongTable::Nodes;
-    table->values[static_cast<std::size_t>(i)] = FastPow(u, table->half);
+    const float u = static_cast<float>(i) / table->scale;
+    table->values[static_cast<std::size_t>(i)] = table->logarithmic ? table->half * FastLog2(u) : FastPow(u, table->half);
+  }
+  // Node 0 is never read for itself (below `direct` the value is computed): only its step is, by
+  // lanes that sample nothing, and it stays finite.
+  if (table->logarithmic) table->values[0] = table->values[1];
+  table->steps.resize(2 * static_cast<std::size_t>(AlongTable::Nodes));
+  for (std::size_t i = 0; i < static_cast<std::size_t>(AlongTable::Nodes); ++i) {
+    table->steps[2 * i] = table->values[i];
+    table->steps[2 * i + 1] = table->values[i + 1] - table->values[i];
   }
   return table;
 }
@@ -49,7 +101,9 @@ void RadialRow(const CustomKernelArgs& args, std::int32_t y, std::uint8_t* row) 
   }
   const detail::SourceRow source(in, y);
   const float dy = detail::PixelCentre(y, sy) - cy;
-  const RowSetup s{in, out, source, static_cast<const AlongTable*>(args.prepared), Sector(angle1, angle2),
+  const auto* table = static_cast<const AlongTable*>(args.prepared);
+  const bool logs = table && table->logarithmic;
+  const RowSetup s{in, out, source, logs ? nullptr : table, logs ? table : nullptr, Sector(angle1, angle2),
                    cx, cy, radius, depth, sx, sy, dy};
   // Only the columns near the circle can move: those farther than two pixels are copied at once.
   std::int32_t x = out.left, end = out.right;

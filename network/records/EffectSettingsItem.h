@@ -45,7 +45,7 @@ class EffectSettingsItem : public Lumiva::BindableBase {
     SetProperty(thumbnail_, std::move(value), "Thumbnail");
   }
   std::shared_ptr<Lumiva::IO::VFile> VFile;
-  // PNG bytes of the effect's look-up image.
+  // The look-up table's pixels (64 × 4096, BGRA, opaque), filled by the LUT effect manager.
   std::vector<std::uint8_t> DecodedBuffer;
 
   static const Platform::Json::Members<EffectSettingsItem>& JsonMembers();

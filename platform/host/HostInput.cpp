@@ -250,6 +250,8 @@ void HostWindow::Impl::OnGrabBroken() {
 }
 
 bool HostWindow::Impl::OnKey(GdkEventKey* event) {
+  // A native view over the drawing (a web page) has the keyboard: GTK gives it the key.
+  if (auto* focused = gtk_window_get_focus(GTK_WINDOW(toplevel)); focused && focused != area) return FALSE;
   auto target = Target();
   if (!target) return TRUE;
   auto& manager = target->Input();

@@ -41,7 +41,10 @@ HostWindow::Impl::Impl(std::shared_ptr<UI::Window> shown, Options chosen)
   gtk_widget_set_size_request(area, static_cast<int>(options.minimumSize.Width),
                               static_cast<int>(options.minimumSize.Height));
   gtk_widget_set_can_focus(area, TRUE);
-  gtk_container_add(GTK_CONTAINER(toplevel), area);
+  // Native views (the web view) lie over the drawing, in the overlay's upper layer.
+  overlay = gtk_overlay_new();
+  gtk_container_add(GTK_CONTAINER(overlay), area);
+  gtk_container_add(GTK_CONTAINER(toplevel), overlay);
 
   Connect(toplevel, "delete-event", [](GtkWidget*, GdkEvent*, Impl* self) -> gboolean {
     self->AskToClose();
@@ -235,4 +238,5 @@ bool HostWindow::HasDamageToPaint() const { return !impl_->pendingDamage.IsEmpty
 
 namespace Platform::Host::detail {
 GtkWidget* Toplevel(const HostWindow::Impl& impl) { return impl.toplevel; }
+GtkWidget* Overlay(const HostWindow::Impl& impl) { return impl.overlay; }
 }  // namespace Platform::Host::detail

@@ -76,6 +76,13 @@ class Members {
     return *this;
   }
 
+  // Drops the members named `name` taken so far (from a base): a record whose own member of that
+  // name hides the base's lists it after this.
+  Members& Hide(std::string_view name) {
+    std::erase_if(entries_, [name](const Entry& entry) { return entry.name == name; });
+    return *this;
+  }
+
   // A data member (of T or of a base of T) read and written under `name`.
   template <class C, class V>
     requires std::derived_from<T, C>

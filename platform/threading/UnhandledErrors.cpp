@@ -11,8 +11,10 @@ thread_local std::exception_ptr t_rethrown;
 }  // namespace
 
 Runtime::Event<UnhandledErrorEventArgs&>& UnhandledErrors::Raised() {
-  static Runtime::Event<UnhandledErrorEventArgs&> event;
-  return event;
+  // Never destroyed: an application object held by a static unsubscribes in its destructor,
+  // which may run after this function's statics are gone.
+  static auto* const event = new Runtime::Event<UnhandledErrorEventArgs&>();
+  return *event;
 }
 
 bool UnhandledErrors::Raise(std::exception_ptr error) {

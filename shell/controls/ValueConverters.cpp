@@ -60,6 +60,15 @@ Value BoolToBrushColorConverter::ConvertBack(const Value&, std::type_index, cons
   return true;
 }
 
+Value BoolToVisibilityConverter::Convert(const Value& value, std::type_index, const Value&, const std::string&) {
+  return ParseBool(TextOf(value)) == true ? Visibility::Visible : Visibility::Collapsed;
+}
+
+Value BoolToVisibilityConverter::ConvertBack(const Value& value, std::type_index, const Value&, const std::string&) {
+  auto text = TextOf(value);
+  return text && Platform::Runtime::ParseEnumMember<Visibility>(*text) == Visibility::Visible;
+}
+
 Value BoolToVisibilityReverceConverter::Convert(const Value& value, std::type_index, const Value&, const std::string&) {
   return ParseBool(TextOf(value)) == false ? Visibility::Visible : Visibility::Collapsed;
 }
@@ -95,6 +104,7 @@ Value StringToOrientationConverter::ConvertBack(const Value& value, std::type_in
 }  // namespace Lumiva::Converters
 
 PLATFORM_TYPE(Lumiva::Converters::BoolToBrushColorConverter) {}
+PLATFORM_TYPE(Lumiva::Converters::BoolToVisibilityConverter) {}
 PLATFORM_TYPE(Lumiva::Converters::BoolToVisibilityReverceConverter) {}
 PLATFORM_TYPE(Lumiva::Converters::StringWithPrecentConverter) {}
 PLATFORM_TYPE(Lumiva::Converters::StringToOrientationConverter) {}

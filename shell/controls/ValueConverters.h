@@ -29,6 +29,15 @@ class BoolToBrushColorConverter final : public Platform::Runtime::Object, public
   std::shared_ptr<Platform::UI::SolidColorBrush> _black;
 };
 
+// True shows, anything else hides; back: "Visible" is true, anything else false.
+class BoolToVisibilityConverter final : public Platform::Runtime::Object, public Platform::UI::IValueConverter {
+ public:
+  Platform::Runtime::Value Convert(const Platform::Runtime::Value& value, std::type_index targetType,
+                                   const Platform::Runtime::Value& parameter, const std::string& language) override;
+  Platform::Runtime::Value ConvertBack(const Platform::Runtime::Value& value, std::type_index targetType,
+                                       const Platform::Runtime::Value& parameter, const std::string& language) override;
+};
+
 // True hides, false shows, anything else hides; back: "Collapsed" is true, anything else false.
 class BoolToVisibilityReverceConverter final : public Platform::Runtime::Object,
                                                public Platform::UI::IValueConverter {

@@ -120,6 +120,40 @@ TEST(CollageBrushTest, ACellPathBeyondTheViewportIsNotClippedAndReadsTheSameInAn
   EXPECT_EQ(PixelAt(*out, 1999, 700).a, 128);  // half covered by the path's last half pixel
 }
 
+// The mask keeps its shape from draw to draw, is drawn again for a new shape, and the photo moves
+// within it: all of the old shape goes, the box of the new one is composed whole.
+TEST(CollageBrushTest, TheMaskFollowsTheShapeAndThePhotoMovesWithinIt) {
+  CollagePad pad(40, 30);
+  // As the cell does: every change is drawn by a new brush over the record.
+  const auto redraw = [&] {
+    pad.layer->AddBrush(std::make_shared<CollageEffectBrush>(pad.info));
+    return pad.Render();
+  };
+  pad.info->SvgPath("M0 0 H20 V30 H0 Z");
+  pad.brush->CreateSvgPath(pad.context);
+  auto out = pad.Render();
+  EXPECT_EQ(PixelAt(*out, 5, 5), (Bgra{5, 5, 128, 255}));
+  EXPECT_EQ(PixelAt(*out, 30, 5).a, 0);
+
+  pad.info->TranslationX(3);
+  out = redraw();
+  EXPECT_EQ(PixelAt(*out, 5, 5), (Bgra{2, 5, 128, 255}));
+  EXPECT_EQ(PixelAt(*out, 30, 5).a, 0);
+
+  pad.info->SvgPath("M20 0 H40 V30 H20 Z");
+  pad.brush->CreateSvgPath(pad.context);
+  out = redraw();
+  EXPECT_EQ(PixelAt(*out, 5, 5).a, 0);
+  EXPECT_EQ(PixelAt(*out, 21, 1), (Bgra{18, 1, 128, 255}));
+  EXPECT_EQ(PixelAt(*out, 39, 29), (Bgra{36, 29, 128, 255}));
+
+  // Written by anyone else, the mask is drawn again before it is used.
+  pad.info->MaskBitmap()->CopyFromBitmap({0, 0}, *Bitmap::Create(pad.info->MaskBitmap()->PixelSize(),
+                                                                 {PixelFormat::Bgra8Premultiplied}));
+  out = redraw();
+  EXPECT_EQ(PixelAt(*out, 30, 5), (Bgra{27, 5, 128, 255}));
+}
+
 TEST(CollageBrushTest, TheIconIsTheUnplacedPhotoCutByTheMask) {
   CollagePad pad(24, 16);
   pad.info->SvgPath("M0 0 H12 V16 H0 Z");

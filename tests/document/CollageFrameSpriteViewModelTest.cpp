@@ -267,10 +267,12 @@ TEST_F(CollageFrameTest, SetImageRefitsANewPhotoAndIgnoresNone) {
     EXPECT_EQ(indicator.OpenRequests(), 0U);
 
     auto square = WritePicture("Photos/square.png", Lumiva::Testing::Gradient(500, 1000));
-    auto load = sprite->SetImage(square);
-    EXPECT_TRUE(indicator.IsShown());
-    Await(load);
+    // The decode may finish before the call returns, so the showing is counted, not caught.
+    const auto shown = indicator.TimesShown();
+    Await(sprite->SetImage(square));
+    EXPECT_EQ(indicator.TimesShown(), shown + 1);
     EXPECT_FALSE(indicator.IsShown());
+    EXPECT_EQ(indicator.OpenRequests(), 0U);
   }
   // A photo taller than the board: the width decides.
   EXPECT_FLOAT_EQ(sprite->BaseScaleX(), 0.5F);
@@ -290,6 +292,24 @@ TEST_F(CollageFrameTest, SetImageRefitsANewPhotoAndIgnoresNone) {
   dispatcher->RunUntilIdle();
   saved.Restore();
   window.reset();
+}
+
+// The icon is the unplaced photo cut by the cell, from the start; placing the photo keeps it,
+// a new photo makes it again.
+TEST_F(CollageFrameTest, TheIconIsTheCutPhotoAndIsMadeAgainOnlyForANewPhoto) {
+  auto sprite = Create(Cell({{0, 0}, {0.5, 0}, {0.5, 1}, {0, 1}}));
+  const auto icon = sprite->CreateIcon();
+  ASSERT_EQ(icon->PixelWidth(), 120U);
+  EXPECT_EQ(PixelOf(icon->PixelBuffer(), 30, 30).a, 255);
+  EXPECT_EQ(PixelOf(icon->PixelBuffer(), 90, 30).a, 0);
+  service->Draw();
+  sprite->SetCollageTranslation(10, 0);
+  sprite->HorizontalFlip();
+  sprite->SetZoom(20);
+  service->Draw();
+  EXPECT_EQ(sprite->CreateIcon(), icon);
+  Await(sprite->SetImage(WritePicture("Photos/other.png", Lumiva::Testing::Gradient(300, 200))));
+  EXPECT_NE(sprite->CreateIcon(), icon);
 }
 
 TEST_F(CollageFrameTest, DisposalTakesBothLayersAndTheOutline) {

@@ -16,6 +16,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/XUImage.h"
 #include "platform/globalization/ApplicationLanguages.h"
+#include "platform/globalization/NumberText.h"
 #include "platform/graphics/SvgDocument.h"
 #include "platform/storage/MemoryStream.h"
 
@@ -110,6 +111,21 @@ TEST_F(SvgParserTest, PathCommandsFollowTheTable) {
     ASSERT_EQ(bean->Nodes().size(), 1U) << c.d;
     ExpectCommands(*bean->Nodes().front(), c.commands, c.d);
     EXPECT_EQ(fresh.PathData(), c.d);
+  }
+}
+
+// Every number of a path reads as the invariant parse reads it, to the last bit, whether short
+// and plain or not.
+TEST_F(SvgParserTest, PathNumbersReadAsTheInvariantParseReadsThem) {
+  for (const std::string text : {"0.1", "-0.1", "0.7", "12.75", "-12.75", ".5", "5.", "-.25", "00012.50", "-0",
+                                 "123456789012345", "1234567890123456", "9007199254740993", "0.123456789012345678",
+                                 "0.0000000000000000000001", "16777217", "3.14159265358979"}) {
+    SvgParser fresh;
+    const auto bean = fresh.ParseSvgText(Svg(R"(<path d="M)" + text + " " + text + R"("/>)"));
+    const auto expected = static_cast<float>(Platform::Globalization::ParseInvariantDouble(text));
+    ASSERT_FALSE(bean->Nodes().front()->Commands().empty()) << text;
+    EXPECT_EQ(bean->Nodes().front()->Commands().front()->X(), expected) << text;
+    EXPECT_EQ(bean->Nodes().front()->Commands().front()->Y(), expected) << text;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/BitmapInfo.h"
 #include "engine/core/XUImage.h"
 #include "foundation/io/TempStream.h"
+#include "platform/graphics/Color.h"
 #include "platform/imaging/WriteableBitmap.h"
 #include "platform/storage/MemoryStream.h"
 
@@ -259,6 +260,41 @@ TEST_F(UImageTest, FilesDecodedAheadLoadAsWithoutIt) {
   }
   WritePicture("Photos/a.png", Gradient(5, 3));
   EXPECT_EQ(LoadedFrom(files[0])->PixelWidth(), 5);
+}
+
+// The cells of a collage load one photo: while an image holds the pixels of an earlier decode
+// as decoded, a load of the same bytes copies them. Each image has pixels of its own, and a
+// change to either, or to the file, is never handed on.
+TEST_F(UImageTest, AFileLoadedAgainGetsPixelsOfItsOwnAsTheFileHoldsThem) {
+  auto file = WritePicture("Photos/same.png", Gradient(40, 30));
+  auto first = LoadedFrom(file);
+  const auto decoded = BytesOf(*first->InnerUImage());
+  auto second = LoadedFrom(file);
+  EXPECT_EQ(BytesOf(*second->InnerUImage()), decoded);
+  EXPECT_EQ(second->PixelWidth(), 40);
+  EXPECT_NE(second->InnerUImage()->GetBitmap(), first->InnerUImage()->GetBitmap());
+
+  first->InnerUImage()->Clear(Context(), Platform::Graphics::Color::FromArgb(255, 255, 0, 0));
+  EXPECT_EQ(BytesOf(*second->InnerUImage()), decoded);
+  EXPECT_EQ(BytesOf(*LoadedFrom(file)->InnerUImage()), decoded);
+
+  // Other bytes of the same length, written at once: neither size nor time tells them apart.
+  auto picture = Gradient(8, 8);
+  const auto before = Lumiva::Testing::Encoded(picture, ImageFormat::Png);
+  const std::uint8_t original = picture.Bytes()[0];
+  std::vector<std::uint8_t> after;
+  for (int change = 1; change < 256 && after.size() != before.size(); ++change) {
+    picture.Bytes()[0] = static_cast<std::uint8_t>(original ^ change);
+    after = Lumiva::Testing::Encoded(picture, ImageFormat::Png);
+  }
+  ASSERT_EQ(before.size(), after.size());
+  const auto path = folders.Local() / "Photos/swapped.png";
+  Lumiva::Testing::WriteBytes(path, before);
+  auto swapped = std::make_shared<Lumiva::IO::VFile>("Photos/swapped.png");
+  auto held = LoadedFrom(swapped);
+  Lumiva::Testing::WriteBytes(path, after);
+  EXPECT_EQ(BytesOf(*LoadedFrom(swapped)->InnerUImage()).front(), picture.Bytes()[0]);
+  EXPECT_NE(BytesOf(*held->InnerUImage()).front(), picture.Bytes()[0]);
 }
 
 // A file that cannot be decoded fails its load as it would without the decode ahead, and the

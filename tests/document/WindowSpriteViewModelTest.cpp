@@ -13,6 +13,10 @@
 #include "engine/core/Brush.h"
 #include "engine/core/Layer.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/ui/navigation/Frame.h"
+#include "platform/ui/window/Window.h"
+#include "shell/AppModel.h"
+#include "tests/support/LoadingIndicatorReader.h"
 
 using namespace LumivaPro::Editor;
 using namespace LumivaPro::Editor::Testing;
@@ -239,6 +243,67 @@ TEST_F(WindowSpriteTest, PanningAndANewPhotoRefitTheWindow) {
   EXPECT_FLOAT_EQ(sprite->PathLayer()->TexturePixelWidth(), 301);
   EXPECT_FLOAT_EQ(info->width(), 150.5F);
   EXPECT_EQ(sprite->PathLayer()->Brushes().size(), 1U);
+}
+
+// The indicator a new photo shows goes away however the load ends, and only then.
+TEST_F(WindowSpriteTest, TheLoadingIndicatorIsDismissedInEveryOutcome) {
+  auto shell = Platform::UI::Window::Create({400, 300});
+  ::AppModel::AppModel::Init(nullptr, Platform::Runtime::PlatformKind::Windows);
+  ::AppModel::AppModel::CurrentModel()->Launch(std::make_shared<Platform::UI::Frame>());
+  dispatcher->RunUntilIdle();
+  auto sprite = Create(Window(MiddleHalf));
+  const auto photo = [&](const std::string& name, std::uint32_t width) {
+    return WritePicture("Photos/" + name + ".png", Lumiva::Testing::Gradient(width, 100));
+  };
+  const auto dismissed = [](const Lumiva::Testing::LoadingIndicatorReader& indicator) {
+    return !indicator.IsShown() && indicator.OpenRequests() == 0;
+  };
+  {
+    SCOPED_TRACE("no file: nothing to show");
+    Lumiva::Testing::LoadingIndicatorReader indicator;
+    Await(sprite->SetImage(nullptr));
+    EXPECT_EQ(indicator.TimesShown(), 0);
+    EXPECT_TRUE(dismissed(indicator));
+  }
+  {
+    SCOPED_TRACE("success");
+    Lumiva::Testing::LoadingIndicatorReader indicator;
+    Await(sprite->SetImage(photo("first", 300)));
+    EXPECT_EQ(indicator.TimesShown(), 1);
+    EXPECT_TRUE(dismissed(indicator));
+    EXPECT_FLOAT_EQ(sprite->PathLayer()->TexturePixelWidth(), 300);
+  }
+  {
+    SCOPED_TRACE("failure");
+    Lumiva::Testing::LoadingIndicatorReader indicator;
+    Await(sprite->SetImage(std::make_shared<Lumiva::IO::VFile>((folders.Local() / "missing.png").string())));
+    EXPECT_EQ(indicator.TimesShown(), 1);
+    EXPECT_TRUE(dismissed(indicator));
+    EXPECT_FLOAT_EQ(sprite->PathLayer()->TexturePixelWidth(), 300);
+  }
+  {
+    SCOPED_TRACE("a load overtaken by a later one");
+    Lumiva::Testing::LoadingIndicatorReader indicator;
+    auto overtaken = sprite->SetImage(photo("overtaken", 200));
+    auto latest = sprite->SetImage(photo("latest", 100));
+    Await(latest);
+    Await(overtaken);
+    EXPECT_GE(indicator.TimesShown(), 1);
+    EXPECT_TRUE(dismissed(indicator));
+    EXPECT_FLOAT_EQ(sprite->PathLayer()->TexturePixelWidth(), 100);
+  }
+  {
+    SCOPED_TRACE("the sprite disposed while its photo loads");
+    Lumiva::Testing::LoadingIndicatorReader indicator;
+    auto load = sprite->SetImage(photo("late", 400));
+    sprite->Dispose();
+    Await(load);
+    EXPECT_EQ(indicator.TimesShown(), 1);
+    EXPECT_TRUE(dismissed(indicator));
+    EXPECT_FALSE(sprite->PathLayer());
+  }
+  dispatcher->RunUntilIdle();
+  shell.reset();
 }
 
 TEST_F(WindowSpriteTest, DisposalTakesBothLayers) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
+#include <vector>
 
 #include "KernelPictures.h"
 #include "engine/core/RadialStretchEffect.h"
@@ -69,6 +71,47 @@ TEST(RadialStretchEffectTest, StretchesInsideTheCircleAndSectorOnly) {
   const PixelRegion half = Whole(*Radial(picture, {30, 20}, 16, -90, 90, 2));
   EXPECT_EQ(At(half, 22, 20), (Bgra{100, 80, 88, 255}));
   EXPECT_TRUE(Near(At(half, 38, 20), At(all, 38, 20), 1));
+}
+
+// A circle far larger than the picture keeps every pixel near its centre, where the stretch's
+// curve is steepest: each pixel still shows the picture where the exact power places it, here
+// read off a picture whose pixels tell their coordinates, at two depths and two scales, all round
+// and over the right half (where the exponent follows a sine bump across the sector).
+TEST(RadialStretchEffectTest, ACircleCoveringThePictureManyTimesOverPlacesSamplesExactly) {
+  struct Case {
+    float sweep, depth, scale;
+  };
+  const auto picture = Coordinates({60, 40});
+  const float radius = 3000;
+  std::vector<Case> cases;
+  for (const float sweep : {0.0f, 180.0f}) {
+    for (const float depth : {1.45f, 2.5f}) {
+      for (const float scale : {1.0f, 2.0f}) cases.push_back({sweep, depth, scale});
+    }
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "sweep " << c.sweep << ", depth " << c.depth << ", scale " << c.scale);
+    const RectI rect{0, 0, static_cast<std::int32_t>(60 * c.scale), static_cast<std::int32_t>(40 * c.scale)};
+    const PixelRegion out =
+        Radial(picture, {30, 20}, radius, -c.sweep / 2, c.sweep / 2, c.depth)->Evaluate(rect, {c.scale, c.scale});
+    for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
+      for (std::int32_t x = rect.left; x < rect.right; ++x) {
+        const double dx = (x + 0.5) / c.scale - 30, dy = (y + 0.5) / c.scale - 20;
+        double weight = 1;
+        if (c.sweep != 0) {
+          const double degrees = std::atan2(dy, dx) * 180 / std::numbers::pi + c.sweep / 2;
+          const double into = degrees - 360 * std::floor(degrees / 360);
+          weight = into > c.sweep ? 0 : std::sin(std::numbers::pi * into / c.sweep);
+        }
+        const double along = std::pow((dx * dx + dy * dy) / (double(radius) * radius), weight * (c.depth - 1) / 2);
+        // In the picture's pixels, whose centres lie at whole coordinates plus a half.
+        const double sampleX = 30 + dx * along - 0.5, sampleY = 20 + dy * along - 0.5;
+        const Bgra shown = At(out, x, y);
+        ASSERT_NEAR(shown.r, sampleX * 4, 1.5) << "at " << x << ", " << y;
+        ASSERT_NEAR(shown.g, sampleY * 4, 1.5) << "at " << x << ", " << y;
+      }
+    }
+  }
 }
 
 // Swelling past the picture's left edge pushes it into the margin; pinching pulls it away.

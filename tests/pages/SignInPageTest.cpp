@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AccountTesting.h"
+#include "SignInPageTesting.h"
 #include "pages/Views/ChangePasswordDialog.h"
 #include "pages/Views/ForgotPasswordView.h"
 #include "pages/Views/ImageAnimation.h"
@@ -52,18 +53,12 @@ class SignInPageTest : public Lumiva::Testing::AccountTest {
       reply.status = accept ? 200 : 401;
       reply.set_content(accept ? kUserReply : R"({"status":"error","message":"Wrong password"})", "application/json");
     });
-    Platform::Runtime::ServiceCollection services;
-    services.AddSingleton<LumivaPro::Analytics::Services::ILogService>(log);
-    LumivaPro::ServiceLocator::Configure(services);
-    LumivaPro::ServiceLocator::DisposeCurrent();
+    Lumiva::Testing::UseShellServicesLoggingTo(log);
     AppModel::LocalStorageManager::RemoveValue("rememberMe");
     window = Window::Create({1024, 768});
     frame = std::make_shared<Frame>();
     ::AppModel::AppModel::CurrentModel()->Launch(frame);
-    frame->Navigate(Platform::Runtime::Type::Of<LoginRegisterView>());
-    window->UpdateLayout();
-    dispatcher->RunUntilIdle();
-    page = std::dynamic_pointer_cast<LoginRegisterView>(frame->Content().As<std::shared_ptr<Platform::Runtime::Object>>());
+    page = Lumiva::Testing::NavigateToSignInPage(*frame, *window, *dispatcher);
     ASSERT_TRUE(page);
   }
   void TearDown() override {
@@ -184,15 +179,7 @@ TEST_F(SignInPageTest, ASuccessfulSignInLeadsToTheLandingPageAndRemembersTheName
 
 namespace {
 
-std::shared_ptr<LumivaPro::Views::ChangePasswordDialog> OpenChangePasswordDialog(Window& window) {
-  auto& popups = window.Popups();
-  for (std::size_t i = 0; i < popups.VisualChildrenCount(); ++i) {
-    auto smoke = std::dynamic_pointer_cast<Border>(popups.VisualChild(i));
-    if (auto dialog = smoke ? std::dynamic_pointer_cast<LumivaPro::Views::ChangePasswordDialog>(smoke->Child()) : nullptr)
-      return dialog;
-  }
-  return nullptr;
-}
+using Lumiva::Testing::OpenChangePasswordDialog;
 
 TEST_F(SignInPageTest, TheChangePasswordDialogIsShownThroughItsKindWhileThePageIsLoadedAndEscapeKeepsItOpen) {
   auto dialogs = LumivaPro::ServiceLocator::Current()->GetService<Lumiva::Services::IDialogService>();
@@ -219,6 +206,58 @@ TEST_F(SignInPageTest, TheChangePasswordDialogIsShownThroughItsKindWhileThePageI
   EXPECT_THROW(Await(dialogs->ShowAsync(std::string(LumivaPro::Network::ChangePasswordViewModel::DialogKind), {})),
                Platform::Runtime::InvalidOperationException)
       << "the kind goes with the page";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SignInPageTest, TheRegistrationAndResetButtonsAreOffWhileTheirRequestsRunAndSendOnce) {
+  Lumiva::Testing::Gate held;
+  server.Handle("POST", "/users/signup.json", [&held](const RecordedRequest&, httplib::Response& reply) {
+    held.Wait();
+    reply.set_content(R"({"status":"error","message":"Not now"})", "application/json");
+  });
+  auto press = [](const std::shared_ptr<Button>& button) {
+    button->Click(nullptr, *std::make_unique<RoutedEventArgs>());
+  };
+  // Two presses while the reply is held: the button is off meanwhile, and one request goes.
+  auto pressTwiceWhileHeld = [&](const std::shared_ptr<Button>& button, Lumiva::Testing::Gate& gate, const char* path) {
+    press(button);
+    dispatcher->RunUntilIdle();
+    EXPECT_FALSE(button->IsEnabled()) << path;
+    press(button);
+    gate.Open();
+    dispatcher->RunUntil([&] { return button->IsEnabled(); });
+    EXPECT_EQ(server.CountRequests(path), 1u);
+  };
+
+  LoginPart<HyperlinkButton>("SignUpLink")->Click(nullptr, *std::make_unique<RoutedEventArgs>());
+  auto form = page->RegView();
+  XamlReader::GetPart<TextBox>(*form, "UserNameBox")->Text("anna");
+  XamlReader::GetPart<TextBox>(*form, "NameBox")->Text("Anna K");
+  XamlReader::GetPart<TextBox>(*form, "MailBox")->Text("anna@example.com");
+  XamlReader::GetPart<PasswordBox>(*form, "PasswordBox")->Password(kSignInPassword);
+  auto signUp = XamlReader::GetPart<Button>(*form, "Register");
+  pressTwiceWhileHeld(signUp, held, "/users/signup.json");
+  EXPECT_FALSE(OnLanding());
+
+  Lumiva::Testing::Gate resetHeld;
+  server.Handle("POST", "/users/reset.json", [&resetHeld](const RecordedRequest&, httplib::Response& reply) {
+    resetHeld.Wait();
+    reply.set_content(R"({"status":"error","message":"Unknown"})", "application/json");
+  });
+  XamlReader::GetPart<Button>(*form, "SignIn")->Click(nullptr, *std::make_unique<RoutedEventArgs>());
+  LoginPart<HyperlinkButton>("ForgotPasswordLink")->Click(nullptr, *std::make_unique<RoutedEventArgs>());
+  window->UpdateLayout();
+  auto forgot = LoginPart<LumivaPro::Views::ForgotPasswordView>("ForgotPasswordView");
+  XamlReader::GetPart<TextBox>(*forgot, "UsernameOrEmailTextBox")->Text("anna@example.com");
+  auto reset = XamlReader::GetPart<Button>(*forgot, "ResetBtn");
+  pressTwiceWhileHeld(reset, resetHeld, "/users/reset.json");
+
+  press(XamlReader::GetPart<Button>(*forgot, "CloseBtn"));
+  window->UpdateLayout();
+  EXPECT_EQ(forgot->Visibility(), Visibility::Collapsed) << "the close button hides the panel";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "editor/workspace/categories/Detail.h"
 
+#include "editor/document/CanvasValues.h"
 #include "platform/json/ObservableCollectionCodec.h"
 #include "platform/runtime/Ascii.h"
 #include "platform/runtime/Exceptions.h"
@@ -20,6 +21,20 @@ ToolType Detail::ItemType() const {
 
 DetailType Detail::DetailType() const {
   return ParseDetailType(detail_type.value_or("")).value_or(Categories::DetailType::None);
+}
+
+Detail::Text Detail::ItemDownloadUrl() const {
+  using LumivaPro::Editor::CanvasValues;
+  bool large = false;
+  if (const auto board = CanvasValues::SwapChainActualSize()) {
+    const float scale = CanvasValues::SwapChainScaleStatic();
+    large = board->Width / scale >= 2048 || board->Height / scale >= 2048;
+  }
+  const Text& chosen = large ? resource_url_2048 : resource_url_1024;
+  const Text& other = large ? resource_url_1024 : resource_url_2048;
+  if (chosen && !chosen->empty()) return chosen;
+  if (other && !other->empty()) return other;
+  return chosen;
 }
 
 std::string Detail::title() const {

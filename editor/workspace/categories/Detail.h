@@ -63,6 +63,10 @@ class Detail : public BindableBase, public LumivaPro::Editor::IEffectTexture {
   // detail_type as a kind name (letter case counts), None when it names none.
   Categories::DetailType DetailType() const;
   Text iconUrl() const { return icon_url; }
+  // The address for the current board: resource_url_2048 when the fitted board is 2048 pixels or
+  // more on a side, else resource_url_1024; before the first fit the smaller one. An empty chosen
+  // address gives the other, since a control ignores "" and the user's tap would do nothing.
+  Text ItemDownloadUrl() const;
   const Text& Name() const { return name; }
   // The text of the key the title names (the title itself when no key has that name).
   std::string title() const;

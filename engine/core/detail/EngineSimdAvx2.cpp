@@ -1,4 +1,5 @@
 // The engine's kernels for processors with AVX2; chosen at run time (EngineSimd.h).
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numbers>
@@ -183,7 +184,12 @@ namespace {
   return _mm256_or_ps(_mm256_and_ps(mask, yes), _mm256_andnot_ps(mask, no));
 }
 
-[[gnu::always_inline]] inline __m256 PowLanes(__m256 x, __m256 e) {
+// Lanes 0 1 4 5 2 3 6 7, as a shuffle of two registers leaves them, back in order.
+[[gnu::always_inline]] inline __m256 PairsInOrder(__m256 v) {
+  return _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(v), 0xD8));
+}
+
+[[gnu::always_inline]] inline __m256 Log2Lanes(__m256 x) {
   x = _mm256_max_ps(x, _mm256_set1_ps(std::numeric_limits<float>::min()));
   const __m256i bits = _mm256_castps_si256(x);
   __m256i whole = _mm256_sub_epi32(_mm256_srli_epi32(bits, 23), _mm256_set1_epi32(127));
@@ -200,8 +206,12 @@ namespace {
   series = _mm256_mul_ps(s2, _mm256_add_ps(_mm256_set1_ps(1 / 5.0f), series));
   series = _mm256_mul_ps(s2, _mm256_add_ps(_mm256_set1_ps(1 / 3.0f), series));
   const __m256 log2m = _mm256_mul_ps(_mm256_mul_ps(s, _mm256_add_ps(one, series)), _mm256_set1_ps(2.88539008f));
-  __m256 y = _mm256_mul_ps(e, _mm256_add_ps(_mm256_cvtepi32_ps(whole), log2m));
+  return _mm256_add_ps(_mm256_cvtepi32_ps(whole), log2m);
+}
+
+[[gnu::always_inline]] inline __m256 Exp2Lanes(__m256 y) {
   y = _mm256_max_ps(_mm256_min_ps(y, _mm256_set1_ps(126)), _mm256_set1_ps(-126));
+  const __m256 one = _mm256_set1_ps(1);
   const __m256i n = _mm256_cvtps_epi32(y);
   const __m256 f = _mm256_mul_ps(_mm256_sub_ps(y, _mm256_cvtepi32_ps(n)), _mm256_set1_ps(0.693147181f));
   __m256 p = _mm256_add_ps(_mm256_set1_ps(1 / 720.0f), _mm256_mul_ps(f, _mm256_set1_ps(1 / 5040.0f)));
@@ -212,6 +222,10 @@ namespace {
   p = _mm256_add_ps(one, _mm256_mul_ps(f, p));
   p = _mm256_add_ps(one, _mm256_mul_ps(f, p));
   return _mm256_mul_ps(p, _mm256_castsi256_ps(_mm256_slli_epi32(_mm256_add_epi32(n, _mm256_set1_epi32(127)), 23)));
+}
+
+[[gnu::always_inline]] inline __m256 PowLanes(__m256 x, __m256 e) {
+  return Exp2Lanes(_mm256_mul_ps(e, Log2Lanes(x)));
 }
 
 [[gnu::always_inline]] inline __m256 SinLanes(__m256 x) {
@@ -252,6 +266,54 @@ namespace {
   return Select(whole, v, down);
 }
 
+// Eight lanes read from a table of (value, step) pairs at whole `index` plus fraction `f`: each
+// lane's pair in one 64-bit read, lanes 0-3 and 4-7 as pairs, then value and step each apart.
+[[gnu::always_inline]] inline __m256 PairsAt(const std::vector<float>& table, __m256i index, __m256 f) {
+  const auto* pairs = reinterpret_cast<const long long*>(table.data());
+  const __m256 low = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_castsi256_si128(index), 8));
+  const __m256 high = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_extracti128_si256(index, 1), 8));
+  const __m256 a = PairsInOrder(_mm256_shuffle_ps(low, high, 0x88));
+  const __m256 step = PairsInOrder(_mm256_shuffle_ps(low, high, 0xDD));
+  return _mm256_add_ps(a, _mm256_mul_ps(f, step));
+}
+
+// AlongTable::Interpolated on eight lanes at `at` (0 where a lane reads nothing).
+[[gnu::always_inline]] inline __m256 Interpolated(const AlongTable& table, __m256 at) {
+  const __m256 t = _mm256_mul_ps(at, _mm256_set1_ps(table.scale));
+  const __m256i index = _mm256_cvttps_epi32(t);
+  return PairsAt(table.steps, index, _mm256_sub_ps(t, _mm256_cvtepi32_ps(index)));
+}
+
+// AlongTable::WeightAt on eight lanes of a row at dy.
+[[gnu::always_inline]] inline __m256 TabledWeight(const AlongTable& table, __m256 dx, float dy) {
+  const __m256 zero = _mm256_setzero_ps();
+  const __m256 ax = _mm256_and_ps(dx, _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF)));
+  const __m256 ay = _mm256_set1_ps(std::fabs(dy)), sum = _mm256_add_ps(ax, ay);
+  const __m256 some = _mm256_cmp_ps(sum, zero, _CMP_GT_OQ);
+  const __m256 t = _mm256_and_ps(some, _mm256_div_ps(ay, Select(some, sum, _mm256_set1_ps(1))));
+  const __m256 right = _mm256_cmp_ps(dx, zero, _CMP_GE_OQ), left = _mm256_cmp_ps(dx, zero, _CMP_LT_OQ);
+  __m256 p;
+  if (dy >= 0) {
+    p = Select(right, t, _mm256_sub_ps(_mm256_set1_ps(2), t));
+  } else {
+    p = Select(left, _mm256_add_ps(_mm256_set1_ps(2), t), _mm256_sub_ps(_mm256_set1_ps(4), t));
+  }
+  const __m256 d = _mm256_mul_ps(p, _mm256_set1_ps(AlongTable::WeightNodes / 4));
+  const __m256i index = _mm256_cvttps_epi32(d);
+  return PairsAt(table.weights, index, _mm256_sub_ps(d, _mm256_cvtepi32_ps(index)));
+}
+
+// Sector::Weight on eight lanes of a sector with a sweep.
+[[gnu::always_inline]] inline __m256 SectorWeight(const RowSetup& s, __m256 dx) {
+  const __m256 turn = _mm256_set1_ps(360), sweep = _mm256_set1_ps(s.sector.sweep);
+  const __m256 degrees = _mm256_sub_ps(
+      _mm256_mul_ps(Atan2Lanes(_mm256_set1_ps(s.dy), dx), _mm256_set1_ps(180 / std::numbers::pi_v<float>)),
+      _mm256_set1_ps(s.sector.start));
+  const __m256 into = _mm256_sub_ps(degrees, _mm256_mul_ps(turn, FloorLanes(_mm256_div_ps(degrees, turn))));
+  const __m256 bump = SinLanes(_mm256_div_ps(_mm256_mul_ps(_mm256_set1_ps(std::numbers::pi_v<float>), into), sweep));
+  return _mm256_andnot_ps(_mm256_cmp_ps(into, sweep, _CMP_GT_OS), bump);
+}
+
 // How far along its own ray each of eight lanes samples, and the lanes that show their own
 // pixel: OneColumn's arithmetic up to the sample's position.
 struct Along {
@@ -266,33 +328,46 @@ struct Along {
     const __m256 within = _mm256_and_ps(_mm256_cmp_ps(u, one, _CMP_LT_OS), _mm256_cmp_ps(u, zero, _CMP_GT_OS));
     const int moved = _mm256_movemask_ps(within);
     if (moved == 0) return {zero, 0xFF};
-    const __m256 t = _mm256_mul_ps(_mm256_and_ps(within, u), _mm256_set1_ps(AlongTable::Nodes));
-    const __m256i index = _mm256_cvttps_epi32(t);
-    const __m256 f = _mm256_sub_ps(t, _mm256_cvtepi32_ps(index));
-    const float* values = table->values.data();
-    const __m256 a = _mm256_i32gather_ps(values, index, 4), b = _mm256_i32gather_ps(values + 1, index, 4);
-    __m256 along = _mm256_add_ps(a, _mm256_mul_ps(f, _mm256_sub_ps(b, a)));
-    const __m256 steep = _mm256_cmp_ps(u, _mm256_set1_ps(AlongTable::Direct), _CMP_LT_OS);
+    __m256 along = Interpolated(*table, _mm256_and_ps(within, u));
+    const __m256 steep = _mm256_cmp_ps(u, _mm256_set1_ps(table->direct), _CMP_LT_OS);
     if (_mm256_movemask_ps(_mm256_and_ps(within, steep)) != 0) {
       const __m256 power = PowLanes(Select(within, u, _mm256_set1_ps(0.5f)), _mm256_set1_ps(table->half));
       along = Select(steep, power, along);
     }
     return {along, ~moved & 0xFF};
   }
+  if (const AlongTable* logs = s.logs) {
+    const __m256 u = _mm256_mul_ps(distances, _mm256_set1_ps(logs->inverseRadius2));
+    const __m256 within = _mm256_and_ps(_mm256_cmp_ps(u, one, _CMP_LT_OS), _mm256_cmp_ps(u, zero, _CMP_GT_OS));
+    if (_mm256_movemask_ps(within) == 0) return {zero, 0xFF};
+    if (logs->outsideKnown) {
+      // dot / r > cos h, squared with the signs kept apart.
+      const __m256 dot = _mm256_add_ps(_mm256_mul_ps(dx, _mm256_set1_ps(logs->outsideX)),
+                                       _mm256_set1_ps(s.dy * logs->outsideY));
+      const float c = logs->outsideCos;
+      const __m256 bound = _mm256_mul_ps(distances, _mm256_set1_ps(c * c)), dot2 = _mm256_mul_ps(dot, dot);
+      const __m256 outside =
+          c >= 0 ? _mm256_and_ps(_mm256_cmp_ps(dot, zero, _CMP_GT_OQ), _mm256_cmp_ps(dot2, bound, _CMP_GT_OQ))
+                 : _mm256_or_ps(_mm256_cmp_ps(dot, zero, _CMP_GE_OQ), _mm256_cmp_ps(dot2, bound, _CMP_LT_OQ));
+      if (_mm256_movemask_ps(_mm256_andnot_ps(outside, within)) == 0) return {zero, 0xFF};
+    }
+    const __m256 weight = _mm256_and_ps(within, TabledWeight(*logs, dx, s.dy));
+    const int kept = _mm256_movemask_ps(_mm256_cmp_ps(weight, zero, _CMP_EQ_OQ));
+    if (kept == 0xFF) return {zero, 0xFF};
+    __m256 logarithm = Interpolated(*logs, _mm256_and_ps(within, u));
+    const __m256 steep = _mm256_cmp_ps(u, _mm256_set1_ps(logs->direct), _CMP_LT_OS);
+    if (_mm256_movemask_ps(_mm256_and_ps(within, steep)) != 0) {
+      const __m256 direct = _mm256_mul_ps(_mm256_set1_ps(logs->half), Log2Lanes(Select(within, u, _mm256_set1_ps(0.5f))));
+      logarithm = Select(steep, direct, logarithm);
+    }
+    return {Exp2Lanes(_mm256_mul_ps(weight, logarithm)), kept};
+  }
   const __m256 radius = _mm256_set1_ps(s.radius);
   const __m256 r = _mm256_sqrt_ps(distances);
   const __m256 within = _mm256_and_ps(_mm256_cmp_ps(r, radius, _CMP_LT_OS), _mm256_cmp_ps(r, zero, _CMP_GT_OS));
   if (_mm256_movemask_ps(within) == 0) return {zero, 0xFF};
   __m256 weight = one;
-  if (s.sector.sweep != 0) {
-    const __m256 turn = _mm256_set1_ps(360), sweep = _mm256_set1_ps(s.sector.sweep);
-    const __m256 degrees = _mm256_sub_ps(
-        _mm256_mul_ps(Atan2Lanes(_mm256_set1_ps(s.dy), dx), _mm256_set1_ps(180 / std::numbers::pi_v<float>)),
-        _mm256_set1_ps(s.sector.start));
-    const __m256 into = _mm256_sub_ps(degrees, _mm256_mul_ps(turn, FloorLanes(_mm256_div_ps(degrees, turn))));
-    const __m256 bump = SinLanes(_mm256_div_ps(_mm256_mul_ps(_mm256_set1_ps(std::numbers::pi_v<float>), into), sweep));
-    weight = _mm256_andnot_ps(_mm256_cmp_ps(into, sweep, _CMP_GT_OS), bump);
-  }
+  if (s.sector.sweep != 0) weight = SectorWeight(s, dx);
   const __m256 exponent = _mm256_add_ps(one, _mm256_mul_ps(_mm256_set1_ps(s.depth - 1), _mm256_and_ps(within, weight)));
   const int kept = _mm256_movemask_ps(_mm256_cmp_ps(exponent, one, _CMP_EQ_OQ));
   if (kept == 0xFF) return {zero, 0xFF};
@@ -362,6 +437,16 @@ void EightColumns(const RowSetup& s, std::int32_t x, std::int32_t groups, const 
                  reads, i);
     const __m256i upper = _mm256_add_epi32(_mm256_mullo_epi32(iy, stride), _mm256_slli_epi32(ix, 2));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(reads.upper + i), upper);
+    // The group's taps lie along a short curve: its ends' rows start on their way while the
+    // rest of the row is worked out.
+    const std::uint8_t* picture = in.At(pic.left, pic.top);
+    const std::size_t rowBytes = in.bitmap->Stride();
+    const auto firstTap = static_cast<std::uint32_t>(_mm256_cvtsi256_si32(upper));
+    const auto lastTap = static_cast<std::uint32_t>(_mm256_extract_epi32(upper, 7));
+    _mm_prefetch(reinterpret_cast<const char*>(picture + firstTap), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(picture + firstTap + rowBytes), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(picture + lastTap), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(picture + lastTap + rowBytes), _MM_HINT_T0);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(reads.lower + i),
                         _mm256_and_si256(sampled, _mm256_add_epi32(upper, stride)));
   }

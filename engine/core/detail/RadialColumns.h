@@ -24,11 +24,8 @@ using Platform::Graphics::PixelRegion;
 using Platform::Graphics::RectI;
 
 #if defined(__SSE2__)
-// x^e for 0 < x < 1 and e > 0 on four lanes as 2^(e × log2 x), within a few parts in 10^7: far
-// below a pixel where it places samples, and several times faster than the library's pow.
-// log2 from the mantissa in [√½, √2) by the atanh series, 2^y from its nearest whole power and a
-// Taylor polynomial on [-½, ½].
-[[gnu::always_inline]] inline __m128 PowLanes(__m128 x, __m128 e) {
+// log2 x for x > 0 on four lanes, from the mantissa in [√½, √2) by the atanh series.
+[[gnu::always_inline]] inline __m128 Log2Lanes(__m128 x) {
   x = _mm_max_ps(x, _mm_set1_ps(std::numeric_limits<float>::min()));
   const __m128i bits = _mm_castps_si128(x);
   __m128i whole = _mm_sub_epi32(_mm_srli_epi32(bits, 23), _mm_set1_epi32(127));
@@ -45,8 +42,13 @@ using Platform::Graphics::RectI;
   series = _mm_mul_ps(s2, _mm_add_ps(_mm_set1_ps(1 / 3.0f), series));
   // ln m = 2s(1 + series); log2 m = that × log2(e).
   const __m128 log2m = _mm_mul_ps(_mm_mul_ps(s, _mm_add_ps(one, series)), _mm_set1_ps(2.88539008f));
-  __m128 y = _mm_mul_ps(e, _mm_add_ps(_mm_cvtepi32_ps(whole), log2m));
+  return _mm_add_ps(_mm_cvtepi32_ps(whole), log2m);
+}
+
+// 2^y on four lanes, y held to ±126: its nearest whole power and a Taylor polynomial on [-½, ½].
+[[gnu::always_inline]] inline __m128 Exp2Lanes(__m128 y) {
   y = _mm_max_ps(_mm_min_ps(y, _mm_set1_ps(126)), _mm_set1_ps(-126));
+  const __m128 one = _mm_set1_ps(1);
   const __m128i n = _mm_cvtps_epi32(y);
   const __m128 f = _mm_mul_ps(_mm_sub_ps(y, _mm_cvtepi32_ps(n)), _mm_set1_ps(0.693147181f));
   __m128 p = _mm_add_ps(_mm_set1_ps(1 / 720.0f), _mm_mul_ps(f, _mm_set1_ps(1 / 5040.0f)));
@@ -58,6 +60,12 @@ using Platform::Graphics::RectI;
   p = _mm_add_ps(one, _mm_mul_ps(f, p));
   return _mm_mul_ps(p, _mm_castsi128_ps(_mm_slli_epi32(_mm_add_epi32(n, _mm_set1_epi32(127)), 23)));
 }
+
+// x^e for 0 < x < 1 and e > 0 on four lanes as 2^(e × log2 x), within a few parts in 10^7: far
+// below a pixel where it places samples, and several times faster than the library's pow.
+// log2 from the mantissa in [√½, √2) by the atanh series, 2^y from its nearest whole power and a
+// Taylor polynomial on [-½, ½].
+[[gnu::always_inline]] inline __m128 PowLanes(__m128 x, __m128 e) { return Exp2Lanes(_mm_mul_ps(e, Log2Lanes(x))); }
 
 // sin x for 0 ≤ x ≤ π on four lanes: x folded onto [0, π/2] by sin x = sin(π - x), then the odd
 // Taylor polynomial to x¹¹, within 1e-7 there.
@@ -71,12 +79,16 @@ using Platform::Graphics::RectI;
   return _mm_mul_ps(y, _mm_add_ps(_mm_set1_ps(1), p));
 }
 
-// One lane of PowLanes: the same bits wherever a pixel is computed.
+// One lane of PowLanes, Log2Lanes and Exp2Lanes: the same bits wherever a pixel is computed.
 inline float FastPow(float x, float e) { return _mm_cvtss_f32(PowLanes(_mm_set1_ps(x), _mm_set1_ps(e))); }
+inline float FastLog2(float x) { return _mm_cvtss_f32(Log2Lanes(_mm_set1_ps(x))); }
+inline float FastExp2(float y) { return _mm_cvtss_f32(Exp2Lanes(_mm_set1_ps(y))); }
 // One lane of SinLanes.
 inline float FastSin(float x) { return _mm_cvtss_f32(SinLanes(_mm_set1_ps(x))); }
 #else
 inline float FastPow(float x, float e) { return std::pow(x, e); }
+inline float FastLog2(float x) { return std::log2(x); }
+inline float FastExp2(float y) { return std::exp2(y); }
 inline float FastSin(float x) { return std::sin(x); }
 #endif
 
@@ -102,22 +114,61 @@ struct Sector {
 // u^((depth - 1) / 2) times its own distance. That factor is read from a table made once per
 // render, linearly between nodes, instead of a power per pixel; near the centre, where the curve
 // grows too steep for the table, the power is taken. Both stay far below a pixel where they place
-// the sample.
+// the sample. The nodes span the u the output reaches: a circle reaching far past the picture
+// keeps every pixel at small u, where nodes spread over all of 0 … 1 would leave nearly every
+// pixel to the power. The curve is the same at any scale (u^h = U^h (u / U)^h), and a node's
+// error, times the distance it moves a sample, is no larger than over 0 … 1.
 struct AlongTable {
   static constexpr std::int32_t Nodes = 8192;
   static constexpr float Direct = 64.0f / Nodes;
   float inverseRadius2 = 0;
   float half = 0;  // (depth - 1) / 2
-  std::vector<float> values;  // at u = i / Nodes, i = 0 … Nodes
+  float scale = Nodes;  // nodes per unit of u: Nodes over the largest u reached, at most 1
+  float direct = Direct;  // below this u the power is taken: Direct of that largest u
+  std::vector<float> values;  // at u = i / scale, i = 0 … Nodes
+  // Per node below the last, its value and the step to the next (values[i + 1] - values[i], the
+  // same float the interpolation takes), side by side: one 64-bit read a lane for wide kernels.
+  std::vector<float> steps;
 
-  float Along(float u) const {
-    if (u < Direct) return FastPow(u, half);
-    const float t = u * static_cast<float>(Nodes);
+  // Over a sector the power's exponent changes with the direction: the table then holds
+  // half × log2 u, and a pixel samples at 2^(weight × that) times its own distance.
+  bool logarithmic = false;
+  // The directions a degree or more inside the part of the circle a sector leaves alone: where
+  // (dx, dy)'s angle from (outsideX, outsideY) has a cosine above `outsideCos`. Wide kernels copy
+  // groups lying wholly there without working out their weights, which would all be 0.
+  bool outsideKnown = false;
+  float outsideX = 0, outsideY = 0, outsideCos = 0;
+  // The sector's weight by direction, read at a cheap stand-in for the angle: going round from
+  // +x through +y, (|dy| / (|dx| + |dy|)) per quadrant laid end to end over 0 … 4. Nodes every
+  // 4 / WeightNodes, each with its value and the step to the next, side by side; node
+  // WeightNodes is node 0 again. The weight's kinks at the sector's edges move it by far less
+  // than a pixel's worth.
+  static constexpr std::int32_t WeightNodes = 4096;
+  std::vector<float> weights;
+
+  // Where (dx, dy) lies on 0 … 4, times WeightNodes / 4.
+  static float DirectionAt(float dx, float dy) {
+    const float ax = std::fabs(dx), ay = std::fabs(dy), sum = ax + ay;
+    const float t = sum > 0 ? ay / sum : 0;
+    const float p = dy >= 0 ? (dx >= 0 ? t : 2 - t) : (dx < 0 ? 2 + t : 4 - t);
+    return p * (WeightNodes / 4);
+  }
+  float WeightAt(float dx, float dy) const {
+    const float d = DirectionAt(dx, dy);
+    const auto i = static_cast<std::int32_t>(d);
+    const float f = d - static_cast<float>(i);
+    return weights[2 * static_cast<std::size_t>(i)] + f * weights[2 * static_cast<std::size_t>(i) + 1];
+  }
+
+  float Interpolated(float u) const {
+    const float t = u * scale;
     const auto i = static_cast<std::int32_t>(t);
     const float f = t - static_cast<float>(i);
     const float a = values[static_cast<std::size_t>(i)], b = values[static_cast<std::size_t>(i) + 1];
     return a + f * (b - a);
   }
+  float Along(float u) const { return u < direct ? FastPow(u, half) : Interpolated(u); }
+  float Logarithm(float u) const { return u < direct ? half * FastLog2(u) : Interpolated(u); }
 };
 
 // What every column of one row shares.
@@ -125,7 +176,8 @@ struct RowSetup {
   const PixelRegion& in;
   const RectI& out;
   const SourceRow& source;
-  const AlongTable* table;
+  const AlongTable* table;  // all round
+  const AlongTable* logs;   // over a sector
   Sector sector;
   float cx, cy, radius, depth, sx, sy, dy;
 };
@@ -140,6 +192,17 @@ struct RowSetup {
       return;
     }
     const float along = s.table->Along(u);
+    StorePixel(row, x - s.out.left, FixedBilinear(s.in, (s.cx + dx * along) * s.sx, (s.cy + dy * along) * s.sy));
+    return;
+  }
+  if (s.logs) {
+    const float u = (dx * dx + dy * dy) * s.logs->inverseRadius2;
+    const float weight = u < 1 && u > 0 ? s.logs->WeightAt(dx, dy) : 0;
+    if (weight == 0) {
+      StorePixel(row, x - s.out.left, s.source.Pixel(x));
+      return;
+    }
+    const float along = FastExp2(weight * s.logs->Logarithm(u));
     StorePixel(row, x - s.out.left, FixedBilinear(s.in, (s.cx + dx * along) * s.sx, (s.cy + dy * along) * s.sy));
     return;
   }
@@ -168,8 +231,15 @@ struct RowSetup {
   const __m128 dx = _mm_sub_ps(PixelCentres(x, s.sx), centreX);
   std::uint8_t* to = row + 4 * std::size_t(x - s.out.left);
   if (!table || in.IsEmpty()) {
-    const __m128 r = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), y2));
-    const __m128 within = _mm_and_ps(_mm_cmplt_ps(r, limit), _mm_cmpgt_ps(r, _mm_setzero_ps()));
+    // As OneColumn tells the pixels inside the circle from the rest.
+    __m128 within;
+    if (s.logs) {
+      const __m128 u = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(dx, dx), y2), _mm_set1_ps(s.logs->inverseRadius2));
+      within = _mm_and_ps(_mm_cmplt_ps(u, _mm_set1_ps(1)), _mm_cmpgt_ps(u, _mm_setzero_ps()));
+    } else {
+      const __m128 r = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), y2));
+      within = _mm_and_ps(_mm_cmplt_ps(r, limit), _mm_cmpgt_ps(r, _mm_setzero_ps()));
+    }
     if (_mm_movemask_ps(within) == 0) {
       s.source.Copy(x, 4, to);
     } else {
@@ -193,7 +263,7 @@ struct RowSetup {
   }
   __m128 along;
   {
-    const __m128 t = _mm_mul_ps(_mm_and_ps(within, u), _mm_set1_ps(AlongTable::Nodes));
+    const __m128 t = _mm_mul_ps(_mm_and_ps(within, u), _mm_set1_ps(table->scale));
     const __m128i index = _mm_cvttps_epi32(t);
     const __m128 f = _mm_sub_ps(t, _mm_cvtepi32_ps(index));
     alignas(16) std::int32_t at[4];
@@ -206,7 +276,7 @@ struct RowSetup {
     }
     const __m128 a = _mm_load_ps(lo), b = _mm_load_ps(hi);
     along = _mm_add_ps(a, _mm_mul_ps(f, _mm_sub_ps(b, a)));
-    const __m128 steep = _mm_cmplt_ps(u, _mm_set1_ps(AlongTable::Direct));
+    const __m128 steep = _mm_cmplt_ps(u, _mm_set1_ps(table->direct));
     if (_mm_movemask_ps(_mm_and_ps(within, steep)) != 0) {
       const __m128 power =
           PowLanes(_mm_or_ps(_mm_andnot_ps(within, _mm_set1_ps(0.5f)), _mm_and_ps(within, u)), _mm_set1_ps(table->half));

@@ -63,11 +63,18 @@ void ToneCurvePixels(const PixelRegion& in, Bitmap& out, const RectI& rect, cons
       const std::uint8_t* p = src + 4 * i;
       std::uint8_t* q = dst + 4 * i;
       const int a = p[3];
+      if (a == 255) {
+        // A photo's pixels are nearly all opaque: three lookups and no tests per channel.
+        const std::uint8_t b = curves.b[p[0]], g = curves.g[p[1]], r = curves.r[p[2]];
+        q[0] = b;
+        q[1] = g;
+        q[2] = r;
+        q[3] = 255;
+        continue;
+      }
       q[3] = p[3];
       for (int c = 0; c < 3; ++c) {
-        if (a == 255) {
-          q[c] = (*tables[c])[p[c]];
-        } else if (a == 0) {
+        if (a == 0) {
           q[c] = 0;
         } else {
           // Straight values rounded to 8 bits, and back: exact for the identity curve.

@@ -8,6 +8,7 @@
 #include "platform/graphics/Types.h"
 #include "platform/graphics/detail/BlurPlan.h"
 #include "platform/graphics/detail/Simd.h"
+#include "platform/graphics/detail/VignetteKernels.h"
 
 namespace Platform::Graphics::detail {
 
@@ -30,6 +31,14 @@ struct SimdKernels {
                    const BlurIntermediate& mid, BlurEdges edges);
   void (*blurColumns)(const BlurIntermediate& mid, const MutablePlane& out, int channels, const BlurRecursion& ky,
                       BlurSpan span, BlurEdges edges);
+  // The sharpen's inner pixels of a row (SharpenKernels.h); returns how many it did from the
+  // first, the rest being the caller's.
+  std::int32_t (*sharpenSpan)(const std::uint8_t* const (&rows)[3], std::uint8_t* out, std::int32_t count,
+                              float amount, float threshold);
+  // The vignette over a row's pixels at offset v, uu holding each one's u² (VignetteKernels.h);
+  // returns how many it did from the first.
+  std::int32_t (*vignetteSpan)(const std::uint8_t* src, std::uint8_t* dst, const double* uu, std::int32_t count,
+                               double v, const VignetteShape& shape);
 };
 
 const SimdKernels& BaselineKernels();

@@ -74,6 +74,8 @@ struct HostWindow::Impl {
   std::weak_ptr<UI::Window> window;
   Options options;
   GtkWidget* toplevel = nullptr;
+  // Holds the drawing area and, over it, the native views placed over elements.
+  GtkWidget* overlay = nullptr;
   GtkWidget* area = nullptr;
   GtkIMContext* inputMethod = nullptr;
   std::vector<gulong> signalIds;

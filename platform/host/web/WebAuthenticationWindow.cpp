@@ -17,6 +17,7 @@
 #include "platform/host/detail/NativeWindow.h"
 #include "platform/host/web/detail/DesktopThread.h"
 #include "platform/host/web/detail/SignInStore.h"
+#include "platform/host/web/detail/WebAddresses.h"
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Exceptions.h"
 
@@ -32,20 +33,6 @@ constexpr int kWidth = 520;
 constexpr int kHeight = 680;
 
 void Trace(const std::string& line) { DiagnosticTrace::Write("web authentication: " + line); }
-
-// How the trace names an address: its host, or its scheme when it has none. Never its path or
-// query, which carry codes and tokens.
-std::string Place(std::string_view address) {
-  auto uri = Net::Uri::TryCreate(address);
-  if (!uri || !uri->IsAbsoluteUri()) return "an address that cannot be read";
-  if (!uri->Host().empty()) return uri->Host();
-  return uri->Scheme() + ":";
-}
-
-bool IsWeb(std::string_view address) {
-  auto uri = Net::Uri::TryCreate(address);
-  return uri && (uri->Scheme() == "http" || uri->Scheme() == "https") && !uri->Host().empty();
-}
 
 // WebKit writes addresses its own way; both sides go through our reading before they are compared.
 std::string Normal(std::string_view address) {
@@ -114,7 +101,7 @@ void WebAuthenticationWindow::State::Open(const std::string& start, const std::s
   }
   completion = std::move(given);
   end = Normal(endAddress);
-  host = Place(start);
+  host = detail::TracedPlace(start);
   ending = false;
 
   window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -170,16 +157,16 @@ bool WebAuthenticationWindow::State::DecidePolicy(WebKitPolicyDecision* decision
       std::string address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
       if (Normal(address).starts_with(end)) {
         webkit_policy_decision_ignore(decision);
-        Trace("reached the end address at " + Place(address));
+        Trace("reached the end address at " + detail::TracedPlace(address));
         Finish(WebAuthenticationStatus::Success, address);
         return true;
       }
-      if (!IsWeb(address)) {
+      if (!detail::IsWebAddress(address)) {
         webkit_policy_decision_ignore(decision);
-        Trace("stopped a navigation to " + Place(address));
+        Trace("stopped a navigation to " + detail::TracedPlace(address));
         return true;
       }
-      host = Place(address);
+      host = detail::TracedPlace(address);
       webkit_policy_decision_use(decision);
       return true;
     }
@@ -193,13 +180,13 @@ bool WebAuthenticationWindow::State::DecidePolicy(WebKitPolicyDecision* decision
       guint status = webkit_uri_response_get_status_code(response);
       if (webkit_response_policy_decision_is_main_frame_main_resource(answer) && status >= 400) {
         webkit_policy_decision_ignore(decision);
-        Trace(Place(webkit_uri_response_get_uri(response)) + " answered HTTP " + std::to_string(status));
+        Trace(detail::TracedPlace(webkit_uri_response_get_uri(response)) + " answered HTTP " + std::to_string(status));
         Finish(WebAuthenticationStatus::ErrorHttp, {}, status);
         return true;
       }
       if (!webkit_response_policy_decision_is_mime_type_supported(answer)) {
         webkit_policy_decision_ignore(decision);
-        Trace("refused a download from " + Place(webkit_uri_response_get_uri(response)));
+        Trace("refused a download from " + detail::TracedPlace(webkit_uri_response_get_uri(response)));
         return true;
       }
       webkit_policy_decision_use(decision);
@@ -216,7 +203,7 @@ bool WebAuthenticationWindow::State::OnLoadFailed(const char* address, GError* e
   if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
       g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
     return false;
-  Trace("the page at " + Place(address ? address : "") + " failed to load (" + g_quark_to_string(error->domain) +
+  Trace("the page at " + detail::TracedPlace(address ? address : "") + " failed to load (" + g_quark_to_string(error->domain) +
         " " + std::to_string(error->code) + ")");
   Finish(WebAuthenticationStatus::ErrorHttp);
   return true;
@@ -296,7 +283,7 @@ WebAuthenticationWindow::~WebAuthenticationWindow() {
 Threading::Task<WebAuthenticationResult> WebAuthenticationWindow::AuthenticateAsync(Net::WebAuthenticationOptions,
                                                                                    const Net::Uri& startUri,
                                                                                    const Net::Uri& endUri) {
-  if (!startUri.IsAbsoluteUri() || !IsWeb(startUri.ToString()))
+  if (!startUri.IsAbsoluteUri() || !detail::IsWebAddress(startUri.ToString()))
     return Threading::Task<>::FromException<WebAuthenticationResult>(std::make_exception_ptr(
         Runtime::ArgumentException("The sign-in must start at an http or https address.", "startUri")));
   if (!endUri.IsAbsoluteUri())

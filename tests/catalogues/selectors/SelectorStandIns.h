@@ -14,6 +14,11 @@
 #include "platform/runtime/Object.h"
 #include "shell/BindableBase.h"
 
+// The explorers that the catalogues build are the real ones.
+#include "catalogues/explorers/PhotoExplorerViewModel.h"
+#include "catalogues/explorers/StickerExplorerViewModel.h"
+#include "catalogues/explorers/TextExplorerViewModel.h"
+
 namespace SelectorTesting {
 
 // An explorer that only exists to be told apart by class.
@@ -32,9 +37,6 @@ class StandInExplorer : public LumivaPro::Explorers::ItemExplorerViewModelBase {
   X(Lumiva::ViewModels::ItemsExplorers, CanvasEffectExplorerViewModel)                                       \
   X(Lumiva::ViewModels::ItemsExplorers, StyleTransferExplorerViewModel)                                      \
   X(Lumiva::ViewModels::ItemsExplorers, CanvasExplorerViewModel)                                             \
-  X(Lumiva::ViewModels::ItemsExplorers, PhotoExplorerViewModel)                                              \
-  X(Lumiva::ViewModels::ItemsExplorers, TextExplorerViewModel)                                               \
-  X(Lumiva::ViewModels::ItemsExplorers, StickerExplorerViewModel)                                            \
   X(Lumiva::ViewModels::ItemsExplorers, MaskExplorerViewModel)                                               \
   X(Lumiva::ViewModels::ItemsExplorers, TemplateExplorerViewModel)                                           \
   X(LumivaPro::ViewModels::ItemsExplorers, LutEffectExplorerViewModel)                                       \

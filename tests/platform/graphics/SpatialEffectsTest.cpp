@@ -11,6 +11,8 @@
 #include "platform/graphics/EdgeDetectionEffect.h"
 #include "platform/graphics/SharpenEffect.h"
 #include "platform/graphics/Transform3DEffect.h"
+#include "platform/graphics/detail/SharpenKernels.h"
+#include "platform/graphics/detail/VignetteKernels.h"
 #include "platform/graphics/VignetteEffect.h"
 
 using namespace Platform::Graphics;
@@ -107,6 +109,76 @@ TEST(SpatialEffectsTest, SharpeningSteepensEdgesAndLeavesFlatAreas) {
   // Differences below the threshold are left alone.
   sharpen->Threshold(0.2f);
   EXPECT_EQ(At(Whole(*sharpen), 3, 2), (Bgra{100, 100, 100, 255}));
+}
+
+// The vector kernels take the inner columns; edges, odd widths, a rect reaching past the input,
+// sharpening both ways and a threshold give exactly the plain kernel's bytes at every level.
+TEST(SpatialEffectsTest, FastSharpeningGivesThePlainKernelsBytesAtEveryLevel) {
+  struct Case {
+    SizeU size;
+    RectI rect;
+    float amount;
+    float threshold;
+  };
+  const Case cases[] = {
+      {{53, 7}, {0, 0, 53, 7}, 0.75f, 0},
+      {{53, 7}, {-2, -1, 56, 9}, 2.5f, 0},
+      {{40, 5}, {3, 1, 37, 4}, 1.25f, 0.1f * 255 * 16},
+      {{19, 3}, {0, 0, 19, 3}, -0.6f, 40},
+      {{2, 4}, {-1, 0, 3, 4}, 1, 0},
+  };
+  for (const detail::SimdLevel level : SimdLevels()) {
+    const SimdLevelCap cap(level);
+    for (const Case& c : cases) {
+      for (const bool translucent : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "level " << static_cast<int>(level) << ", " << c.size.width << " wide, "
+                                        << c.amount << (translucent ? ", translucent" : ""));
+        const auto picture = Noise(c.size, 11, translucent);
+        const PixelRegion in{picture, {0, 0}, {0, 0, static_cast<std::int32_t>(c.size.width), static_cast<std::int32_t>(c.size.height)}};
+        const SizeU outSize{static_cast<std::uint32_t>(c.rect.Width()), static_cast<std::uint32_t>(c.rect.Height())};
+        auto fast = Bitmap::Create(outSize), plain = Bitmap::Create(outSize);
+        detail::SharpenPixels(in, *fast, c.rect, c.amount, c.threshold);
+        detail::SharpenPixelsReference(in, *plain, c.rect, c.amount, c.threshold);
+        const PixelRegion a{fast, {c.rect.left, c.rect.top}, c.rect}, b{plain, {c.rect.left, c.rect.top}, c.rect};
+        EXPECT_EQ(MaxDifference(a, b, c.rect), 0);
+      }
+    }
+  }
+}
+
+// The vector kernels give the plain kernel's bytes at every level: a rect past the input, an
+// inner ellipse or none, an odd width and a translucent colour.
+TEST(SpatialEffectsTest, AFastVignetteGivesThePlainKernelsBytesAtEveryLevel) {
+  struct Case {
+    RectI rect;
+    double inner;
+    double strength;
+  };
+  const Case cases[] = {{{0, 0, 61, 23}, 0.4, 1}, {{-3, -2, 64, 26}, 0.75, 0.6}, {{5, 3, 46, 19}, 0, 0.9}};
+  const auto picture = Noise({61, 23}, 4, true);
+  const PixelRegion in{picture, {0, 0}, {0, 0, 61, 23}};
+  for (const detail::SimdLevel level : SimdLevels()) {
+    const SimdLevelCap cap(level);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "level " << static_cast<int>(level) << ", inner " << c.inner);
+      detail::VignetteShape shape;
+      shape.cx = 30.5;
+      shape.cy = 11.5;
+      shape.hx = 30.5;
+      shape.hy = 11.5;
+      shape.inner = c.inner;
+      shape.strength = c.strength;
+      shape.colour[0] = 0.1f * 0.8f;
+      shape.colour[1] = 0.5f * 0.8f;
+      shape.colour[2] = 0.9f * 0.8f;
+      const SizeU size{static_cast<std::uint32_t>(c.rect.Width()), static_cast<std::uint32_t>(c.rect.Height())};
+      auto fast = Bitmap::Create(size), plain = Bitmap::Create(size);
+      detail::VignettePixels(in, *fast, c.rect, shape);
+      detail::VignettePixelsReference(in, *plain, c.rect, shape);
+      const PixelRegion a{fast, {c.rect.left, c.rect.top}, c.rect}, b{plain, {c.rect.left, c.rect.top}, c.rect};
+      EXPECT_EQ(MaxDifference(a, b, c.rect), 0);
+    }
+  }
 }
 
 TEST(SpatialEffectsTest, EdgeDetectionMakesAFullStepWhiteAtTheDefaultStrength) {

@@ -12,6 +12,7 @@
 
 #include "platform/host/Desktop.h"
 #include "platform/threading/Dispatcher.h"
+#include "tests/platform/host/XServer.h"
 
 extern char** environ;
 
@@ -123,6 +124,24 @@ void DesktopTest::Settle() {
   bool ran = false;
   dispatcher->Post(Platform::Threading::DispatcherPriority::Idle, [&] { ran = true; });
   ASSERT_TRUE(WaitFor([&] { return ran; }));
+}
+
+void DesktopTest::Drawn() {
+  // Painting follows the display's frames, which are no work of the dispatcher's: wait for both
+  // to be done.
+  for (int round = 0; round == 0 || host->HasDamageToPaint(); ++round) {
+    ASSERT_LT(round, 20) << "the window never stopped being damaged";
+    Settle();
+    ASSERT_TRUE(WaitFor([&] { return !host->HasDamageToPaint(); }));
+    Settle();
+  }
+}
+
+std::shared_ptr<Platform::Graphics::Bitmap> DesktopTest::Screen(int x, int y, int width, int height) {
+  int s = Scale();
+  auto pixels = XServer::ReadPixels(host->NativeId(), x * s, y * s, width * s, height * s);
+  return Platform::Graphics::Bitmap::Create({static_cast<std::uint32_t>(width * s), static_cast<std::uint32_t>(height * s)},
+                                            pixels, static_cast<std::uint32_t>(width * s * 4));
 }
 
 }  // namespace Lumiva::Testing

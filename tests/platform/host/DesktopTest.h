@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/Bitmap.h"
 #include "platform/host/HostWindow.h"
 #include "platform/host/MainLoop.h"
 #include "platform/ui/layout/Canvas.h"
@@ -43,6 +44,10 @@ class DesktopTest : public DispatcherTest {
   // Moves the pointer to a view position in the window.
   void MoveTo(double x, double y);
   void Settle();
+  // Waits until the dispatcher is idle and every damaged region is painted.
+  void Drawn();
+  // A region of the window, in view pixels, as the X server shows it.
+  std::shared_ptr<Platform::Graphics::Bitmap> Screen(int x, int y, int width, int height);
 
   // A page of elements placed at fixed positions: the window's content in tests that build one.
   static std::shared_ptr<Platform::UI::SolidColorBrush> Brush(std::uint8_t r, std::uint8_t g, std::uint8_t b) {

@@ -84,26 +84,6 @@ class HostDrawingTest : public Lumiva::Testing::DesktopTest {
     Settle();
   }
 
-  // Waits until the dispatcher is idle and every damaged region is painted.
-  void Drawn() {
-    // Painting follows the display's frames, which are no work of the dispatcher's: wait for
-    // both to be done.
-    for (int round = 0; round == 0 || host->HasDamageToPaint(); ++round) {
-      ASSERT_LT(round, 20) << "the window never stopped being damaged";
-      Settle();
-      ASSERT_TRUE(WaitFor([&] { return !host->HasDamageToPaint(); }));
-      Settle();
-    }
-  }
-
-  // A region of the window, in view pixels, as the X server shows it.
-  std::shared_ptr<Bitmap> Screen(int x, int y, int width, int height) {
-    int s = Scale();
-    auto pixels = Lumiva::Testing::XServer::ReadPixels(host->NativeId(), x * s, y * s, width * s, height * s);
-    return Bitmap::Create({static_cast<std::uint32_t>(width * s), static_cast<std::uint32_t>(height * s)}, pixels,
-                          static_cast<std::uint32_t>(width * s * 4));
-  }
-
   // The same region as the renderer draws the whole window from nothing.
   std::shared_ptr<Bitmap> Redrawn(int x, int y, int width, int height) {
     int s = Scale();

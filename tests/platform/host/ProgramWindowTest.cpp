@@ -16,6 +16,7 @@
 
 #include "tests/platform/host/XServer.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/SourceTree.h"
 #include "tests/support/TempDirectory.h"
 
 extern char** environ;
@@ -40,7 +41,8 @@ class ProgramWindowTest : public ::testing::Test {
     auto environment = Environment();
     environment.push_back("LUMIVA_DATA_DIR=" + data.Path().string());
     environment.push_back("LUMIVA_CACHE_DIR=" + (folder.Path() / "cache").string());
-    started = Spawn(LUMIVA_PROGRAM, std::move(arguments), environment, errors.c_str());
+    started = Spawn(Lumiva::Testing::BesideProgram("LumivaPro").string(), std::move(arguments), environment,
+                    errors.c_str());
     return started;
   }
 

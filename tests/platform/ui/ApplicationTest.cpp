@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -9,6 +11,7 @@
 #include "platform/ui/window/Application.h"
 #include "platform/ui/input/TappedRoutedEventArgs.h"
 #include "tests/platform/ui/UiTest.h"
+#include "tests/support/ChildProcess.h"
 
 using namespace Platform::UI;
 using Platform::Threading::DispatcherPriority;
@@ -112,3 +115,18 @@ TEST_F(ApplicationTest, ExitAndRestartAreRequestsTheMainLoopReads) {
 }
 
 }  // namespace
+
+// An application kept by a static that was made before anything raised an error outlives the
+// error event's own statics: the process still ends cleanly.
+TEST(ApplicationAtExitChild, KeepsItsApplicationInAStatic) {
+  if (!std::getenv("LUMIVA_APPLICATION_AT_EXIT_CHILD")) GTEST_SKIP() << "only as a child process";
+  static std::shared_ptr<Application> kept;
+  kept = std::make_shared<Application>();
+  EXPECT_EQ(Application::Current(), kept);
+}
+
+TEST(ApplicationAtExit, AnApplicationDestroyedAmongTheStaticsEndsTheProcessCleanly) {
+  EXPECT_EQ(Lumiva::Testing::RunThisTestProgram("ApplicationAtExitChild.*",
+                                                {{"LUMIVA_APPLICATION_AT_EXIT_CHILD", "1"}}, std::chrono::seconds(60)),
+            0);
+}

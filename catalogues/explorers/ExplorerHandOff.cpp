@@ -1,0 +1,38 @@
+#include "catalogues/explorers/ExplorerHandOff.h"
+
+#include <string>
+
+#include "editor/document/GroupResource.h"
+#include "editor/document/ResourceSettings.h"
+#include "foundation/io/VFile.h"
+#include "platform/runtime/Exceptions.h"
+#include "shell/LogManager.h"
+
+namespace Lumiva::ViewModels::ItemsExplorers {
+
+ExplorerHandOff::Record ExplorerHandOff::NewRecord(std::shared_ptr<IO::VFile> file, LumivaPro::Editor::ToolKind tool,
+                                                   LumivaPro::Editor::ResourceItemType kind) {
+  using EditorStartedContext::Contexts::ResourceSettings;
+  auto record = std::make_shared<EditorStartedContext::ResourceItems::ResourceContext>();
+  record->ItemVFile = std::move(file);
+  record->Type = tool;
+  record->ResourceGroupId = Platform::Security::Guid::NewGuid();
+  record->ResourceItemType = kind;
+  record->ResourceInitialSettings = std::make_shared<ResourceSettings>();
+  record->ResourceInitialSettings->Item(std::string(ResourceSettings::Opacity), Platform::Runtime::Value(std::int32_t{100}));
+  return record;
+}
+
+Platform::Threading::Task<void> ExplorerHandOff::HandOver(const Handler& handler, std::vector<Record> records) {
+  if (!handler) return Platform::Threading::TaskFactory::CompletedTask();
+  auto group = std::make_shared<LumivaPro::Editor::GroupResource>();
+  group->ResourceItems = std::move(records);
+  return handler(std::move(group));
+}
+
+void ExplorerHandOff::LogNoFile(std::string_view what) {
+  LumivaPro::Managers::LogManager::LogError(std::make_exception_ptr(Platform::Runtime::InvalidOperationException(
+      "Nothing was handed over: " + std::string(what) + ".")));
+}
+
+}  // namespace Lumiva::ViewModels::ItemsExplorers

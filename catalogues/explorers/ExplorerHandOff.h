@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "editor/document/ResourceContext.h"
+#include "editor/workspace/ItemExplorerViewModelBase.h"
+#include "platform/threading/Task.h"
+
+namespace Lumiva::IO {
+class VFile;
+}
+
+namespace Lumiva::ViewModels::ItemsExplorers {
+
+// What every explorer's click does at its end: the records of one pick go to the editor as one
+// group, and a pick that found no file hands nothing over and says so once in the log.
+class ExplorerHandOff final {
+ public:
+  using Record = std::shared_ptr<EditorStartedContext::ResourceItems::ResourceContext>;
+  using Handler = LumivaPro::Explorers::ItemExplorerViewModelBase::ItemSelected;
+
+  // A record of `file` for the tool `tool`, with a new group id and an "Opacity" of 100 first in
+  // its settings.
+  static Record NewRecord(std::shared_ptr<IO::VFile> file, LumivaPro::Editor::ToolKind tool,
+                          LumivaPro::Editor::ResourceItemType kind);
+  // Awaits `handler` with one group of `records`; none set takes nothing.
+  static Platform::Threading::Task<void> HandOver(const Handler& handler, std::vector<Record> records);
+  // Logs that a pick ended without the file its layer needs.
+  static void LogNoFile(std::string_view what);
+};
+
+}  // namespace Lumiva::ViewModels::ItemsExplorers
