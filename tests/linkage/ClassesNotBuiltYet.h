@@ -40,10 +40,9 @@ inline constexpr std::array kClassesNotBuiltYet = {
     NotBuiltYet{"Lumiva::ViewModels::ItemsExplorers::ExposureExplorerViewModel", ""},
     NotBuiltYet{"Lumiva::ViewModels::ItemsExplorers::CollageTemplateExplorerViewModel", ""},
     NotBuiltYet{"Lumiva::ViewModels::ItemsExplorers::CollageGridExplorerViewModel", ""},
-    // The explorers' entries and the shop's packages.
+    // The explorers' entries.
     NotBuiltYet{"Lumiva::Models::ExplorerDataModels::SketchModel", ""},
     NotBuiltYet{"Lumiva::Models::ExplorerDataModels::StyleTransferModel", "Title"},
-    NotBuiltYet{"Lumiva::AppManager::ShopPackageModel", "CategoryType"},
     // The start screen's tiles, the chooser's pages and the preferences' panels.
     NotBuiltYet{"Lumiva::ViewModels::Landing::LandingQuickElement", ""},
     NotBuiltYet{"Lumiva::ViewModels::Landing::LandingTemplateElement", ""},

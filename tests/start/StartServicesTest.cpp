@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "editor/document/IMyStickers.h"
 #include "network/requests/IGeneralDownloader.h"
 #include "network/requests/IServerSettings.h"
 #include "shell/ServiceLocator.h"
@@ -12,6 +13,7 @@
 #include "start/RecentItemsManager.h"
 #include "start/ResourceDownloader.h"
 #include "start/StartServices.h"
+#include "start/StickersResourceManager.h"
 #include "tests/network/NetworkTesting.h"
 #include "tests/shell/FakeLogService.h"
 #include "tests/support/AppFolders.h"
@@ -78,4 +80,10 @@ TEST_F(StartServicesTest, WithoutRegisteredStepsTheManagersStepDoesNothing) {
   LumivaPro::StartupHooks::SetManagers({});
   Await(LumivaPro::StartupHooks::StartManagers());
   EXPECT_EQ(RecentItemsManager::Instance(), nullptr);
+}
+
+TEST_F(StartServicesTest, TheUsersStickersAreRegisteredForThePersonCutOut) {
+  LumivaPro::Editor::IMyStickers::Current(nullptr);
+  Lumiva::AppManager::RegisterStartupHooks();
+  EXPECT_EQ(LumivaPro::Editor::IMyStickers::Current(), Lumiva::AppManager::StickersResourceManager::Instance());
 }

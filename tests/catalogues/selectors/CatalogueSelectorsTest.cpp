@@ -22,6 +22,7 @@
 #include "catalogues/selectors/StickerTemplateSelector.h"
 #include "catalogues/selectors/StyleTransferTemplateSelector.h"
 #include "catalogues/selectors/UserPhotosTemplateSelector.h"
+#include "catalogues/shop/ShopPackageModel.h"
 #include "editor/workspace/categories/Category.h"
 #include "network/records/DepositPhotoContent.h"
 #include "network/records/EffectSettingsCategory.h"

@@ -12,11 +12,6 @@ SELECTOR_STAND_IN_EXPLORERS(SELECTOR_STAND_IN_EXPLORER)
 SELECTOR_STAND_IN_PAGES(SELECTOR_STAND_IN_PAGE)
 #undef SELECTOR_STAND_IN_PAGE
 
-PLATFORM_TYPE(Lumiva::AppManager::ShopPackageModel) {
-  using P = Lumiva::AppManager::ShopPackageModel;
-  type.Base<LumivaPro::Network::Response>();
-  type.Property("CategoryType", &P::CategoryType, &P::CategoryType);
-}
 PLATFORM_TYPE(Lumiva::Models::ExplorerDataModels::SketchModel) {}
 PLATFORM_TYPE(Lumiva::Models::ExplorerDataModels::StyleTransferModel) {
   using M = Lumiva::Models::ExplorerDataModels::StyleTransferModel;

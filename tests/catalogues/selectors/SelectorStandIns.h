@@ -73,18 +73,6 @@ SELECTOR_STAND_IN_EXPLORERS(SELECTOR_STAND_IN_EXPLORER)
 SELECTOR_STAND_IN_PAGES(SELECTOR_STAND_IN_PAGE)
 #undef SELECTOR_STAND_IN_PAGE
 
-// The shop's package, with the category type the selectors read by name.
-namespace Lumiva::AppManager {
-class ShopPackageModel : public LumivaPro::Network::Response, public Lumiva::Editor::Categories::IPackageSupport {
- public:
-  std::optional<std::string> CategoryType() const { return categoryType_; }
-  void CategoryType(std::optional<std::string> value) { categoryType_ = std::move(value); }
-
- private:
-  std::optional<std::string> categoryType_;
-};
-}  // namespace Lumiva::AppManager
-
 // The sketch and style-transfer explorers' entries; a style's title is read by name.
 namespace Lumiva::Models::ExplorerDataModels {
 class SketchModel : public Platform::Runtime::Object {};
