@@ -1,9 +1,13 @@
 #include "catalogues/CatalogueServices.h"
 
+#include "catalogues/explorers/ExposureExplorerViewModel.h"
 #include "catalogues/explorers/PhotoExplorerViewModel.h"
+#include "catalogues/explorers/RunOutExplorerViewModel.h"
+#include "catalogues/explorers/ShapeEraseExplorerViewModel.h"
 #include "catalogues/explorers/StickerExplorerViewModel.h"
 #include "catalogues/explorers/TextExplorerViewModel.h"
 #include "editor/workspace/ExplorerRegistry.h"
+#include "platform/runtime/Exceptions.h"
 #include "shell/ServiceRegistrations.h"
 
 namespace LumivaPro::Catalogues {
@@ -16,10 +20,25 @@ void ProvideServices() {
       [](Platform::Runtime::IServiceProvider&) { return std::make_shared<StickerExplorerViewModel>(); });
   ServiceRegistrations::Provide<TextExplorerViewModel>(
       [](Platform::Runtime::IServiceProvider&) { return std::make_shared<TextExplorerViewModel>(); });
+  ServiceRegistrations::Provide<RunOutExplorerViewModel>(
+      [](Platform::Runtime::IServiceProvider&) { return std::make_shared<RunOutExplorerViewModel>(); });
+  ServiceRegistrations::Provide<ShapeEraseExplorerViewModel>(
+      [](Platform::Runtime::IServiceProvider&) { return std::make_shared<ShapeEraseExplorerViewModel>(); });
   // The photo explorer's row is transient, so each resolution is a new explorer.
   Explorers::ExplorerRegistry::RegisterScoped<PhotoExplorerViewModel>("PhotoExplorerViewModel");
   Explorers::ExplorerRegistry::RegisterScoped<StickerExplorerViewModel>("StickerExplorerViewModel");
   Explorers::ExplorerRegistry::RegisterScoped<TextExplorerViewModel>("TextExplorerViewModel");
+  Explorers::ExplorerRegistry::RegisterScoped<RunOutExplorerViewModel>("RunOutExplorerViewModel");
+  Explorers::ExplorerRegistry::RegisterScoped<ShapeEraseExplorerViewModel>("ShapeEraseExplorerViewModel");
+  // Each exposure tool keeps the explorer it made, over the catalogue it names.
+  Explorers::ExplorerRegistry::Register(
+      "ExposureExplorerViewModel",
+      [](const Explorers::ExplorerRegistry::Argument& catalogue) -> std::shared_ptr<Explorers::ItemExplorerViewModelBase> {
+        if (!catalogue || catalogue->empty()) {
+          throw Platform::Runtime::ArgumentException("An exposure explorer needs the name of its catalogue.");
+        }
+        return std::make_shared<ExposureExplorerViewModel>(*catalogue);
+      });
 }
 
 }  // namespace LumivaPro::Catalogues
