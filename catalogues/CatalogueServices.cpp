@@ -4,6 +4,7 @@
 #include "catalogues/explorers/PhotoExplorerViewModel.h"
 #include "catalogues/explorers/RunOutExplorerViewModel.h"
 #include "catalogues/explorers/ShapeEraseExplorerViewModel.h"
+#include "catalogues/explorers/StyleTransferExplorerViewModel.h"
 #include "catalogues/explorers/StickerExplorerViewModel.h"
 #include "catalogues/explorers/TextExplorerViewModel.h"
 #include "editor/workspace/ExplorerRegistry.h"
@@ -30,6 +31,12 @@ void ProvideServices() {
   Explorers::ExplorerRegistry::RegisterScoped<TextExplorerViewModel>("TextExplorerViewModel");
   Explorers::ExplorerRegistry::RegisterScoped<RunOutExplorerViewModel>("RunOutExplorerViewModel");
   Explorers::ExplorerRegistry::RegisterScoped<ShapeEraseExplorerViewModel>("ShapeEraseExplorerViewModel");
+  // Each set-up of the style-transfer tool gets a new explorer, and with it a new photo id.
+  Explorers::ExplorerRegistry::Register(
+      "StyleTransferExplorerViewModel",
+      [](const Explorers::ExplorerRegistry::Argument&) -> std::shared_ptr<Explorers::ItemExplorerViewModelBase> {
+        return std::make_shared<StyleTransferExplorerViewModel>();
+      });
   // Each exposure tool keeps the explorer it made, over the catalogue it names.
   Explorers::ExplorerRegistry::Register(
       "ExposureExplorerViewModel",

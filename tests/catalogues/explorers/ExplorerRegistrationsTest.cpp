@@ -8,6 +8,7 @@
 #include "catalogues/explorers/PhotoExplorerViewModel.h"
 #include "catalogues/explorers/RunOutExplorerViewModel.h"
 #include "catalogues/explorers/ShapeEraseExplorerViewModel.h"
+#include "catalogues/explorers/StyleTransferExplorerViewModel.h"
 #include "catalogues/explorers/StickerExplorerViewModel.h"
 #include "catalogues/explorers/TextExplorerViewModel.h"
 #include "platform/runtime/Exceptions.h"
@@ -86,6 +87,9 @@ TEST_F(ExplorerRegistrationsTest, TheEffectExplorersResolveOnePerScopeAndEachExp
   EXPECT_NE(std::dynamic_pointer_cast<E::ExposureExplorerViewModel>(exposure), nullptr);
   EXPECT_NE(ExplorerRegistry::Get("ExposureExplorerViewModel", std::string("DoubleExposure")), exposure);
   EXPECT_THROW(ExplorerRegistry::Get("ExposureExplorerViewModel"), Platform::Runtime::ArgumentException);
+  auto style = ExplorerRegistry::Get("StyleTransferExplorerViewModel");
+  EXPECT_NE(std::dynamic_pointer_cast<LumivaPro::Explorers::IStyleTransferExplorer>(style), nullptr);
+  EXPECT_NE(ExplorerRegistry::Get("StyleTransferExplorerViewModel"), style);
   locator->DisposeCurrentScope();
 }
 
@@ -93,12 +97,14 @@ TEST_F(ExplorerRegistrationsTest, TheEffectExplorersAndTheirModelsAreFoundByThei
   const auto base = Platform::Runtime::Type::FindByName("LumivaPro::Explorers::ItemExplorerViewModelBase");
   for (const char* name : {"Lumiva::ViewModels::ItemsExplorers::ExposureExplorerViewModel",
                            "Lumiva::ViewModels::ItemsExplorers::RunOutExplorerViewModel",
-                           "Lumiva::ViewModels::ItemsExplorers::ShapeEraseExplorerViewModel"}) {
+                           "Lumiva::ViewModels::ItemsExplorers::ShapeEraseExplorerViewModel",
+                           "Lumiva::ViewModels::ItemsExplorers::StyleTransferExplorerViewModel"}) {
     EXPECT_EQ(Platform::Runtime::Type::FindByName(name).BaseType(), base) << name;
   }
   for (const char* name : {"Lumiva::Models::ExplorerDataModels::ExposureExplorerModel",
                            "Lumiva::Models::ExplorerDataModels::RunOutItem",
-                           "Lumiva::Models::ExplorerDataModels::Shapes"}) {
+                           "Lumiva::Models::ExplorerDataModels::Shapes",
+                           "Lumiva::Models::ExplorerDataModels::StyleTransferModel"}) {
     EXPECT_TRUE(Platform::Runtime::Type::FindByName(name)) << name;
   }
 }
