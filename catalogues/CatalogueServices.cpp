@@ -1,5 +1,6 @@
 #include "catalogues/CatalogueServices.h"
 
+#include "catalogues/explorers/CanvasEffectExplorerViewModel.h"
 #include "catalogues/explorers/ExposureExplorerViewModel.h"
 #include "catalogues/explorers/PhotoExplorerViewModel.h"
 #include "catalogues/explorers/RunOutExplorerViewModel.h"
@@ -31,6 +32,11 @@ void ProvideServices() {
   Explorers::ExplorerRegistry::RegisterScoped<TextExplorerViewModel>("TextExplorerViewModel");
   Explorers::ExplorerRegistry::RegisterScoped<RunOutExplorerViewModel>("RunOutExplorerViewModel");
   Explorers::ExplorerRegistry::RegisterScoped<ShapeEraseExplorerViewModel>("ShapeEraseExplorerViewModel");
+  Explorers::ExplorerRegistry::Register(
+      "CanvasEffectExplorerViewModel",
+      [](const Explorers::ExplorerRegistry::Argument&) -> std::shared_ptr<Explorers::ItemExplorerViewModelBase> {
+        return std::make_shared<CanvasEffectExplorerViewModel>();
+      });
   // Each set-up of the style-transfer tool gets a new explorer, and with it a new photo id.
   Explorers::ExplorerRegistry::Register(
       "StyleTransferExplorerViewModel",

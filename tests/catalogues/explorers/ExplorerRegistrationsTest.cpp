@@ -4,6 +4,7 @@
 
 #include "ExplorerTesting.h"
 #include "catalogues/CatalogueServices.h"
+#include "catalogues/explorers/CanvasEffectExplorerViewModel.h"
 #include "catalogues/explorers/ExposureExplorerViewModel.h"
 #include "catalogues/explorers/PhotoExplorerViewModel.h"
 #include "catalogues/explorers/RunOutExplorerViewModel.h"
@@ -90,6 +91,9 @@ TEST_F(ExplorerRegistrationsTest, TheEffectExplorersResolveOnePerScopeAndEachExp
   auto style = ExplorerRegistry::Get("StyleTransferExplorerViewModel");
   EXPECT_NE(std::dynamic_pointer_cast<LumivaPro::Explorers::IStyleTransferExplorer>(style), nullptr);
   EXPECT_NE(ExplorerRegistry::Get("StyleTransferExplorerViewModel"), style);
+  auto canvas = ExplorerRegistry::Get("CanvasEffectExplorerViewModel");
+  EXPECT_NE(std::dynamic_pointer_cast<LumivaPro::Explorers::ICanvasEffectExplorer>(canvas), nullptr);
+  EXPECT_NE(ExplorerRegistry::Get("CanvasEffectExplorerViewModel"), canvas);
   locator->DisposeCurrentScope();
 }
 
@@ -98,13 +102,15 @@ TEST_F(ExplorerRegistrationsTest, TheEffectExplorersAndTheirModelsAreFoundByThei
   for (const char* name : {"Lumiva::ViewModels::ItemsExplorers::ExposureExplorerViewModel",
                            "Lumiva::ViewModels::ItemsExplorers::RunOutExplorerViewModel",
                            "Lumiva::ViewModels::ItemsExplorers::ShapeEraseExplorerViewModel",
-                           "Lumiva::ViewModels::ItemsExplorers::StyleTransferExplorerViewModel"}) {
+                           "Lumiva::ViewModels::ItemsExplorers::StyleTransferExplorerViewModel",
+                           "Lumiva::ViewModels::ItemsExplorers::CanvasEffectExplorerViewModel"}) {
     EXPECT_EQ(Platform::Runtime::Type::FindByName(name).BaseType(), base) << name;
   }
   for (const char* name : {"Lumiva::Models::ExplorerDataModels::ExposureExplorerModel",
                            "Lumiva::Models::ExplorerDataModels::RunOutItem",
                            "Lumiva::Models::ExplorerDataModels::Shapes",
-                           "Lumiva::Models::ExplorerDataModels::StyleTransferModel"}) {
+                           "Lumiva::Models::ExplorerDataModels::StyleTransferModel",
+                           "Lumiva::Models::ExplorerDataModels::CanvasEffectItem"}) {
     EXPECT_TRUE(Platform::Runtime::Type::FindByName(name)) << name;
   }
 }
