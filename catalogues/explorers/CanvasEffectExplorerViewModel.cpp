@@ -65,15 +65,7 @@ void CanvasEffectExplorerViewModel::InitCanvas() {
 }
 
 CanvasEffectExplorerViewModel::Task CanvasEffectExplorerViewModel::InternalLoadAsync() {
-  sourceFile_ = nullptr;
-  if (StartResource) {
-    for (const auto& record : StartResource->ResourceItems) {
-      if (record && record->ResourceItemType == ResourceItemType::StaticPhoto) {
-        sourceFile_ = record->ItemVFile;
-        break;
-      }
-    }
-  }
+  sourceFile_ = ExplorerHandOff::FirstStaticPhoto(StartResource);
   return Platform::Threading::TaskFactory::CompletedTask();
 }
 

@@ -36,15 +36,7 @@ void RunOutExplorerViewModel::InitRunOut() {
 
 RunOutExplorerViewModel::Task RunOutExplorerViewModel::InternalLoadAsync() {
   InitRunOut();
-  sourceFile_ = nullptr;
-  if (StartResource) {
-    for (const auto& record : StartResource->ResourceItems) {
-      if (record && record->ResourceItemType == ResourceItemType::StaticPhoto) {
-        sourceFile_ = record->ItemVFile;
-        break;
-      }
-    }
-  }
+  sourceFile_ = ExplorerHandOff::FirstStaticPhoto(StartResource);
   return Platform::Threading::TaskFactory::CompletedTask();
 }
 
