@@ -2,6 +2,7 @@
 
 #include "catalogues/explorers/CanvasEffectExplorerViewModel.h"
 #include "catalogues/explorers/ExposureExplorerViewModel.h"
+#include "catalogues/explorers/MagicExplorerViewModel.h"
 #include "catalogues/explorers/PhotoExplorerViewModel.h"
 #include "catalogues/explorers/RunOutExplorerViewModel.h"
 #include "catalogues/explorers/ShapeEraseExplorerViewModel.h"
@@ -22,6 +23,8 @@ void ProvideServices() {
       [](Platform::Runtime::IServiceProvider&) { return std::make_shared<StickerExplorerViewModel>(); });
   ServiceRegistrations::Provide<TextExplorerViewModel>(
       [](Platform::Runtime::IServiceProvider&) { return std::make_shared<TextExplorerViewModel>(); });
+  ServiceRegistrations::Provide<MagicExplorerViewModel>(
+      [](Platform::Runtime::IServiceProvider&) { return std::make_shared<MagicExplorerViewModel>(); });
   ServiceRegistrations::Provide<RunOutExplorerViewModel>(
       [](Platform::Runtime::IServiceProvider&) { return std::make_shared<RunOutExplorerViewModel>(); });
   ServiceRegistrations::Provide<ShapeEraseExplorerViewModel>(
@@ -30,6 +33,7 @@ void ProvideServices() {
   Explorers::ExplorerRegistry::RegisterScoped<PhotoExplorerViewModel>("PhotoExplorerViewModel");
   Explorers::ExplorerRegistry::RegisterScoped<StickerExplorerViewModel>("StickerExplorerViewModel");
   Explorers::ExplorerRegistry::RegisterScoped<TextExplorerViewModel>("TextExplorerViewModel");
+  Explorers::ExplorerRegistry::RegisterScoped<MagicExplorerViewModel>("MagicExplorerViewModel");
   Explorers::ExplorerRegistry::RegisterScoped<RunOutExplorerViewModel>("RunOutExplorerViewModel");
   Explorers::ExplorerRegistry::RegisterScoped<ShapeEraseExplorerViewModel>("ShapeEraseExplorerViewModel");
   Explorers::ExplorerRegistry::Register(

@@ -5,6 +5,7 @@
 #include "catalogues/explorers/ExplorerHandOff.h"
 #include "editor/document/ResourceSettings.h"
 #include "foundation/io/VFile.h"
+#include "platform/json/ObservableCollectionCodec.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "shell/JsonResourcesReader.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "catalogues/explorers/ExplorerHandOff.h"
+#include "platform/json/ObservableCollectionCodec.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "shell/JsonResourcesReader.h"
 #include "shell/LogManager.h"

@@ -6,6 +6,7 @@
 #include "editor/document/LoadingScope.h"
 #include "editor/document/ResourceSettings.h"
 #include "editor/workspace/IFileChooser.h"
+#include "platform/json/ObservableCollectionCodec.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "platform/security/Guid.h"

@@ -9,8 +9,7 @@ const Platform::Json::Members<StyleTransferModel>& StyleTransferModel::JsonMembe
   static const auto members =
       Platform::Json::Members<M>(Platform::Json::Policy::MemberName)
           .Field("Id", &M::Id)
-          .Property("Title", static_cast<std::string (M::*)() const>(&M::Title),
-                    static_cast<void (M::*)(std::string)>(&M::Title))
+          .Property("Title", &M::Title, &M::Title)
           .Field("Url", &M::Url);
   return members;
 }
@@ -20,8 +19,6 @@ const Platform::Json::Members<StyleTransferModel>& StyleTransferModel::JsonMembe
 PLATFORM_TYPE(Lumiva::Models::ExplorerDataModels::StyleTransferModel) {
   using M = Lumiva::Models::ExplorerDataModels::StyleTransferModel;
   type.Base<Platform::Runtime::Object>();
-  type.Property("Title", static_cast<std::string (M::*)() const>(&M::Title),
-                static_cast<void (M::*)(std::string)>(&M::Title));
-  type.Property("IconUrl", static_cast<std::string (M::*)() const>(&M::IconUrl),
-                static_cast<void (M::*)(std::string)>(&M::IconUrl));
+  type.Property("Title", &M::Title, &M::Title);
+  type.Property("IconUrl", &M::IconUrl, &M::IconUrl);
 }

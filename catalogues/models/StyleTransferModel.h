@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "foundation/io/VFile.h"
@@ -15,8 +16,8 @@ class StyleTransferModel : public Platform::Runtime::Object {
  public:
   static const Platform::Json::Members<StyleTransferModel>& JsonMembers();
 
-  std::string Title() const { return title_; }
-  void Title(std::string value) { title_ = std::move(value); }
+  std::optional<std::string> Title() const { return title_; }
+  void Title(std::optional<std::string> value) { title_ = std::move(value); }
 
   std::string Id;
   std::string Url;
@@ -27,7 +28,7 @@ class StyleTransferModel : public Platform::Runtime::Object {
   void IconUrl(std::string value) { iconUrl_ = std::move(value); }
 
  private:
-  std::string title_;
+  std::optional<std::string> title_;
   std::string iconUrl_;
 };
 

@@ -6,6 +6,7 @@
 #include "catalogues/CatalogueServices.h"
 #include "catalogues/explorers/CanvasEffectExplorerViewModel.h"
 #include "catalogues/explorers/ExposureExplorerViewModel.h"
+#include "catalogues/explorers/MagicExplorerViewModel.h"
 #include "catalogues/explorers/PhotoExplorerViewModel.h"
 #include "catalogues/explorers/RunOutExplorerViewModel.h"
 #include "catalogues/explorers/ShapeEraseExplorerViewModel.h"
@@ -78,6 +79,9 @@ TEST_F(ExplorerRegistrationsTest, TheRegistryEntriesResolveTheRowsOfTheCurrentSc
 TEST_F(ExplorerRegistrationsTest, TheEffectExplorersResolveOnePerScopeAndEachExposureExplorerIsNewOverItsCatalogue) {
   auto locator = ScopedLocator();
   using LumivaPro::Explorers::ExplorerRegistry;
+  auto magic = ExplorerRegistry::Get("MagicExplorerViewModel");
+  EXPECT_NE(std::dynamic_pointer_cast<E::MagicExplorerViewModel>(magic), nullptr);
+  EXPECT_EQ(ExplorerRegistry::Get("MagicExplorerViewModel"), magic);
   auto runOut = ExplorerRegistry::Get("RunOutExplorerViewModel");
   auto shapes = ExplorerRegistry::Get("ShapeEraseExplorerViewModel");
   EXPECT_NE(std::dynamic_pointer_cast<E::RunOutExplorerViewModel>(runOut), nullptr);
@@ -103,7 +107,8 @@ TEST_F(ExplorerRegistrationsTest, TheEffectExplorersAndTheirModelsAreFoundByThei
                            "Lumiva::ViewModels::ItemsExplorers::RunOutExplorerViewModel",
                            "Lumiva::ViewModels::ItemsExplorers::ShapeEraseExplorerViewModel",
                            "Lumiva::ViewModels::ItemsExplorers::StyleTransferExplorerViewModel",
-                           "Lumiva::ViewModels::ItemsExplorers::CanvasEffectExplorerViewModel"}) {
+                           "Lumiva::ViewModels::ItemsExplorers::CanvasEffectExplorerViewModel",
+                           "Lumiva::ViewModels::ItemsExplorers::MagicExplorerViewModel"}) {
     EXPECT_EQ(Platform::Runtime::Type::FindByName(name).BaseType(), base) << name;
   }
   for (const char* name : {"Lumiva::Models::ExplorerDataModels::ExposureExplorerModel",

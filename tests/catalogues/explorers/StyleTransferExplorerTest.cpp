@@ -45,7 +45,7 @@ class StyleTransferExplorerTest : public Lumiva::Testing::ExplorerTest {
   }
   std::vector<std::string> Titles() const {
     std::vector<std::string> titles;
-    for (const auto& style : explorer->StyleTransferEffects()->Items()) titles.push_back(style->Title());
+    for (const auto& style : explorer->StyleTransferEffects()->Items()) titles.push_back(style->Title().value_or(""));
     return titles;
   }
 
@@ -112,7 +112,7 @@ TEST_F(StyleTransferExplorerTest, TheNoneTileAndAStyleWithoutAddressOrFileHandNo
   for (const auto& style : explorer->StyleTransferEffects()->Items()) {
     const auto entries = LogEntries();
     Await(explorer->OnStyleItemSelected(style));
-    EXPECT_EQ(LogEntries(), entries + 1) << style->Title();
+    EXPECT_EQ(LogEntries(), entries + 1) << style->Title().value_or("");
   }
   EXPECT_TRUE(groups.empty());
 }

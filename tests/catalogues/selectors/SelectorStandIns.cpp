@@ -18,8 +18,3 @@ PLATFORM_TYPE(Lumiva::AppManager::ShopPackageModel) {
   type.Property("CategoryType", &P::CategoryType, &P::CategoryType);
 }
 PLATFORM_TYPE(Lumiva::Models::ExplorerDataModels::SketchModel) {}
-PLATFORM_TYPE(Lumiva::Models::ExplorerDataModels::StyleTransferModel) {
-  using M = Lumiva::Models::ExplorerDataModels::StyleTransferModel;
-  type.Base<Lumiva::BindableBase>();
-  type.Property("Title", &M::Title, &M::Title);
-}
