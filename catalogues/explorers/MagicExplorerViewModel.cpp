@@ -29,6 +29,18 @@ std::shared_ptr<LumivaPro::Network::AIRequestController> MagicController(
                                               Lumiva::LumivaConst::MagicKey());
 }
 
+// Gives the pick's permit back however the pick ends.
+class MagicPickPermit {
+ public:
+  explicit MagicPickPermit(std::shared_ptr<Platform::Threading::AsyncSemaphore> gate) : gate_(std::move(gate)) {}
+  ~MagicPickPermit() { gate_->Release(); }
+  MagicPickPermit(const MagicPickPermit&) = delete;
+  MagicPickPermit& operator=(const MagicPickPermit&) = delete;
+
+ private:
+  std::shared_ptr<Platform::Threading::AsyncSemaphore> gate_;
+};
+
 }  // namespace
 
 std::shared_ptr<MagicExplorerViewModel> MagicExplorerViewModel::Self() {
@@ -73,6 +85,9 @@ MagicExplorerViewModel::Task MagicExplorerViewModel::OnMagicItemSelected(std::st
     if (self->ItemSelectedHandler) co_await self->ItemSelectedHandler(nullptr);
     co_return;
   }
+  auto gate = self->picks_;
+  co_await gate->WaitAsync();
+  MagicPickPermit permit(gate);
   auto result = co_await self->SelectedMagicEffect(name);
   if (!result) {
     ExplorerHandOff::LogNoFile("the magic effect \"" + name + "\" gave no picture");

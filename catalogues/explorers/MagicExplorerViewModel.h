@@ -6,6 +6,7 @@
 #include "editor/workspace/ItemExplorerViewModelBase.h"
 #include "foundation/io/VFile.h"
 #include "network/ai/MagicEffectData.h"
+#include "platform/threading/AsyncSemaphore.h"
 #include "platform/threading/Task.h"
 
 namespace Lumiva::ViewModels::ItemsExplorers {
@@ -24,8 +25,9 @@ class MagicExplorerViewModel : public LumivaPro::Explorers::ItemExplorerViewMode
   // Fails with an argument error when the server settings hold no effect list or the start has no
   // photo.
   void InitMagic();
-  // "None" hands an empty selection and sends nothing. A failure hands nothing and reaches the
-  // caller; a missing result hands nothing and is logged once.
+  // "None" hands an empty selection and sends nothing. Picks run one after another, so a photo is
+  // uploaded once however fast the clicks come. A failure hands nothing and reaches the caller; a
+  // missing result hands nothing and is logged once.
   Task OnMagicItemSelected(std::string name);
 
  protected:
@@ -40,6 +42,7 @@ class MagicExplorerViewModel : public LumivaPro::Explorers::ItemExplorerViewMode
   std::string photoId_;
   File reduced_;
   bool uploaded_ = false;
+  std::shared_ptr<Platform::Threading::AsyncSemaphore> picks_ = std::make_shared<Platform::Threading::AsyncSemaphore>(1, 1);
 };
 
 }  // namespace Lumiva::ViewModels::ItemsExplorers

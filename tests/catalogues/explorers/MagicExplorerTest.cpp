@@ -121,6 +121,20 @@ TEST_F(MagicExplorerTest, ThePhotoIsUploadedOnceAndAnEffectPickedAgainComesFromT
   EXPECT_FALSE(indicator->IsShown());
 }
 
+TEST_F(MagicExplorerTest, PicksThatOverlapRunOneAfterAnotherWithOneUpload) {
+  Await(explorer->LoadAsync());
+  AnswerEffect("vivid");
+  AnswerEffect("noir");
+  auto first = explorer->OnMagicItemSelected("vivid");
+  auto second = explorer->OnMagicItemSelected("noir");
+  Await(second);
+  Await(first);
+  EXPECT_EQ(server.CountRequests(UploadPath()), 1u);
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_NE(groups[0]->ResourceItems.at(0)->ItemVFile, nullptr);
+  EXPECT_FALSE(indicator->IsShown());
+}
+
 TEST_F(MagicExplorerTest, ARejectedEffectHandsNothingAndIsLoggedOnce) {
   Await(explorer->LoadAsync());
   AnswerEffect("vivid", false);
