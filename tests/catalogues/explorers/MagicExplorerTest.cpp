@@ -135,6 +135,22 @@ TEST_F(MagicExplorerTest, PicksThatOverlapRunOneAfterAnotherWithOneUpload) {
   EXPECT_FALSE(indicator->IsShown());
 }
 
+TEST_F(MagicExplorerTest, AFailedUploadIsTriedAgainOnTheNextPick) {
+  Await(explorer->LoadAsync());
+  AnswerEffect("vivid");
+  // Nothing listens there: the upload fails to connect.
+  folders.SetEnvironment("LUMIVA_CONFIG_AISERVICE_BASEURL", "http://127.0.0.1:1");
+  Platform::Storage::AppConfig::Reload();
+  EXPECT_ANY_THROW(Await(explorer->OnMagicItemSelected("vivid")));
+  EXPECT_TRUE(groups.empty());
+  EXPECT_FALSE(indicator->IsShown());
+  folders.SetEnvironment("LUMIVA_CONFIG_AISERVICE_BASEURL", server.BaseUrl());
+  Platform::Storage::AppConfig::Reload();
+  Await(explorer->OnMagicItemSelected("vivid"));
+  EXPECT_EQ(server.CountRequests(UploadPath()), 1u);
+  EXPECT_EQ(groups.size(), 1u);
+}
+
 TEST_F(MagicExplorerTest, ARejectedEffectHandsNothingAndIsLoggedOnce) {
   Await(explorer->LoadAsync());
   AnswerEffect("vivid", false);
