@@ -1,7 +1,13 @@
 #include "catalogues/CatalogueServices.h"
 
+#include "catalogues/explorers/CanvasEffectExplorerViewModel.h"
+#include "catalogues/explorers/ExposureExplorerViewModel.h"
+#include "catalogues/explorers/MagicExplorerViewModel.h"
 #include "catalogues/explorers/PhotoExplorerViewModel.h"
+#include "catalogues/explorers/RunOutExplorerViewModel.h"
+#include "catalogues/explorers/ShapeEraseExplorerViewModel.h"
 #include "catalogues/explorers/StickerExplorerViewModel.h"
+#include "catalogues/explorers/StyleTransferExplorerViewModel.h"
 #include "catalogues/explorers/TextExplorerViewModel.h"
 #include "catalogues/shop/InstalledFonts.h"
 #include "catalogues/shop/ShopManager.h"
@@ -11,6 +17,7 @@
 #include "editor/workspace/IInstalledFonts.h"
 #include "editor/workspace/IShopPackageSource.h"
 #include "network/requests/IGeneralDownloader.h"
+#include "platform/runtime/Exceptions.h"
 #include "shell/ServiceRegistrations.h"
 
 namespace LumivaPro::Catalogues {
@@ -27,10 +34,39 @@ void ProvideServices() {
       [](Platform::Runtime::IServiceProvider&) { return std::make_shared<StickerExplorerViewModel>(); });
   ServiceRegistrations::Provide<TextExplorerViewModel>(
       [](Platform::Runtime::IServiceProvider&) { return std::make_shared<TextExplorerViewModel>(); });
+  ServiceRegistrations::Provide<MagicExplorerViewModel>(
+      [](Platform::Runtime::IServiceProvider&) { return std::make_shared<MagicExplorerViewModel>(); });
+  ServiceRegistrations::Provide<RunOutExplorerViewModel>(
+      [](Platform::Runtime::IServiceProvider&) { return std::make_shared<RunOutExplorerViewModel>(); });
+  ServiceRegistrations::Provide<ShapeEraseExplorerViewModel>(
+      [](Platform::Runtime::IServiceProvider&) { return std::make_shared<ShapeEraseExplorerViewModel>(); });
   // The photo explorer's row is transient, so each resolution is a new explorer.
   Explorers::ExplorerRegistry::RegisterScoped<PhotoExplorerViewModel>("PhotoExplorerViewModel");
   Explorers::ExplorerRegistry::RegisterScoped<StickerExplorerViewModel>("StickerExplorerViewModel");
   Explorers::ExplorerRegistry::RegisterScoped<TextExplorerViewModel>("TextExplorerViewModel");
+  Explorers::ExplorerRegistry::RegisterScoped<MagicExplorerViewModel>("MagicExplorerViewModel");
+  Explorers::ExplorerRegistry::RegisterScoped<RunOutExplorerViewModel>("RunOutExplorerViewModel");
+  Explorers::ExplorerRegistry::RegisterScoped<ShapeEraseExplorerViewModel>("ShapeEraseExplorerViewModel");
+  Explorers::ExplorerRegistry::Register(
+      "CanvasEffectExplorerViewModel",
+      [](const Explorers::ExplorerRegistry::Argument&) -> std::shared_ptr<Explorers::ItemExplorerViewModelBase> {
+        return std::make_shared<CanvasEffectExplorerViewModel>();
+      });
+  // Each set-up of the style-transfer tool gets a new explorer, and with it a new photo id.
+  Explorers::ExplorerRegistry::Register(
+      "StyleTransferExplorerViewModel",
+      [](const Explorers::ExplorerRegistry::Argument&) -> std::shared_ptr<Explorers::ItemExplorerViewModelBase> {
+        return std::make_shared<StyleTransferExplorerViewModel>();
+      });
+  // Each exposure tool keeps the explorer it made, over the catalogue it names.
+  Explorers::ExplorerRegistry::Register(
+      "ExposureExplorerViewModel",
+      [](const Explorers::ExplorerRegistry::Argument& catalogue) -> std::shared_ptr<Explorers::ItemExplorerViewModelBase> {
+        if (!catalogue || catalogue->empty()) {
+          throw Platform::Runtime::ArgumentException("An exposure explorer needs the name of its catalogue.");
+        }
+        return std::make_shared<ExposureExplorerViewModel>(*catalogue);
+      });
 }
 
 }  // namespace LumivaPro::Catalogues

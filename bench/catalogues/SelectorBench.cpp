@@ -50,7 +50,11 @@ std::vector<Value> Cycle(const std::vector<std::function<Value()>>& makers) {
 
 template <class T>
 Value New() {
-  return Value(std::make_shared<T>());
+  if constexpr (std::is_same_v<T, Lumiva::ViewModels::ItemsExplorers::ExposureExplorerViewModel>) {
+    return Value(std::make_shared<T>("DoubleExposure"));
+  } else {
+    return Value(std::make_shared<T>());
+  }
 }
 
 // The explorer host's selector over every explorer kind in turn: on average half its 17 rules.

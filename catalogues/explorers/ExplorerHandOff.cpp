@@ -30,6 +30,14 @@ Platform::Threading::Task<void> ExplorerHandOff::HandOver(const Handler& handler
   return handler(std::move(group));
 }
 
+std::shared_ptr<IO::VFile> ExplorerHandOff::FirstStaticPhoto(const std::shared_ptr<LumivaPro::Editor::GroupResource>& start) {
+  if (!start) return nullptr;
+  for (const auto& record : start->ResourceItems) {
+    if (record && record->ResourceItemType == LumivaPro::Editor::ResourceItemType::StaticPhoto) return record->ItemVFile;
+  }
+  return nullptr;
+}
+
 void ExplorerHandOff::LogNoFile(std::string_view what) {
   LumivaPro::Managers::LogManager::LogError(std::make_exception_ptr(Platform::Runtime::InvalidOperationException(
       "Nothing was handed over: " + std::string(what) + ".")));

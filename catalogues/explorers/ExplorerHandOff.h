@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/document/GroupResource.h"
 #include "editor/document/ResourceContext.h"
 #include "editor/workspace/ItemExplorerViewModelBase.h"
 #include "platform/threading/Task.h"
@@ -27,6 +28,8 @@ class ExplorerHandOff final {
                           LumivaPro::Editor::ResourceItemType kind);
   // Awaits `handler` with one group of `records`; none set takes nothing.
   static Platform::Threading::Task<void> HandOver(const Handler& handler, std::vector<Record> records);
+  // The file of the first StaticPhoto record of `start`, or none.
+  static std::shared_ptr<IO::VFile> FirstStaticPhoto(const std::shared_ptr<LumivaPro::Editor::GroupResource>& start);
   // Logs that a pick ended without the file its layer needs.
   static void LogNoFile(std::string_view what);
 };

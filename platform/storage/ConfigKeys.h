@@ -27,6 +27,12 @@ inline constexpr std::string_view AiServiceMattingKey = "AiService.MattingKey";
 // The content delivery network and its image-resize service (ending in "/").
 inline constexpr std::string_view CdnBaseUrl = "Cdn.BaseUrl";
 inline constexpr std::string_view CdnImageResizeBaseUrl = "Cdn.ImageResizeBaseUrl";
+// The preview pictures of the canvas effect's five face regions.
+inline constexpr std::string_view CdnCanvasEffectHalfFaceLeftPreview = "Cdn.CanvasEffectHalfFaceLeftPreview";
+inline constexpr std::string_view CdnCanvasEffectHalfFaceRightPreview = "Cdn.CanvasEffectHalfFaceRightPreview";
+inline constexpr std::string_view CdnCanvasEffectMouthPreview = "Cdn.CanvasEffectMouthPreview";
+inline constexpr std::string_view CdnCanvasEffectEyesPreview = "Cdn.CanvasEffectEyesPreview";
+inline constexpr std::string_view CdnCanvasEffectNosePreview = "Cdn.CanvasEffectNosePreview";
 
 // The analytics collector (HTTPS) and the web-analytics property id.
 inline constexpr std::string_view AnalyticsCollectorUrl = "Analytics.CollectorUrl";

@@ -4,10 +4,18 @@
 
 #include "ExplorerTesting.h"
 #include "catalogues/CatalogueServices.h"
+#include "catalogues/explorers/CanvasEffectExplorerViewModel.h"
+#include "catalogues/explorers/ExposureExplorerViewModel.h"
+#include "catalogues/explorers/MagicExplorerViewModel.h"
 #include "catalogues/explorers/PhotoExplorerViewModel.h"
+#include "catalogues/explorers/RunOutExplorerViewModel.h"
+#include "catalogues/explorers/ShapeEraseExplorerViewModel.h"
+#include "catalogues/explorers/StyleTransferExplorerViewModel.h"
 #include "catalogues/explorers/StickerExplorerViewModel.h"
 #include "catalogues/explorers/TextExplorerViewModel.h"
+#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/ServiceCollection.h"
+#include "platform/runtime/Type.h"
 #include "editor/workspace/ExplorerRegistry.h"
 #include "shell/ServiceLocator.h"
 #include "shell/ServiceRegistrations.h"
@@ -16,7 +24,18 @@ namespace {
 
 namespace E = Lumiva::ViewModels::ItemsExplorers;
 
-using ExplorerRegistrationsTest = Lumiva::Testing::ExplorerTest;
+class ExplorerRegistrationsTest : public Lumiva::Testing::ExplorerTest {
+ protected:
+  // The catalogues' services in a locator with a scope open.
+  static std::shared_ptr<LumivaPro::ServiceLocator> ScopedLocator() {
+    LumivaPro::Catalogues::ProvideServices();
+    Platform::Runtime::ServiceCollection services;
+    LumivaPro::ServiceLocator::Configure(services);
+    auto locator = LumivaPro::ServiceLocator::Current();
+    locator->CreateScope();
+    return locator;
+  }
+};
 
 }  // namespace
 
@@ -41,11 +60,7 @@ TEST_F(ExplorerRegistrationsTest, TheStickerAndTextExplorersLiveOnePerScopeAndTh
 }
 
 TEST_F(ExplorerRegistrationsTest, TheRegistryEntriesResolveTheRowsOfTheCurrentScope) {
-  LumivaPro::Catalogues::ProvideServices();
-  Platform::Runtime::ServiceCollection services;
-  LumivaPro::ServiceLocator::Configure(services);
-  auto locator = LumivaPro::ServiceLocator::Current();
-  locator->CreateScope();
+  auto locator = ScopedLocator();
   using LumivaPro::Explorers::ExplorerRegistry;
   auto sticker = ExplorerRegistry::Get("StickerExplorerViewModel");
   auto text = ExplorerRegistry::Get("TextExplorerViewModel");
@@ -59,4 +74,48 @@ TEST_F(ExplorerRegistrationsTest, TheRegistryEntriesResolveTheRowsOfTheCurrentSc
   locator->CreateScope();
   EXPECT_NE(ExplorerRegistry::Get("StickerExplorerViewModel"), sticker);
   locator->DisposeCurrentScope();
+}
+
+TEST_F(ExplorerRegistrationsTest, TheEffectExplorersResolveOnePerScopeAndEachExposureExplorerIsNewOverItsCatalogue) {
+  auto locator = ScopedLocator();
+  using LumivaPro::Explorers::ExplorerRegistry;
+  auto magic = ExplorerRegistry::Get("MagicExplorerViewModel");
+  EXPECT_NE(std::dynamic_pointer_cast<E::MagicExplorerViewModel>(magic), nullptr);
+  EXPECT_EQ(ExplorerRegistry::Get("MagicExplorerViewModel"), magic);
+  auto runOut = ExplorerRegistry::Get("RunOutExplorerViewModel");
+  auto shapes = ExplorerRegistry::Get("ShapeEraseExplorerViewModel");
+  EXPECT_NE(std::dynamic_pointer_cast<E::RunOutExplorerViewModel>(runOut), nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<E::ShapeEraseExplorerViewModel>(shapes), nullptr);
+  EXPECT_EQ(ExplorerRegistry::Get("RunOutExplorerViewModel"), runOut);
+  EXPECT_EQ(ExplorerRegistry::Get("ShapeEraseExplorerViewModel"), shapes);
+  auto exposure = ExplorerRegistry::Get("ExposureExplorerViewModel", std::string("DoubleExposure"));
+  EXPECT_NE(std::dynamic_pointer_cast<E::ExposureExplorerViewModel>(exposure), nullptr);
+  EXPECT_NE(ExplorerRegistry::Get("ExposureExplorerViewModel", std::string("DoubleExposure")), exposure);
+  EXPECT_THROW(ExplorerRegistry::Get("ExposureExplorerViewModel"), Platform::Runtime::ArgumentException);
+  auto style = ExplorerRegistry::Get("StyleTransferExplorerViewModel");
+  EXPECT_NE(std::dynamic_pointer_cast<LumivaPro::Explorers::IStyleTransferExplorer>(style), nullptr);
+  EXPECT_NE(ExplorerRegistry::Get("StyleTransferExplorerViewModel"), style);
+  auto canvas = ExplorerRegistry::Get("CanvasEffectExplorerViewModel");
+  EXPECT_NE(std::dynamic_pointer_cast<LumivaPro::Explorers::ICanvasEffectExplorer>(canvas), nullptr);
+  EXPECT_NE(ExplorerRegistry::Get("CanvasEffectExplorerViewModel"), canvas);
+  locator->DisposeCurrentScope();
+}
+
+TEST_F(ExplorerRegistrationsTest, TheEffectExplorersAndTheirModelsAreFoundByTheirFullNames) {
+  const auto base = Platform::Runtime::Type::FindByName("LumivaPro::Explorers::ItemExplorerViewModelBase");
+  for (const char* name : {"Lumiva::ViewModels::ItemsExplorers::ExposureExplorerViewModel",
+                           "Lumiva::ViewModels::ItemsExplorers::RunOutExplorerViewModel",
+                           "Lumiva::ViewModels::ItemsExplorers::ShapeEraseExplorerViewModel",
+                           "Lumiva::ViewModels::ItemsExplorers::StyleTransferExplorerViewModel",
+                           "Lumiva::ViewModels::ItemsExplorers::CanvasEffectExplorerViewModel",
+                           "Lumiva::ViewModels::ItemsExplorers::MagicExplorerViewModel"}) {
+    EXPECT_EQ(Platform::Runtime::Type::FindByName(name).BaseType(), base) << name;
+  }
+  for (const char* name : {"Lumiva::Models::ExplorerDataModels::ExposureExplorerModel",
+                           "Lumiva::Models::ExplorerDataModels::RunOutItem",
+                           "Lumiva::Models::ExplorerDataModels::Shapes",
+                           "Lumiva::Models::ExplorerDataModels::StyleTransferModel",
+                           "Lumiva::Models::ExplorerDataModels::CanvasEffectItem"}) {
+    EXPECT_TRUE(Platform::Runtime::Type::FindByName(name)) << name;
+  }
 }

@@ -67,7 +67,11 @@ class CatalogueSelectorsTest : public SelectorTest {
 
 template <class T>
 Value New() {
-  return Value(std::make_shared<T>());
+  if constexpr (std::is_same_v<T, Lumiva::ViewModels::ItemsExplorers::ExposureExplorerViewModel>) {
+    return Value(std::make_shared<T>("DoubleExposure"));
+  } else {
+    return Value(std::make_shared<T>());
+  }
 }
 
 std::shared_ptr<Lumiva::AppManager::ShopPackageModel> Package(std::optional<std::string> type) {

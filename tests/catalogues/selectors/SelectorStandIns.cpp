@@ -13,8 +13,3 @@ SELECTOR_STAND_IN_PAGES(SELECTOR_STAND_IN_PAGE)
 #undef SELECTOR_STAND_IN_PAGE
 
 PLATFORM_TYPE(Lumiva::Models::ExplorerDataModels::SketchModel) {}
-PLATFORM_TYPE(Lumiva::Models::ExplorerDataModels::StyleTransferModel) {
-  using M = Lumiva::Models::ExplorerDataModels::StyleTransferModel;
-  type.Base<Lumiva::BindableBase>();
-  type.Property("Title", &M::Title, &M::Title);
-}

@@ -15,7 +15,14 @@
 #include "shell/BindableBase.h"
 
 // The explorers that the catalogues build are the real ones.
+#include "catalogues/explorers/CanvasEffectExplorerViewModel.h"
+#include "catalogues/explorers/ExposureExplorerViewModel.h"
+#include "catalogues/explorers/MagicExplorerViewModel.h"
 #include "catalogues/explorers/PhotoExplorerViewModel.h"
+#include "catalogues/explorers/RunOutExplorerViewModel.h"
+#include "catalogues/explorers/ShapeEraseExplorerViewModel.h"
+#include "catalogues/explorers/StyleTransferExplorerViewModel.h"
+#include "catalogues/models/StyleTransferModel.h"
 #include "catalogues/explorers/StickerExplorerViewModel.h"
 #include "catalogues/explorers/TextExplorerViewModel.h"
 
@@ -31,18 +38,12 @@ class StandInExplorer : public LumivaPro::Explorers::ItemExplorerViewModelBase {
 
 // Each explorer not built yet: X(namespace, class name).
 #define SELECTOR_STAND_IN_EXPLORERS(X)                                                                         \
-  X(Lumiva::ViewModels::ItemsExplorers, ShapeEraseExplorerViewModel)                                         \
   X(Lumiva::ViewModels::ItemsExplorers, SketchExplorerViewModel)                                             \
-  X(Lumiva::ViewModels::ItemsExplorers, MagicExplorerViewModel)                                              \
-  X(Lumiva::ViewModels::ItemsExplorers, CanvasEffectExplorerViewModel)                                       \
-  X(Lumiva::ViewModels::ItemsExplorers, StyleTransferExplorerViewModel)                                      \
   X(Lumiva::ViewModels::ItemsExplorers, CanvasExplorerViewModel)                                             \
   X(Lumiva::ViewModels::ItemsExplorers, MaskExplorerViewModel)                                               \
   X(Lumiva::ViewModels::ItemsExplorers, TemplateExplorerViewModel)                                           \
   X(LumivaPro::ViewModels::ItemsExplorers, LutEffectExplorerViewModel)                                       \
-  X(Lumiva::ViewModels::ItemsExplorers, RunOutExplorerViewModel)                                             \
   X(Lumiva::ViewModels::ItemsExplorers, BrushesExplorerViewModel)                                            \
-  X(Lumiva::ViewModels::ItemsExplorers, ExposureExplorerViewModel)                                           \
   X(Lumiva::ViewModels::ItemsExplorers, CollageTemplateExplorerViewModel)                                    \
   X(Lumiva::ViewModels::ItemsExplorers, CollageGridExplorerViewModel)
 #define SELECTOR_STAND_IN_EXPLORER(Namespace, Name) \
@@ -76,12 +77,4 @@ SELECTOR_STAND_IN_PAGES(SELECTOR_STAND_IN_PAGE)
 // The sketch and style-transfer explorers' entries; a style's title is read by name.
 namespace Lumiva::Models::ExplorerDataModels {
 class SketchModel : public Platform::Runtime::Object {};
-class StyleTransferModel : public Lumiva::BindableBase {
- public:
-  std::optional<std::string> Title() const { return title_; }
-  void Title(std::optional<std::string> value) { title_ = std::move(value); }
-
- private:
-  std::optional<std::string> title_;
-};
 }  // namespace Lumiva::Models::ExplorerDataModels
