@@ -46,16 +46,22 @@ std::string CollagePairText(PathCollageResourceBuilder::Point point) {
 
 }  // namespace
 
+std::vector<std::vector<PathCollageResourceBuilder::Point>> PathCollageResourceBuilder::ReadCells(
+    const CollageDetail& detail) {
+  std::vector<std::vector<Point>> cells;
+  if (detail.Paths) {
+    for (const auto& text : *detail.Paths) cells.push_back(CollageCellPoints(text));
+  }
+  return cells;
+}
+
 void PathCollageResourceBuilder::Random(RandomSource source) { g_collageShiftRandom.Set(std::move(source)); }
 
 Platform::Threading::Task<> PathCollageResourceBuilder::CreateGroupResource(std::shared_ptr<CollageDetail> detail) {
   using Lumiva::EditorStartedContext::Contexts::ResourceSettings;
   if (!detail) throw Platform::Runtime::ArgumentNullException("detail");
   CheckReady(*detail);
-  _path.clear();
-  if (detail->Paths) {
-    for (const auto& text : *detail->Paths) _path.push_back(CollageCellPoints(text));
-  }
+  _path = ReadCells(*detail);
   const std::string layout = detail->LayoutName.value_or("");
   const bool offsets = layout == "Horizontal" || layout == "Vertical" || layout == "Broken";
   int number = 1;

@@ -22,6 +22,10 @@ class PathCollageResourceBuilder : public CollageResourceBuilderBase {
   // Every outline is read before the first cell, so a layout with one bad outline makes none.
   Platform::Threading::Task<> CreateGroupResource(std::shared_ptr<CollageDetail> detail) override;
 
+  // The cells' point lists; an outline that does not read, or holds a number that is not finite,
+  // is a format error.
+  static std::vector<std::vector<Point>> ReadCells(const CollageDetail& detail);
+
   // The source of the random shifts; an empty one restores a fresh generator per draw.
   static void Random(RandomSource source);
 

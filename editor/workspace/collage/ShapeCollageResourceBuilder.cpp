@@ -13,9 +13,19 @@ namespace LumivaPro::Editor {
 Platform::Threading::Task<> ShapeCollageResourceBuilder::CreateGroupResource(std::shared_ptr<CollageDetail> detail) {
   if (!detail) throw Platform::Runtime::ArgumentNullException("detail");
   CheckReady(*detail);
+  auto outlines = ReadOutlines(*detail);
+  int number = 1;
+  for (auto& outline : outlines) {
+    auto cell = MakeCell(*detail, number++);
+    cell->SvgPath = std::move(outline);
+    co_await Generate(std::move(cell));
+  }
+}
+
+std::vector<std::string> ShapeCollageResourceBuilder::ReadOutlines(const CollageDetail& detail) {
   std::vector<std::string> outlines;
-  if (detail->Shapes) {
-    for (const auto& shape : *detail->Shapes) {
+  if (detail.Shapes) {
+    for (const auto& shape : *detail.Shapes) {
       if (!shape.PathStr) continue;
       for (const auto piece : CollageFunctions::ShapePieces(*shape.PathStr)) {
         if (!CollageFunctions::IsCellPiece(piece)) continue;
@@ -25,12 +35,7 @@ Platform::Threading::Task<> ShapeCollageResourceBuilder::CreateGroupResource(std
       }
     }
   }
-  int number = 1;
-  for (auto& outline : outlines) {
-    auto cell = MakeCell(*detail, number++);
-    cell->SvgPath = std::move(outline);
-    co_await Generate(std::move(cell));
-  }
+  return outlines;
 }
 
 }  // namespace LumivaPro::Editor

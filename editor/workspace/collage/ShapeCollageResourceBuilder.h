@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "editor/workspace/collage/CollageResourceBuilderBase.h"
 
 namespace LumivaPro::Editor {
@@ -9,6 +12,9 @@ class ShapeCollageResourceBuilder : public CollageResourceBuilderBase {
  public:
   // Every outline is read before the first cell, so a layout with one bad outline makes none.
   Platform::Threading::Task<> CreateGroupResource(std::shared_ptr<CollageDetail> detail) override;
+
+  // The cells' outlines in layout order, each read once; one that does not read fails.
+  static std::vector<std::string> ReadOutlines(const CollageDetail& detail);
 };
 
 }  // namespace LumivaPro::Editor

@@ -7,7 +7,9 @@
 #include "WorkspaceTestSupport.h"
 #include "editor/document/CanvasValues.h"
 #include "editor/document/CollageDetail.h"
+#include "editor/document/CanvasSpriteViewModel.h"
 #include "editor/document/CollageFrameSpriteViewModel.h"
+#include "editor/document/ImageSpriteViewModel.h"
 #include "editor/document/GroupResource.h"
 #include "editor/document/ResourceContext.h"
 #include "editor/document/ResourceSettings.h"
@@ -15,7 +17,10 @@
 #include "editor/document/SpriteViewModelBase.h"
 #include "editor/document/SpritesModel.h"
 #include "editor/workspace/collage/CollageFactoryResource.h"
+#include "editor/workspace/ToolModelBase.h"
 #include "editor/workspace/collage/PathCollageResourceBuilder.h"
+#include "platform/runtime/IDisposable.h"
+#include "foundation/io/VFile.h"
 #include "platform/globalization/ApplicationLanguages.h"
 #include "platform/runtime/Exceptions.h"
 #include "strings/LocalizedStrings.h"
@@ -235,6 +240,138 @@ TEST_F(CollageBuilderTest, ACellFailingAtTheThirdStopsTheBuilderAndTheFirstTwoSt
                Platform::Runtime::InvalidOperationException);
   EXPECT_EQ(Cells().size(), 2U);
   EXPECT_EQ(made, 3);
+}
+
+}  // namespace
+
+namespace {
+
+class CollageToolTest : public CollageBuilderTest {
+ protected:
+  void SetUp() override {
+    CollageBuilderTest::SetUp();
+    ImageSpriteViewModel::RegisterKind();
+    CanvasSpriteViewModel::RegisterKind();
+    canvas = Add(Item(ResourceItemType::Canvas, ToolKind::CanvasToolModel, [](ResourceContext& item) {
+      item.ItemVFile = std::make_shared<Lumiva::IO::VFile>(std::string(CanvasSpriteViewModel::PackagedCanvasFolder) +
+                                                           "/canvas_512x512.png");
+    }));
+    sourceSize = service->SwapChainCurrentSize();
+    // Layers of other kinds between the canvas and the cells, which the clean-up steps over.
+    text = AddPhoto(16, 16, 20, 20);
+    kept = AddPhoto(32, 24, 40, 30);
+  }
+
+  static std::shared_ptr<ResourceContext> Item(ResourceItemType type, ToolKind tool,
+                                               const std::function<void(ResourceContext&)>& fill) {
+    auto item = std::make_shared<ResourceContext>();
+    item->ResourceItemType = type;
+    item->Type = tool;
+    item->ResourceGroupId = Platform::Security::Guid::NewGuid();
+    fill(*item);
+    return item;
+  }
+  std::shared_ptr<SpriteViewModelBase> Add(std::shared_ptr<ResourceContext> item) {
+    auto group = std::make_shared<GroupResource>();
+    group->ResourceItems = {std::move(item)};
+    Await(host->document->GenerateSprite(group));
+    return host->document->Sprites()->Items().back();
+  }
+  std::shared_ptr<GroupResource> Choice(std::shared_ptr<CollageDetail> layout, std::shared_ptr<Lumiva::IO::VFile> file) {
+    auto item = std::make_shared<ResourceContext>();
+    item->ResourceItemType = ResourceItemType::Collage;
+    item->CollageDetail = std::move(layout);
+    item->ItemVFile = std::move(file);
+    auto group = std::make_shared<GroupResource>();
+    group->ResourceItems = {item};
+    return group;
+  }
+  void Choose(ToolKind kind, std::shared_ptr<GroupResource> group) {
+    Await(ToolModelBase::Resolve(kind)->OnResourceItemSelected(host->document, std::move(group)));
+  }
+  bool Holds(const std::shared_ptr<SpriteViewModelBase>& sprite) const {
+    for (const auto& s : *host->document->Sprites())
+      if (s == sprite) return true;
+    return false;
+  }
+
+  std::shared_ptr<SpriteViewModelBase> canvas, text, kept;
+  CanvasSize sourceSize;
+};
+
+TEST_F(CollageToolTest, ASecondGridReplacesTheCellsWithTheFirstPhotoAndResizesOnlyWithAnItemSize) {
+  auto first = PathLayout("Grid", Strips(3));
+  first->ItemSize = CanvasSize(400, 200);
+  Choose(ToolKind::CollageGridToolModel, Choice(first, photo));
+  auto cells = Cells();
+  ASSERT_EQ(cells.size(), 3U);
+  EXPECT_TRUE(cells[0].resource->CollageFramePath);
+  EXPECT_EQ(cells[0].resource->Type, ToolKind::CollageGridToolModel);
+  EXPECT_EQ(service->SwapChainCurrentSize(), CanvasSize(400, 200));
+
+  const auto other = WritePicture("Photos/other.png", Lumiva::Testing::Gradient(20, 20));
+  Choose(ToolKind::CollageGridToolModel, Choice(ShapeLayout({"M 0 0 1 0 1 1 E M 0 0 0 1 1 1"}), other));
+  cells = Cells();
+  ASSERT_EQ(cells.size(), 2U);
+  for (const auto& cell : cells) {
+    EXPECT_EQ(cell.resource->ItemVFile, photo);  // the first choice's photo
+    EXPECT_TRUE(cell.resource->SvgPath);
+    EXPECT_FALSE(cell.resource->CollageFramePath);
+  }
+  EXPECT_EQ(service->SwapChainCurrentSize(), CanvasSize(400, 200));
+  EXPECT_TRUE(Holds(canvas));
+  EXPECT_TRUE(Holds(text));
+  EXPECT_TRUE(Holds(kept));
+  EXPECT_FALSE(indicator->IsShown());
+  EXPECT_GE(indicator->TimesShown(), 2);
+}
+
+TEST_F(CollageToolTest, ACollageTemplateResetsTheBoardAndAlwaysBuildsPolygons) {
+  auto grid = PathLayout("Grid", Strips(2));
+  grid->ItemSize = CanvasSize(300, 300);
+  Choose(ToolKind::CollageGridToolModel, Choice(grid, photo));
+  ASSERT_EQ(service->SwapChainCurrentSize(), CanvasSize(300, 300));
+  auto layout = PathLayout("Vertical", Strips(4));
+  layout->Shapes = std::vector<Shape>{Shape{std::nullopt, "M 0 0 1 0 1 1", std::nullopt, std::nullopt}};
+  Choose(ToolKind::CollageTemplateToolModel, Choice(layout, photo));
+  const auto cells = Cells();
+  ASSERT_EQ(cells.size(), 4U);
+  for (const auto& cell : cells) {
+    EXPECT_TRUE(cell.resource->CollageFramePath);
+    EXPECT_EQ(cell.resource->Type, ToolKind::CollageTemplateToolModel);
+  }
+  EXPECT_EQ(service->SwapChainCurrentSize(), sourceSize);
+  EXPECT_TRUE(Holds(text));
+  EXPECT_TRUE(Holds(kept));
+}
+
+TEST_F(CollageToolTest, ABadChoiceFailsBeforeAnythingIsRemoved) {
+  Choose(ToolKind::CollageGridToolModel, Choice(PathLayout("Grid", Strips(2)), photo));
+  const auto before = host->document->Sprites()->Count();
+  const std::vector<std::shared_ptr<CollageDetail>> layouts{
+      PathLayout("Grid", {"0,0 1,0 1,1", "1e999,0.5 1,1"}), PathLayout("Grid", {"x,1 1,1"}), nullptr};
+  for (const auto& layout : layouts) {
+    for (ToolKind tool : {ToolKind::CollageGridToolModel, ToolKind::CollageTemplateToolModel}) {
+      EXPECT_THROW(Choose(tool, Choice(layout, photo)), Platform::Runtime::Exception);
+      EXPECT_EQ(host->document->Sprites()->Count(), before);
+      EXPECT_EQ(Cells().size(), 2U);
+      EXPECT_FALSE(indicator->IsShown());
+    }
+  }
+  EXPECT_THROW(Choose(ToolKind::CollageGridToolModel, std::make_shared<GroupResource>()),
+               Platform::Runtime::ArgumentOutOfRangeException);
+  host->document->Remove(canvas);
+  EXPECT_THROW(Choose(ToolKind::CollageGridToolModel, Choice(PathLayout("Grid", Strips(1)), photo)),
+               Platform::Runtime::InvalidOperationException);
+  EXPECT_EQ(Cells().size(), 2U);
+}
+
+TEST_F(CollageToolTest, AChoiceAfterTheEditorsScopeEndedChangesNothing) {
+  auto tool = ToolModelBase::Resolve(ToolKind::CollageGridToolModel);
+  std::dynamic_pointer_cast<Platform::Runtime::IDisposable>(tool)->Dispose();
+  const auto before = host->document->Sprites()->Count();
+  Await(tool->OnResourceItemSelected(host->document, Choice(PathLayout("Grid", Strips(2)), photo)));
+  EXPECT_EQ(host->document->Sprites()->Count(), before);
 }
 
 }  // namespace
