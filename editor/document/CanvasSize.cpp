@@ -33,4 +33,11 @@ CanvasSize CanvasSize::StringToSize(std::string_view text) {
   return CanvasSize(CanvasSizePart(text.substr(firstColon + 1, comma - firstColon - 1)), height);
 }
 
+const Platform::Json::Members<CanvasSize>& CanvasSize::JsonMembers() {
+  static const auto members = Platform::Json::Members<CanvasSize>(Platform::Json::Policy::DataMembers)
+                                  .Field("Width", &CanvasSize::Width)
+                                  .Field("Height", &CanvasSize::Height);
+  return members;
+}
+
 }  // namespace LumivaPro::Editor

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/json/Members.h"
+
 namespace LumivaPro::Editor {
 
 // A canvas's size in view units.
@@ -18,6 +20,8 @@ struct CanvasSize {
   std::string ToString() const;
   // The size in a text of ToString's form; a part that is not a finite number gives 0.
   static CanvasSize StringToSize(std::string_view text);
+
+  static const Platform::Json::Members<CanvasSize>& JsonMembers();
 
   friend constexpr bool operator==(const CanvasSize&, const CanvasSize&) = default;
 };

@@ -1,9 +1,18 @@
 #include "editor/document/CollageFunctions.h"
 
 #include <cmath>
+#include <exception>
 #include <string>
 
+#include "editor/document/CollageDetail.h"
 #include "platform/globalization/NumberText.h"
+#include "platform/graphics/Colors.h"
+#include "platform/ui/layout/Grid.h"
+#include "platform/ui/media/SolidColorBrush.h"
+#include "platform/ui/shapes/Path.h"
+#include "platform/ui/shapes/Rectangle.h"
+#include "shell/LogManager.h"
+#include "shell/extensions/Ext.h"
 #include "platform/graphics/SvgPathData.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/ui/shapes/PathGeometry.h"
@@ -109,6 +118,86 @@ std::shared_ptr<Platform::UI::PathGeometry> CollageFunctions::CreatePathGeometry
   for (const auto& point : points) figure.LineTo(at(point));
   figure.Close();
   return std::make_shared<Platform::UI::PathGeometry>(std::move(figure));
+}
+
+std::vector<std::string_view> CollageFunctions::ShapePieces(std::string_view pathStr) {
+  constexpr std::string_view separator = " E ";
+  std::vector<std::string_view> pieces;
+  std::size_t start = 0;
+  for (;;) {
+    const auto at = pathStr.find(separator, start);
+    const auto piece = pathStr.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+    if (!piece.empty()) pieces.push_back(piece);
+    if (at == std::string_view::npos) break;
+    start = at + separator.size();
+  }
+  return pieces;
+}
+
+bool CollageFunctions::IsCellPiece(std::string_view piece) {
+  // Splitting at single blanks counts empty tokens too, as the catalogue's writer did.
+  std::size_t tokens = 1;
+  for (char c : piece) tokens += c == ' ' ? 1 : 0;
+  return tokens >= 5;
+}
+
+std::shared_ptr<Platform::UI::Grid> CollageFunctions::CreateIcon(const CollageDetail& detail, double size) {
+  constexpr double stroke = 2.5;
+  constexpr double margin = stroke / 2;
+  double width = size;
+  double height = size;
+  if (detail.Width != 0 || detail.Height != 0) {
+    const double k = size / std::max<double>(detail.Width, detail.Height);
+    width = detail.Width * k;
+    height = detail.Height * k;
+  }
+  auto grid = std::make_shared<Platform::UI::Grid>();
+  grid->Width(width);
+  grid->Height(height);
+  const auto white = std::make_shared<Platform::UI::SolidColorBrush>(Platform::Graphics::Colors::White());
+  auto frame = std::make_shared<Platform::UI::Rectangle>();
+  frame->Fill(white);
+  frame->Stroke(white);
+  frame->StrokeThickness(stroke);
+  grid->Children().Append(frame);
+
+  const std::vector<std::shared_ptr<Platform::UI::Brush>> palette{
+      std::make_shared<Platform::UI::SolidColorBrush>(Platform::Graphics::Colors::Black())};
+  const double areaWidth = width - stroke;
+  const double areaHeight = height - stroke;
+  std::size_t drawn = 0;
+  const auto addCell = [&](auto&& makeGeometry) {
+    std::shared_ptr<Platform::UI::PathGeometry> geometry;
+    try {
+      geometry = makeGeometry();
+    } catch (...) {
+      LumivaPro::Managers::LogManager::LogError(std::current_exception());
+      return;
+    }
+    auto path = std::make_shared<Platform::UI::Path>();
+    path->Stroke(white);
+    path->StrokeThickness(stroke);
+    path->Fill(palette[drawn % palette.size()]);
+    path->Data(std::move(geometry));
+    grid->Children().Append(std::move(path));
+    ++drawn;
+  };
+  if (detail.Paths) {
+    for (const auto& cell : *detail.Paths) {
+      addCell([&] {
+        return CreatePathGeometry(Lumiva::Extensions::Ext::ConvertPoints(cell), areaWidth, areaHeight, margin, 0, 0);
+      });
+    }
+  } else if (detail.Shapes) {
+    for (const auto& shape : *detail.Shapes) {
+      if (!shape.PathStr) continue;
+      for (const auto piece : ShapePieces(*shape.PathStr)) {
+        if (!IsCellPiece(piece)) continue;
+        addCell([&] { return CreatePathGeometry(piece, areaWidth, areaHeight, margin, 0, 0); });
+      }
+    }
+  }
+  return grid;
 }
 
 }  // namespace LumivaPro::Editor

@@ -50,6 +50,7 @@ class SpritesModel : public Lumiva::BindableBase {
   static void ProvideServices();
 
   const std::shared_ptr<Lumiva::Services::ICommonServices>& CommonServices() const { return commonServices_; }
+  const std::shared_ptr<IDrawingServices>& DrawingServices() const { return drawingServices_; }
   // Index 0 is the top of the picture.
   const std::shared_ptr<GroupList>& SpritesGroups() const { return spritesGroups_; }
   // Creation order.

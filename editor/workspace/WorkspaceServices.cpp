@@ -6,6 +6,8 @@
 #include "editor/workspace/tools/BrushesToolModel.h"
 #include "editor/workspace/tools/CanvasEffectToolModel.h"
 #include "editor/workspace/tools/CanvasToolModel.h"
+#include "editor/workspace/tools/CollageGridToolModel.h"
+#include "editor/workspace/tools/CollageTemplateToolModel.h"
 #include "editor/workspace/tools/ColorExposureToolModel.h"
 #include "editor/workspace/tools/DoubleExposureToolModel.h"
 #include "editor/workspace/tools/DrawToolModel.h"
@@ -52,6 +54,8 @@ void ProvideServices() {
   CanvasEffectToolModel::ProvideServices();
   StyleTransferToolModel::ProvideServices();
   PersonCutOutToolModel::ProvideServices();
+  CollageGridToolModel::ProvideServices();
+  CollageTemplateToolModel::ProvideServices();
 }
 
 }  // namespace LumivaPro::Editor::Workspace

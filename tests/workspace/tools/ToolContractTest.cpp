@@ -121,6 +121,8 @@ TEST_F(ContractTest, TheAttributesOfTheTools) {
       {StyleTransferToolModel, T::StyleTransfer, "StyleTransfer", "windows_style_transfer", "NStyleTransferIcon", "windows_style_transfer", false, BaseClass::Tool, "StyleTransferExplorerViewModel", flagsOff},
       {PersonCutOutToolModel, T::PersonCutOut, "Person", "win_person", "KTeleport", "", true, BaseClass::Tool, "",
        [](const ToolModelBase& tool) { EXPECT_TRUE(tool.IsToogle()); }},
+      {CollageGridToolModel, T::CollageGrid, "CollageGrid", "collage_grid_text", "NCollage", "gen_collage", false, BaseClass::Tool, "CollageGridExplorerViewModel", flagsOff},
+      {CollageTemplateToolModel, T::CollageTemplate, "CollageTemplate", "win_templates", "NTemplateCollage", "gen_collage", false, BaseClass::Tool, "CollageTemplateExplorerViewModel", flagsOff},
   };
   const auto start = StartOf(StartType::Default);
   for (const auto& row : rows) {

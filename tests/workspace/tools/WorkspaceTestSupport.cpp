@@ -26,8 +26,6 @@ void WorkspaceTest::AddStandInTools(Platform::Runtime::ServiceCollection& servic
     services.AddScoped<StandInTool<K>>();
   };
   add.template operator()<TemplateToolModel>();
-  add.template operator()<CollageGridToolModel>();
-  add.template operator()<CollageTemplateToolModel>();
 }
 
 std::shared_ptr<StandInExplorer> WorkspaceTest::ExplorerNamed(const std::string& name) {
@@ -50,7 +48,8 @@ void WorkspaceTest::RegisterStandInExplorers() {
                            "StickerExplorerViewModel", "MaskExplorerViewModel", "MagicExplorerViewModel",
                            "BrushesExplorerViewModel", "RunOutExplorerViewModel", "LutEffectExplorerViewModel",
                            "SketchExplorerViewModel", "ShapeEraseExplorerViewModel",
-                           "CanvasEffectExplorerViewModel", "StyleTransferExplorerViewModel"})
+                           "CanvasEffectExplorerViewModel", "StyleTransferExplorerViewModel",
+                           "CollageGridExplorerViewModel", "CollageTemplateExplorerViewModel"})
     Explorers::ExplorerRegistry::Register(name, [this, name](const Explorers::ExplorerRegistry::Argument&) {
       return std::static_pointer_cast<Explorers::ItemExplorerViewModelBase>(ExplorerNamed(name));
     });
