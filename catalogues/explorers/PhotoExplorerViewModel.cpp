@@ -171,7 +171,9 @@ PhotoExplorerViewModel::Task PhotoExplorerViewModel::OnRecentItemSelected(std::s
   auto self = Self();
   LumivaPro::Editor::LoadingScope loading;
   auto store = IRecentItems::Current();
-  auto file = store && item ? co_await store->GetRecentDetail(std::move(item), {}) : nullptr;
+  // Not a conditional around the co_await: GCC 12 frees its result while it is still in use.
+  IRecentItems::File file;
+  if (store && item) file = co_await store->GetRecentDetail(std::move(item), {});
   if (!file) {
     ExplorerHandOff::LogNoFile("the recent photo's file is gone");
     co_return;

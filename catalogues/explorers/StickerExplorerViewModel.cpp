@@ -89,7 +89,8 @@ StickerExplorerViewModel::Task StickerExplorerViewModel::UpdateRecentSticker() {
   auto self = Self();
   auto recents = std::make_shared<ObservableCollection<std::shared_ptr<RecentItemData>>>();
   if (auto store = IRecentItems::Current()) {
-    for (auto& item : co_await store->GetRecent(RecentItemType::Sticker)) recents->Add(std::move(item));
+    auto items = co_await store->GetRecent(RecentItemType::Sticker);
+    for (auto& item : items) recents->Add(std::move(item));
   }
   self->RecentlyUsedItems(std::move(recents));
 }
@@ -194,7 +195,9 @@ StickerExplorerViewModel::Task StickerExplorerViewModel::OnRecentStickerItemSele
   auto self = Self();
   LumivaPro::Editor::LoadingScope loading;
   auto store = IRecentItems::Current();
-  auto file = store ? co_await store->GetRecentDetail(std::move(item), {}) : nullptr;
+  // Not a conditional around the co_await: GCC 12 frees its result while it is still in use.
+  IRecentItems::File file;
+  if (store) file = co_await store->GetRecentDetail(std::move(item), {});
   if (!file) {
     ExplorerHandOff::LogNoFile("the recent sticker's file is gone");
     co_return;

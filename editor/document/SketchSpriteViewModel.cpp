@@ -373,7 +373,9 @@ SketchSpriteViewModel::Task SketchSpriteViewModel::SetPattern(std::optional<std:
     } else if (!address.empty()) {
       file = std::make_shared<Lumiva::IO::VFile>(address);
     }
-    Image image = file ? co_await ImageConverter().CreateUImage(file) : nullptr;
+    // Not a conditional around the co_await: GCC 12 frees its result while it is still in use.
+    Image image;
+    if (file) image = co_await ImageConverter().CreateUImage(file);
     // A later pattern, or a sprite gone meanwhile, keeps what it has.
     if (request == patternRequest_ && !IsDisposed() && patternLayer_ && image) {
       patternLayer_->SetTexture(image->InnerUImage());

@@ -127,8 +127,12 @@ Platform::Threading::FireAndForget LoginView::Social(Network::NetworkType provid
   if (!Begin()) co_return;
   bool signedIn = false;
   try {
-    signedIn = provider == Network::NetworkType::Microsoft ? co_await viewModel_->Microsoft()
-                                                           : co_await viewModel_->SocialMedia(provider);
+    // Not a conditional around the co_await: GCC 12 frees its result while it is still in use.
+    if (provider == Network::NetworkType::Microsoft) {
+      signedIn = co_await viewModel_->Microsoft();
+    } else {
+      signedIn = co_await viewModel_->SocialMedia(provider);
+    }
   } catch (...) {
     Managers::LogManager::LogError(std::current_exception());
   }
