@@ -4,6 +4,7 @@
 #include <iterator>
 #include <utility>
 
+#include "platform/imaging/BmpCodec.h"
 #include "platform/imaging/ExifOrientation.h"
 #include "platform/imaging/FileIo.h"
 #include "platform/imaging/ImageLimits.h"
@@ -16,7 +17,9 @@ namespace Platform::Imaging {
 
 BitmapDecoder::BitmapDecoder(std::vector<std::uint8_t> encoded) : encoded_(std::move(encoded)) {
   format_ = DetectImageFormat(encoded_);
-  Detail::ImageInfo info = format_ == ImageFormat::Png ? Detail::ReadPngInfo(encoded_) : Detail::ReadJpegInfo(encoded_);
+  Detail::ImageInfo info = format_ == ImageFormat::Png    ? Detail::ReadPngInfo(encoded_)
+                           : format_ == ImageFormat::Bmp ? Detail::ReadBmpInfo(encoded_)
+                                                         : Detail::ReadJpegInfo(encoded_);
   orientation_ = info.Orientation;
   const bool swap = Detail::SwapsSides(orientation_);
   width_ = swap ? info.Height : info.Width;
@@ -47,6 +50,11 @@ PixelBuffer BitmapDecoder::GetPixels(BitmapAlphaMode alphaMode) const {
   if (format_ == ImageFormat::Png) {
     PixelBuffer pixels = PixelBuffer::Uninitialized(width_, height_);
     Detail::DecodePng(encoded_, pixels.View(), alphaMode);
+    return pixels;
+  }
+  if (format_ == ImageFormat::Bmp) {
+    PixelBuffer pixels = PixelBuffer::Uninitialized(width_, height_);
+    Detail::DecodeBmp(encoded_, pixels.View(), alphaMode);
     return pixels;
   }
   return DecodeJpeg(8);

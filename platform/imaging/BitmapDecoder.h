@@ -13,7 +13,7 @@
 
 namespace Platform::Imaging {
 
-// An encoded PNG or JPEG picture whose header has been read: its size and resolution are known
+// An encoded PNG, JPEG or BMP picture whose header has been read: its size and resolution are known
 // before any pixel is decoded. Pixels come out as premultiplied BGRA. Only the first image of a
 // file is read. A JPEG comes out as it is to be shown: turned and mirrored as its EXIF orientation
 // says (its size is the turned one), its colours through its ICC profile into sRGB; one without a

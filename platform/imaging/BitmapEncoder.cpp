@@ -13,6 +13,7 @@ namespace Platform::Imaging {
 
 namespace {
 void Validate(ImageFormat format, const BitmapFrame& frame, const EncoderOptions& options) {
+  if (format == ImageFormat::Bmp) throw Runtime::NotSupportedException("BMP images are read, never written.");
   const ConstPixelView& pixels = frame.Pixels;
   if (pixels.Width == 0 || pixels.Height == 0)
     throw Runtime::ArgumentException("An image to encode needs at least one pixel.", "frame");
@@ -54,7 +55,9 @@ std::vector<std::uint8_t> BitmapEncoder::Transcode(const BitmapDecoder& decoder,
   PixelBuffer pixels = decoder.GetPixels(transform);
   BitmapFrame frame{pixels.View(), BitmapPixelFormat::Bgra8, BitmapAlphaMode::Premultiplied, decoder.DpiX(),
                     decoder.DpiY()};
-  return Encode(format.value_or(decoder.Format()), frame, options);
+  // A BMP source is written as PNG: lossless, and a container this layer writes.
+  const ImageFormat kept = decoder.Format() == ImageFormat::Bmp ? ImageFormat::Png : decoder.Format();
+  return Encode(format.value_or(kept), frame, options);
 }
 
 }  // namespace Platform::Imaging

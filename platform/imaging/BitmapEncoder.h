@@ -21,6 +21,7 @@ namespace Platform::Imaging {
 // premultiplied bytes. JPEG has no alpha: the alpha bytes are dropped whatever the mode, so
 // premultiplied pixels show as laid over black. The channel order is always taken from the
 // frame's pixel format. The frame's DPI is written (pHYs, JFIF density); no other metadata.
+// BMP is read only: asking for it raises NotSupportedException.
 class BitmapEncoder {
  public:
   static std::vector<std::uint8_t> Encode(ImageFormat format, const BitmapFrame& frame,
@@ -32,7 +33,7 @@ class BitmapEncoder {
                            const EncoderOptions& options = {});
 
   // Decodes, scales to the transform's size and encodes once, in `format` or else the source's
-  // container, at the source's DPI.
+  // container (PNG for a BMP source), at the source's DPI.
   static std::vector<std::uint8_t> Transcode(const BitmapDecoder& decoder, const BitmapTransform& transform,
                                              std::optional<ImageFormat> format = std::nullopt,
                                              const EncoderOptions& options = {});

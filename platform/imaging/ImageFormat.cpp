@@ -22,7 +22,6 @@ std::string_view OtherContainer(std::span<const std::uint8_t> data) {
   if (StartsWith(data, "GIF87a") || StartsWith(data, "GIF89a")) return "GIF";
   if (StartsWith(data, "RIFF") && StartsWith(data, "WEBP", 8)) return "WebP";
   if (StartsWith(data, "II*\0"sv) || StartsWith(data, "MM\0*"sv)) return "TIFF";
-  if (StartsWith(data, "BM")) return "BMP";
   if (StartsWith(data, "\0\0\1\0"sv)) return "ICO";
   if (StartsWith(data, "ftyp", 4)) {
     if (StartsWith(data, "avif", 8) || StartsWith(data, "avis", 8)) return "AVIF";
@@ -51,7 +50,12 @@ std::string Hex(std::span<const std::uint8_t> data) {
 }  // namespace
 
 std::string_view ToString(ImageFormat format) noexcept {
-  return format == ImageFormat::Jpeg ? "JPEG" : "PNG";
+  switch (format) {
+    case ImageFormat::Jpeg: return "JPEG";
+    case ImageFormat::Bmp: return "BMP";
+    case ImageFormat::Png: break;
+  }
+  return "PNG";
 }
 
 ImageFormat ImageFormatForFileName(const std::filesystem::path& fileName) {
@@ -62,7 +66,8 @@ ImageFormat ImageFormatForFileName(const std::filesystem::path& fileName) {
 ImageFormat DetectImageFormat(std::span<const std::uint8_t> encoded) {
   if (encoded.empty()) throw Runtime::FormatException("The image data is empty (0 bytes).");
   for (auto [format, signature] : {std::pair{ImageFormat::Png, std::string_view("\x89PNG\r\n\x1A\n")},
-                                   std::pair{ImageFormat::Jpeg, std::string_view("\xFF\xD8\xFF")}}) {
+                                   std::pair{ImageFormat::Jpeg, std::string_view("\xFF\xD8\xFF")},
+                                   std::pair{ImageFormat::Bmp, std::string_view("BM")}}) {
     if (StartsWith(encoded, signature)) return format;
     if (StartsWith(encoded, signature.substr(0, encoded.size())))
       throw Runtime::FormatException("The " + std::string(ToString(format)) + " image is truncated (" +
@@ -71,8 +76,8 @@ ImageFormat DetectImageFormat(std::span<const std::uint8_t> encoded) {
   std::string_view other = OtherContainer(encoded);
   if (!other.empty())
     throw Runtime::FormatException("The image data is " + std::string(other) +
-                                   "; only PNG and JPEG images can be read.");
-  throw Runtime::FormatException("The data is not a PNG or JPEG image (it begins " + Hex(encoded) + ").");
+                                   "; only PNG, JPEG and BMP images can be read.");
+  throw Runtime::FormatException("The data is not a PNG, JPEG or BMP image (it begins " + Hex(encoded) + ").");
 }
 
 }  // namespace Platform::Imaging

@@ -7,8 +7,8 @@
 
 namespace Platform::Imaging {
 
-// The containers this layer reads and writes.
-enum class ImageFormat { Png, Jpeg };
+// The containers this layer reads; it writes PNG and JPEG only.
+enum class ImageFormat { Png, Jpeg, Bmp };
 
 std::string_view ToString(ImageFormat format) noexcept;
 
@@ -17,7 +17,7 @@ std::string_view ToString(ImageFormat format) noexcept;
 ImageFormat ImageFormatForFileName(const std::filesystem::path& fileName);
 
 // The container of encoded bytes, told by their signature. Empty data, another image container
-// (GIF, BMP, WebP, ...) and anything else raise a FormatException that says what was found.
+// (GIF, WebP, ...) and anything else raise a FormatException that says what was found.
 ImageFormat DetectImageFormat(std::span<const std::uint8_t> encoded);
 
 }  // namespace Platform::Imaging

@@ -25,11 +25,12 @@ TEST(ImageFormatTest, WritersPickJpegOnlyForJpgAndJpegInAnyCase) {
   for (auto [name, expected] : cases) EXPECT_EQ(ImageFormatForFileName(name), expected) << name;
 }
 
-TEST(ImageFormatTest, SignaturesTellPngAndJpeg) {
+TEST(ImageFormatTest, SignaturesTellPngJpegAndBmp) {
   EXPECT_EQ(DetectImageFormat(Bytes("\x89PNG\r\n\x1A\n and more")), ImageFormat::Png);
   EXPECT_EQ(DetectImageFormat(Bytes("\xFF\xD8\xFF\xE0 and more")), ImageFormat::Jpeg);
   EXPECT_EQ(ToString(ImageFormat::Png), "PNG");
   EXPECT_EQ(ToString(ImageFormat::Jpeg), "JPEG");
+  EXPECT_EQ(DetectImageFormat(Bytes("BM\x36\x00\x00\x00")), ImageFormat::Bmp);
 }
 
 TEST(ImageFormatTest, AnythingElseIsAFormatErrorThatSaysWhatWasFound) {
@@ -38,7 +39,6 @@ TEST(ImageFormatTest, AnythingElseIsAFormatErrorThatSaysWhatWasFound) {
       {""s, "empty"},
       {"GIF89a\x01\x00"s, "GIF"},
       {"GIF87a"s, "GIF"},
-      {"BM\x36\x00\x00\x00"s, "BMP"},
       {"RIFF\x10\x00\x00\x00WEBPVP8 "s, "WebP"},
       {"II*\0\x08\0\0\0"s, "TIFF"},
       {"\0\0\0\x18" "ftypheic"s, "HEIF"},
