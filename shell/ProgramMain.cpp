@@ -71,7 +71,7 @@ std::optional<std::string> WhyNotAPicture(const std::filesystem::path& path) {
   try {
     Platform::Imaging::DetectImageFormat(head);
   } catch (const std::exception&) {
-    return "is not a picture (PNG or JPEG)";
+    return "is not a picture (PNG, JPEG or BMP)";
   }
   return std::nullopt;
 }

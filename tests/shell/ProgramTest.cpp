@@ -214,7 +214,7 @@ TEST_F(ProgramTest, AFileThatIsMissingOrNotAPictureIsSaidOnceAndTheProgramGoesOn
   std::ofstream(data.Path() / "passwd") << "root:x:0:0:root:/root:/bin/bash\n";
   const std::pair<fs::path, std::string> cases[] = {
       {data.Path() / "missing.png", "does not exist"},
-      {data.Path() / "passwd", "is not a picture (PNG or JPEG)"},
+      {data.Path() / "passwd", "is not a picture (PNG, JPEG or BMP)"},
   };
   for (const auto& [path, why] : cases) {
     SCOPED_TRACE(path.filename().string());
