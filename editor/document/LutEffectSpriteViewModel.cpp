@@ -8,6 +8,7 @@
 #include "editor/document/CanvasValues.h"
 #include "editor/document/IDrawingServices.h"
 #include "editor/document/IImageConverter.h"
+#include "editor/document/SettingsValues.h"
 #include "editor/document/SpriteFactory.h"
 #include "editor/document/UImage.h"
 #include "engine/brushes/EffectBrushInfo.h"
@@ -19,7 +20,6 @@
 #include "network/requests/IGeneralDownloader.h"
 #include "platform/globalization/NumberText.h"
 #include "platform/imaging/BitmapDecoder.h"
-#include "platform/runtime/Ascii.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "platform/storage/Stream.h"
@@ -47,17 +47,10 @@ bool NamesNone(const std::optional<std::string>& titleKey) {
 // The numbers of a "Translation" text, split at white space; at least two, each finite.
 std::vector<float> CentreNumbers(const std::string& text) {
   std::vector<float> numbers;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    while (at < text.size() && Platform::Runtime::Ascii::IsSpace(text[at])) ++at;
-    std::size_t end = at;
-    while (end < text.size() && !Platform::Runtime::Ascii::IsSpace(text[end])) ++end;
-    if (end > at) {
-      const float value = Platform::Globalization::ParseInvariantFloat(std::string_view(text).substr(at, end - at));
-      if (!std::isfinite(value)) throw Platform::Runtime::FormatException("'" + text + "' holds a number that is not finite");
-      numbers.push_back(value);
-    }
-    at = end;
+  for (const std::string_view part : SettingsValues::Parts(text, NumberSeparator::WhiteSpace)) {
+    const float value = Platform::Globalization::ParseInvariantFloat(part);
+    if (!std::isfinite(value)) throw Platform::Runtime::FormatException("'" + text + "' holds a number that is not finite");
+    numbers.push_back(value);
   }
   if (numbers.size() < 2) throw ArgumentException("'" + text + "' does not hold two numbers", "Translation");
   return numbers;

@@ -170,14 +170,8 @@ BmpHeader ParseBmpHeader(std::span<const std::uint8_t> data) {
   return header;
 }
 
-void StoreBmpPixel(std::uint8_t* out, std::uint8_t b, std::uint8_t g, std::uint8_t r, std::uint8_t a,
-                   BitmapAlphaMode alphaMode) {
-  if (alphaMode == BitmapAlphaMode::Ignore) a = 255;
-  if (alphaMode == BitmapAlphaMode::Premultiplied && a != 255) {
-    b = Premultiply(b, a);
-    g = Premultiply(g, a);
-    r = Premultiply(r, a);
-  }
+// Straight BGRA; a row with alpha is premultiplied whole once it is written.
+void StoreBmpPixel(std::uint8_t* out, std::uint8_t b, std::uint8_t g, std::uint8_t r, std::uint8_t a) {
   out[0] = b;
   out[1] = g;
   out[2] = r;
@@ -188,6 +182,8 @@ void DecodeBmpRows(std::span<const std::uint8_t> data, const BmpHeader& header, 
                    BitmapAlphaMode alphaMode) {
   const std::uint32_t width = header.Info.Width;
   const int bits = header.BitCount;
+  // Only masked rows carry alpha; palette, 24-bit and RLE pixels are opaque.
+  const bool alpha = header.HasAlpha && alphaMode != BitmapAlphaMode::Ignore;
   for (std::uint32_t row = 0; row < header.Info.Height; ++row) {
     const std::uint8_t* in = data.data() + header.PixelOffset + row * header.RowBytes;
     std::uint8_t* out = target.Row(header.TopDown ? row : header.Info.Height - 1 - row);
@@ -196,22 +192,21 @@ void DecodeBmpRows(std::span<const std::uint8_t> data, const BmpHeader& header, 
         const std::size_t bit = std::size_t{x} * static_cast<std::size_t>(bits);
         const int index = (in[bit / 8] >> (8 - bits - static_cast<int>(bit % 8))) & ((1 << bits) - 1);
         const auto& entry = header.Palette[static_cast<std::size_t>(index)];
-        StoreBmpPixel(out, entry[0], entry[1], entry[2], 255, alphaMode);
+        StoreBmpPixel(out, entry[0], entry[1], entry[2], 255);
       } else if (bits == 24) {
-        StoreBmpPixel(out, in[x * 3], in[x * 3 + 1], in[x * 3 + 2], 255, alphaMode);
+        StoreBmpPixel(out, in[x * 3], in[x * 3 + 1], in[x * 3 + 2], 255);
       } else {
         const auto rowAt = static_cast<std::size_t>(in - data.data());
         const std::uint32_t pixel = bits == 16 ? std::uint32_t{BmpU16(data, rowAt + x * 2)} : BmpU32(data, rowAt + x * 4);
         const auto& c = header.Channels;
-        StoreBmpPixel(out, c[2].Read(pixel), c[1].Read(pixel), c[0].Read(pixel),
-                      header.HasAlpha ? c[3].Read(pixel) : 255, alphaMode);
+        StoreBmpPixel(out, c[2].Read(pixel), c[1].Read(pixel), c[0].Read(pixel), alpha ? c[3].Read(pixel) : 255);
       }
     }
+    if (alpha && alphaMode == BitmapAlphaMode::Premultiplied) PremultiplyRow(out - std::size_t{width} * 4, width);
   }
 }
 
-void DecodeBmpRle(std::span<const std::uint8_t> data, const BmpHeader& header, const PixelView& target,
-                  BitmapAlphaMode alphaMode) {
+void DecodeBmpRle(std::span<const std::uint8_t> data, const BmpHeader& header, const PixelView& target) {
   const std::uint32_t width = header.Info.Width;
   const std::uint32_t height = header.Info.Height;
   for (std::uint32_t y = 0; y < height; ++y) std::fill_n(target.Row(y), std::size_t{width} * 4, 0);
@@ -222,7 +217,7 @@ void DecodeBmpRle(std::span<const std::uint8_t> data, const BmpHeader& header, c
   auto put = [&](int index) {
     if (x < width && y < height) {
       const auto& entry = header.Palette[static_cast<std::size_t>(index)];
-      StoreBmpPixel(target.Row(height - 1 - y) + std::size_t{x} * 4, entry[0], entry[1], entry[2], 255, alphaMode);
+      StoreBmpPixel(target.Row(height - 1 - y) + std::size_t{x} * 4, entry[0], entry[1], entry[2], 255);
     }
     ++x;
   };
@@ -268,7 +263,7 @@ void DecodeBmp(std::span<const std::uint8_t> encoded, const PixelView& target, B
   if (target.Width != header.Info.Width || target.Height != header.Info.Height)
     throw Runtime::ArgumentException("The target's size differs from the BMP image's.", "target");
   if (header.Compression == BmpCompression::Rle8 || header.Compression == BmpCompression::Rle4)
-    DecodeBmpRle(encoded, header, target, alphaMode);
+    DecodeBmpRle(encoded, header, target);
   else
     DecodeBmpRows(encoded, header, target, alphaMode);
 }
