@@ -17,6 +17,11 @@ std::shared_ptr<RegisterView> RegisterView::Create() {
   view->DataContext(Platform::Runtime::Value(view->viewModel_));
   view->register_ = XamlReader::GetPart<Button>(*view, "Register");
   view->signIn_ = XamlReader::GetPart<Button>(*view, "SignIn");
+  view->userNameEmptyError_ = XamlReader::GetPart<FrameworkElement>(*view, "UserNameEmptyError");
+  view->nameEmptyError_ = XamlReader::GetPart<FrameworkElement>(*view, "NameEmptyError");
+  view->emailEmptyError_ = XamlReader::GetPart<FrameworkElement>(*view, "EmailEmptyError");
+  view->passwordEmptyError_ = XamlReader::GetPart<FrameworkElement>(*view, "PasswordEmptyError");
+  view->passValidationBlock_ = XamlReader::GetPart<FrameworkElement>(*view, "PassValidationBlock");
   view->ShowState();
   return view;
 }
@@ -53,11 +58,11 @@ void RegisterView::LogOpening() { Managers::LogManager::LogEvent("registration_o
 
 void RegisterView::ShowState() {
   auto shown = [](bool on) { return on ? Visibility::Visible : Visibility::Collapsed; };
-  XamlReader::GetPart<FrameworkElement>(*this, "UserNameEmptyError")->Visibility(shown(viewModel_->IsUserNameEmpty()));
-  XamlReader::GetPart<FrameworkElement>(*this, "NameEmptyError")->Visibility(shown(viewModel_->IsNameEmpty()));
-  XamlReader::GetPart<FrameworkElement>(*this, "EmailEmptyError")->Visibility(shown(viewModel_->IsEmailEmpty()));
-  XamlReader::GetPart<FrameworkElement>(*this, "PasswordEmptyError")->Visibility(shown(viewModel_->IsPasswordEmpty()));
-  XamlReader::GetPart<FrameworkElement>(*this, "PassValidationBlock")->Visibility(shown(viewModel_->IsPassValidVisible()));
+  userNameEmptyError_->Visibility(shown(viewModel_->IsUserNameEmpty()));
+  nameEmptyError_->Visibility(shown(viewModel_->IsNameEmpty()));
+  emailEmptyError_->Visibility(shown(viewModel_->IsEmailEmpty()));
+  passwordEmptyError_->Visibility(shown(viewModel_->IsPasswordEmpty()));
+  passValidationBlock_->Visibility(shown(viewModel_->IsPassValidVisible()));
 }
 
 Platform::Threading::FireAndForget RegisterView::Register_Click() {

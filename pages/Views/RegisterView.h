@@ -36,6 +36,9 @@ class RegisterView : public Platform::UI::UserControl {
   std::shared_ptr<Network::RegisterViewModel> viewModel_;
   std::shared_ptr<Platform::UI::Button> register_;
   std::shared_ptr<Platform::UI::Button> signIn_;
+  // Shown or hidden on each change of the view model's state.
+  std::shared_ptr<Platform::UI::FrameworkElement> userNameEmptyError_, nameEmptyError_, emailEmptyError_,
+      passwordEmptyError_, passValidationBlock_;
   Platform::Runtime::EventToken registerToken_{}, signInToken_{}, stateToken_{};
   bool attached_ = false;
 };
