@@ -19,10 +19,6 @@ bool Holds(const Rect& outer, const Rect& inner) {
          inner.Bottom() <= outer.Bottom();
 }
 
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.Left() < b.Right() && b.Left() < a.Right() && a.Top() < b.Bottom() && b.Top() < a.Bottom();
-}
-
 Rect RoundedOut(const Rect& r) {
   double left = std::floor(r.Left()), top = std::floor(r.Top());
   return {left, top, std::ceil(r.Right()) - left, std::ceil(r.Bottom()) - top};
@@ -74,7 +70,7 @@ Rect Region::Bounds() const {
 }
 
 bool Region::Intersects(const Rect& rect) const {
-  return std::any_of(rects_.begin(), rects_.end(), [&](const Rect& r) { return Overlap(r, rect); });
+  return std::any_of(rects_.begin(), rects_.end(), [&](const Rect& r) { return r.Overlaps(rect); });
 }
 
 }  // namespace Platform::UI
