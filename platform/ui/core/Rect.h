@@ -45,6 +45,10 @@ struct Rect {
     const double bottom = Bottom() > other.Bottom() ? Bottom() : other.Bottom();
     return {left, top, right - left, bottom - top};
   }
+  // Whether the two share some area; touching edges do not count.
+  constexpr bool Overlaps(const Rect& other) const {
+    return X < other.Right() && other.X < Right() && Y < other.Bottom() && other.Y < Bottom();
+  }
   // Grown by `by` on every side.
   constexpr Rect Inflated(double by) const { return {X - by, Y - by, Width + 2 * by, Height + 2 * by}; }
 

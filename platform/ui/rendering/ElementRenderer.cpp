@@ -41,10 +41,6 @@ void Abandon(Graphics::DeviceContext& dc) {
   dc.Target(nullptr);
 }
 
-bool RectsOverlap(const Rect& a, const Rect& b) {
-  return a.X < b.Right() && b.X < a.Right() && a.Y < b.Bottom() && b.Y < a.Bottom();
-}
-
 // A tile is given in device pixels; the drawing goes on in view pixels.
 void PushTileClip(Graphics::DeviceContext& dc, const Graphics::RectF& tile) {
   const float dpiX = dc.DpiX(), dpiY = dc.DpiY();
@@ -79,7 +75,7 @@ struct TileSet {
   void ForEach(const Rect& bounds, Visit&& visit) const {
     if (bounds.IsEmpty()) return;
     if (area) {
-      if (RectsOverlap(*area, bounds)) visit(-1);
+      if (area->Overlaps(bounds)) visit(-1);
       return;
     }
     const int left = std::max(0, static_cast<int>(std::floor(bounds.X * scaleX)) / kTile);

@@ -9,18 +9,9 @@ namespace {
 
 double Area(const Rect& r) { return r.Width * r.Height; }
 
-Rect BoundingBox(const Rect& a, const Rect& b) {
-  double left = std::min(a.Left(), b.Left()), top = std::min(a.Top(), b.Top());
-  return {left, top, std::max(a.Right(), b.Right()) - left, std::max(a.Bottom(), b.Bottom()) - top};
-}
-
 bool Holds(const Rect& outer, const Rect& inner) {
   return inner.Left() >= outer.Left() && inner.Top() >= outer.Top() && inner.Right() <= outer.Right() &&
          inner.Bottom() <= outer.Bottom();
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.Left() < b.Right() && b.Left() < a.Right() && a.Top() < b.Bottom() && b.Top() < a.Bottom();
 }
 
 Rect RoundedOut(const Rect& r) {
@@ -40,7 +31,7 @@ void Region::Add(const Rect& rect) {
     merged = false;
     for (auto it = rects_.begin(); it != rects_.end(); ++it) {
       if (Holds(*it, adding)) return;
-      Rect box = BoundingBox(*it, adding);
+      Rect box = it->Union(adding);
       if (Holds(adding, *it) || Area(box) <= Area(*it) + Area(adding)) {
         adding = box;
         rects_.erase(it);
@@ -51,10 +42,10 @@ void Region::Add(const Rect& rect) {
   }
   if (rects_.size() == kMaxRects) {
     // Joined with whichever rectangle its box grows least.
-    auto growth = [&](const Rect& r) { return Area(BoundingBox(r, adding)) - Area(r); };
+    auto growth = [&](const Rect& r) { return Area(r.Union(adding)) - Area(r); };
     auto best = std::min_element(rects_.begin(), rects_.end(),
                                  [&](const Rect& a, const Rect& b) { return growth(a) < growth(b); });
-    Rect box = BoundingBox(*best, adding);
+    Rect box = best->Union(adding);
     rects_.erase(best);
     Add(box);
     return;
@@ -69,12 +60,12 @@ void Region::Add(const Region& region) {
 Rect Region::Bounds() const {
   if (rects_.empty()) return {};
   Rect box = rects_.front();
-  for (const auto& rect : rects_) box = BoundingBox(box, rect);
+  for (const auto& rect : rects_) box = box.Union(rect);
   return box;
 }
 
 bool Region::Intersects(const Rect& rect) const {
-  return std::any_of(rects_.begin(), rects_.end(), [&](const Rect& r) { return Overlap(r, rect); });
+  return std::any_of(rects_.begin(), rects_.end(), [&](const Rect& r) { return r.Overlaps(rect); });
 }
 
 }  // namespace Platform::UI
