@@ -54,15 +54,11 @@ std::int32_t Argb(Platform::Graphics::Color color) {
 
 std::string Trimmed(std::string_view text) { return std::string(Ascii::Trim(text)); }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && Ascii::EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
-}
-
 // Fonts this application installed, or the user imported, live here.
 constexpr std::string_view InstalledFonts = "ms-appdata:///local/Fonts/";
 
 bool IsWebFont(std::string_view address) {
-  return StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://");
+  return Ascii::StartsWithIgnoreCase(address, "http://") || Ascii::StartsWithIgnoreCase(address, "https://");
 }
 
 void LogCurrentError() { LumivaPro::Managers::LogManager::LogError(std::current_exception()); }
@@ -296,7 +292,7 @@ void TextSpriteViewModel::SetUnderLine() {
 
 Platform::Threading::Task<std::string> TextSpriteViewModel::ResolveFont(std::string address) {
   if (address.empty()) address = DefaultFont;
-  if (StartsWithNoCase(address, PathResolver::PackageScheme) || StartsWithNoCase(address, InstalledFonts))
+  if (Ascii::StartsWithIgnoreCase(address, PathResolver::PackageScheme) || Ascii::StartsWithIgnoreCase(address, InstalledFonts))
     co_return co_await ApplicationFontFile(address);
   if (IsWebFont(address)) co_return co_await GetFontPath(address);
   throw Platform::Runtime::ArgumentException("A font address of this form is refused: '" + address + "'", "address");
