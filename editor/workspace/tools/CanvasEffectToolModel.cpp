@@ -69,13 +69,8 @@ ToolModelBase::Task CanvasEffectToolModel::Select(std::shared_ptr<CanvasEffectTo
       explorer->AddToRecents(collage.first, collage.second, self->requests_.Scale());
   }
   token.ThrowIfCancellationRequested();
-  if (auto existing = ToolResources::FirstOfKind(*document, Editor::ToolType::CanvasEffect)) {
-    auto restyling = existing->ApplySettingsOnSprite(item);
-    co_await restyling;
-  } else {
-    auto generating = document->GenerateSprite(group);
-    co_await generating;
-  }
+  auto applying = ToolResources::RestyleOrGenerate(document, group, item, Editor::ToolType::CanvasEffect);
+  co_await applying;
 }
 
 }  // namespace LumivaPro::Editor

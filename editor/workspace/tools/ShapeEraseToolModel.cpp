@@ -1,7 +1,6 @@
 #include "editor/workspace/tools/ShapeEraseToolModel.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "engine/brushes/SVGEraseBrushInfo.h"
 #include "engine/brushes/SVGEraserBrush.h"
 #include "engine/core/Layer.h"
+#include "platform/runtime/Ascii.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "platform/storage/MemoryStream.h"
@@ -33,14 +33,9 @@ namespace {
 // The shape's address, checked: outside input may name only the package or the local data folder.
 std::string ShapeAddress(const std::string& text) {
   const std::string address = text.substr(0, text.find('*'));
-  const auto startsWith = [&](std::string_view scheme) {
-    if (address.size() < scheme.size()) return false;
-    for (std::size_t i = 0; i < scheme.size(); ++i)
-      if (std::tolower(static_cast<unsigned char>(address[i])) != scheme[i]) return false;
-    return true;
-  };
-  if (!startsWith(Platform::Storage::PathResolver::PackageScheme) &&
-      !startsWith(Platform::Storage::PathResolver::LocalDataScheme))
+  using Platform::Runtime::Ascii::StartsWithIgnoreCase;
+  if (!StartsWithIgnoreCase(address, Platform::Storage::PathResolver::PackageScheme) &&
+      !StartsWithIgnoreCase(address, Platform::Storage::PathResolver::LocalDataScheme))
     throw Platform::Runtime::ArgumentException("A shape is a package or local application-data file: '" + address + "'",
                                                "groupResource");
   // Refuses ".." and the like before anything is opened.

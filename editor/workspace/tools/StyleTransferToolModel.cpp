@@ -56,13 +56,8 @@ ToolModelBase::Task StyleTransferToolModel::Select(std::shared_ptr<StyleTransfer
   token.ThrowIfCancellationRequested();
   item->ItemVFile = styled;
   item->LayerItemTitle = ToolResources::Localized(kStyleTransferTitleKey);
-  if (auto existing = ToolResources::FirstOfKind(*document, Editor::ToolType::StyleTransfer)) {
-    auto restyling = existing->ApplySettingsOnSprite(item);
-    co_await restyling;
-  } else {
-    auto generating = document->GenerateSprite(group);
-    co_await generating;
-  }
+  auto applying = ToolResources::RestyleOrGenerate(document, group, item, Editor::ToolType::StyleTransfer);
+  co_await applying;
 }
 
 }  // namespace LumivaPro::Editor

@@ -85,6 +85,17 @@ Platform::Threading::Task<> ApplyPairwise(std::shared_ptr<SpritesModel> document
   }
 }
 
+Platform::Threading::Task<> RestyleOrGenerate(std::shared_ptr<SpritesModel> document,
+                                              std::shared_ptr<GroupResource> group, Resource item, ToolType kind) {
+  if (auto existing = FirstOfKind(*document, kind)) {
+    auto restyling = existing->ApplySettingsOnSprite(item);
+    co_await restyling;
+  } else {
+    auto generating = document->GenerateSprite(group);
+    co_await generating;
+  }
+}
+
 std::shared_ptr<Explorers::ItemExplorerViewModelBase> Explorer(std::string_view className,
                                                                 const std::optional<std::string>& argument) {
   return Explorers::ExplorerRegistry::Get(className, argument);

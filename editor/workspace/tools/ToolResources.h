@@ -49,6 +49,10 @@ void PlaceOver(GroupResource& group, const SpriteViewModelBase& base);
 // many pairs as both lists hold.
 Platform::Threading::Task<> ApplyPairwise(std::shared_ptr<SpritesModel> document, std::shared_ptr<GroupResource> group,
                                           std::string key);
+// Restyles the document's first sprite of `kind` with `item`, or adds `group` as a new sprite
+// when the document holds none of that kind.
+Platform::Threading::Task<> RestyleOrGenerate(std::shared_ptr<SpritesModel> document,
+                                              std::shared_ptr<GroupResource> group, Resource item, ToolType kind);
 // The explorer of the registry's entry, if any.
 std::shared_ptr<Explorers::ItemExplorerViewModelBase> Explorer(std::string_view className,
                                                                 const std::optional<std::string>& argument = {});

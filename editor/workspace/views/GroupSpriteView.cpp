@@ -21,6 +21,11 @@ namespace Geometry = Editor::Workspace::FrameGeometry;
 
 namespace {
 constexpr double NoGroupMaximum = std::numeric_limits<double>::infinity();
+
+// The document's selection when it holds several sprites, or none.
+Editor::SpritesGroup::List SeveralSelected(const std::shared_ptr<Editor::SpritesModel>& model) {
+  return model && model->SelectedSprites()->Count() > 1 ? model->SelectedSprites() : nullptr;
+}
 }  // namespace
 
 PLATFORM_UI_PROPERTY_REGISTRATION(GroupSpriteView, GroupSpriteView::Group, ViewModel,
@@ -65,9 +70,8 @@ GroupSpriteView::Group GroupSpriteView::UpdatingGroup() const {
 void GroupSpriteView::CalculatePositionForRotation(double angle, double delta) {
   const auto group = ViewModel();
   if (!group) return;
-  const auto model = SpritesModel();
-  const Editor::SpritesGroup::List list =
-      model && model->SelectedSprites()->Count() > 1 ? model->SelectedSprites() : group->Sprites();
+  Editor::SpritesGroup::List list = SeveralSelected(SpritesModel());
+  if (!list) list = group->Sprites();
   if (!list) return;
   const Point centre{group->CanvasLeft() + group->Width() / 2, group->CanvasTop() + group->Height() / 2};
   centres_.clear();
@@ -102,9 +106,7 @@ void GroupSpriteView::MoveEdge(Edge edge, double d) {
   else
     group->Width(box.Width);
   CalculatePositionForRotation(0, 0);
-  const auto model = SpritesModel();
-  const Editor::SpritesGroup::List affected =
-      model && model->SelectedSprites()->Count() > 1 ? model->SelectedSprites() : nullptr;
+  const Editor::SpritesGroup::List affected = SeveralSelected(SpritesModel());
   if (const auto updating = UpdatingGroup()) {
     switch (edge) {
       case Edge::Top: updating->UpdateTopHeight(ratio, oldTop, static_cast<float>(d), affected); break;
@@ -139,10 +141,9 @@ void GroupSpriteView::Move_ManipulationDelta(const Sender&, ManipulationDeltaRou
   if (s == 1) {
     group->CanvasTop(group->CanvasTop() + delta.Translation.Y);
     group->CanvasLeft(group->CanvasLeft() + delta.Translation.X);
-    const auto model = SpritesModel();
     if (const auto updating = UpdatingGroup())
       updating->UpdatePosition(static_cast<float>(delta.Translation.X), static_cast<float>(delta.Translation.Y),
-                               model && model->SelectedSprites()->Count() > 1 ? model->SelectedSprites() : nullptr);
+                               SeveralSelected(SpritesModel()));
   } else {
     // A pinch: the box changes by the losses about its centre; this step's translation is not applied.
     Right(loss.Width / 2);

@@ -106,22 +106,16 @@ Point NewTransformSpriteView::GetTransformToVisual() const {
   return mainSwapChainGrid_->PointFromRoot(TransformToRoot().Transform(centre));
 }
 
-void NewTransformSpriteView::Render() {
+void NewTransformSpriteView::Render(bool corners) {
   const auto sprite = ViewModel();
   if (!sprite || !mainSwapChainGrid_) return;
   const Point centre = GetTransformToVisual();
   Place(*sprite, centre);
+  if (corners) CalculateLastPoint();
   OnRender(centre);
 }
 
-void NewTransformSpriteView::UpdateSpriteView() {
-  const auto sprite = ViewModel();
-  if (!sprite || !mainSwapChainGrid_) return;
-  const Point centre = GetTransformToVisual();
-  Place(*sprite, centre);
-  CalculateLastPoint();
-  OnRender(centre);
-}
+void NewTransformSpriteView::UpdateSpriteView() { Render(true); }
 
 void NewTransformSpriteView::Place(Editor::TransformSpriteBase& sprite, Point centre) {
   // Written only when it moved: a boxed point costs an allocation, and this runs every frame.

@@ -73,7 +73,8 @@ class NewTransformSpriteView : public TransformSpriteViewBase {
   void ApplyRotation() override;
 
  private:
-  void Render();
+  // Places the frame and renders it there; `corners` also recomputes the corner points.
+  void Render(bool corners = false);
   // Where the frame stands on the swap chain, on the view and on the sprite.
   void Place(Editor::TransformSpriteBase& sprite, Platform::UI::Point centre);
 
