@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "editor/workspace/IChooserPage.h"
+#include "network/records/Photo.h"
+#include "platform/threading/UnhandledErrors.h"
+#include "start/chooser/ChooserItemViewModel.h"
+
+namespace Lumiva::ViewModels {
+
+// The signed-in user's public photos, paged from the backend.
+class UserPicsViewModel : public ChooserItemViewModel, public LumivaPro::Explorers::IChooserPage {
+ public:
+  using Photos = Platform::Runtime::ObservableCollection<std::shared_ptr<LumivaPro::Network::Photo>>;
+  static constexpr std::int32_t PageSize = 30;
+
+  // A page inside the chooser (`isImageChooser`) starts loading at once.
+  UserPicsViewModel(std::shared_ptr<Services::ICommonServices> commonServices, bool isImageChooser);
+
+  // A paging list while someone is signed in; an empty plain list otherwise, which asks nothing.
+  const std::shared_ptr<Photos>& Collection() const { return collection_; }
+  const std::string& CategoryName() const { return categoryName_; }
+
+  using ChooserItemViewModel::VisualState;
+  void VisualState(std::string value) override { ChooserItemViewModel::VisualState(std::move(value)); }
+  LumivaPro::Explorers::ChooserPageKind Kind() const override { return LumivaPro::Explorers::ChooserPageKind::UserPics; }
+  Platform::Threading::Task<void> GetRecents() override { co_return; }
+  // Starts loading the first page and returns at once.
+  void InitUserPics() override;
+
+  void Dispose() override;
+
+ private:
+  Platform::Threading::FireAndForget LoadFirstPage(std::uint64_t generation);
+  void Collection(std::shared_ptr<Photos> value);
+
+  std::shared_ptr<Photos> collection_;
+  std::string categoryName_;
+  std::uint64_t generation_ = 0;
+};
+
+}  // namespace Lumiva::ViewModels
