@@ -42,10 +42,10 @@ void UserPicsViewModel::InitUserPics() {
   controller->OffsetKey = LumivaRequestConnection::LumivaPhotoOffsetKey;
   controller->PageSize(PageSize);
   Collection(std::make_shared<PhotoList>(std::move(controller), PageSize));
-  LoadFirstPage(generation);
+  firstPage_ = LoadFirstPage(generation);
 }
 
-Platform::Threading::FireAndForget UserPicsViewModel::LoadFirstPage(std::uint64_t generation) {
+Platform::Threading::Task<void> UserPicsViewModel::LoadFirstPage(std::uint64_t generation) {
   auto self = std::static_pointer_cast<UserPicsViewModel>(shared_from_this());
   auto list = std::dynamic_pointer_cast<PhotoList>(collection_);
   std::optional<std::vector<std::shared_ptr<LumivaPro::Network::Photo>>> first;

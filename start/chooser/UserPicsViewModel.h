@@ -6,7 +6,6 @@
 
 #include "editor/workspace/IChooserPage.h"
 #include "network/records/Photo.h"
-#include "platform/threading/UnhandledErrors.h"
 #include "start/chooser/ChooserItemViewModel.h"
 
 namespace Lumiva::ViewModels {
@@ -30,16 +29,20 @@ class UserPicsViewModel : public ChooserItemViewModel, public LumivaPro::Explore
   Platform::Threading::Task<void> GetRecents() override { co_return; }
   // Starts loading the first page and returns at once.
   void InitUserPics() override;
+  // The load of the first page that InitUserPics started; complete when there is none. It never
+  // fails: a failure is logged.
+  const Platform::Threading::Task<void>& FirstPage() const { return firstPage_; }
 
   void Dispose() override;
 
  private:
-  Platform::Threading::FireAndForget LoadFirstPage(std::uint64_t generation);
+  Platform::Threading::Task<void> LoadFirstPage(std::uint64_t generation);
   void Collection(std::shared_ptr<Photos> value);
 
   std::shared_ptr<Photos> collection_;
   std::string categoryName_;
   std::uint64_t generation_ = 0;
+  Platform::Threading::Task<void> firstPage_ = Platform::Threading::Task<>::CompletedTask();
 };
 
 }  // namespace Lumiva::ViewModels
