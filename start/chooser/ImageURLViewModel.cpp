@@ -35,7 +35,13 @@ bool IsReadablePictureType(const std::optional<std::string>& contentType) {
 }  // namespace
 
 ImageURLViewModel::ImageURLViewModel(std::shared_ptr<Services::ICommonServices> commonServices)
-    : ChooserItemViewModel(std::move(commonServices)), client_(std::make_shared<Platform::Net::HttpClient>()) {}
+    : ChooserItemViewModel(std::move(commonServices)) {
+  // Not the backend's pipeline: the address is the user's, and no identifying header goes there.
+  head_ = [client = std::make_shared<Platform::Net::HttpClient>()](const Platform::Net::Uri& uri,
+                                                                   Platform::Threading::CancellationToken token) {
+    return client->HeadAsync(uri, token);
+  };
+}
 
 ImageURLViewModel::~ImageURLViewModel() { check_.Cancel(); }
 
@@ -57,7 +63,7 @@ Platform::Threading::Task<bool> ImageURLViewModel::IsCorrectUrl(std::string text
   try {
     const auto uri = Platform::Net::Uri::TryCreate(text);
     if (uri) {
-      auto asking = self->client_->HeadAsync(*uri, check.Token());
+      auto asking = self->head_(*uri, check.Token());
       auto response = co_await asking;
       answered = response->IsSuccessStatusCode() && IsReadablePictureType(response->Headers().TryGetValue("Content-Type"));
     }

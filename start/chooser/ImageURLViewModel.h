@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,8 @@ namespace Lumiva::ViewModels {
 class ImageURLViewModel : public ChooserItemViewModel {
  public:
   using Images = Platform::Runtime::ObservableCollection<std::string>;
+  using HeadRequest = std::function<Platform::Threading::Task<std::shared_ptr<Platform::Net::HttpResponseMessage>>(
+      const Platform::Net::Uri&, Platform::Threading::CancellationToken)>;
 
   // How long the reachability check of one address may take.
   static constexpr std::chrono::seconds CheckTimeout{10};
@@ -31,11 +34,14 @@ class ImageURLViewModel : public ChooserItemViewModel {
   // Whether `text` contains a picture address of the accepted form.
   static bool MatchesImageAddress(std::string_view text);
 
+  // How an address is asked about: a HEAD request of the page's own client unless another is set.
+  void AddressCheck(HeadRequest head) { head_ = std::move(head); }
+
   void Reset() override;
 
  private:
   std::shared_ptr<Images> images_ = std::make_shared<Images>();
-  std::shared_ptr<Platform::Net::HttpClient> client_;
+  HeadRequest head_;
   Platform::Threading::CancellationTokenSource check_;
   std::uint64_t checkGeneration_ = 0;
 };
