@@ -10,7 +10,7 @@ namespace Lumiva::Testing {
 void ChooserTest::SetUp() {
   NetworkTest::SetUp();
   backend.emplace(folders.Local(), server.BaseUrl() + "/api/");
-  window = Platform::UI::Window::Create({400, 300});
+  window = Platform::UI::Window::Create({1100, 700});
   ::AppModel::AppModel::CurrentModel()->Launch(std::make_shared<Platform::UI::Frame>());
   dispatcher->RunUntilIdle();
   indicator.emplace();

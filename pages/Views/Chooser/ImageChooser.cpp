@@ -19,7 +19,9 @@ using namespace Platform::UI;
 PLATFORM_UI_PROPERTY_REGISTRATION(ImageChooser, std::shared_ptr<ImageChooser::ViewModel_t>, ImageChooserViewModel,
                                   PropertyMetadata(std::shared_ptr<ImageChooser::ViewModel_t>(),
                                                    [](DependencyObject& d, const auto& args) {
-                                                     static_cast<ImageChooser&>(d).DataContext(args.NewValue());
+                                                     auto& view = static_cast<ImageChooser&>(d);
+                                                     view.DataContext(args.NewValue());
+                                                     if (view.loaded_) view.HookHandlers();
                                                    }))
 
 std::shared_ptr<ImageChooser> ImageChooser::Create() {
@@ -42,13 +44,36 @@ void ImageChooser::ImageChooserViewModel(std::shared_ptr<ViewModel_t> value) {
 
 void ImageChooser::OnLoadedStateChanged(bool loaded) {
   UserControl::OnLoadedStateChanged(loaded);
-  hooks_.UnhookAll();
+  loaded_ = loaded;
   if (!loaded) {
+    hooks_.UnhookAll();
+    hookedModel_.reset();
     Bindings().StopTracking();
     return;
   }
   Bindings().Update();
+  HookHandlers();
+  // The first layout may have come before the load.
+  if (ActualWidth() > 0) OnSizeChanged(ActualWidth());
+}
+
+void ImageChooser::HookHandlers() {
+  hooks_.UnhookAll();
   std::weak_ptr<ImageChooser> weak = std::static_pointer_cast<ImageChooser>(shared_from_this());
+  // The menu shows the model's entry, and a click on the menu chooses one.
+  hookedModel_ = ImageChooserViewModel();
+  if (hookedModel_) {
+    hooks_.Hook(hookedModel_->PropertyChanged(), [weak](const auto&, const auto& args) {
+      if (auto self = weak.lock(); self && args.PropertyName() == "SelectedModel") self->ShowSelectedEntry();
+    });
+  }
+  ShowSelectedEntry();
+  hooks_.Hook(menuPanel_->SelectionChanged, [weak](const auto&, const auto&) {
+    auto self = weak.lock();
+    auto model = self ? self->ImageChooserViewModel() : nullptr;
+    const auto chosen = self ? self->menuPanel_->SelectedItem() : Platform::Runtime::Value();
+    if (model && chosen.Is<ViewModel_t::Entry>()) model->SelectedModel(chosen.As<ViewModel_t::Entry>());
+  });
   hooks_.Hook(SizeChanged, [weak](const auto&, const SizeChangedEventArgs& args) {
     if (auto self = weak.lock()) self->OnSizeChanged(args.NewSize().Width);
   });
@@ -64,6 +89,15 @@ void ImageChooser::OnLoadedStateChanged(bool loaded) {
     auto self = weak.lock();
     if (auto model = self ? self->ImageChooserViewModel() : nullptr) model->CloseControl();
   });
+}
+
+void ImageChooser::ShowSelectedEntry() {
+  auto model = ImageChooserViewModel();
+  const auto entry = model ? model->SelectedModel() : nullptr;
+  const auto menu = model ? model->MenuCollection() : nullptr;
+  // The upload entry is not in the menu: no menu entry is marked then.
+  menuPanel_->SelectedItem(entry && menu && menu->Contains(entry) ? Platform::Runtime::Value(entry)
+                                                                  : Platform::Runtime::Value());
 }
 
 void ImageChooser::OnSizeChanged(double width) {

@@ -40,6 +40,8 @@ class ImageChooser : public Platform::UI::UserControl {
   void OnLoadedStateChanged(bool loaded) override;
 
  private:
+  void HookHandlers();
+  void ShowSelectedEntry();
   void OnSizeChanged(double width);
 
   std::shared_ptr<Platform::UI::ListView> menuPanel_;
@@ -47,6 +49,8 @@ class ImageChooser : public Platform::UI::UserControl {
   std::shared_ptr<Platform::UI::Button> nextBtn_;
   std::shared_ptr<Platform::UI::Button> uploadBtn_;
   std::shared_ptr<Platform::UI::Button> closeBtn_;
+  std::shared_ptr<ViewModel_t> hookedModel_;
+  bool loaded_ = false;
   double chooserWidth_ = 0;
   double contentWidth_ = 0;
   ViewHooks hooks_;

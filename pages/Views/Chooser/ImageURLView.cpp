@@ -46,6 +46,8 @@ void ImageURLView::OnLoadedStateChanged(bool loaded) {
   hooks_.Hook(SizeChanged, [weak](const auto&, const SizeChangedEventArgs& args) {
     if (auto self = weak.lock()) self->OnSizeChanged(args.NewSize().Width);
   });
+  // The first layout may have come before the load.
+  OnSizeChanged(ActualWidth());
   hooks_.Hook(urlBox_->TextChanged, [weak](const auto&, auto&) {
     auto self = weak.lock();
     if (!self) return;

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pages/Views/Chooser/ChooserItemView.h"
+#include "pages/Views/Chooser/ComputerUploadsView.h"
+#include "pages/Views/Chooser/DefaultChooser.h"
+#include "pages/Views/Chooser/ImageChooser.h"
+#include "pages/Views/Chooser/ImageURLView.h"
+#include "pages/Views/Chooser/UserCollectionView.h"
+#include "pages/Views/Chooser/UserPicsView.h"
+#include "platform/storage/FilePicker.h"
+#include "platform/storage/ScriptedFilePicker.h"
+#include "platform/ui/media/SolidColorBrush.h"
+#include "shell/extensions/FrameworkElementExtensions.h"
+#include "start/ItemsSizeChangeManager.h"
+#include "start/chooser/ComputerUploadsViewModel.h"
+#include "start/chooser/ImageURLViewModel.h"
+#include "tests/start/ChooserTesting.h"
+#include "tests/support/Pictures.h"
+#include "tests/support/Taps.h"
+
+namespace {
+
+using namespace LumivaPro::Views;
+using Lumiva::FrameworkElementExtensions;
+using Lumiva::ViewModels::ImageChooserViewModel;
+
+template <class T>
+std::shared_ptr<T> Shown(const std::shared_ptr<Platform::UI::FrameworkElement>& root) {
+  auto found = FrameworkElementExtensions::GetChildrenRecursive<T>(root);
+  return found.empty() ? nullptr : found.front();
+}
+
+class ChooserViewsTest : public Lumiva::Testing::ChooserTest {
+ protected:
+  void SetUp() override {
+    ChooserTest::SetUp();
+    picker = std::make_shared<Platform::Storage::ScriptedFilePicker>();
+    Platform::Storage::FilePickers::SetService(picker);
+  }
+  void TearDown() override {
+    window->Content(nullptr);
+    dispatcher->RunUntilIdle();
+    Platform::Storage::FilePickers::SetService(nullptr);
+    ChooserTest::TearDown();
+  }
+
+  // The chooser's view in the window, opened on its first entry.
+  std::shared_ptr<ImageChooser> ShowChooser(const std::shared_ptr<ImageChooserViewModel>& chooser) {
+    auto view = ImageChooser::Create();
+    view->ImageChooserViewModel(chooser);
+    chooser->SelectedModel((*chooser->MenuCollection())[0]);
+    chooser->IsControlVisible(true);
+    window->Content(view);
+    window->UpdateLayout();
+    dispatcher->RunUntilIdle();
+    return view;
+  }
+
+  void Show(const std::shared_ptr<Platform::UI::FrameworkElement>& view) {
+    window->Content(view);
+    window->UpdateLayout();
+    dispatcher->RunUntilIdle();
+  }
+
+  std::shared_ptr<Platform::Storage::ScriptedFilePicker> picker;
+};
+
+}  // namespace
+
+TEST_F(ChooserViewsTest, TheCellSizeComesFromTheWidthsOnceTheyAreKnown) {
+  auto chooser = MakeChooser();
+  // Before any layout the widths are 0: the size stays as it was.
+  auto hidden = ImageChooser::Create();
+  hidden->ImageChooserViewModel(chooser);
+  hidden->ForceSizeChangedCall();
+  EXPECT_EQ(chooser->ItemSize(), 0);
+
+  auto view = ShowChooser(chooser);
+  const double content = view->ChooserControl()->ActualWidth();
+  ASSERT_GT(content, 0);
+  const double columns = Lumiva::AppManager::ItemsSizeChangeManager::Instance()->GetColumn(view->ActualWidth());
+  EXPECT_EQ(columns, 4);
+  EXPECT_DOUBLE_EQ(chooser->ItemSize(), (content - 8 - 8 * columns) / columns);
+  EXPECT_DOUBLE_EQ(chooser->ShownPage()->ItemSize(), chooser->ItemSize());
+}
+
+TEST_F(ChooserViewsTest, ThePageAreaShowsTheViewOfTheShownPageAndNextFollowsItsSelection) {
+  auto chooser = MakeChooser();
+  auto view = ShowChooser(chooser);
+  EXPECT_TRUE(Shown<DefaultChooser>(view));
+  EXPECT_FALSE(view->NextBtn()->IsEnabled());
+  view->MenuPanel()->SelectedItem(Platform::Runtime::Value((*chooser->MenuCollection())[3]));
+  window->UpdateLayout();
+  EXPECT_EQ(chooser->SelectedModel(), (*chooser->MenuCollection())[3]);
+  auto urlView = Shown<ImageURLView>(view);
+  ASSERT_TRUE(urlView);
+  EXPECT_EQ(urlView->ViewModel(), chooser->ShownPage());
+  chooser->ShownPage()->AddToCollection(std::vector<Platform::Runtime::Value>{Platform::Runtime::Value(std::string("a"))});
+  EXPECT_TRUE(view->NextBtn()->IsEnabled());
+  chooser->SelectedModel((*chooser->MenuCollection())[2]);
+  window->UpdateLayout();
+  EXPECT_TRUE(Shown<UserCollectionView>(view));
+  EXPECT_FALSE(Shown<ImageURLView>(view));
+  EXPECT_FALSE(view->NextBtn()->IsEnabled());
+  // The close button hides the chooser and resets the page.
+  ASSERT_TRUE(Lumiva::Testing::TapCentre(*view->CloseBtn()));
+  EXPECT_FALSE(chooser->IsControlVisible());
+}
+
+TEST_F(ChooserViewsTest, UploadingNothingGoesBackToTheFirstSourceButEarlierPicksStay) {
+  auto chooser = MakeChooser();
+  auto view = ShowChooser(chooser);
+  picker->CancelOpen();
+  Await(view->UploadFromComputer());
+  EXPECT_EQ(chooser->SelectedModel(), (*chooser->MenuCollection())[0]);
+
+  const auto picked = folders.Local() / "picked.png";
+  Lumiva::Testing::WriteBytes(picked, Lumiva::Testing::EncodedGradient(5, 4, Platform::Imaging::ImageFormat::Png));
+  picker->AnswerOpen({picked});
+  Await(view->UploadFromComputer());
+  window->UpdateLayout();
+  EXPECT_EQ(chooser->SelectedModel(), chooser->UploadEntry());
+  EXPECT_TRUE(Shown<ComputerUploadsView>(view));
+  picker->CancelOpen();
+  Await(view->UploadFromComputer());
+  EXPECT_EQ(chooser->SelectedModel(), chooser->UploadEntry());
+  auto uploads = std::dynamic_pointer_cast<Lumiva::ViewModels::ComputerUploadsViewModel>(chooser->ShownPage());
+  EXPECT_EQ(uploads->Collection()->Count(), 1u);
+}
+
+TEST_F(ChooserViewsTest, ThePageAreaDisposesItsPageWhenItUnloads) {
+  auto chooser = MakeChooser();
+  auto view = ShowChooser(chooser);
+  chooser->SelectedModel((*chooser->MenuCollection())[3]);
+  auto page = chooser->ShownPage();
+  page->AddToCollection(std::vector<Platform::Runtime::Value>{Platform::Runtime::Value(std::string("a"))});
+  window->Content(nullptr);
+  dispatcher->RunUntilIdle();
+  EXPECT_TRUE(page->SelectedCollection()->Empty());
+}
+
+TEST_F(ChooserViewsTest, TheAddressViewTellsOnlyTheNewestVerdictAndSizesNarrowGrids) {
+  server.Handle("HEAD", "/a.png", [](const auto&, httplib::Response& reply) {
+    reply.status = 200;
+    reply.set_header("Content-Type", "image/png");
+  });
+  auto model = std::make_shared<Lumiva::ViewModels::ImageURLViewModel>(services);
+  auto client = std::make_shared<Platform::Net::HttpClient>();
+  model->AddressCheck([this, client](const Platform::Net::Uri& uri, Platform::Threading::CancellationToken token) {
+    const std::string text = uri.ToString();
+    return client->HeadAsync(*Platform::Net::Uri::TryCreate(server.BaseUrl() + text.substr(text.find('/', 8))), token);
+  });
+  auto view = ImageURLView::Create();
+  view->ViewModel(model);
+  view->Width(250);
+  Show(view);
+  EXPECT_DOUBLE_EQ(model->ItemSize(), 113);
+
+  auto colourOf = [&] {
+    auto brush = std::dynamic_pointer_cast<Platform::UI::SolidColorBrush>(view->CorrectTextBlock()->Foreground());
+    return brush ? brush->Color() : Platform::UI::Color{};
+  };
+  for (const std::string text : {"h", "https://x.example.org/a", "https://x.example.org/a.p"}) {
+    view->UrlBox()->Text(text);
+    Await(view->LastCheck());
+    EXPECT_EQ(view->CorrectTextBlock()->Text(), "Link is incorrect") << text;
+  }
+  EXPECT_EQ(colourOf(), Platform::UI::Color::FromArgb(0xFF, 0xDE, 0x29, 0x29));
+  view->UrlBox()->Text("https://x.example.org/a.png");
+  Await(view->LastCheck());
+  EXPECT_EQ(view->CorrectTextBlock()->Text(), "Link is correct");
+  EXPECT_EQ(colourOf(), Platform::UI::Color::FromArgb(0xFF, 0x2E, 0xCD, 0x71));
+  EXPECT_EQ(model->ImagesList()->Count(), 1u);
+  // Clearing the box leaves the verdict as it was.
+  view->UrlBox()->Text("");
+  Await(view->LastCheck());
+  EXPECT_EQ(view->CorrectTextBlock()->Text(), "Link is correct");
+
+  view->Width(300);
+  window->UpdateLayout();
+  EXPECT_DOUBLE_EQ(model->ItemSize(), 113);
+}
