@@ -29,7 +29,7 @@ void UserPicsViewModel::Collection(std::shared_ptr<Photos> value) {
 void UserPicsViewModel::InitUserPics() {
   const auto user = LumivaPro::Network::Tandem::Current() ? LumivaPro::Network::Tandem::Current()->User() : nullptr;
   const auto userId = user ? user->Id() : std::nullopt;
-  const std::uint64_t generation = ++generation_;
+  const std::uint64_t load = ++*loads_;
   if (!userId || userId->empty()) {
     // Nobody to ask about: an empty list that never pages.
     Collection(std::make_shared<Photos>());
@@ -42,12 +42,14 @@ void UserPicsViewModel::InitUserPics() {
   controller->OffsetKey = LumivaRequestConnection::LumivaPhotoOffsetKey;
   controller->PageSize(PageSize);
   Collection(std::make_shared<PhotoList>(std::move(controller), PageSize));
-  firstPage_ = LoadFirstPage(generation);
+  firstPage_ = LoadFirstPage(collection_, loads_, load);
 }
 
-Platform::Threading::Task<void> UserPicsViewModel::LoadFirstPage(std::uint64_t generation) {
-  auto self = std::static_pointer_cast<UserPicsViewModel>(shared_from_this());
-  auto list = std::dynamic_pointer_cast<PhotoList>(collection_);
+Platform::Threading::Task<void> UserPicsViewModel::LoadFirstPage(std::shared_ptr<Photos> photos,
+                                                                  std::shared_ptr<const std::uint64_t> loads,
+                                                                  std::uint64_t load) {
+  auto list = std::dynamic_pointer_cast<PhotoList>(photos);
+  if (!list) co_return;
   std::optional<std::vector<std::shared_ptr<LumivaPro::Network::Photo>>> first;
   try {
     auto fetching = list->GetPagedItems();
@@ -56,13 +58,13 @@ Platform::Threading::Task<void> UserPicsViewModel::LoadFirstPage(std::uint64_t g
     LumivaPro::Managers::LogManager::LogError(std::current_exception());
   }
   // A disposed page, or one loaded again meanwhile, keeps what it shows now.
-  if (!first || self->generation_ != generation) co_return;
+  if (!first || *loads != load) co_return;
   for (auto& photo : *first) list->Add(std::move(photo));
 }
 
 void UserPicsViewModel::Dispose() {
   ChooserItemViewModel::Dispose();
-  ++generation_;
+  ++*loads_;
   if (collection_) collection_->Clear();
 }
 

@@ -36,12 +36,14 @@ class UserPicsViewModel : public ChooserItemViewModel, public LumivaPro::Explore
   void Dispose() override;
 
  private:
-  Platform::Threading::Task<void> LoadFirstPage(std::uint64_t generation);
+  // Holds only the list and the load count, so that a page still being made can start it.
+  static Platform::Threading::Task<void> LoadFirstPage(std::shared_ptr<Photos> list,
+                                                       std::shared_ptr<const std::uint64_t> loads, std::uint64_t load);
   void Collection(std::shared_ptr<Photos> value);
 
   std::shared_ptr<Photos> collection_;
   std::string categoryName_;
-  std::uint64_t generation_ = 0;
+  std::shared_ptr<std::uint64_t> loads_ = std::make_shared<std::uint64_t>(0);
   Platform::Threading::Task<void> firstPage_ = Platform::Threading::Task<>::CompletedTask();
 };
 

@@ -18,6 +18,8 @@
 #include "start/ItemsSizeChangeManager.h"
 #include "start/chooser/ComputerUploadsViewModel.h"
 #include "start/chooser/ImageURLViewModel.h"
+#include "start/chooser/UserCollectionViewModel.h"
+#include "start/chooser/UserPicsViewModel.h"
 #include "tests/start/ChooserTesting.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/Taps.h"
@@ -149,11 +151,7 @@ TEST_F(ChooserViewsTest, TheAddressViewTellsOnlyTheNewestVerdictAndSizesNarrowGr
     reply.set_header("Content-Type", "image/png");
   });
   auto model = std::make_shared<Lumiva::ViewModels::ImageURLViewModel>(services);
-  auto client = std::make_shared<Platform::Net::HttpClient>();
-  model->AddressCheck([this, client](const Platform::Net::Uri& uri, Platform::Threading::CancellationToken token) {
-    const std::string text = uri.ToString();
-    return client->HeadAsync(*Platform::Net::Uri::TryCreate(server.BaseUrl() + text.substr(text.find('/', 8))), token);
-  });
+  model->AddressCheck(LocalAddressCheck());
   auto view = ImageURLView::Create();
   view->ViewModel(model);
   view->Width(250);
@@ -183,4 +181,73 @@ TEST_F(ChooserViewsTest, TheAddressViewTellsOnlyTheNewestVerdictAndSizesNarrowGr
   view->Width(300);
   window->UpdateLayout();
   EXPECT_DOUBLE_EQ(model->ItemSize(), 113);
+}
+
+TEST_F(ChooserViewsTest, TheUserPhotosReportAPickedPhotoOnlyInTheEditor) {
+  Lumiva::Testing::SignedIn user("u1", "K");
+  server.Handle("GET", "/api/users/photos/show/u1.json", [](const auto&, httplib::Response& reply) {
+    reply.set_content(R"({"status":"success","response":[{"id":"1","url":"https://x.org/1.jpg"},)"
+                      R"({"id":"2","url":"https://x.org/2.jpg"}]})",
+                      "application/json");
+  });
+  auto model = std::make_shared<Lumiva::ViewModels::UserPicsViewModel>(services, true);
+  Await(model->FirstPage());
+  ASSERT_EQ(model->Collection()->Count(), 2u);
+  auto view = UserPicsView::Create();
+  view->ViewModel(model);
+  Show(view);
+  std::vector<std::string> reported;
+  view->OnItemClick.add([&](const auto&, const auto& args) { reported.push_back(args->Url.value_or("")); });
+  const auto first = Platform::Runtime::Value((*model->Collection())[0]);
+  const auto second = Platform::Runtime::Value((*model->Collection())[1]);
+
+  model->VisualState("ChooserMode");
+  view->PhotosView()->SelectedItem(first);
+  EXPECT_EQ(model->SelectedCollection()->Count(), 1u);
+  EXPECT_TRUE(reported.empty());
+  model->VisualState("EditorMode");
+  view->PhotosView()->SelectedItem(second);
+  EXPECT_EQ(reported, std::vector<std::string>{"https://x.org/2.jpg"});
+  // Loaded again, it answers once per change, not twice.
+  window->Content(nullptr);
+  Show(view);
+  view->PhotosView()->SelectedItem(first);
+  EXPECT_EQ(reported, (std::vector<std::string>{"https://x.org/2.jpg", "https://x.org/1.jpg"}));
+}
+
+TEST_F(ChooserViewsTest, ACollectionOpensWithItsTitleAndBackShowsTheListAgain) {
+  auto model = std::make_shared<Lumiva::ViewModels::UserCollectionViewModel>(services);
+  model->VisualState("ChooserMode");
+  auto view = UserCollectionView::Create();
+  view->ViewModel(model);
+  Show(view);
+  ASSERT_NE(model->Collection(), nullptr);
+  EXPECT_TRUE(model->IsCollectionVisible());
+  for (const char* id : {"11", "12"}) {
+    auto item = std::make_shared<LumivaPro::Network::UserCollectionItem>();
+    item->id = id;
+    item->title = std::string("Album ") + id;
+    model->Collection()->Add(item);
+  }
+  window->UpdateLayout();
+  auto tapCollection = [&](std::size_t index) {
+    auto container = view->CollectionsView()->ContainerFromIndex(index);
+    ASSERT_NE(container, nullptr);
+    ASSERT_TRUE(Lumiva::Testing::TapCentre(*container));
+    window->UpdateLayout();
+  };
+  tapCollection(0);
+  EXPECT_EQ(model->Title(), "Collections > Album 11");
+  EXPECT_FALSE(model->IsCollectionVisible());
+  EXPECT_TRUE(model->IsItemVisible());
+  ASSERT_TRUE(Lumiva::Testing::TapCentre(*view->BackBtn()));
+  window->UpdateLayout();
+  EXPECT_TRUE(model->IsCollectionVisible());
+  EXPECT_FALSE(model->IsItemVisible());
+  tapCollection(1);
+  EXPECT_EQ(model->Title(), "Collections > Album 12");
+  // Unloaded, the view lets the lists go.
+  window->Content(nullptr);
+  dispatcher->RunUntilIdle();
+  EXPECT_TRUE(model->Collection()->Empty());
 }

@@ -59,11 +59,7 @@ class ChooserSourcesTest : public Lumiva::Testing::ChooserTest {
     Platform::Storage::FilePickers::SetService(picker);
     urls = std::make_shared<ImageURLViewModel>(services);
     // The addresses typed are https; the pictures behind them are served here.
-    urls->AddressCheck([this](const Platform::Net::Uri& uri, Platform::Threading::CancellationToken token) {
-      const std::string text = uri.ToString();
-      const std::string local = server.BaseUrl() + text.substr(text.find('/', 8));
-      return client.HeadAsync(*Platform::Net::Uri::TryCreate(local), token);
-    });
+    urls->AddressCheck(LocalAddressCheck());
   }
   void TearDown() override {
     slow.Open();
@@ -96,7 +92,6 @@ class ChooserSourcesTest : public Lumiva::Testing::ChooserTest {
 
   std::shared_ptr<Platform::Storage::ScriptedFilePicker> picker;
   std::shared_ptr<ImageURLViewModel> urls;
-  Platform::Net::HttpClient client;
   Lumiva::Testing::Gate slow;
 };
 

@@ -1,5 +1,6 @@
 #include "tests/start/ChooserTesting.h"
 
+#include "platform/net/HttpClient.h"
 #include "platform/net/NetworkInformation.h"
 #include "platform/ui/navigation/Frame.h"
 #include "shell/AppModel.h"
@@ -33,6 +34,15 @@ std::shared_ptr<ViewModels::ImageChooserViewModel> ChooserTest::MakeChooser(std:
   for (const auto& entry : chooser->MenuCollection()->Items()) entry->Page()->PhotoDownloader(downloader);
   chooser->UploadEntry()->Page()->PhotoDownloader(downloader);
   return chooser;
+}
+
+ViewModels::ImageURLViewModel::HeadRequest ChooserTest::LocalAddressCheck() {
+  auto client = std::make_shared<Platform::Net::HttpClient>();
+  return [this, client](const Platform::Net::Uri& uri, Platform::Threading::CancellationToken token) {
+    const std::string text = uri.ToString();
+    const auto local = Platform::Net::Uri::TryCreate(server.BaseUrl() + text.substr(text.find('/', 8)));
+    return client->HeadAsync(*local, token);
+  };
 }
 
 void ChooserTest::ServePicture(const std::string& path) {

@@ -10,6 +10,7 @@
 #include "shell/services/MessageService.h"
 #include "start/ResourceDownloader.h"
 #include "start/chooser/ImageChooserViewModel.h"
+#include "start/chooser/ImageURLViewModel.h"
 #include "tests/network/NetworkTesting.h"
 #include "tests/support/AppFolders.h"
 #include "tests/support/HttpTestServer.h"
@@ -28,6 +29,8 @@ class ChooserTest : public NetworkTest {
   // A chooser whose pages fetch photos through the test's downloader.
   std::shared_ptr<ViewModels::ImageChooserViewModel> MakeChooser(std::int32_t min = 1, std::int32_t max = 1,
                                                                  std::optional<std::string> filter = std::nullopt);
+  // Asks the test's server, at the same path, about any https address the page checks.
+  ViewModels::ImageURLViewModel::HeadRequest LocalAddressCheck();
   // Serves a small PNG at `path`.
   void ServePicture(const std::string& path);
   std::string Url(const std::string& path) const { return server.BaseUrl() + path; }
