@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "foundation/io/VFile.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "platform/ui/media/BitmapImage.h"
 
@@ -14,6 +15,9 @@ Value PictureAddressConverter::Convert(const Value& value, std::type_index, cons
   std::string address;
   if (const auto* text = value.TryGet<std::string>()) address = *text;
   if (const auto* optionalText = value.TryGet<std::optional<std::string>>()) address = optionalText->value_or("");
+  if (value.Is<std::shared_ptr<Lumiva::IO::VFile>>()) {
+    if (const auto file = value.As<std::shared_ptr<Lumiva::IO::VFile>>()) address = file->FileFullPath();
+  }
   if (address.empty()) return Value();
   if (address.front() == '/') address = "file://" + address;
   auto picture = std::make_shared<Platform::UI::BitmapImage>();

@@ -8,8 +8,8 @@
 
 namespace LumivaPro::Views {
 
-// A picture's address (a web address, or a file's full path) as the picture an image element shows;
-// an empty or missing address shows none.
+// A picture's address (a web address, a file's full path, or a file itself) as the picture an image
+// element shows; an empty or missing address shows none.
 class PictureAddressConverter final : public Platform::Runtime::Object, public Platform::UI::IValueConverter {
  public:
   Platform::Runtime::Value Convert(const Platform::Runtime::Value& value, std::type_index targetType,
