@@ -7,11 +7,14 @@
 
 #include "platform/imaging/BitmapDecoder.h"
 #include "platform/net/HttpClient.h"
+#include "platform/runtime/Exceptions.h"
 #include "platform/storage/FilePicker.h"
 #include "platform/storage/ScriptedFilePicker.h"
 #include "start/chooser/ChoosePicFromGallery.h"
 #include "start/chooser/ComputerUploadsViewModel.h"
 #include "start/chooser/ImageURLViewModel.h"
+#include "start/chooser/RecentsViewModel.h"
+#include "shell/recents/IRecentItems.h"
 #include "start/chooser/UserCollectionViewModel.h"
 #include "start/chooser/UserPicsViewModel.h"
 #include "tests/start/ChooserTesting.h"
@@ -50,6 +53,28 @@ std::vector<std::uint8_t> SmallBmp(std::uint32_t width, std::uint32_t height) {
     }
   return bytes;
 }
+
+// Recents that list what they were given, newest first, and record what is added.
+class ListedRecents final : public Lumiva::AppManager::Recents::IRecentItems {
+ public:
+  Platform::Threading::Task<void> AddToRecent(File file, File) override {
+    added.push_back(file);
+    return Platform::Threading::Task<>::CompletedTask();
+  }
+  Platform::Threading::Task<std::vector<std::shared_ptr<Lumiva::AppManager::Recents::RecentItemData>>> GetRecent(
+      Lumiva::AppManager::Recents::RecentItemType type) override {
+    asked.push_back(type);
+    return Platform::Threading::Task<>::FromResult(listed);
+  }
+  Platform::Threading::Task<File> GetRecentDetail(std::shared_ptr<Lumiva::AppManager::Recents::RecentItemData>,
+                                                  Platform::Threading::CancellationToken) override {
+    return Platform::Threading::Task<>::FromResult(File());
+  }
+
+  std::vector<std::shared_ptr<Lumiva::AppManager::Recents::RecentItemData>> listed;
+  std::vector<Lumiva::AppManager::Recents::RecentItemType> asked;
+  std::vector<File> added;
+};
 
 class ChooserSourcesTest : public Lumiva::Testing::ChooserTest {
  protected:
@@ -302,4 +327,27 @@ TEST_F(ChooserSourcesTest, CollectionsOpenWithTheirTitleAndTheCellSizeFollowsThe
   EXPECT_EQ(changed.size(), 3u);
   page->Dispose();
   EXPECT_TRUE(page->Collection()->Empty());
+}
+
+TEST_F(ChooserSourcesTest, TheRecentsPageListsTheRecentPhotosInTheirOrder) {
+  auto page = std::make_shared<Lumiva::ViewModels::RecentsViewModel>(services);
+  EXPECT_EQ(page->Kind(), LumivaPro::Explorers::ChooserPageKind::Recents);
+  EXPECT_EQ(page->CategoryName(), "Recents");
+  Lumiva::AppManager::Recents::IRecentItems::Current(nullptr);
+  EXPECT_THROW(Await(page->GetRecents()), Platform::Runtime::ArgumentNullException);
+
+  auto recents = std::make_shared<ListedRecents>();
+  recents->listed = {std::make_shared<Lumiva::AppManager::Recents::RecentItemData>(),
+                     std::make_shared<Lumiva::AppManager::Recents::RecentItemData>()};
+  Lumiva::AppManager::Recents::IRecentItems::Current(recents);
+  Await(page->GetRecents());
+  ASSERT_NE(page->RecentlyUsedItems(), nullptr);
+  EXPECT_EQ(page->RecentlyUsedItems()->Items(), recents->listed);
+  EXPECT_EQ(recents->asked, std::vector{Lumiva::AppManager::Recents::RecentItemType::Photo});
+  auto a = std::make_shared<Lumiva::IO::VFile>();
+  auto b = std::make_shared<Lumiva::IO::VFile>();
+  Await(Lumiva::ViewModels::RecentsViewModel::AddRecents({a, b}));
+  EXPECT_EQ(recents->added, (std::vector<std::shared_ptr<Lumiva::IO::VFile>>{a, b}));
+  page->Dispose();
+  EXPECT_TRUE(page->RecentlyUsedItems()->Empty());
 }
