@@ -29,19 +29,7 @@ using EditorStartedContext = Lumiva::EditorStartedContext::ResourceItems::Resour
 
 namespace {
 
-// A shop whose mask packages are given, or whose request fails.
-class StandInMaskShop : public Lumiva::AppManager::IShopPackageSource {
- public:
-  Platform::Threading::Task<Packages> GetPackages(std::string category, std::string toolName) override {
-    asked.push_back(category + "/" + toolName);
-    if (fails) throw Platform::Runtime::InvalidOperationException("The shop is closed.");
-    return Platform::Threading::TaskFactory::FromResult(packages);
-  }
-  struct Package : Platform::Runtime::Object, Lumiva::Editor::Categories::IPackageSupport {};
-  Packages packages;
-  bool fails = false;
-  std::vector<std::string> asked;
-};
+using Lumiva::Testing::StandInShop;
 
 // The masks of the fixture's first category, in order.
 enum MaskIndex { kTwoLayers = 0, kEmpty = 1, kHeld = 2, kBroken = 3 };
@@ -68,7 +56,7 @@ class MaskExplorerTest : public Lumiva::Testing::ExplorerTest {
           {"resource_url": ")" + u + R"(a.png", "stretch": "Fill", "blending": "Screen"},
           {"resource_url": ")" + u + R"(missing.png", "stretch": "Fill", "blending": "Screen"}]}]},
       {"name": "Two", "category": "Two", "items": []}])");
-    shop = std::make_shared<StandInMaskShop>();
+    shop = std::make_shared<StandInShop>();
     Lumiva::AppManager::IShopPackageSource::Current(shop);
     explorer = std::make_shared<MaskExplorerViewModel>();
     explorer->ItemSelectedHandler = Recording();
@@ -105,14 +93,14 @@ class MaskExplorerTest : public Lumiva::Testing::ExplorerTest {
 
   Lumiva::Testing::TempDirectory package;
   Lumiva::Testing::Gate held;
-  std::shared_ptr<StandInMaskShop> shop;
+  std::shared_ptr<StandInShop> shop;
   std::shared_ptr<MaskExplorerViewModel> explorer;
 };
 
 }  // namespace
 
 TEST_F(MaskExplorerTest, TheLoadListsThePackagedCategoriesThenTheShopsPackagesThenTheRecents) {
-  shop->packages = {std::make_shared<StandInMaskShop::Package>()};
+  shop->packages = {std::make_shared<StandInShop::Package>()};
   Load();
   EXPECT_EQ(shop->asked, (std::vector<std::string>{"masks/Mask"}));
   const auto& listed = explorer->MaskCategory()->Collection()->Items();
@@ -133,7 +121,7 @@ TEST_F(MaskExplorerTest, OneFailingSourceHidesNoOther) {
     bool catalogueReadable;
     std::size_t listed;
   };
-  shop->packages = {std::make_shared<StandInMaskShop::Package>()};
+  shop->packages = {std::make_shared<StandInShop::Package>()};
   for (const Case& c : {Case{"a failing shop", true, false, true, 2}, Case{"no shop", false, true, true, 2},
                         Case{"an unreadable catalogue", false, false, false, 1}}) {
     SCOPED_TRACE(c.name);
@@ -151,7 +139,7 @@ TEST_F(MaskExplorerTest, OneFailingSourceHidesNoOther) {
 }
 
 TEST_F(MaskExplorerTest, TheListShowsTenEntriesAtATime) {
-  for (int k = 0; k < 23; ++k) shop->packages.push_back(std::make_shared<StandInMaskShop::Package>());
+  for (int k = 0; k < 23; ++k) shop->packages.push_back(std::make_shared<StandInShop::Package>());
   Load();
   auto shown = explorer->MaskCategory();
   std::vector<std::uint32_t> pages;
@@ -262,7 +250,7 @@ TEST_F(MaskExplorerTest, ARecentMaskIsOneFilledScreenLayerAndOneWhoseFileIsGoneH
 }
 
 TEST_F(MaskExplorerTest, ACategoryAPackageOrAnyOtherObjectDoesNothing) {
-  shop->packages = {std::make_shared<StandInMaskShop::Package>()};
+  shop->packages = {std::make_shared<StandInShop::Package>()};
   Load();
   for (const auto& item : explorer->MaskCategory()->Collection()->Items()) {
     auto object = std::dynamic_pointer_cast<Platform::Runtime::Object>(item);
