@@ -82,12 +82,26 @@ TEST_F(ChooserViewsTest, TheCellSizeComesFromTheWidthsOnceTheyAreKnown) {
   EXPECT_EQ(chooser->ItemSize(), 0);
 
   auto view = ShowChooser(chooser);
-  const double content = view->ChooserControl()->ActualWidth();
-  ASSERT_GT(content, 0);
-  const double columns = Lumiva::AppManager::ItemsSizeChangeManager::Instance()->GetColumn(view->ActualWidth());
-  EXPECT_EQ(columns, 4);
-  EXPECT_DOUBLE_EQ(chooser->ItemSize(), (content - 8 - 8 * columns) / columns);
-  EXPECT_DOUBLE_EQ(chooser->ShownPage()->ItemSize(), chooser->ItemSize());
+  struct Case {
+    double width;
+    int columns;
+  };
+  // The menu takes 180 and the page's margin 8 of the chooser's width.
+  for (const Case c : {Case{1100, 4}, Case{900, 3}, Case{650, 2}, Case{480, 1}}) {
+    view->Width(c.width);
+    window->UpdateLayout();
+    dispatcher->RunUntilIdle();
+    const double content = view->ChooserControl()->ActualWidth();
+    EXPECT_DOUBLE_EQ(content, c.width - 188) << c.width;
+    EXPECT_EQ(Lumiva::AppManager::ItemsSizeChangeManager::Instance()->GetColumn(view->ActualWidth()), c.columns);
+    EXPECT_DOUBLE_EQ(chooser->ItemSize(), (content - 8 - 8.0 * c.columns) / c.columns) << c.width;
+    EXPECT_DOUBLE_EQ(chooser->ShownPage()->ItemSize(), chooser->ItemSize());
+  }
+  // A width that leaves no room for a cell keeps the last size.
+  const double last = chooser->ItemSize();
+  view->Width(190);
+  window->UpdateLayout();
+  EXPECT_EQ(chooser->ItemSize(), last);
 }
 
 TEST_F(ChooserViewsTest, ThePageAreaShowsTheViewOfTheShownPageAndNextFollowsItsSelection) {

@@ -237,7 +237,13 @@ TEST_F(ChooserSourcesTest, PickedPicturesArriveAsCopiesEachPickAddingToTheLast) 
   // The BMP copy reads as the picture it is.
   const auto decoded = Platform::Imaging::BitmapDecoder::CreateFromFile((*page->Collection())[2]->FileFullPath());
   EXPECT_EQ(decoded.Format(), ImageFormat::Bmp);
-  EXPECT_EQ(decoded.PixelWidth(), 3u);
+  ASSERT_EQ(decoded.PixelWidth(), 3u);
+  ASSERT_EQ(decoded.PixelHeight(), 2u);
+  const auto pixels = decoded.GetPixels();
+  for (std::uint32_t y = 0; y < 2; ++y)
+    for (std::uint32_t x = 0; x < 3; ++x)
+      EXPECT_EQ(Lumiva::Testing::PixelAt(pixels, x, y), (Lumiva::Testing::Pixel{std::uint8_t(x), std::uint8_t(y), 7, 255}))
+          << x << "," << y;
   // A cancelled pick adds nothing and keeps the earlier files.
   picker->CancelOpen();
   Await(page->UploadFromComputer());
