@@ -260,8 +260,37 @@ TEST_F(ChooserViewsTest, ACollectionOpensWithItsTitleAndBackShowsTheListAgain) {
   EXPECT_FALSE(model->IsItemVisible());
   tapCollection(1);
   EXPECT_EQ(model->Title(), "Collections > Album 12");
+  // In the editor the picked photo is also the view's SelectedItem.
+  model->VisualState("EditorMode");
+  auto photo = std::make_shared<LumivaPro::Network::Photo>();
+  photo->PhotoUrl("https://x.org/9.jpg");
+  model->PhotoCollection()->Add(photo);
+  window->UpdateLayout();
+  view->ImagesListView()->SelectedItem(Platform::Runtime::Value(photo));
+  EXPECT_EQ(view->SelectedItem(), photo);
+  EXPECT_EQ(model->SelectedCollection()->Count(), 1u);
   // Unloaded, the view lets the lists go.
   window->Content(nullptr);
   dispatcher->RunUntilIdle();
   EXPECT_TRUE(model->Collection()->Empty());
+}
+
+TEST_F(ChooserViewsTest, TheUploadPageHandsItsListSelectionToItsPage) {
+  auto model = std::make_shared<Lumiva::ViewModels::ComputerUploadsViewModel>(services);
+  model->MinFixedCount(2);
+  model->FixedCount(2);
+  for (int i = 0; i < 2; ++i) {
+    const auto path = folders.Local() / ("upload" + std::to_string(i) + ".png");
+    Lumiva::Testing::WriteBytes(path, Lumiva::Testing::EncodedGradient(5, 4, Platform::Imaging::ImageFormat::Png));
+    model->Collection()->Add(std::make_shared<Lumiva::IO::VFile>(path.string()));
+  }
+  auto view = ComputerUploadsView::Create();
+  view->ViewModel(model);
+  Show(view);
+  view->PhotosListView()->SelectedItem(Platform::Runtime::Value((*model->Collection())[0]));
+  EXPECT_EQ(model->SelectedCollection()->Count(), 1u);
+  EXPECT_FALSE(model->IsEnable());
+  view->PhotosListView()->SelectAll();
+  EXPECT_EQ(model->SelectedCollection()->Count(), 2u);
+  EXPECT_TRUE(model->IsEnable());
 }
