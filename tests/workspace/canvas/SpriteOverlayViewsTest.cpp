@@ -9,6 +9,7 @@
 #include "CanvasTesting.h"
 #include "editor/document/CanvasValues.h"
 #include "editor/document/CollageFrameSpriteViewModel.h"
+#include "editor/document/PolygonSpriteViewModel.h"
 #include "editor/document/ResourceContext.h"
 #include "editor/document/ResourceSettings.h"
 #include "editor/document/RunoutSpriteViewModel.h"
@@ -58,6 +59,7 @@ class SpriteOverlayTest : public FrameTest {
     CollageFrameSpriteViewModel::RegisterKind();
     WindowSpriteViewModel::RegisterKind();
     RunoutSpriteViewModel::RegisterKind();
+    PolygonSpriteViewModel::RegisterKind();
     CanvasValues::SwapChainActualSize(CanvasSize(1000, 600));
     photo = WritePicture("Photos/overlay.png", Lumiva::Testing::Gradient(200, 100));
     board = std::make_shared<Platform::UI::Canvas>();
@@ -313,6 +315,20 @@ TEST_F(SpriteOverlayTest, ThePointerOverAStaticViewAndTheHandlesDragReachTheSpri
   window->Input().PointerLeft(1);
   dispatcher->RunUntilIdle();
   EXPECT_FALSE(runout->IsPointerOnSprite());
+}
+
+TEST_F(SpriteOverlayTest, AStaticViewDrawsAPolygonWhenItLoads) {
+  auto resource = std::make_shared<ResourceContext>();
+  resource->ResourceItemType = ResourceItemType::Polygon;
+  resource->ItemVFile = photo;
+  auto polygon = Create<PolygonSpriteViewModel>(resource, std::nullopt);
+  ASSERT_TRUE(polygon->DxLayer()->Brushes().empty());
+  auto view = StaticSpriteView::Create();
+  view->ViewModel(polygon);
+  EXPECT_TRUE(polygon->DxLayer()->Brushes().empty()) << "nothing before the view is shown";
+  board->Children().Append(view);
+  dispatcher->RunUntilIdle();
+  EXPECT_EQ(polygon->DxLayer()->Brushes().size(), 1U);
 }
 
 // Picks one template for every item, as the canvas's selector picks one per sprite kind.
