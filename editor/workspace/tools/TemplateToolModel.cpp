@@ -45,11 +45,11 @@ std::uint32_t TemplateBoardSide(float side, std::string_view name) {
 }  // namespace
 
 std::shared_ptr<ResourceContext> TemplateToolModel::CanvasResource(const Network::TemplateItem& item) {
-  const auto& actions = item.Data && item.Data->TemplateData ? item.Data->TemplateData->Actions
-                                                             : std::vector<std::optional<Network::Actions>>{};
-  if (actions.empty() || !actions.front())
+  const bool hasAction = item.Data && item.Data->TemplateData && !item.Data->TemplateData->Actions.empty() &&
+                         item.Data->TemplateData->Actions.front();
+  if (!hasAction)
     throw Platform::Runtime::InvalidOperationException("The template has no action to build the picture from.");
-  const auto& size = actions.front()->DestinationSize;
+  const auto& size = item.Data->TemplateData->Actions.front()->DestinationSize;
   if (!size) throw Platform::Runtime::InvalidOperationException("The template's first action gives no board size.");
   const std::uint32_t width = TemplateBoardSide(size->W, "destination_size.w");
   const std::uint32_t height = TemplateBoardSide(size->H, "destination_size.h");
