@@ -155,6 +155,7 @@ TEST_F(TemplateToolTest, AFailureBeforeTheClearLeavesThePictureAndSaysSo) {
   }
   Choose(std::nullopt);
   EXPECT_EQ(Sprites(), before) << "a template without an id";
+  EXPECT_EQ(Messages().Close(), Lookup("error_message_something_wrong"));
 }
 
 TEST_F(TemplateToolTest, TheCanvasSizeIsCheckedBeforeAnyConversion) {
