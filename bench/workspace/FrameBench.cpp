@@ -6,6 +6,7 @@
 // - SwapChainOnUpdated re-mapping fifty sprites to a new pixel size. Goal: under 16 ms.
 // - One layout pass (a resize of the host) over nine collage-cell views and six static views,
 //   each placing its sprite on the swap chain and rendering its layer there. Goal: under 2 ms.
+//   The views' own layout work allocates nothing: "view_allocations" counts it over one pass.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "bench/support/CountedAllocations.h"
 #include "editor/document/CanvasValues.h"
 #include "editor/document/CollageFrameSpriteViewModel.h"
 #include "editor/document/RunoutSpriteViewModel.h"
@@ -221,6 +223,8 @@ void BM_LayoutPass_9CellViews_6StaticViews(benchmark::State& state) {
   board->Height(900);
   canvas.host->Children().Append(board);
   std::vector<std::shared_ptr<SpriteViewModelBase>> sprites;
+  std::vector<std::shared_ptr<LumivaPro::Views::CollageFrameSpriteView>> cellViews;
+  std::vector<std::shared_ptr<LumivaPro::Views::StaticSpriteView>> staticViews;
   for (int cell = 0; cell < 9; ++cell) {
     const float x = static_cast<float>(cell % 3) / 3, y = static_cast<float>(cell / 3) / 3, side = 1.0F / 3;
     auto item = std::make_shared<ResourceContext>();
@@ -233,6 +237,7 @@ void BM_LayoutPass_9CellViews_6StaticViews(benchmark::State& state) {
     view->ViewModel(sprite);
     board->Children().Append(view);
     sprites.push_back(sprite);
+    cellViews.push_back(view);
   }
   for (int i = 0; i < 6; ++i) {
     auto item = std::make_shared<ResourceContext>();
@@ -245,6 +250,7 @@ void BM_LayoutPass_9CellViews_6StaticViews(benchmark::State& state) {
     view->ViewModel(sprite);
     board->Children().Append(view);
     sprites.push_back(sprite);
+    staticViews.push_back(view);
   }
   canvas.window->UpdateLayout();
   canvas.Pump();
@@ -260,6 +266,10 @@ void BM_LayoutPass_9CellViews_6StaticViews(benchmark::State& state) {
     canvas.window->UpdateLayout();
   }
   state.counters["views"] = static_cast<double>(sprites.size());
+  const std::size_t before = Lumiva::Bench::AllocationsOnThisThread();
+  for (const auto& view : cellViews) view->TransformSpriteView_LayoutUpdated();
+  for (const auto& view : staticViews) view->StaticSpriteView_LayoutUpdated();
+  state.counters["view_allocations"] = static_cast<double>(Lumiva::Bench::AllocationsOnThisThread() - before);
   for (const auto& sprite : sprites) sprite->Dispose();
 }
 BENCHMARK(BM_LayoutPass_9CellViews_6StaticViews)->Unit(benchmark::kMicrosecond);

@@ -44,7 +44,9 @@ void CollageFrameSpriteView::OnRender(Point point) {
 void CollageFrameSpriteView::TransformSpriteView_LayoutUpdated() {
   const auto sprite = ViewModel();
   if (!sprite) return;
-  sprite->RelativePositionToSwapChain(PlaceOnSwapChain(GetTransformToVisual()));
+  // Told only of a move: the sprite's notice names the property in a string that would be made anew every pass.
+  if (const Point place = PlaceOnSwapChain(GetTransformToVisual()); sprite->RelativePositionToSwapChain() != place)
+    sprite->RelativePositionToSwapChain(place);
   OnRender(GetTransformToVisual());
 }
 
