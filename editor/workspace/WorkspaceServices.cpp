@@ -1,6 +1,7 @@
 #include "editor/workspace/WorkspaceServices.h"
 
 #include "editor/workspace/DrawingViewModel.h"
+#include "editor/workspace/ItemsExplorerViewModel.h"
 #include "editor/workspace/SpriteDimensionViewModel.h"
 #include "editor/workspace/ToolBoxViewModel.h"
 #include "editor/workspace/tools/BrushesToolModel.h"
@@ -56,6 +57,7 @@ void ProvideServices() {
   PersonCutOutToolModel::ProvideServices();
   CollageGridToolModel::ProvideServices();
   CollageTemplateToolModel::ProvideServices();
+  ItemsExplorerViewModel::ProvideServices();
 }
 
 }  // namespace LumivaPro::Editor::Workspace
