@@ -1,5 +1,7 @@
 #include "editor/workspace/panels/LayerViewModel.h"
 
+#include "editor/document/IDrawingServices.h"
+#include "editor/document/LayerBlocks.h"
 #include "editor/document/SpriteViewModelBase.h"
 #include "editor/document/SpritesModel.h"
 #include "shell/ServiceRegistrations.h"
@@ -80,7 +82,12 @@ void LayerViewModel::PlaceGroupLayers(const Group& moved, int newIndex) {
   // The engine's order from the top is the list's: the rows above hold this many layers.
   std::int32_t fromTop = 0;
   for (int i = 0; i < newIndex; ++i) fromTop += static_cast<std::int32_t>(groups[i]->Sprites()->Count());
-  for (const auto& sprite : std::vector(moved->Sprites()->Items())) sprite->ReorderDxLayersReverse(fromTop++);
+  const std::vector sprites(moved->Sprites()->Items());
+  if (sprites.empty()) return;
+  // All of the group leaves first, so its own layers never shift the places counted above.
+  auto& blocks = sprites.front()->DrawingService()->Blocks();
+  for (const auto& sprite : sprites) blocks.Remove(sprite->LayerBlock());
+  for (const auto& sprite : sprites) blocks.InsertReverseAt(sprite->LayerBlock(), fromTop++);
 }
 
 void LayerViewModel::DragItemCompleted() {
