@@ -64,6 +64,8 @@ void SpriteViewModelBase::RestoreEraseableTexture(std::shared_ptr<Inkora::XUImag
   const auto layer = GetEraseableLayer();
   if (!layer || !texture) return;
   restoredTexture_ = Inkor::UImage::CreateUImage(texture);
+  // An erase still waiting in the layer would land on the restored picture.
+  layer->ClearAllBrushes();
   layer->SetTexture(std::move(texture));
 }
 
