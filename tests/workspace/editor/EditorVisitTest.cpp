@@ -200,3 +200,19 @@ TEST_F(EditorVisitTest, AfterDisposeNoEditorMessageReachesTheVisitAndTheExplorer
   EXPECT_TRUE(editor->SettingsViewModel()->IsVisible());
   EXPECT_FALSE(static_cast<bool>(photoTool->Explorer()->ItemSelectedHandler));
 }
+
+TEST_F(EditorVisitTest, ASelectionInsideAStartRunsNested) {
+  Initialize(1000, 800, ToolKind::CanvasToolModel);
+  journal.clear();
+  // The static-photo tool opens the start's tool from its own Start.
+  const auto staticPhoto = ToolModelBase::Resolve(ToolKind::StaticPhotoToolModel);
+  staticPhoto->SetupItemsExplorer(std::make_shared<TestStartContext>(1000, 800, ToolKind::PhotoToolModel));
+  const auto opened = Only(EventNames(), {"tool_open_pc"}).size();
+  editor->ToolBoxViewModel()->SelectedTool(staticPhoto);
+  dispatcher->RunUntilIdle();
+  // The nested change starts the photo tool before the outer one finishes the canvas tool.
+  EXPECT_EQ(journal, (std::vector<std::string>{"start AddPhoto", "finish Canvas"}));
+  EXPECT_EQ(editor->CurrentTool(), photoTool);
+  EXPECT_EQ(editor->ToolBoxViewModel()->SelectedTool(), photoTool);
+  EXPECT_EQ(Only(EventNames(), {"tool_open_pc"}).size(), opened + 2);
+}
