@@ -269,13 +269,19 @@ Platform::Threading::Task<> EditorViewModel::HandOver(Platform::Threading::Task<
     }
   }
   std::shared_ptr<GroupResource> group;
-  if (item) {
-    group = std::dynamic_pointer_cast<GroupResource>(item);
-    if (!group) throw Platform::Runtime::InvalidCastException();
+  try {
+    if (item) {
+      group = std::dynamic_pointer_cast<GroupResource>(item);
+      if (!group) throw Platform::Runtime::InvalidCastException("An explorer handed the editor something other than a group of resources");
+    }
+    if (!tool) co_return;
+    auto selected = tool->OnResourceItemSelected(spritesModel_, group);
+    co_await selected;
+  } catch (...) {
+    // The user hears of it here; the explorer that waits on the choice learns of it too.
+    MessageHelper::ShowError(std::current_exception());
+    throw;
   }
-  if (!tool) co_return;
-  auto selected = tool->OnResourceItemSelected(spritesModel_, group);
-  co_await selected;
   if (const auto& sprite = spritesModel_->CurrentSprite()) settingsGroupViewModel_->CurrentSprite(sprite);
   LogManager::LogEvent(std::string(KeyConstants::ToolApplyPC), EventBuilder::Instance()->ToolApplyPC(tool->ToolName()));
 }
@@ -346,6 +352,7 @@ void EditorViewModel::ApplyCrop() {
 }
 
 void EditorViewModel::Dispose() {
+  AssertUiThread();
   UnSubscribe();
   commandsWork_.Cancel();
   if (const auto& explorer = itemsExplorerViewModel_->ItemExplorerViewModel()) explorer->Dispose();

@@ -13,6 +13,7 @@
 #include "editor/workspace/commands/CommandsFactory.h"
 #include "editor/workspace/panels/CommandBoxViewModel.h"
 #include "editor/workspace/panels/SettingsGroupViewModel.h"
+#include "engine/core/Layer.h"
 #include "foundation/io/VFile.h"
 #include "tests/support/MessageDialogReader.h"
 
@@ -114,9 +115,17 @@ TEST_F(EditorCommandsTest, CropTwiceEntersCropModeOnceAndApplyCropLeavesIt) {
   photo->CropShapeStartPointY(5);
   photo->CropShapeWidth(20);
   photo->CropShapeHeight(15);
+  const auto alphaAt = [&](std::size_t x, std::size_t y) {
+    Frame();
+    return TexturePixels(photo->DxLayer()->GetTexture()).at((y * 40 + x) * 4 + 3);
+  };
+  ASSERT_EQ(alphaAt(2, 2), 255);
   editor->ApplyCrop();
   EXPECT_EQ(editor->CurrentMode(), Modes::ObjectMode);
   EXPECT_FALSE(photo->IsCropeMode());
+  // Outside the frame the picture is gone; inside it stays.
+  EXPECT_EQ(alphaAt(2, 2), 0);
+  EXPECT_GT(alphaAt(20, 12), 250);
 }
 
 TEST_F(EditorCommandsTest, ApplyCropOnAnotherSpriteOnlyReturnsToObjectMode) {

@@ -13,6 +13,7 @@
 #include "editor/workspace/panels/SettingsGroupViewModel.h"
 #include "editor/workspace/panels/SettingsViewModel.h"
 #include "platform/runtime/Exceptions.h"
+#include "tests/support/MessageDialogReader.h"
 
 using namespace LumivaPro::Editor;
 using namespace LumivaPro::Editor::Testing;
@@ -146,11 +147,14 @@ TEST_F(EditorVisitTest, AChoiceOfNoneReachesTheToolAsNone) {
 }
 
 TEST_F(EditorVisitTest, AChoiceThatIsNoGroupFailsAndChangesNothing) {
+  Lumiva::Testing::MessageDialogReader reader(window);
   Initialize();
   auto handed = photoTool->Explorer()->ItemSelectedHandler(std::make_shared<SettingsGroup>());
   EXPECT_THROW(Await(handed), Platform::Runtime::InvalidCastException);
   EXPECT_TRUE(photoTool->Items.empty());
   EXPECT_EQ(host->document->Sprites()->Count(), 0U);
+  EXPECT_EQ(reader.Texts(), std::vector<std::string>{Lookup("error_message_something_wrong")});
+  while (reader.Close()) dispatcher->RunUntilIdle();
 }
 
 TEST_F(EditorVisitTest, TwoChoicesSentTogetherRunOneAfterTheOther) {
