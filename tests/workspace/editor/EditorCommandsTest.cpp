@@ -226,3 +226,59 @@ TEST_F(EditorCommandsTest, EffectAndSketchHandTheirExplorersThePhoto) {
   EXPECT_TRUE(sketch->IsSourceImageChange());
   EXPECT_NE(sketch->SourceImage(), nullptr);
 }
+
+TEST_F(EditorCommandsTest, DuplicatingAGroupMemberMovesNoSource) {
+  CanvasValues::SwapChainActualSize(CanvasSize(1000, 800));
+  const auto first = AddPhoto(40, 30, 40, 30);
+  const auto second = AddPhoto(40, 30, 40, 30);
+  host->document->SelectSprite(first);
+  host->document->AddSpriteToSelection(first, false);
+  host->document->AddSpriteToSelection(second, false);
+  host->document->MakeGroup();
+  host->document->IsGroupView(false);
+  host->document->SelectSprite(second);
+  for (const auto& selected : std::vector(host->document->SelectedSprites()->Items()))
+    host->document->RemoveSpriteFromSelection(selected);
+  first->CanvasLeft(10);
+  second->CanvasLeft(70);
+  Choose("Duplicate");
+  EXPECT_EQ(Sprites().size(), 3U);
+  EXPECT_DOUBLE_EQ(first->CanvasLeft(), 10.0);
+  EXPECT_DOUBLE_EQ(second->CanvasLeft(), 70.0);
+  EXPECT_TRUE(reader->Texts().empty());
+}
+
+namespace {
+
+// A start whose sketch tool gets an explorer without the sketch explorer's members.
+class CommandsWithoutExplorersTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    reader.emplace(window);
+    explorers["SketchExplorerViewModel"] = std::make_shared<StandInExplorer>("SketchExplorerViewModel");
+    Initialize();
+  }
+  void TearDown() override {
+    while (reader->Close()) dispatcher->RunUntilIdle();
+    EditorTest::TearDown();
+  }
+  std::optional<Lumiva::Testing::MessageDialogReader> reader;
+};
+
+}  // namespace
+
+TEST_F(CommandsWithoutExplorersTest, SketchWithoutItsExplorerFailsAndSaysSo) {
+  AddPhoto(40, 30, 40, 30);
+  const auto failures = [&] {
+    Logged();
+    return std::count_if(log->records.begin(), log->records.end(),
+                         [](const std::string& record) { return record.starts_with("crash:"); });
+  };
+  const auto before = failures();
+  for (const auto& command : CommandsFactory::GetAllCommands())
+    if (command->ItemTitle() == "Sketch") editor->PrimaryCommandBoxViewModel()->HandleCommand(command);
+  dispatcher->RunUntilIdle();
+  EXPECT_EQ(failures(), before + 1);
+  EXPECT_EQ(reader->Texts(), std::vector<std::string>{Lookup("error_message_something_wrong")});
+}
