@@ -77,7 +77,6 @@ void EditorTest::TearDown() {
 void EditorTest::MakeEditor() {
   RegisterStandInExplorers();
   ConfigureServices([this](Platform::Runtime::ServiceCollection& services) {
-    AddStandInTools(services);
     ToolModelBase::Register<RecordingPhotoTool>(ToolKind::PhotoToolModel);
     ToolModelBase::Register<RecordingCanvasTool>(ToolKind::CanvasToolModel);
     services.AddScoped<RecordingPhotoTool>();
