@@ -107,7 +107,8 @@ Task<bool> ShopManager::DownloadPackage(Package package, std::string toolType) {
   if (!package || !package->Items() || package->Items()->Count() == 0) co_return false;
   CheckPackage(*package, toolType);
   auto self = std::static_pointer_cast<ShopManager>(shared_from_this());
-  co_await self->turns_->WaitAsync();
+  auto myTurn = self->turns_->WaitAsync();
+  co_await myTurn;
   const Platform::Threading::SemaphorePermit turn(self->turns_);
   const std::string packageId = *package->ShopItemUid();
   const auto marker = PackageFolder(toolType, packageId) / CompletionMarker;
@@ -168,7 +169,8 @@ Task<ShopManager::File> ShopManager::GetShopCachedItemById(Item item, std::strin
   const auto preview = item->PreviewUrl().value_or("");
   if (!preview.empty() && !IsWebAddress(preview)) throw ArgumentException("The shop item's preview is not a web address.");
   auto self = std::static_pointer_cast<ShopManager>(shared_from_this());
-  co_await self->turns_->WaitAsync();
+  auto myTurn = self->turns_->WaitAsync();
+  co_await myTurn;
   const Platform::Threading::SemaphorePermit turn(self->turns_);
   std::shared_ptr<ShopDownloader> downloader;
   {
