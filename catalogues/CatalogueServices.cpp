@@ -2,10 +2,12 @@
 
 #include "catalogues/explorers/CanvasEffectExplorerViewModel.h"
 #include "catalogues/explorers/ExposureExplorerViewModel.h"
+#include "catalogues/explorers/LutEffectExplorerViewModel.h"
 #include "catalogues/explorers/MagicExplorerViewModel.h"
 #include "catalogues/explorers/PhotoExplorerViewModel.h"
 #include "catalogues/explorers/RunOutExplorerViewModel.h"
 #include "catalogues/explorers/ShapeEraseExplorerViewModel.h"
+#include "catalogues/explorers/SketchExplorerViewModel.h"
 #include "catalogues/explorers/StickerExplorerViewModel.h"
 #include "catalogues/explorers/StyleTransferExplorerViewModel.h"
 #include "catalogues/explorers/TextExplorerViewModel.h"
@@ -40,6 +42,12 @@ void ProvideServices() {
       [](Platform::Runtime::IServiceProvider&) { return std::make_shared<RunOutExplorerViewModel>(); });
   ServiceRegistrations::Provide<ShapeEraseExplorerViewModel>(
       [](Platform::Runtime::IServiceProvider&) { return std::make_shared<ShapeEraseExplorerViewModel>(); });
+  ServiceRegistrations::Provide<SketchExplorerViewModel>(
+      [](Platform::Runtime::IServiceProvider&) { return std::make_shared<SketchExplorerViewModel>(); });
+  ServiceRegistrations::Provide<LumivaPro::ViewModels::ItemsExplorers::LutEffectExplorerViewModel>(
+      [](Platform::Runtime::IServiceProvider&) {
+        return std::make_shared<LumivaPro::ViewModels::ItemsExplorers::LutEffectExplorerViewModel>();
+      });
   // The photo explorer's row is transient, so each resolution is a new explorer.
   Explorers::ExplorerRegistry::RegisterScoped<PhotoExplorerViewModel>("PhotoExplorerViewModel");
   Explorers::ExplorerRegistry::RegisterScoped<StickerExplorerViewModel>("StickerExplorerViewModel");
@@ -47,6 +55,9 @@ void ProvideServices() {
   Explorers::ExplorerRegistry::RegisterScoped<MagicExplorerViewModel>("MagicExplorerViewModel");
   Explorers::ExplorerRegistry::RegisterScoped<RunOutExplorerViewModel>("RunOutExplorerViewModel");
   Explorers::ExplorerRegistry::RegisterScoped<ShapeEraseExplorerViewModel>("ShapeEraseExplorerViewModel");
+  Explorers::ExplorerRegistry::RegisterScoped<SketchExplorerViewModel>("SketchExplorerViewModel");
+  Explorers::ExplorerRegistry::RegisterScoped<LumivaPro::ViewModels::ItemsExplorers::LutEffectExplorerViewModel>(
+      "LutEffectExplorerViewModel");
   Explorers::ExplorerRegistry::Register(
       "CanvasEffectExplorerViewModel",
       [](const Explorers::ExplorerRegistry::Argument&) -> std::shared_ptr<Explorers::ItemExplorerViewModelBase> {

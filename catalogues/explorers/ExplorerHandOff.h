@@ -7,6 +7,7 @@
 #include "editor/document/GroupResource.h"
 #include "editor/document/ResourceContext.h"
 #include "editor/workspace/ItemExplorerViewModelBase.h"
+#include "platform/threading/AsyncSemaphore.h"
 #include "platform/threading/Task.h"
 
 namespace Lumiva::IO {
@@ -32,6 +33,19 @@ class ExplorerHandOff final {
   static std::shared_ptr<IO::VFile> FirstStaticPhoto(const std::shared_ptr<LumivaPro::Editor::GroupResource>& start);
   // Logs that a pick ended without the file its layer needs.
   static void LogNoFile(std::string_view what);
+
+  // Gives back the permit of a pick that took one from `gate`, however the pick ends; picks that
+  // share a gate run one after another.
+  class Permit {
+   public:
+    explicit Permit(std::shared_ptr<Platform::Threading::AsyncSemaphore> gate) : gate_(std::move(gate)) {}
+    ~Permit() { gate_->Release(); }
+    Permit(const Permit&) = delete;
+    Permit& operator=(const Permit&) = delete;
+
+   private:
+    std::shared_ptr<Platform::Threading::AsyncSemaphore> gate_;
+  };
 };
 
 }  // namespace Lumiva::ViewModels::ItemsExplorers

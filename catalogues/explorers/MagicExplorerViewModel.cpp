@@ -29,18 +29,6 @@ std::shared_ptr<LumivaPro::Network::AIRequestController> MagicController(
                                               Lumiva::LumivaConst::MagicKey());
 }
 
-// Gives the pick's permit back however the pick ends.
-class MagicPickPermit {
- public:
-  explicit MagicPickPermit(std::shared_ptr<Platform::Threading::AsyncSemaphore> gate) : gate_(std::move(gate)) {}
-  ~MagicPickPermit() { gate_->Release(); }
-  MagicPickPermit(const MagicPickPermit&) = delete;
-  MagicPickPermit& operator=(const MagicPickPermit&) = delete;
-
- private:
-  std::shared_ptr<Platform::Threading::AsyncSemaphore> gate_;
-};
-
 }  // namespace
 
 std::shared_ptr<MagicExplorerViewModel> MagicExplorerViewModel::Self() {
@@ -87,7 +75,7 @@ MagicExplorerViewModel::Task MagicExplorerViewModel::OnMagicItemSelected(std::st
   }
   auto gate = self->picks_;
   co_await gate->WaitAsync();
-  MagicPickPermit permit(gate);
+  ExplorerHandOff::Permit permit(gate);
   auto result = co_await self->SelectedMagicEffect(name);
   if (!result) {
     ExplorerHandOff::LogNoFile("the magic effect \"" + name + "\" gave no picture");

@@ -58,6 +58,11 @@ void HttpTestServer::Handle(const std::string& method, const std::string& path, 
   handlers_.emplace_back(method, path, std::move(handler));
 }
 
+void HttpTestServer::HandlePrefix(const std::string& method, const std::string& prefix, Handler handler) {
+  std::lock_guard lock(mutex_);
+  prefixHandlers_.emplace_back(method, prefix, std::move(handler));
+}
+
 std::vector<RecordedRequest> HttpTestServer::Requests() const {
   std::lock_guard lock(mutex_);
   return requests_;
@@ -87,6 +92,10 @@ void HttpTestServer::Dispatch(const httplib::Request& request, httplib::Response
     requests_.push_back(recorded);
     for (const auto& [method, path, candidate] : handlers_)
       if ((method == "*" || method == request.method) && path == request.path) handler = candidate;
+    if (!handler) {
+      for (const auto& [method, prefix, candidate] : prefixHandlers_)
+        if ((method == "*" || method == request.method) && request.path.rfind(prefix, 0) == 0) handler = candidate;
+    }
   }
   if (handler) {
     handler(recorded, response);

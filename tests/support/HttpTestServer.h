@@ -53,6 +53,9 @@ class HttpTestServer {
   // Answers requests of `method` ("GET", "POST", ...; "*" for any) for exactly `path`. A later
   // registration for the same method and path replaces the earlier one.
   void Handle(const std::string& method, const std::string& path, Handler handler);
+  // Answers the requests whose path begins with `prefix` and that no exact handler takes (paths
+  // that carry a fresh id); the latest registration whose prefix fits answers.
+  void HandlePrefix(const std::string& method, const std::string& prefix, Handler handler);
 
   std::vector<RecordedRequest> Requests() const;
   std::size_t CountRequests(const std::string& path) const;
@@ -66,6 +69,7 @@ class HttpTestServer {
   mutable std::mutex mutex_;
   std::vector<RecordedRequest> requests_;
   std::vector<std::tuple<std::string, std::string, Handler>> handlers_;
+  std::vector<std::tuple<std::string, std::string, Handler>> prefixHandlers_;
 };
 
 }  // namespace Lumiva::Testing

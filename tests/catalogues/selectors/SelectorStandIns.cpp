@@ -11,5 +11,3 @@ SELECTOR_STAND_IN_EXPLORERS(SELECTOR_STAND_IN_EXPLORER)
   PLATFORM_TYPE(Namespace::Name) { type.Base<Lumiva::BindableBase>(); }
 SELECTOR_STAND_IN_PAGES(SELECTOR_STAND_IN_PAGE)
 #undef SELECTOR_STAND_IN_PAGE
-
-PLATFORM_TYPE(Lumiva::Models::ExplorerDataModels::SketchModel) {}

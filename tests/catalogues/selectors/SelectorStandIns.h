@@ -17,10 +17,13 @@
 // The explorers that the catalogues build are the real ones.
 #include "catalogues/explorers/CanvasEffectExplorerViewModel.h"
 #include "catalogues/explorers/ExposureExplorerViewModel.h"
+#include "catalogues/explorers/LutEffectExplorerViewModel.h"
 #include "catalogues/explorers/MagicExplorerViewModel.h"
 #include "catalogues/explorers/PhotoExplorerViewModel.h"
 #include "catalogues/explorers/RunOutExplorerViewModel.h"
 #include "catalogues/explorers/ShapeEraseExplorerViewModel.h"
+#include "catalogues/explorers/SketchExplorerViewModel.h"
+#include "catalogues/models/SketchModel.h"
 #include "catalogues/explorers/StyleTransferExplorerViewModel.h"
 #include "catalogues/models/StyleTransferModel.h"
 #include "catalogues/explorers/StickerExplorerViewModel.h"
@@ -38,11 +41,9 @@ class StandInExplorer : public LumivaPro::Explorers::ItemExplorerViewModelBase {
 
 // Each explorer not built yet: X(namespace, class name).
 #define SELECTOR_STAND_IN_EXPLORERS(X)                                                                         \
-  X(Lumiva::ViewModels::ItemsExplorers, SketchExplorerViewModel)                                             \
   X(Lumiva::ViewModels::ItemsExplorers, CanvasExplorerViewModel)                                             \
   X(Lumiva::ViewModels::ItemsExplorers, MaskExplorerViewModel)                                               \
   X(Lumiva::ViewModels::ItemsExplorers, TemplateExplorerViewModel)                                           \
-  X(LumivaPro::ViewModels::ItemsExplorers, LutEffectExplorerViewModel)                                       \
   X(Lumiva::ViewModels::ItemsExplorers, BrushesExplorerViewModel)                                            \
   X(Lumiva::ViewModels::ItemsExplorers, CollageTemplateExplorerViewModel)                                    \
   X(Lumiva::ViewModels::ItemsExplorers, CollageGridExplorerViewModel)
@@ -73,8 +74,3 @@ SELECTOR_STAND_IN_EXPLORERS(SELECTOR_STAND_IN_EXPLORER)
   }
 SELECTOR_STAND_IN_PAGES(SELECTOR_STAND_IN_PAGE)
 #undef SELECTOR_STAND_IN_PAGE
-
-// The sketch and style-transfer explorers' entries; a style's title is read by name.
-namespace Lumiva::Models::ExplorerDataModels {
-class SketchModel : public Platform::Runtime::Object {};
-}  // namespace Lumiva::Models::ExplorerDataModels
