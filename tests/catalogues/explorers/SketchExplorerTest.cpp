@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -276,15 +277,13 @@ TEST_F(SketchExplorerTest, ARejectedSketchHandsNothingLogsOnceAndAsksAgainOnTheN
   ASSERT_NE(kept, nullptr);
   Command(photo);
   sketchRefused = true;
-  const auto before = LogEntries();
   Await(explorer->ItemSelected(Tile(SketchType::Sketch1)));
   EXPECT_EQ(groups.size(), 1u);
   EXPECT_EQ(explorer->SketchFile(), kept);
   EXPECT_TRUE(explorer->IsSourceImageChange());
-  // The request client notes the refused reply in the log itself; the click's failure is one entry.
-  const auto logged = LogEntries() - before;
-  EXPECT_GE(logged, 1u);
-  EXPECT_LE(logged, 2u);
+  // The request client logs the refused reply itself; the click's failure is logged once.
+  LogEntries();
+  EXPECT_EQ(std::count(log->records.begin(), log->records.end(), "crash:The AI service gave no sketch of the photo."), 1);
   EXPECT_FALSE(indicator->IsShown());
   sketchRefused = false;
   Await(explorer->ItemSelected(Tile(SketchType::Sketch1)));
