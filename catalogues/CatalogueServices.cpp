@@ -6,11 +6,13 @@
 #include "catalogues/explorers/CollageGridExplorerViewModel.h"
 #include "catalogues/explorers/CollageTemplateExplorerViewModel.h"
 #include "catalogues/explorers/ExposureExplorerViewModel.h"
+#include "catalogues/explorers/LutEffectExplorerViewModel.h"
 #include "catalogues/explorers/MagicExplorerViewModel.h"
 #include "catalogues/explorers/MaskExplorerViewModel.h"
 #include "catalogues/explorers/PhotoExplorerViewModel.h"
 #include "catalogues/explorers/RunOutExplorerViewModel.h"
 #include "catalogues/explorers/ShapeEraseExplorerViewModel.h"
+#include "catalogues/explorers/SketchExplorerViewModel.h"
 #include "catalogues/explorers/StickerExplorerViewModel.h"
 #include "catalogues/explorers/StyleTransferExplorerViewModel.h"
 #include "catalogues/explorers/TemplateExplorerViewModel.h"
@@ -64,6 +66,9 @@ void ProvideServices() {
   ProvideScopedExplorer<CollageTemplateExplorerViewModel>("CollageTemplateExplorerViewModel");
   ProvideScopedExplorer<BrushesExplorerViewModel>("BrushesExplorerViewModel");
   ProvideScopedExplorer<MaskExplorerViewModel>("MaskExplorerViewModel");
+  ProvideScopedExplorer<SketchExplorerViewModel>("SketchExplorerViewModel");
+  ProvideScopedExplorer<LumivaPro::ViewModels::ItemsExplorers::LutEffectExplorerViewModel>(
+      "LutEffectExplorerViewModel");
   Explorers::ExplorerRegistry::Register(
       "CanvasEffectExplorerViewModel",
       [](const Explorers::ExplorerRegistry::Argument&) -> std::shared_ptr<Explorers::ItemExplorerViewModelBase> {
