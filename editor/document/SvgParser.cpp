@@ -11,7 +11,7 @@
 #include "engine/brushes/SVGBean.h"
 #include "engine/brushes/SVGGradient.h"
 #include "engine/brushes/SVGNodeBean.h"
-#include "engine/brushes/SVGNodeCommands.h"
+#include "engine/brushes/SVGPathCommand.h"
 #include "foundation/io/VFile.h"
 #include "foundation/io/VFileJson.h"
 #include "platform/graphics/SvgDocument.h"
@@ -199,8 +199,9 @@ void SvgParser::ReadPath(const SvgElement& element) {
 }
 
 void SvgParser::ReadCommands(Inkora::SVGNodeBean& node, std::string_view data) {
-  using Command = Inkora::SVGNodeCommands;
+  using Command = Inkora::SVGPathCommand;
   StringIterator commands(data, "MmLlHhVvCcSsZz", " ,");
+  pathCommands_.clear();
   std::size_t read = 0;
   char last = 0;
   while (read < Platform::Graphics::SvgLimits::ListItems && commands.Next()) {
@@ -215,41 +216,40 @@ void SvgParser::ReadCommands(Inkora::SVGNodeBean& node, std::string_view data) {
       throw Platform::Runtime::FormatException(std::string("The path command ") + letter + " has too few numbers");
     const float ox = relative ? oldx_ : 0;
     const float oy = relative ? oldy_ : 0;
-    std::shared_ptr<Command> command;
+    Command command;
     switch (upper) {
       case 'M':
       case 'L':
         oldx_ = ox + p[0];
         oldy_ = oy + p[1];
-        command = std::make_shared<Command>(upper == 'M' ? Command::BeginFigure : Command::Line, oldx_, oldy_);
+        command = {upper == 'M' ? Command::BeginFigure : Command::Line, oldx_, oldy_};
         break;
       case 'H':
         oldx_ = ox + p[0];
-        command = std::make_shared<Command>(Command::Line, oldx_, oldy_);
+        command = {Command::Line, oldx_, oldy_};
         break;
       case 'V':
         oldy_ = oy + p[0];
-        command = std::make_shared<Command>(Command::Line, oldx_, oldy_);
+        command = {Command::Line, oldx_, oldy_};
         break;
       case 'C':
-        command = std::make_shared<Command>(Command::Cubic, ox + p[0], oy + p[1], ox + p[2], oy + p[3], ox + p[4],
-                                            oy + p[5]);
+        command = {Command::Cubic, ox + p[0], oy + p[1], ox + p[2], oy + p[3], ox + p[4], oy + p[5]};
         oldx_ = ox + p[4];
         oldy_ = oy + p[5];
         break;
       case 'S':
-        command = std::make_shared<Command>(Command::Quadratic, ox + p[0], oy + p[1], ox + p[2], oy + p[3]);
+        command = {Command::Quadratic, ox + p[0], oy + p[1], ox + p[2], oy + p[3]};
         oldx_ = ox + p[2];
         oldy_ = oy + p[3];
         break;
       default:
-        command = std::make_shared<Command>(Command::EndClosed, 0.0F, 0.0F);
+        command = {Command::EndClosed};
         break;
     }
-    node.AddNodeCommand(std::move(command));
+    pathCommands_.push_back(command);
   }
-  if (read == 0 || last == 'z' || last == 'Z') return;
-  node.AddNodeCommand(std::make_shared<Command>(Command::EndOpen, 0.0F, 0.0F));
+  if (read > 0 && last != 'z' && last != 'Z') pathCommands_.push_back({Command::EndOpen});
+  node.AddNodeCommands(pathCommands_);
 }
 
 void SvgParser::ReadGrad(const SvgElement& element, std::int32_t type) {

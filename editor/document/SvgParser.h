@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/brushes/SVGPathCommand.h"
 #include "platform/threading/Task.h"
 
 namespace Inkora {
@@ -55,6 +57,8 @@ class SvgParser {
   float currentOpacity_ = 255.0F;
   float oldx_ = 0, oldy_ = 0;
   std::string pathData_;
+  // The commands of the path being read, handed to its shape at once; kept to reuse its room.
+  std::vector<Inkora::SVGPathCommand> pathCommands_;
 };
 
 }  // namespace Inkor::Svg

@@ -39,15 +39,15 @@ void ExpectCommands(const Inkora::SVGNodeBean& node, const std::vector<Expected>
   const auto& commands = node.Commands();
   ASSERT_EQ(commands.size(), expected.size()) << what;
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    const auto& c = *commands[i];
+    const auto& c = commands[i];
     const auto& e = expected[i];
-    EXPECT_EQ(c.Command(), e.command) << what << " #" << i;
-    EXPECT_FLOAT_EQ(c.X(), e.x) << what << " #" << i;
-    EXPECT_FLOAT_EQ(c.Y(), e.y) << what << " #" << i;
-    EXPECT_FLOAT_EQ(c.X1(), e.x1) << what << " #" << i;
-    EXPECT_FLOAT_EQ(c.Y1(), e.y1) << what << " #" << i;
-    EXPECT_FLOAT_EQ(c.X2(), e.x2) << what << " #" << i;
-    EXPECT_FLOAT_EQ(c.Y2(), e.y2) << what << " #" << i;
+    EXPECT_EQ(c.command, e.command) << what << " #" << i;
+    EXPECT_FLOAT_EQ(c.x, e.x) << what << " #" << i;
+    EXPECT_FLOAT_EQ(c.y, e.y) << what << " #" << i;
+    EXPECT_FLOAT_EQ(c.x1, e.x1) << what << " #" << i;
+    EXPECT_FLOAT_EQ(c.y1, e.y1) << what << " #" << i;
+    EXPECT_FLOAT_EQ(c.x2, e.x2) << what << " #" << i;
+    EXPECT_FLOAT_EQ(c.y2, e.y2) << what << " #" << i;
   }
 }
 
@@ -124,8 +124,8 @@ TEST_F(SvgParserTest, PathNumbersReadAsTheInvariantParseReadsThem) {
     const auto bean = fresh.ParseSvgText(Svg(R"(<path d="M)" + text + " " + text + R"("/>)"));
     const auto expected = static_cast<float>(Platform::Globalization::ParseInvariantDouble(text));
     ASSERT_FALSE(bean->Nodes().front()->Commands().empty()) << text;
-    EXPECT_EQ(bean->Nodes().front()->Commands().front()->X(), expected) << text;
-    EXPECT_EQ(bean->Nodes().front()->Commands().front()->Y(), expected) << text;
+    EXPECT_EQ(bean->Nodes().front()->Commands().front().x, expected) << text;
+    EXPECT_EQ(bean->Nodes().front()->Commands().front().y, expected) << text;
   }
 }
 
