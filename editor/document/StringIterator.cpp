@@ -16,36 +16,9 @@ constexpr std::array<double, 23> ExactPowersOfTen{1e0,  1e1,  1e2,  1e3,  1e4,  
                                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The short plain numbers paths are made of ("-12.75"): at most 15 digits and one point. Both
-// the digits and the power of ten are exact in a double, so one division rounds correctly and
-// gives the double the invariant parse gives. Anything else is left to that parse.
-bool ReadPlainNumber(std::string_view text, double& value) {
-  std::size_t i = 0;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (negative) ++i;
-  std::uint64_t digits = 0;
-  std::size_t count = 0, fraction = 0;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '.') {
-      if (point) return false;
-      point = true;
-      continue;
-    }
-    if (++count > 15) return false;
-    digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-    if (point) ++fraction;
-  }
-  if (count == 0) return false;
-  value = static_cast<double>(digits) / ExactPowersOfTen[fraction];
-  if (negative) value = -value;
-  return true;
-}
-
 float PathNumber(std::string_view text) {
   double value = 0;
-  if (!ReadPlainNumber(text, value) && !Platform::Globalization::TryParseInvariantDouble(text, value))
+  if (!Platform::Globalization::TryParseInvariantDouble(text, value))
     throw Platform::Runtime::FormatException("'" + std::string(text) + "' in path data is no number");
   const auto single = static_cast<float>(value);
   if (!std::isfinite(single))
@@ -64,10 +37,34 @@ StringIterator::StringIterator(std::string_view text, std::string_view commands,
   types_['-'] = CharType::NumberSeparator;
 }
 
+// The short plain numbers paths are made of ("-12.75", at most 15 digits and one point) are read
+// in the same pass that finds their end: the digits and the power of ten are exact in a double,
+// so one division rounds correctly and gives the double the invariant parse gives. Anything else
+// is left to that parse.
 float StringIterator::ReadNumber() {
-  const std::size_t start = at_++;
-  while (TypeAt(at_) == CharType::Number) ++at_;
-  return PathNumber(text_.substr(start, at_ - start));
+  // The first character is a "-" or part of the number.
+  const std::size_t start = at_;
+  const bool negative = text_[at_] == '-';
+  if (negative) ++at_;
+  std::uint64_t digits = 0;
+  std::size_t count = 0, fraction = 0;
+  bool point = false, plain = true;
+  for (; at_ < text_.size(); ++at_) {
+    const char c = text_[at_];
+    if (c >= '0' && c <= '9') {
+      if (++count > 15) plain = false;
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      fraction += point ? 1 : 0;
+    } else if (c == '.') {
+      if (point) plain = false;
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!plain || count == 0) return PathNumber(text_.substr(start, at_ - start));
+  const double value = static_cast<double>(digits) / ExactPowersOfTen[fraction];
+  return static_cast<float>(negative ? -value : value);
 }
 
 bool StringIterator::Next() {
