@@ -126,6 +126,14 @@ TEST_F(SvgParserTest, PathNumbersReadAsTheInvariantParseReadsThem) {
     ASSERT_FALSE(bean->Nodes().front()->Commands().empty()) << text;
     EXPECT_EQ(bean->Nodes().front()->Commands().front().x, expected) << text;
     EXPECT_EQ(bean->Nodes().front()->Commands().front().y, expected) << text;
+    // Ended by a comma, a command letter, a blank and the end of the text, in a longer path.
+    const auto within = fresh.ParseSvgText(Svg(R"(<path d="M)" + text + "," + text + "L" + text + " " + text + R"("/>)"));
+    const auto& commands = within->Nodes().front()->Commands();
+    ASSERT_EQ(commands.size(), 3U) << text;
+    for (const auto& command : {commands[0], commands[1]}) {
+      EXPECT_EQ(command.x, expected) << text;
+      EXPECT_EQ(command.y, expected) << text;
+    }
   }
 }
 
@@ -192,6 +200,11 @@ TEST_F(SvgParserTest, GradientsKeepTheirStopsAndMatrix) {
 TEST_F(SvgParserTest, MalformedInputFailsTheWholeParse) {
   const std::vector<std::string> bodies = {
       R"(<path d="M1.5.5 2"/>)",
+      R"(<path d="M1 2 L3 4.5.5 6 z"/>)",
+      R"(<path d="M1 2 L3 -"/>)",
+      R"(<path d="M1 2 L-,3"/>)",
+      R"(<path d="M. 1"/>)",
+      R"(<path d="M1 --2"/>)",
       R"(<path d="M)" + std::string(60, '9') + R"( 1"/>)",
       R"(<path d="M1 2 C1 2 3"/>)",
       R"(<path opacity="x" d="M0 0"/>)",
