@@ -82,9 +82,20 @@ Platform::Threading::Task<std::shared_ptr<Inkora::SVGBean>> SvgParser::ParseSvgF
 std::shared_ptr<Inkora::SVGBean> SvgParser::ParseSvgText(std::string_view text) {
   const auto document = Platform::Graphics::SvgDocument::Parse(text);
   svgBean_ = std::make_shared<Inkora::SVGBean>();
-  GetSvgSize(*document->Root());
-  parseSvgDom(document->Root());
+  lastPathData_.reset();
+  try {
+    GetSvgSize(*document->Root());
+    parseSvgDom(document->Root());
+  } catch (...) {
+    KeepLastPathData();
+    throw;
+  }
+  KeepLastPathData();
   return std::exchange(svgBean_, nullptr);
+}
+
+void SvgParser::KeepLastPathData() {
+  if (lastPathData_) pathData_.assign(*std::exchange(lastPathData_, std::nullopt));
 }
 
 void SvgParser::GetSvgSize(const SvgElement& root) {
@@ -193,8 +204,8 @@ void SvgParser::ReadPath(const SvgElement& element) {
   else if (join == "miter") node->StrokeJoinStyle(0);
   else if (join == "bevel") node->StrokeJoinStyle(1);
 
-  pathData_ = XAtrExt::stringValue(element, "d");
-  ReadCommands(*node, pathData_);
+  lastPathData_ = XAtrExt::stringValue(element, "d");
+  ReadCommands(*node, *lastPathData_);
   svgBean_->AddNode(node);
 }
 

@@ -219,6 +219,21 @@ TEST_F(SvgParserTest, MalformedInputFailsTheWholeParse) {
   EXPECT_FALSE(MessageOf([&] { parser.ParseSvgText("<html/>"); }).empty());
 }
 
+TEST_F(SvgParserTest, PathDataIsTheLastPathReadWhateverTheOutcome) {
+  parser.ParseSvgText(Svg(R"(<path d="M1 1"/><g><path d="M2 2 L3 3"/></g><g/>)"));
+  EXPECT_EQ(parser.PathData(), "M2 2 L3 3");
+  parser.ParseSvgText(Svg("<g/>"));
+  EXPECT_EQ(parser.PathData(), "M2 2 L3 3") << "a picture without paths leaves it";
+  EXPECT_THROW(parser.ParseSvgText(Svg(R"(<path d="M4 4"/><path d="M1.5.5"/><path d="M5 5"/>)")),
+               Platform::Runtime::FormatException);
+  EXPECT_EQ(parser.PathData(), "M1.5.5") << "the path that failed";
+  EXPECT_THROW(parser.ParseSvgText(Svg(R"(<path d="M6 6"/><path opacity="x" d="M7 7"/>)")),
+               Platform::Runtime::FormatException);
+  EXPECT_EQ(parser.PathData(), "M6 6") << "failed before its text was read";
+  EXPECT_FALSE(MessageOf([&] { parser.ParseSvgText("<svg"); }).empty());
+  EXPECT_EQ(parser.PathData(), "M6 6") << "a refused document reads no path";
+}
+
 TEST_F(SvgParserTest, HostileFilesAreRefusedOrReadWithinTheLimits) {
   const std::string laughs =
       R"(<?xml version="1.0"?><!DOCTYPE svg [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;">)"
