@@ -15,10 +15,10 @@
 
 namespace Inkora {
 
-// One vector shape: its commands in drawing order, kept by value, and its paint. Colours are 0xAARRGGBB of
-// which only R, G and B are used; the stroke is opaque and Opacity (1/255 steps) is the fill's
-// alone. A GradientID of one space fills with FillColor; any other id names a gradient of the
-// bean. Caps are 0 flat, 1 square, 2 round, 3 triangle; joins 0 miter, 1 bevel, 2 round,
+// One vector shape: its commands in drawing order, kept by value, and its paint. Colours are
+// 0xAARRGGBB of which only R, G and B are used; the stroke is opaque and Opacity (1/255 steps) is
+// the fill's alone. A GradientID of one space fills with FillColor; any other id names a gradient
+// of the bean. Caps are 0 flat, 1 square, 2 round, 3 triangle; joins 0 miter, 1 bevel, 2 round,
 // 3 miter-or-bevel.
 class SVGNodeBean final : public Closable {
  public:

@@ -659,7 +659,8 @@ TEST_F(SVGModelTest, CommandsAddedTogetherStopAtTheSameLimit) {
   node.AddNodeCommands(std::vector<SVGPathCommand>{{SVGPathCommand::Line, 2, 2}, {SVGPathCommand::Line, 3, 3},
                                                    {SVGPathCommand::EndClosed}});
   ASSERT_EQ(node.Commands().size(), SVGNodeBean::MaxCommands);
-  EXPECT_EQ(node.Commands().back(), (SVGPathCommand{SVGPathCommand::Line, 3, 3})) << "the rest, its end included, is dropped";
+  EXPECT_EQ(node.Commands().back(), (SVGPathCommand{SVGPathCommand::Line, 3, 3}))
+      << "the rest, its end included, is dropped";
   const auto version = node.Version();
   node.AddNodeCommands(lines);
   EXPECT_EQ(node.Version(), version) << "nothing kept, nothing changed";

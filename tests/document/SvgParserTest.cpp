@@ -127,7 +127,8 @@ TEST_F(SvgParserTest, PathNumbersReadAsTheInvariantParseReadsThem) {
     EXPECT_EQ(bean->Nodes().front()->Commands().front().x, expected) << text;
     EXPECT_EQ(bean->Nodes().front()->Commands().front().y, expected) << text;
     // Ended by a comma, a command letter, a blank and the end of the text, in a longer path.
-    const auto within = fresh.ParseSvgText(Svg(R"(<path d="M)" + text + "," + text + "L" + text + " " + text + R"("/>)"));
+    const auto within =
+        fresh.ParseSvgText(Svg(R"(<path d="M)" + text + "," + text + "L" + text + " " + text + R"("/>)"));
     const auto& commands = within->Nodes().front()->Commands();
     ASSERT_EQ(commands.size(), 3U) << text;
     for (const auto& command : {commands[0], commands[1]}) {
