@@ -173,6 +173,15 @@ TEST_F(CustomIncrementalListTest, DrivesPagingInsideTheApplicationsExpandableLis
   EXPECT_EQ(requests, 1) << list->ScrollHost()->VerticalOffset() << " of " << Scrollable();
   EXPECT_EQ(forwarded, 1);
   EXPECT_TRUE(expandable->IsMoreItemsRequested());
+  // Shown again, the expandable list still forwards its inner list's requests, once each.
+  window->Content(nullptr);
+  dispatcher->RunUntilIdle();
+  Show(expandable);
+  auto rows = expandable->ItemsCollection().As<std::shared_ptr<Platform::Runtime::Object>>();
+  for (int i = 0; i < 5; ++i) dynamic_cast<Items*>(rows.get())->Add(Value("more"));
+  window->UpdateLayout();
+  ToTheEnd();
+  EXPECT_EQ(forwarded, 2);
 }
 
 }  // namespace
