@@ -1,18 +1,24 @@
 #include "start/StartServices.h"
 
 #include "editor/document/IMyStickers.h"
+#include "editor/workspace/IChooserPages.h"
+#include "editor/workspace/IFileChooser.h"
 #include "network/requests/IGeneralDownloader.h"
 #include "shell/StartupHooks.h"
 #include "start/AppSettingsManager.h"
 #include "start/RecentItemsManager.h"
 #include "start/ResourceDownloader.h"
 #include "start/StickersResourceManager.h"
+#include "start/chooser/ChoosePicFromGallery.h"
+#include "start/chooser/ChooserPages.h"
 
 namespace Lumiva::AppManager {
 
 void RegisterStartupHooks() {
   LumivaPro::Network::IGeneralDownloader::Shared(ResourceDownloader::Instance());
   LumivaPro::Editor::IMyStickers::Current(StickersResourceManager::Instance());
+  LumivaPro::Explorers::IFileChooser::Current(std::make_shared<ChoosePicFromGallery>());
+  LumivaPro::Explorers::IChooserPages::Current(std::make_shared<ViewModels::ChooserPages>());
   LumivaPro::StartupHooks::SetManagers({
       [] { return AppSettingsManager::Instance()->RequestAppSettings(); },
       [] { return Recents::RecentItemsManager::Init(); },

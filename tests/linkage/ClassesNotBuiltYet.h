@@ -34,12 +34,6 @@ inline constexpr std::array kClassesNotBuiltYet = {
     NotBuiltYet{"Lumiva::ViewModels::Landing::LandingQuickElement", ""},
     NotBuiltYet{"Lumiva::ViewModels::Landing::LandingTemplateElement", ""},
     NotBuiltYet{"Lumiva::ViewModels::FreeToEditViewModel", ""},
-    NotBuiltYet{"Lumiva::ViewModels::UserPicsViewModel", ""},
-    NotBuiltYet{"Lumiva::ViewModels::ComputerUploadsViewModel", ""},
-    NotBuiltYet{"Lumiva::ViewModels::ImageURLViewModel", ""},
-    NotBuiltYet{"Lumiva::ViewModels::UserCollectionViewModel", ""},
-    NotBuiltYet{"Lumiva::ViewModels::DefaultChooserViewModel", ""},
-    NotBuiltYet{"Lumiva::ViewModels::RecentsViewModel", ""},
 };
 
 }  // namespace Lumiva::Linkage
