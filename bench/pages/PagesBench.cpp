@@ -106,7 +106,7 @@ void BM_ProfileChecksOnAHostileEmail(benchmark::State& state) {
 BENCHMARK(BM_ProfileChecksOnAHostileEmail)->Unit(benchmark::kMillisecond);
 
 // The list's own work per view change, at the end of content whose height no longer changes: the
-// scroll viewer moves by one pixel between the last two rows each time.
+// scroll viewer reports a change of its view each time (the viewer's own move is not counted).
 void BM_IncrementalListViewChanges(benchmark::State& state) {
   auto& scene = TheScene();
   auto list = std::make_shared<LumivaPro::UserControls::StraggeredView::CustomIncrementalListView>();
@@ -121,8 +121,11 @@ void BM_IncrementalListViewChanges(benchmark::State& state) {
   const double end = viewer->ScrollableHeight();
   int requests = 0;
   list->MoreItemsRequested().add([&](const auto&, const auto&) { ++requests; });
+  viewer->ChangeView(std::nullopt, end, std::nullopt);
+  const std::shared_ptr<Platform::Runtime::Object> sender = viewer;
+  const ScrollViewerViewChangedEventArgs change(false);
   for (auto _ : state) {
-    for (int i = 0; i < 10000; ++i) viewer->ChangeView(std::nullopt, end - (i & 1), std::nullopt);
+    for (int i = 0; i < 10000; ++i) viewer->ViewChanged(sender, change);
   }
   benchmark::DoNotOptimize(requests);
   scene.window->Content(nullptr);

@@ -9,9 +9,11 @@
 #include "catalogues/explorers/CanvasEffectExplorerViewModel.h"
 #include "catalogues/explorers/CanvasExplorerViewModel.h"
 #include "catalogues/explorers/ShapeEraseExplorerViewModel.h"
+#include "catalogues/explorers/TextExplorerViewModel.h"
 #include "editor/document/CanvasSize.h"
 #include "pages/Views/ElementExplorers/CanvasEffectExplorerView.h"
 #include "pages/Views/ElementExplorers/CanvasExplorerView.h"
+#include "pages/Views/ElementExplorers/TextExplorerView.h"
 #include "tests/support/MessageDialogReader.h"
 #include "tests/support/Pictures.h"
 #include "catalogues/models/Shapes.h"
@@ -223,6 +225,26 @@ TEST_F(CanvasEffectViewTest, AViewShownAgainStillAnswersClicks) {
   Settle();
   Shuffle();
   EXPECT_EQ(Regions(), (std::vector<float>{4.0F, 4.0F}));
+}
+
+TEST_F(EffectExplorerViewsTest, TheTextViewHandsAStyleOverAndItsTileOpensTheFontPicker) {
+  Answer("/templates/tags/text_template_v2", R"({"status":"success","response":[{"id":"t1","preview_url":"p1"}]})");
+  auto explorer = std::make_shared<Lumiva::ViewModels::ItemsExplorers::TextExplorerViewModel>();
+  explorer->ItemSelectedHandler = Recording();
+  auto view = LumivaPro::Views::ElementExplorers::TextExplorerView::Create();
+  view->ViewModel(explorer);
+  Show(view);
+  dispatcher->RunUntil([&] { return view->TextHeadLists()->ItemCount() == 3; }, std::chrono::seconds(10));
+  window->UpdateLayout();
+  ASSERT_TRUE(TapItem(*view->TextHeadLists(), 1));
+  dispatcher->RunUntil([&] { return !groups.empty(); }, std::chrono::seconds(10));
+  EXPECT_EQ(groups[0]->ResourceItems.at(0)->Text, "Add a subheading");
+  // The tile asks for font files; the person cancels.
+  dispatcher->AdvanceTime(std::chrono::seconds(1));
+  ASSERT_TRUE(Lumiva::Testing::TapCentre(*view->UploadBorder()));
+  dispatcher->RunUntil([&] { return chooser->askedTypes.size() == 1; }, std::chrono::seconds(10));
+  Settle();
+  EXPECT_EQ(groups.size(), 1u);
 }
 
 }  // namespace

@@ -83,11 +83,12 @@ class ExplorerListView : public ExplorerViewBase {
   const std::shared_ptr<Platform::UI::ListView>& ParentListView() const noexcept { return parentListView_; }
 
  protected:
-  // The view with its markup "ms-appx:///Views/ElementExplorers/<name>.xaml" loaded.
-  static std::shared_ptr<Derived> Load(const std::string& name) {
+  // The view with its markup "ms-appx:///Views/ElementExplorers/<name>.xaml" loaded, and its
+  // main list, which is named `listName`.
+  static std::shared_ptr<Derived> Load(const std::string& name, const std::string& listName = "ParentListView") {
     auto view = std::make_shared<Derived>();
     Platform::UI::XamlReader::LoadComponent(*view, "ms-appx:///Views/ElementExplorers/" + name + ".xaml");
-    view->parentListView_ = Platform::UI::XamlReader::GetPart<Platform::UI::ListView>(*view, "ParentListView");
+    view->parentListView_ = Platform::UI::XamlReader::GetPart<Platform::UI::ListView>(*view, listName);
     return view;
   }
   // Shows `items` (none: nothing) unless the list shows them already.
