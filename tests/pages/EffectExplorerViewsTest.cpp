@@ -9,10 +9,15 @@
 #include "catalogues/explorers/CanvasEffectExplorerViewModel.h"
 #include "catalogues/explorers/CanvasExplorerViewModel.h"
 #include "catalogues/explorers/ShapeEraseExplorerViewModel.h"
+#include "catalogues/explorers/RunOutExplorerViewModel.h"
+#include "catalogues/explorers/StyleTransferExplorerViewModel.h"
 #include "catalogues/explorers/TextExplorerViewModel.h"
+#include "catalogues/models/StyleTransferModel.h"
 #include "editor/document/CanvasSize.h"
 #include "pages/Views/ElementExplorers/CanvasEffectExplorerView.h"
 #include "pages/Views/ElementExplorers/CanvasExplorerView.h"
+#include "pages/Views/ElementExplorers/RunoutExplorerView.h"
+#include "pages/Views/ElementExplorers/StyleTransferExplorerView.h"
 #include "pages/Views/ElementExplorers/TextExplorerView.h"
 #include "tests/support/MessageDialogReader.h"
 #include "tests/support/Pictures.h"
@@ -245,6 +250,58 @@ TEST_F(EffectExplorerViewsTest, TheTextViewHandsAStyleOverAndItsTileOpensTheFont
   dispatcher->RunUntil([&] { return chooser->askedTypes.size() == 1; }, std::chrono::seconds(10));
   Settle();
   EXPECT_EQ(groups.size(), 1u);
+}
+
+TEST_F(EffectExplorerViewsTest, TheNoneStyleOpensThePickerAndAnyOtherIsApplied) {
+  auto explorer = std::make_shared<Lumiva::ViewModels::ItemsExplorers::StyleTransferExplorerViewModel>();
+  explorer->ItemSelectedHandler = Recording();
+  explorer->StartResource = std::make_shared<LumivaPro::Editor::GroupResource>();
+  auto start = std::make_shared<Lumiva::EditorStartedContext::ResourceItems::ResourceContext>();
+  start->ItemVFile = TempFile("start.png", Lumiva::Testing::Encoded(Lumiva::Testing::Gradient(32, 24),
+                                                                    Platform::Imaging::ImageFormat::Png));
+  explorer->StartResource->ResourceItems.push_back(start);
+  auto view = LumivaPro::Views::ElementExplorers::StyleTransferExplorerView::Create();
+  view->ViewModel(explorer);
+  Show(view);
+  ASSERT_GE(view->ParentListView()->ItemCount(), 1u);
+  ASSERT_EQ(explorer->StyleTransferEffects()->Items()[0]->Title(), "None");
+  // The packaged list holds no presets: one as the server's list would give it.
+  auto ink = std::make_shared<Lumiva::Models::ExplorerDataModels::StyleTransferModel>();
+  ink->Id = "1";
+  ink->Title("Ink");
+  ink->Url = "https://img.example/ink.jpg";
+  explorer->StyleTransferEffects()->Add(ink);
+  window->UpdateLayout();
+  ASSERT_TRUE(TapItem(*view->ParentListView(), 0));
+  dispatcher->RunUntil([&] { return chooser->askedTypes.size() == 1; }, std::chrono::seconds(10));
+  Settle();
+  EXPECT_TRUE(groups.empty()) << "the person cancelled the picker";
+  const auto last = view->ParentListView()->ItemCount() - 1;
+  ASSERT_TRUE(TapItem(*view->ParentListView(), last));
+  dispatcher->RunUntil([&] { return !groups.empty(); }, std::chrono::seconds(10));
+  EXPECT_EQ(groups[0]->ResourceItems.at(0)->Text, "Ink");
+  EXPECT_EQ(chooser->askedTypes.size(), 1u);
+}
+
+TEST_F(EffectExplorerViewsTest, TheRunOutViewShownAgainStillAppliesEachClickOnce) {
+  auto explorer = std::make_shared<Lumiva::ViewModels::ItemsExplorers::RunOutExplorerViewModel>();
+  explorer->ItemSelectedHandler = Recording();
+  explorer->StartResource = std::make_shared<LumivaPro::Editor::GroupResource>();
+  auto start = std::make_shared<Lumiva::EditorStartedContext::ResourceItems::ResourceContext>();
+  start->ResourceItemType = ResourceItemType::StaticPhoto;
+  start->ItemVFile = TempFile("start.png", Lumiva::Testing::Encoded(Lumiva::Testing::Gradient(64, 48),
+                                                                    Platform::Imaging::ImageFormat::Png));
+  explorer->StartResource->ResourceItems.push_back(start);
+  auto view = LumivaPro::Views::ElementExplorers::RunoutExplorerView::Create();
+  view->ViewModel(explorer);
+  Show(view);
+  Reload(view);
+  ASSERT_GE(view->ParentListView()->ItemCount(), 5u);
+  ASSERT_TRUE(TapItem(*view->ParentListView(), 4));
+  dispatcher->RunUntil([&] { return !groups.empty(); }, std::chrono::seconds(10));
+  Settle();
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0]->ResourceItems.at(0)->ResourceItemType, ResourceItemType::PixelStretch) << "the radial run-out";
 }
 
 }  // namespace

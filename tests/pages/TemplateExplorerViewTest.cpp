@@ -152,9 +152,12 @@ TEST_F(TemplateExplorerViewTest, OnTheStartScreenAClickNavigatesWithoutBuildingR
   Show();
   auto container = view->ParentListView()->ContainerFromIndex(1);
   ASSERT_TRUE(container);
+  // The list may have paged on meanwhile: the template is the one the tapped row shows.
+  const auto shown = view->ParentListView()->ItemAt(1).As<std::shared_ptr<LumivaPro::Network::Template>>();
   ASSERT_TRUE(Lumiva::Testing::TapCentre(*container));
   Settle();
-  EXPECT_EQ(navigated, std::vector<std::string>{"all1"});
+  EXPECT_EQ(navigated, std::vector<std::string>{shown->Id.value_or("")});
+  EXPECT_EQ(explorer->SelectedItem(), shown);
   EXPECT_TRUE(groups.empty());
 }
 
