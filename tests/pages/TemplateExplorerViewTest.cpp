@@ -161,4 +161,23 @@ TEST_F(TemplateExplorerViewTest, OnTheStartScreenAClickNavigatesWithoutBuildingR
   EXPECT_TRUE(groups.empty());
 }
 
+TEST_F(TemplateExplorerViewTest, AFailedLoadReachesTheApplicationOnceAndTheNextShowingLoadsAgain) {
+  {
+    // Nothing listens on port 1: the listing itself fails.
+    Lumiva::Testing::BackendAt nowhere(folders.Local(), "http://127.0.0.1:1/");
+    page->Children().Append(view);
+    window->UpdateLayout();
+    dispatcher->RunUntil([&] { return !unhandled.empty(); }, std::chrono::seconds(10));
+    Settle();
+    EXPECT_EQ(unhandled.size(), 1u);
+    EXPECT_EQ(view->ParentListView()->ItemCount(), 0u);
+    Hide();
+  }
+  Lumiva::Testing::BackendAt back(folders.Local(), server.BaseUrl() + "/");
+  Show();
+  WaitForList("all");
+  EXPECT_GE(view->ParentListView()->ItemCount(), 2u);
+  EXPECT_EQ(unhandled.size(), 1u);
+}
+
 }  // namespace
