@@ -13,6 +13,7 @@
 #include "pages/Views/ShopViewControl.h"
 #include "platform/imaging/BitmapDecoder.h"
 #include "platform/threading/UnhandledErrors.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/core/VisualTreeHelper.h"
 #include "platform/ui/layout/StackPanel.h"
 #include "platform/ui/markup/XamlReader.h"
@@ -256,6 +257,34 @@ TEST_F(ShopViewControlTest, WithoutAToolTypeAClickIsLoggedAndDownloadsNothing) {
   EXPECT_TRUE(selected.empty());
   EXPECT_FALSE(control->IsLoadingVisible());
   EXPECT_TRUE(package->IsNotInstalled());
+}
+
+TEST_F(ShopViewControlTest, AFontPackagesDownloadRemovesItsRowAndListsItsFonts) {
+  const std::string font = Lumiva::Testing::ReadText("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  server.Handle("GET", "/fonts/Sans.ttf", [font](const Lumiva::Testing::RecordedRequest&, httplib::Response& reply) {
+    reply.set_content(font, "font/ttf");
+  });
+  ServeCatalogue("fonts", R"([{"type":"fonts","shop_item_uid":"pack_a","items":[{"id":"f1","url":")" +
+                              At("/fonts/Sans.ttf") + R"("}]},{"type":"fonts","shop_item_uid":"pack_b"}])");
+  auto control = ShopFontPackagesControl::Create();
+  page->Children().Append(control);
+  window->UpdateLayout();
+  dispatcher->RunUntil([&] { return control->ParentListview()->ItemCount() == 2; }, std::chrono::seconds(10));
+  window->UpdateLayout();
+  // The first row's download button.
+  std::shared_ptr<Platform::UI::Button> download;
+  for (const auto& element : Platform::UI::VisualTreeHelper::GetDescendants(*control->ParentListview()->ContainerFromIndex(0)))
+    if (auto button = std::dynamic_pointer_cast<Platform::UI::Button>(element); button && !download) download = button;
+  ASSERT_TRUE(download);
+  dispatcher->AdvanceTime(std::chrono::seconds(1));
+  ASSERT_TRUE(Lumiva::Testing::TapCentre(*download));
+  dispatcher->RunUntil([&] { return control->ParentListview()->ItemCount() == 1; }, std::chrono::seconds(10));
+  dispatcher->RunUntilIdle();
+  EXPECT_EQ(FontsShopManager::ShopPackages()->Items()[0]->ShopItemUid(), "pack_b");
+  Await(FontsShopManager::GetCachedItems());
+  const auto fonts = FontsShopManager::LocalFonts();
+  EXPECT_EQ(fonts.size(), FontsShopManager::BuiltInFonts().size() + 1);
+  EXPECT_TRUE(unhandled.empty());
 }
 
 }  // namespace
