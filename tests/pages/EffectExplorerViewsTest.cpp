@@ -7,6 +7,7 @@
 
 #include "ExplorerTesting.h"
 #include "catalogues/explorers/CanvasEffectExplorerViewModel.h"
+#include "catalogues/shop/FontsShopManager.h"
 #include "catalogues/explorers/CanvasExplorerViewModel.h"
 #include "catalogues/explorers/ShapeEraseExplorerViewModel.h"
 #include "catalogues/explorers/RunOutExplorerViewModel.h"
@@ -250,6 +251,10 @@ TEST_F(EffectExplorerViewsTest, TheTextViewHandsAStyleOverAndItsTileOpensTheFont
   dispatcher->RunUntil([&] { return chooser->askedTypes.size() == 1; }, std::chrono::seconds(10));
   Settle();
   EXPECT_EQ(groups.size(), 1u);
+  // The font packages below end their one shared catalogue fetch here, not in a later test.
+  dispatcher->RunUntil([&] { return !unhandled.empty() || Lumiva::AppManager::FontsShopManager::ShopPackages(); },
+                       std::chrono::seconds(10));
+  Lumiva::AppManager::FontsShopManager::ShopPackages(nullptr);
 }
 
 TEST_F(EffectExplorerViewsTest, TheNoneStyleOpensThePickerAndAnyOtherIsApplied) {
