@@ -1,6 +1,7 @@
 // The pages a user meets first. Targets, on one core: the sign-in page from its navigation to its
 // first drawn frame under 50 ms; the preferences overlay from its opening to its drawn frame under
-// 16 ms; the profile checks on a 2,048-character hostile e-mail address under 10 ms.
+// 16 ms; the profile checks on a 2,048-character hostile e-mail address under 10 ms; 10,000 view
+// changes of the incremental list under 1 ms in all.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,6 +11,9 @@
 #include "pages/Views/ApplicationSettingsView.h"
 #include "pages/Views/LoginRegisterView.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/runtime/ObservableCollection.h"
+#include "platform/ui/lists/ScrollViewer.h"
+#include "shell/controls/CustomIncrementalListView.h"
 #include "platform/runtime/ServiceCollection.h"
 #include "platform/runtime/Type.h"
 #include "platform/threading/Dispatcher.h"
@@ -100,5 +104,33 @@ void BM_ProfileChecksOnAHostileEmail(benchmark::State& state) {
   scene.dispatcher->RunUntilIdle();
 }
 BENCHMARK(BM_ProfileChecksOnAHostileEmail)->Unit(benchmark::kMillisecond);
+
+// The list's own work per view change, at the end of content whose height no longer changes: the
+// scroll viewer reports a change of its view each time (the viewer's own move is not counted).
+void BM_IncrementalListViewChanges(benchmark::State& state) {
+  auto& scene = TheScene();
+  auto list = std::make_shared<LumivaPro::UserControls::StraggeredView::CustomIncrementalListView>();
+  list->Height(200);
+  list->VerticalAlignment(VerticalAlignment::Top);
+  auto rows = std::make_shared<Platform::Runtime::ObservableCollection<Platform::Runtime::Value>>();
+  for (int i = 0; i < 40; ++i) rows->Add(Platform::Runtime::Value(std::to_string(i)));
+  list->ItemsSource(Platform::Runtime::Value(std::static_pointer_cast<Platform::Runtime::Object>(rows)));
+  scene.window->Content(list);
+  scene.window->UpdateLayout();
+  auto viewer = list->ScrollHost();
+  const double end = viewer->ScrollableHeight();
+  int requests = 0;
+  list->MoreItemsRequested().add([&](const auto&, const auto&) { ++requests; });
+  viewer->ChangeView(std::nullopt, end, std::nullopt);
+  const std::shared_ptr<Platform::Runtime::Object> sender = viewer;
+  const ScrollViewerViewChangedEventArgs change(false);
+  for (auto _ : state) {
+    for (int i = 0; i < 10000; ++i) viewer->ViewChanged(sender, change);
+  }
+  benchmark::DoNotOptimize(requests);
+  scene.window->Content(nullptr);
+  scene.dispatcher->RunUntilIdle();
+}
+BENCHMARK(BM_IncrementalListViewChanges)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -36,6 +36,8 @@ PLATFORM_UI_PROPERTY(ExpandableListViewV2, std::shared_ptr<DataTemplate>, Expand
 PLATFORM_UI_PROPERTY(ExpandableListViewV2, std::shared_ptr<DataTemplate>, ItemTemplate, PropertyMetadata(nullptr))
 
 ExpandableListViewV2::ExpandableListViewV2() {
+  // The parts' handlers follow each showing: a list shown again forwards its clicks again.
+  Loaded.add([this](const Sender&, const RoutedEventArgs&) { AttachParts(); });
   Unloaded.add([this](const Sender& sender, const RoutedEventArgs& e) { ExpandableListViewV2_Unloaded(sender, e); });
 }
 
@@ -49,9 +51,16 @@ void ExpandableListViewV2::PropertyChangedCallback(DependencyObject& d, const De
 
 void ExpandableListViewV2::OnApplyTemplate() {
   Control::OnApplyTemplate();
+  DetachParts();
   _toggleButton = std::dynamic_pointer_cast<ToggleButton>(GetTemplateChild("Expander"));
   _radioButton = std::dynamic_pointer_cast<RadioButton>(GetTemplateChild("RadioButtonPanel"));
   _listView = std::dynamic_pointer_cast<ListViewBase>(GetTemplateChild("MainListView"));
+  AttachParts();
+}
+
+void ExpandableListViewV2::AttachParts() {
+  if (partsAttached_) return;
+  partsAttached_ = true;
   if (_toggleButton) {
     checked_ = _toggleButton->Checked.add([this](const Sender& s, RoutedEventArgs& e) { ToggleButton_Checked(s, e); });
     unchecked_ = _toggleButton->Unchecked.add([this](const Sender& s, RoutedEventArgs& e) { ToggleButton_Unchecked(s, e); });
@@ -108,7 +117,11 @@ void ExpandableListViewV2::ToggleButton_Checked(const Sender&, RoutedEventArgs&)
 
 void ExpandableListViewV2::ToggleButton_Unchecked(const Sender&, RoutedEventArgs&) { SetItemSource(); }
 
-void ExpandableListViewV2::ExpandableListViewV2_Unloaded(const Sender&, const RoutedEventArgs&) {
+void ExpandableListViewV2::ExpandableListViewV2_Unloaded(const Sender&, const RoutedEventArgs&) { DetachParts(); }
+
+void ExpandableListViewV2::DetachParts() {
+  if (!partsAttached_) return;
+  partsAttached_ = false;
   if (_toggleButton) {
     _toggleButton->Checked.remove(checked_);
     _toggleButton->Unchecked.remove(unchecked_);

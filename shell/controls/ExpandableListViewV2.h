@@ -74,6 +74,8 @@ class ExpandableListViewV2 : public Platform::UI::Control {
   void ToggleButton_Unchecked(const Sender& sender, Platform::UI::RoutedEventArgs& e);
   void ExpandableListViewV2_Unloaded(const Sender& sender, const Platform::UI::RoutedEventArgs& e);
   void SetItemSource();
+  void AttachParts();
+  void DetachParts();
   std::shared_ptr<Platform::Runtime::Object> GetFirstFourItems(const Platform::Runtime::IBindableVector& collection) const;
 
   int _shortListCount = 4;
@@ -81,6 +83,7 @@ class ExpandableListViewV2 : public Platform::UI::Control {
   std::shared_ptr<Platform::UI::ToggleButton> _toggleButton;
   std::shared_ptr<Platform::UI::RadioButton> _radioButton;
   Platform::Runtime::EventToken checked_{}, unchecked_{}, itemClick_{}, selectionChanged_{}, moreItems_{};
+  bool partsAttached_ = false;
 };
 
 }  // namespace LumivaPro::CustomControl

@@ -1,0 +1,65 @@
+#include "pages/Views/ElementExplorers/TextExplorerView.h"
+
+#include "catalogues/explorers/CommonTextItem.h"
+#include "network/records/Template.h"
+#include "platform/runtime/TypeBuilder.h"
+#include "platform/ui/core/TypeRegistration.h"
+
+namespace LumivaPro::Views::ElementExplorers {
+
+using namespace Platform::UI;
+using Platform::Runtime::Value;
+
+std::shared_ptr<TextExplorerView> TextExplorerView::Create() {
+  auto view = Load("TextExplorerView", "TextListView");
+  view->textHeadLists_ = XamlReader::GetPart<ListView>(*view, "TextHeadLists");
+  view->myFontsList_ = XamlReader::GetPart<ListView>(*view, "MyFontsList");
+  view->uploadBorder_ = XamlReader::GetPart<Grid>(*view, "uploadBorder");
+  return view;
+}
+
+void TextExplorerView::Fill() {
+  auto vm = ViewModel();
+  Show(parentListView_, vm ? vm->Templates() : nullptr);
+  Show(textHeadLists_, vm ? vm->CommonItems() : nullptr);
+  Show(myFontsList_, vm ? vm->MyFonts() : nullptr);
+}
+
+void TextExplorerView::Attach() {
+  using Lumiva::ViewModels::ItemsExplorers::CommonTextItem;
+  auto weak = Weak();
+  OnItemClick(parentListView_, [weak](const Value& clicked) {
+    auto self = weak.lock();
+    auto vm = self ? self->ViewModel() : nullptr;
+    if (auto item = ClickedAs<LumivaPro::Network::Template>(clicked); item && vm)
+      self->RunClick([vm, item] { return vm->OnTemplateSelected(item); });
+  });
+  OnItemClick(textHeadLists_, [weak](const Value& clicked) {
+    auto self = weak.lock();
+    auto vm = self ? self->ViewModel() : nullptr;
+    if (auto item = ClickedAs<CommonTextItem>(clicked); item && vm)
+      self->RunClick([vm, item] { return vm->OnCommonTextItemSelected(item); });
+  });
+  OnItemClick(myFontsList_, [weak](const Value& clicked) {
+    auto self = weak.lock();
+    auto vm = self ? self->ViewModel() : nullptr;
+    if (auto item = ClickedAs<CommonTextItem>(clicked); item && vm)
+      self->RunClick([vm, item] { return vm->SelectedMyFont(item); });
+  });
+  uploadTapped_ = uploadBorder_->Tapped.add([weak](const auto&, auto&) {
+    auto self = weak.lock();
+    auto vm = self ? self->ViewModel() : nullptr;
+    if (vm) self->RunClick([vm] { return vm->UploadMyFonts(); });
+  });
+}
+
+void TextExplorerView::Detach() { uploadBorder_->Tapped.remove(uploadTapped_); }
+
+}  // namespace LumivaPro::Views::ElementExplorers
+
+PLATFORM_TYPE(LumivaPro::Views::ElementExplorers::TextExplorerView) {
+  using V = LumivaPro::Views::ElementExplorers::TextExplorerView;
+  type.Base<LumivaPro::Views::ElementExplorers::ExplorerViewBase>();
+  type.Factory(&V::Create);
+  Platform::UI::RegisterProperty(type, V::ViewModelProperty(), &V::ViewModel, &V::ViewModel);
+}
