@@ -5,7 +5,7 @@
 #include "platform/ui/input/ManipulationEventArgs.h"
 #include "platform/ui/input/TappedRoutedEventArgs.h"
 
-namespace LumivaPro::Editor {
+namespace LumivaPro::Views {
 
 PLATFORM_UI_PROPERTY(SliderExtended, float, DeferredValue, Platform::UI::PropertyMetadata(15.0f))
 
@@ -25,10 +25,10 @@ void SliderExtended::OnManipulationCompleted(Platform::UI::ManipulationCompleted
   Slider::OnManipulationCompleted(args);
 }
 
-}  // namespace LumivaPro::Editor
+}  // namespace LumivaPro::Views
 
-PLATFORM_TYPE(LumivaPro::Editor::SliderExtended) {
-  using LumivaPro::Editor::SliderExtended;
+PLATFORM_TYPE(LumivaPro::Views::SliderExtended) {
+  using LumivaPro::Views::SliderExtended;
   type.Base<Platform::UI::Slider>();
   Platform::UI::RegisterProperty(type, SliderExtended::DeferredValueProperty(), &SliderExtended::DeferredValue,
                                  &SliderExtended::DeferredValue);

@@ -2,7 +2,7 @@
 
 #include "platform/ui/controls/Slider.h"
 
-namespace LumivaPro::Editor {
+namespace LumivaPro::Views {
 
 // A slider that also offers the value it settled on: DeferredValue follows Value only on a tap
 // and when a drag ends, so a costly property bound to it is written once per gesture.
@@ -19,4 +19,4 @@ class SliderExtended : public Platform::UI::Slider {
   void OnManipulationCompleted(Platform::UI::ManipulationCompletedRoutedEventArgs& args) override;
 };
 
-}  // namespace LumivaPro::Editor
+}  // namespace LumivaPro::Views

@@ -11,7 +11,7 @@
 
 namespace {
 
-using LumivaPro::Editor::SliderExtended;
+using LumivaPro::Views::SliderExtended;
 using Platform::UI::Point;
 
 class SliderExtendedTest : public Lumiva::Testing::UiTest {
