@@ -8,11 +8,18 @@
 
 #include "catalogues/selectors/ExplorerTemplateSelector.h"
 #include "editor/workspace/selectors/SettingTemplateSelector.h"
+#include "editor/workspace/settings/ColorPickerSetting.h"
+#include "editor/workspace/settings/CoordinateSetting.h"
+#include "editor/workspace/settings/EraseSetting.h"
+#include "editor/workspace/settings/HiddenSetting.h"
+#include "editor/workspace/settings/ImageSelectorSetting.h"
+#include "editor/workspace/settings/SelectorSetting.h"
+#include "editor/workspace/settings/SliderSetting.h"
+#include "editor/workspace/settings/ToggleSetting.h"
 #include "platform/ui/core/ContentPresenter.h"
 #include "platform/ui/layout/Border.h"
 #include "platform/ui/markup/DataTemplate.h"
 #include "tests/catalogues/selectors/SelectorStandIns.h"
-#include "tests/workspace/selectors/SelectorStandIns.h"
 
 namespace {
 

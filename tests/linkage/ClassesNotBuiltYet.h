@@ -15,16 +15,6 @@ struct NotBuiltYet {
 };
 
 inline constexpr std::array kClassesNotBuiltYet = {
-    // The setting model tree.
-    NotBuiltYet{"LumivaPro::Editor::SettingBase", "Children"},
-    NotBuiltYet{"LumivaPro::Editor::EraseSetting", ""},
-    NotBuiltYet{"LumivaPro::Editor::ImageSelectorSetting", ""},
-    NotBuiltYet{"LumivaPro::Editor::SliderSetting", ""},
-    NotBuiltYet{"LumivaPro::Editor::ToggleSetting", "SettingName"},
-    NotBuiltYet{"LumivaPro::Editor::SelectorSetting", "SettingName"},
-    NotBuiltYet{"LumivaPro::Editor::ColorPickerSetting", ""},
-    NotBuiltYet{"LumivaPro::Editor::HiddenSetting", ""},
-    NotBuiltYet{"LumivaPro::Editor::CoordinateSetting", "SettingName"},
     // The start screen's tiles, the chooser's pages and the preferences' panels.
     NotBuiltYet{"Lumiva::ViewModels::Landing::LandingQuickElement", ""},
     NotBuiltYet{"Lumiva::ViewModels::Landing::LandingTemplateElement", ""},

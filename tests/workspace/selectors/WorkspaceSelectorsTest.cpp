@@ -1,6 +1,5 @@
 // The canvas's, the layer list's and the settings panel's template selectors, as markup declares
-// them, over the real sprite, group, layer-row and tool classes and stand-ins for the classes not
-// built yet.
+// them, over the real sprite, group, layer-row, tool and setting classes.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/document/BrushSpriteViewModel.h"
 #include "editor/document/CanvasEffectSpriteViewModel.h"
 #include "editor/document/CanvasSpriteViewModel.h"
 #include "editor/document/CollageFrameSpriteViewModel.h"
@@ -21,6 +21,7 @@
 #include "editor/document/ResourceContext.h"
 #include "editor/document/RunoutSpriteViewModel.h"
 #include "editor/document/SettingsGroup.h"
+#include "editor/document/SketchSpriteViewModel.h"
 #include "editor/document/SpritesGroup.h"
 #include "editor/document/StyleTransferSpriteViewModel.h"
 #include "editor/document/TextSpriteViewModel.h"
@@ -32,11 +33,18 @@
 #include "editor/workspace/selectors/SettingsGroupTemplateSelector.h"
 #include "editor/workspace/selectors/SpriteSettingsTemplateSelector.h"
 #include "editor/workspace/selectors/SpriteTemplateSelector.h"
+#include "editor/workspace/settings/ColorPickerSetting.h"
+#include "editor/workspace/settings/CoordinateSetting.h"
+#include "editor/workspace/settings/EraseSetting.h"
+#include "editor/workspace/settings/HiddenSetting.h"
+#include "editor/workspace/settings/ImageSelectorSetting.h"
+#include "editor/workspace/settings/SelectorSetting.h"
+#include "editor/workspace/settings/SliderSetting.h"
+#include "editor/workspace/settings/ToggleSetting.h"
 #include "network/records/Stamp.h"
 #include "platform/ui/lists/ItemsControl.h"
 #include "shell/services/CommonServices.h"
 #include "shell/services/MessageService.h"
-#include "tests/workspace/selectors/SelectorStandIns.h"
 #include "tests/workspace/selectors/SelectorTesting.h"
 #include "tests/support/SourceTree.h"
 
