@@ -1,5 +1,6 @@
 #include "editor/workspace/panels/CommandBoxViewModel.h"
 
+#include "platform/runtime/TypeBuilder.h"
 #include "shell/ServiceRegistrations.h"
 
 namespace LumivaPro::Editor {
@@ -21,3 +22,19 @@ void CommandBoxViewModel::HandleCommand(const Command& command) {
 }
 
 }  // namespace LumivaPro::Editor
+
+PLATFORM_TYPE(LumivaPro::Editor::CommandBoxViewModel) {
+  using M = LumivaPro::Editor::CommandBoxViewModel;
+  type.Base<Lumiva::ViewModelBase>();
+  type.Property("Commands", &M::Commands, &M::Commands);
+  type.Property("IsVisible", &M::IsVisible, &M::IsVisible);
+  type.Property("IsEnable", &M::IsEnable, &M::IsEnable);
+}
+
+// The command box's item template reads each command's face.
+PLATFORM_TYPE(LumivaPro::Editor::ICommand) {
+  using C = LumivaPro::Editor::ICommand;
+  type.Base<Platform::Runtime::Object>();
+  type.Property("Title", &C::Title);
+  type.Property("Thumbnail", &C::Thumbnail);
+}
