@@ -88,10 +88,4 @@ void ToolModelBase::SetupItemsExplorer(StartContextPtr) { ItemExplorerViewModel(
 
 }  // namespace LumivaPro::Editor
 
-PLATFORM_TYPE(LumivaPro::Editor::ToolModelBase) {
-  using T = LumivaPro::Editor::ToolModelBase;
-  type.Base<Lumiva::BindableBase>();
-  // The tool box's item template reads each tool's face.
-  type.Property("Thumbnail", &T::Thumbnail);
-  type.Property("ToolTitle", &T::ToolTitle);
-}
+PLATFORM_TYPE(LumivaPro::Editor::ToolModelBase) { type.Base<Lumiva::BindableBase>(); }

@@ -12,7 +12,10 @@
 #include "platform/ui/core/Visibility.h"
 #include "platform/ui/layout/StackPanel.h"
 #include "platform/ui/markup/ComponentBindings.h"
+#include "platform/ui/text/TextBlock.h"
 #include "platform/ui/window/Window.h"
+#include "shell/controls/VectorResource.h"
+#include "shell/extensions/FrameworkElementExtensions.h"
 #include "shell/services/CommonServices.h"
 #include "shell/services/MessageService.h"
 #include "tests/support/DispatcherTest.h"
@@ -110,6 +113,22 @@ TEST_F(CommandBoxViewTest, ACommandClickSendsOneCommandSelectedEventFromItsOwnBo
   ASSERT_EQ(sent.size(), 2U);
   EXPECT_EQ(sent[1].sender, primary);
   EXPECT_EQ(sent[1].payload.As<std::shared_ptr<ICommand>>(), crop);
+}
+
+TEST_F(CommandBoxViewTest, EachRowShowsItsCommandsIconAndCaption) {
+  auto view = CommandBoxView::Create();
+  view->ViewModel(NewBox());
+  Show(view);
+  for (const auto& [index, command] : {std::pair{std::size_t{0}, crop}, std::pair{std::size_t{1}, del}}) {
+    auto container = std::dynamic_pointer_cast<FrameworkElement>(view->CommandsList()->ContainerFromIndex(index));
+    ASSERT_TRUE(container);
+    auto icons = Lumiva::FrameworkElementExtensions::GetChildrenRecursive<LumivaPro::CustomControl::VectorResource>(container);
+    ASSERT_EQ(icons.size(), 1U);
+    EXPECT_EQ(icons[0]->ResourceName(), command->Thumbnail());
+    auto captions = Lumiva::FrameworkElementExtensions::GetChildrenRecursive<TextBlock>(container);
+    ASSERT_EQ(captions.size(), 1U);
+    EXPECT_EQ(captions[0]->Text(), command->Title());
+  }
 }
 
 TEST_F(CommandBoxViewTest, TheListFollowsTheBoxsCommandsVisibilityAndEnabling) {

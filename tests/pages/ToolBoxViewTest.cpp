@@ -8,6 +8,8 @@
 #include "pages/Views/ToolBoxView.h"
 #include "platform/ui/markup/ComponentBindings.h"
 #include "platform/ui/window/Window.h"
+#include "shell/controls/VectorResource.h"
+#include "shell/extensions/FrameworkElementExtensions.h"
 #include "shell/services/CommonServices.h"
 #include "shell/services/MessageService.h"
 #include "tests/support/DispatcherTest.h"
@@ -27,6 +29,7 @@ class ToolBoxStandIn : public ToolModelBase {
  public:
   explicit ToolBoxStandIn(ToolKind kind, bool toggle = false) : kind_(kind) { IsToogle(toggle); }
   ToolKind Kind() const override { return kind_; }
+  std::string Thumbnail() const override { return "ToolIcon" + std::to_string(static_cast<int>(kind_)); }
 
  private:
   ToolKind kind_;
@@ -92,6 +95,18 @@ TEST_F(ToolBoxViewTest, TheTwoListsShowTheSelectableAndTheToggleTools) {
   EXPECT_EQ(tools.ItemAt(1).As<std::shared_ptr<ToolModelBase>>(), photo);
   ASSERT_EQ(toggles.ItemCount(), 1U);
   EXPECT_EQ(toggles.ItemAt(0).As<std::shared_ptr<ToolModelBase>>(), mask);
+}
+
+TEST_F(ToolBoxViewTest, EachRowShowsItsToolsIcon) {
+  for (const auto& list : {view->ToolsListView(), view->ToggleToolsListView()}) {
+    for (std::size_t index = 0; index < list->ItemCount(); ++index) {
+      auto container = std::dynamic_pointer_cast<FrameworkElement>(list->ContainerFromIndex(index));
+      ASSERT_TRUE(container);
+      auto icons = Lumiva::FrameworkElementExtensions::GetChildrenRecursive<LumivaPro::CustomControl::VectorResource>(container);
+      ASSERT_EQ(icons.size(), 1U);
+      EXPECT_EQ(icons[0]->ResourceName(), list->ItemAt(index).As<std::shared_ptr<ToolModelBase>>()->Thumbnail());
+    }
+  }
 }
 
 TEST_F(ToolBoxViewTest, AToolClickPublishesToolSelectedOnceAndOnlyItsListShowsIt) {

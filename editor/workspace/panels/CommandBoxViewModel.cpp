@@ -30,11 +30,3 @@ PLATFORM_TYPE(LumivaPro::Editor::CommandBoxViewModel) {
   type.Property("IsVisible", &M::IsVisible, &M::IsVisible);
   type.Property("IsEnable", &M::IsEnable, &M::IsEnable);
 }
-
-// The command box's item template reads each command's face.
-PLATFORM_TYPE(LumivaPro::Editor::ICommand) {
-  using C = LumivaPro::Editor::ICommand;
-  type.Base<Platform::Runtime::Object>();
-  type.Property("Title", &C::Title);
-  type.Property("Thumbnail", &C::Thumbnail);
-}
