@@ -88,5 +88,11 @@ void ToolBoxViewModel::SelectedTool(Tool value) {
 
 }  // namespace LumivaPro::Editor
 
-PLATFORM_TYPE(LumivaPro::Editor::ToolBoxViewModel) { type.Base<Lumiva::ViewModelBase>(); }
+PLATFORM_TYPE(LumivaPro::Editor::ToolBoxViewModel) {
+  using M = LumivaPro::Editor::ToolBoxViewModel;
+  type.Base<Lumiva::ViewModelBase>();
+  type.Property("SelectableTools", &M::SelectableTools);
+  type.Property("ToggleTools", &M::ToggleTools);
+  type.Property("IsEnable", &M::IsEnable, &M::IsEnable);
+}
 PLATFORM_TYPE(LumivaPro::Editor::ToolBoxViewModel::ToolChangeContext) { type.Base<Platform::Runtime::Object>(); }

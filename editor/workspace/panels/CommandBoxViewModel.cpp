@@ -1,5 +1,6 @@
 #include "editor/workspace/panels/CommandBoxViewModel.h"
 
+#include "platform/runtime/TypeBuilder.h"
 #include "shell/ServiceRegistrations.h"
 
 namespace LumivaPro::Editor {
@@ -21,3 +22,11 @@ void CommandBoxViewModel::HandleCommand(const Command& command) {
 }
 
 }  // namespace LumivaPro::Editor
+
+PLATFORM_TYPE(LumivaPro::Editor::CommandBoxViewModel) {
+  using M = LumivaPro::Editor::CommandBoxViewModel;
+  type.Base<Lumiva::ViewModelBase>();
+  type.Property("Commands", &M::Commands, &M::Commands);
+  type.Property("IsVisible", &M::IsVisible, &M::IsVisible);
+  type.Property("IsEnable", &M::IsEnable, &M::IsEnable);
+}

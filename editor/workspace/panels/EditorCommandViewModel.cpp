@@ -2,6 +2,7 @@
 
 #include "editor/workspace/commands/ApplyCommand.h"
 #include "editor/workspace/commands/CancelCommand.h"
+#include "platform/runtime/TypeBuilder.h"
 #include "shell/ServiceRegistrations.h"
 
 namespace LumivaPro::Editor {
@@ -29,3 +30,10 @@ void EditorCommandViewModel::Cancel() {
 }
 
 }  // namespace LumivaPro::Editor
+
+PLATFORM_TYPE(LumivaPro::Editor::EditorCommandViewModel) {
+  using M = LumivaPro::Editor::EditorCommandViewModel;
+  type.Base<Lumiva::ViewModelBase>();
+  type.Property("IsVisible", &M::IsVisible, &M::IsVisible);
+  type.Property("IsEnable", &M::IsEnable, &M::IsEnable);
+}
