@@ -39,7 +39,6 @@ inline constexpr std::array kClassesNotBuiltYet = {
     // The start screen's tiles, the chooser's pages and the preferences' panels.
     NotBuiltYet{"Lumiva::ViewModels::Landing::LandingQuickElement", ""},
     NotBuiltYet{"Lumiva::ViewModels::Landing::LandingTemplateElement", ""},
-    NotBuiltYet{"Lumiva::ViewModels::FreeToEditViewModel", ""},
     NotBuiltYet{"Lumiva::ViewModels::UserPicsViewModel", ""},
     NotBuiltYet{"Lumiva::ViewModels::ComputerUploadsViewModel", ""},
     NotBuiltYet{"Lumiva::ViewModels::ImageURLViewModel", ""},
