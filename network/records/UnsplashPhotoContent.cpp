@@ -26,4 +26,15 @@ const Members<UnsplashPhotoContent>& UnsplashPhotoContent::JsonMembers() {
 
 }  // namespace LumivaPro::Network
 
-PLATFORM_TYPE(LumivaPro::Network::UnsplashPhotoContent) { type.Base<LumivaPro::Network::PhotosContentBase>(); }
+PLATFORM_TYPE(LumivaPro::Network::UnsplashUser) {
+  using U = LumivaPro::Network::UnsplashUser;
+  type.Base<Platform::Runtime::Object>();
+  type.Field("Name", &U::Name);
+  type.Field("WebUrl", &U::WebUrl);
+}
+PLATFORM_TYPE(LumivaPro::Network::UnsplashPhotoContent) {
+  using U = LumivaPro::Network::UnsplashPhotoContent;
+  type.Base<LumivaPro::Network::PhotosContentBase>();
+  type.Field("PreviewUrl", &U::PreviewUrl);
+  type.Field("User", &U::User);
+}

@@ -164,6 +164,8 @@ FreeToEditViewModel::Task FreeToEditViewModel::InitAsync() {
   auto self = Self();
   const auto generation = self->generation_;
   self->loaded_ = true;
+  // A load again after a failed one starts the merge over its new sources.
+  self->merge_.Reset();
   self->Collection(std::make_shared<PhotoList>());
   bool fetched = false;
   std::exception_ptr failure;
