@@ -29,12 +29,20 @@ const Members<UnsplashPhotoContent>& UnsplashPhotoContent::JsonMembers() {
 PLATFORM_TYPE(LumivaPro::Network::UnsplashUser) {
   using U = LumivaPro::Network::UnsplashUser;
   type.Base<Platform::Runtime::Object>();
-  type.Field("Name", &U::Name);
-  type.Field("WebUrl", &U::WebUrl);
+  type.ComputedProperty<std::optional<std::string>>("Name", [](const Platform::Runtime::Object& o) {
+    return static_cast<const U&>(o).Name;
+  });
+  type.ComputedProperty<std::optional<std::string>>("WebUrl", [](const Platform::Runtime::Object& o) {
+    return static_cast<const U&>(o).WebUrl;
+  });
 }
 PLATFORM_TYPE(LumivaPro::Network::UnsplashPhotoContent) {
   using U = LumivaPro::Network::UnsplashPhotoContent;
   type.Base<LumivaPro::Network::PhotosContentBase>();
-  type.Field("PreviewUrl", &U::PreviewUrl);
-  type.Field("User", &U::User);
+  type.ComputedProperty<std::optional<std::string>>("PreviewUrl", [](const Platform::Runtime::Object& o) {
+    return static_cast<const U&>(o).PreviewUrl;
+  });
+  type.ComputedProperty<std::shared_ptr<LumivaPro::Network::UnsplashUser>>("User", [](const Platform::Runtime::Object& o) {
+    return static_cast<const U&>(o).User;
+  });
 }

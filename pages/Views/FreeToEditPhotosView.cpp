@@ -11,6 +11,7 @@
 #include "platform/ui/core/SizeChangedEventArgs.h"
 #include "platform/ui/core/TypeRegistration.h"
 #include "platform/ui/input/KeyRoutedEventArgs.h"
+#include "platform/ui/layout/Panel.h"
 #include "platform/ui/markup/XamlReader.h"
 #include "shell/LogManager.h"
 #include "shell/controls/IIncrementalListView.h"
@@ -25,6 +26,7 @@ PLATFORM_UI_PROPERTY_REGISTRATION(FreeToEditPhotosView, std::shared_ptr<FreeToEd
                                                    [](DependencyObject& d, const auto& args) {
                                                      auto& view = static_cast<FreeToEditPhotosView&>(d);
                                                      if (view.mainGrid_) view.mainGrid_->DataContext(args.NewValue());
+                                                     if (view.attached_) view.WatchModel(view.FTEViewModel());
                                                    }))
 
 std::shared_ptr<FreeToEditPhotosView> FreeToEditPhotosView::Create() {
@@ -72,6 +74,10 @@ void FreeToEditPhotosView::Attach() {
   selectionToken_ = photos_->SelectionChanged.add([weak](const auto& sender, const auto&) {
     if (auto self = weak.lock()) self->OnSelectionChanged(sender);
   });
+  layoutToken_ = photos_->LayoutUpdated.add([weak](const auto&, const auto&) {
+    if (auto self = weak.lock()) self->SizeCells();
+  });
+  WatchModel(FTEViewModel());
   if (auto incremental = std::dynamic_pointer_cast<CustomControl::IIncrementalListView>(photos_))
     moreToken_ = incremental->MoreItemsRequested().add([weak](const auto&, const auto&) {
       auto self = weak.lock();
@@ -83,8 +89,34 @@ void FreeToEditPhotosView::Detach() {
   SizeChanged.remove(sizeToken_);
   searchBox_->KeyUp.remove(keyToken_);
   photos_->SelectionChanged.remove(selectionToken_);
+  photos_->LayoutUpdated.remove(layoutToken_);
+  WatchModel(nullptr);
   if (auto incremental = std::dynamic_pointer_cast<CustomControl::IIncrementalListView>(photos_))
     incremental->MoreItemsRequested().remove(moreToken_);
+}
+
+void FreeToEditPhotosView::WatchModel(const std::shared_ptr<ViewModel_t>& model) {
+  if (auto watched = watched_.lock()) watched->PropertyChanged().remove(modelToken_);
+  watched_ = model;
+  if (!model) return;
+  std::weak_ptr<FreeToEditPhotosView> weak = Self();
+  modelToken_ = model->PropertyChanged().add([weak](const auto&, const Platform::Runtime::PropertyChangedEventArgs& args) {
+    if (auto self = weak.lock(); self && args.PropertyName() == "ItemSize") self->SizeCells();
+  });
+  SizeCells();
+}
+
+void FreeToEditPhotosView::SizeCells() {
+  auto vm = FTEViewModel();
+  const auto& panel = photos_->ItemsPanelRoot();
+  if (!vm || !panel) return;
+  const double size = vm->ItemSize();
+  // Setting a size a cell already has changes nothing, so the layout this starts settles.
+  for (const auto& child : panel->Children())
+    if (auto cell = std::dynamic_pointer_cast<FrameworkElement>(child)) {
+      cell->Width(size);
+      cell->Height(size);
+    }
 }
 
 void FreeToEditPhotosView::GoToViewModelState(bool useTransitions) {

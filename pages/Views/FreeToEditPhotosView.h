@@ -42,6 +42,9 @@ class FreeToEditPhotosView : public Platform::UI::UserControl {
   void GoToViewModelState(bool useTransitions);
   Platform::Threading::FireAndForget LoadAsync();
   void OnWidthChanged(double width);
+  // Gives the shown cells the view model's ItemSize.
+  void SizeCells();
+  void WatchModel(const std::shared_ptr<ViewModel_t>& model);
   // A search or more items: a failure is logged and told.
   static Platform::Threading::FireAndForget ToldOnFailure(Platform::Threading::Task<void> work);
   void OnSelectionChanged(const std::shared_ptr<Platform::Runtime::Object>& sender);
@@ -49,7 +52,8 @@ class FreeToEditPhotosView : public Platform::UI::UserControl {
   std::shared_ptr<Platform::UI::FrameworkElement> mainGrid_;
   std::shared_ptr<Lumiva::UserControls::SearchTextBox> searchBox_;
   std::shared_ptr<Platform::UI::ListViewBase> photos_;
-  Platform::Runtime::EventToken sizeToken_{}, keyToken_{}, selectionToken_{}, moreToken_{};
+  Platform::Runtime::EventToken sizeToken_{}, keyToken_{}, selectionToken_{}, moreToken_{}, layoutToken_{}, modelToken_{};
+  std::weak_ptr<ViewModel_t> watched_;
   bool attached_ = false;
 };
 

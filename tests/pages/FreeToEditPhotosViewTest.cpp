@@ -134,6 +134,8 @@ TEST_F(FreeToEditPhotosViewTest, NarrowWidthsSetTwoColumnCellsAndWiderOnesLeaveT
     view->Width(c.width);
     window->UpdateLayout();
     EXPECT_DOUBLE_EQ(model->ItemSize(), c.size) << c.width;
+    ASSERT_FALSE(Containers().empty());
+    EXPECT_DOUBLE_EQ(Containers().front()->ActualWidth(), c.size) << "the cells follow the size";
   }
 }
 

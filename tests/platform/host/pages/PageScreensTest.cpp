@@ -9,12 +9,17 @@
 #include "SignInPageTesting.h"
 #include "TestPictures.h"
 #include "pages/Views/ApplicationSettingsView.h"
+#include "pages/Views/FreeToEditPhotosView.h"
 #include "pages/Views/ImageAnimation.h"
 #include "pages/Views/LoginRegisterView.h"
 #include "pages/Views/LoginView.h"
+#include "pages/Views/ShareScreenDialogView.h"
+#include "platform/imaging/ImageFormat.h"
+#include "platform/net/NetworkInformation.h"
 #include "platform/globalization/ApplicationLanguages.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/markup/XamlReader.h"
+#include "platform/ui/media/BitmapImage.h"
 #include "platform/ui/navigation/Frame.h"
 #include "shell/AppModel.h"
 #include "shell/services/CommonServices.h"
@@ -24,6 +29,8 @@
 #include "tests/shell/FakeLogService.h"
 #include "tests/support/AppFolders.h"
 #include "tests/support/GlobalSlots.h"
+#include "tests/support/HttpTestServer.h"
+#include "tests/support/Pictures.h"
 
 namespace {
 
@@ -98,6 +105,70 @@ TEST_F(PageScreensTest, TheLanguagePanelOfThePreferences) {
   window->Content(view);
   Drawn();
   EXPECT_TRUE(MatchesGolden(*Screen(0, 0, 1280, 720), Named("pages_languages")));
+}
+
+TEST_F(PageScreensTest, TheShareDialogOfALargeDocument) {
+  Lumiva::Testing::WriteBytes(folders.Local() / "flattened.png",
+                              Lumiva::Testing::EncodedGradient(400, 300, Platform::Imaging::ImageFormat::Png));
+  auto model = std::make_shared<Lumiva::ViewModels::ShareScreenViewModel>();
+  model->Title("Sunset");
+  auto dialog = LumivaPro::Views::ShareScreenDialogView::Create();
+  dialog->ViewModel(model);
+  window->Content(dialog);
+  dialog->Init(std::make_shared<Lumiva::IO::VFile>("flattened.png"), "WIN_Image", {4000, 3000});
+  auto shown = dialog->ShowAsync();
+  dispatcher->RunUntil([&] { return dialog->Visibility() == Platform::UI::Visibility::Visible || shown.IsCompleted(); });
+  Drawn();
+  EXPECT_TRUE(MatchesGolden(*Screen(0, 0, 1280, 720), Named("pages_share_dialog")));
+  dialog->CloseView();
+}
+
+TEST_F(PageScreensTest, TheFreeToEditPhotosOfTheChoosersFirstPage) {
+  Lumiva::Testing::HttpTestServer server;
+  Lumiva::Testing::BackendAt backend(folders.Local(), server.BaseUrl() + "/");
+  Platform::Net::NetworkInformation::SetOverride(Platform::Net::NetworkConnectivityLevel::InternetAccess);
+  const auto page = [](const std::string& prefix, int count) {
+    std::string items;
+    for (int i = 0; i < count; ++i) {
+      const std::string url = "http://photos.test/" + prefix + std::to_string(i) + ".png";
+      if (!items.empty()) items += ",";
+      items += prefix == "u" ? R"({"original_url":")" + url + R"(","preview_url":")" + url +
+                                   R"(","user":{"name":"Photographer )" + std::to_string(i) + R"(","web_url":"http://people.test/"}})"
+                             : R"({"type":"photo","url":")" + url + R"("})";
+    }
+    return R"({"status":"success","response":[)" + items + R"(],"metadata":{"next_page":null}})";
+  };
+  server.Handle("GET", "/photos/unsplash/search", [&](const auto&, httplib::Response& reply) {
+    reply.set_content(page("u", 6), "application/json");
+  });
+  server.Handle("GET", "/photos/mixed/freetoedit/search.json", [&](const auto&, httplib::Response& reply) {
+    reply.set_content(page("d", 6), "application/json");
+  });
+  // The thumbnails: a plain colour per photo, from its number.
+  auto previousLoader = Platform::UI::BitmapImage::RegisterImageLoader([](const std::string& address) {
+    const auto digit = address[address.rfind('.') - 1] - '0';
+    const bool first = address[address.rfind('/') + 1] == 'u';
+    const std::uint8_t shade = static_cast<std::uint8_t>(40 + 30 * digit);
+    const Lumiva::Testing::Pixel colour = first ? Lumiva::Testing::Pixel{shade, 90, 200, 255}
+                                                : Lumiva::Testing::Pixel{60, shade, 120, 255};
+    return Platform::Threading::TaskFactory::FromResult(
+        Lumiva::Testing::Encoded(Lumiva::Testing::Filled(64, 64, colour), Platform::Imaging::ImageFormat::Png));
+  });
+  auto model = std::make_shared<Lumiva::ViewModels::FreeToEditViewModel>(
+      std::make_shared<Lumiva::Services::CommonServices>(std::make_shared<Lumiva::Services::MessageService>()));
+  model->IsAdvanced(true);
+  model->ItemSize(140);
+  auto view = LumivaPro::Views::FreeToEditPhotosView::Create();
+  view->FTEViewModel(model);
+  window->Content(view);
+  dispatcher->RunUntil([&] { return model->Collection()->Count() == 12 && !model->IsLoading(); });
+  dispatcher->RunUntilIdle();
+  Drawn();
+  EXPECT_TRUE(MatchesGolden(*Screen(0, 0, 1280, 720), Named("pages_free_to_edit")));
+  window->Content(nullptr);
+  dispatcher->RunUntilIdle();
+  Platform::UI::BitmapImage::RegisterImageLoader(std::move(previousLoader));
+  Platform::Net::NetworkInformation::SetOverride(std::nullopt);
 }
 
 }  // namespace
