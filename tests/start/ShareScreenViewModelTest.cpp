@@ -16,6 +16,7 @@
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/RawHttpServer.h"
+#include "tests/support/RecordingLauncher.h"
 
 using Lumiva::Testing::RecordedRequest;
 using Lumiva::ViewModels::ShareScreenViewModel;
@@ -248,10 +249,15 @@ TEST_F(ShareScreenViewModelTest, ASecondShareWhileOneRunsIsRefused) {
 }
 
 TEST_F(ShareScreenViewModelTest, TheUsersPageIsTheSitesRootWithTheUserNameAsOneSegment) {
+  Lumiva::Testing::LauncherRecording launcher;
   Lumiva::Testing::SignedIn user("u1", "K", "anna k/x");
   EXPECT_FALSE(model->UserUri()) << "no site is configured";
+  model->OpenUserWebPage();
   backend.reset();
   Lumiva::Testing::LocalConfig site(folders.Local(), R"({"Site": {"BaseUrl": "https://site.test"}})");
   ASSERT_TRUE(model->UserUri());
   EXPECT_EQ(model->UserUri()->ToString(), "https://site.test/anna%20k%2Fx");
+  model->OpenUserWebPage();
+  dispatcher->RunUntilIdle();
+  EXPECT_EQ(launcher.Launched(), std::vector<std::string>{"https://site.test/anna%20k%2Fx"});
 }
