@@ -200,3 +200,17 @@ TEST_F(FreeToEditPhotosViewTest, ShowingTheViewAgainFetchesNothingAndAnswersOnce
   Loaded(4);
   EXPECT_EQ(server.Requests().size(), 4u) << "one search per Enter, not one per load";
 }
+
+TEST_F(FreeToEditPhotosViewTest, ASearchThatCannotBeSentIsLoggedAndTold) {
+  Show("VisualState2");
+  Loaded();
+  const auto logged = log->records.size();
+  backend.reset();
+  backend.emplace(folders.Local(), "http://127.0.0.1:1/");
+  view->FreeToEditSearchBox()->Text("cats");
+  PressKey(VirtualKey::Enter);
+  dispatcher->RunUntil([&] { return Message().has_value(); });
+  EXPECT_FALSE(model->IsLoading());
+  EXPECT_GT(log->records.size(), logged);
+  CloseMessage();
+}
