@@ -1,13 +1,19 @@
 #include "catalogues/CatalogueServices.h"
 
+#include "catalogues/explorers/BrushesExplorerViewModel.h"
 #include "catalogues/explorers/CanvasEffectExplorerViewModel.h"
+#include "catalogues/explorers/CanvasExplorerViewModel.h"
+#include "catalogues/explorers/CollageGridExplorerViewModel.h"
+#include "catalogues/explorers/CollageTemplateExplorerViewModel.h"
 #include "catalogues/explorers/ExposureExplorerViewModel.h"
 #include "catalogues/explorers/MagicExplorerViewModel.h"
+#include "catalogues/explorers/MaskExplorerViewModel.h"
 #include "catalogues/explorers/PhotoExplorerViewModel.h"
 #include "catalogues/explorers/RunOutExplorerViewModel.h"
 #include "catalogues/explorers/ShapeEraseExplorerViewModel.h"
 #include "catalogues/explorers/StickerExplorerViewModel.h"
 #include "catalogues/explorers/StyleTransferExplorerViewModel.h"
+#include "catalogues/explorers/TemplateExplorerViewModel.h"
 #include "catalogues/explorers/TextExplorerViewModel.h"
 #include "catalogues/shop/InstalledFonts.h"
 #include "catalogues/shop/ShopManager.h"
@@ -40,6 +46,18 @@ void ProvideServices() {
       [](Platform::Runtime::IServiceProvider&) { return std::make_shared<RunOutExplorerViewModel>(); });
   ServiceRegistrations::Provide<ShapeEraseExplorerViewModel>(
       [](Platform::Runtime::IServiceProvider&) { return std::make_shared<ShapeEraseExplorerViewModel>(); });
+  ServiceRegistrations::Provide<TemplateExplorerViewModel>(
+      [](Platform::Runtime::IServiceProvider&) { return std::make_shared<TemplateExplorerViewModel>(); });
+  ServiceRegistrations::Provide<CanvasExplorerViewModel>(
+      [](Platform::Runtime::IServiceProvider&) { return std::make_shared<CanvasExplorerViewModel>(); });
+  ServiceRegistrations::Provide<CollageGridExplorerViewModel>(
+      [](Platform::Runtime::IServiceProvider&) { return std::make_shared<CollageGridExplorerViewModel>(); });
+  ServiceRegistrations::Provide<CollageTemplateExplorerViewModel>(
+      [](Platform::Runtime::IServiceProvider&) { return std::make_shared<CollageTemplateExplorerViewModel>(); });
+  ServiceRegistrations::Provide<BrushesExplorerViewModel>(
+      [](Platform::Runtime::IServiceProvider&) { return std::make_shared<BrushesExplorerViewModel>(); });
+  ServiceRegistrations::Provide<MaskExplorerViewModel>(
+      [](Platform::Runtime::IServiceProvider&) { return std::make_shared<MaskExplorerViewModel>(); });
   // The photo explorer's row is transient, so each resolution is a new explorer.
   Explorers::ExplorerRegistry::RegisterScoped<PhotoExplorerViewModel>("PhotoExplorerViewModel");
   Explorers::ExplorerRegistry::RegisterScoped<StickerExplorerViewModel>("StickerExplorerViewModel");
@@ -47,6 +65,12 @@ void ProvideServices() {
   Explorers::ExplorerRegistry::RegisterScoped<MagicExplorerViewModel>("MagicExplorerViewModel");
   Explorers::ExplorerRegistry::RegisterScoped<RunOutExplorerViewModel>("RunOutExplorerViewModel");
   Explorers::ExplorerRegistry::RegisterScoped<ShapeEraseExplorerViewModel>("ShapeEraseExplorerViewModel");
+  Explorers::ExplorerRegistry::RegisterScoped<TemplateExplorerViewModel>("TemplateExplorerViewModel");
+  Explorers::ExplorerRegistry::RegisterScoped<CanvasExplorerViewModel>("CanvasExplorerViewModel");
+  Explorers::ExplorerRegistry::RegisterScoped<CollageGridExplorerViewModel>("CollageGridExplorerViewModel");
+  Explorers::ExplorerRegistry::RegisterScoped<CollageTemplateExplorerViewModel>("CollageTemplateExplorerViewModel");
+  Explorers::ExplorerRegistry::RegisterScoped<BrushesExplorerViewModel>("BrushesExplorerViewModel");
+  Explorers::ExplorerRegistry::RegisterScoped<MaskExplorerViewModel>("MaskExplorerViewModel");
   Explorers::ExplorerRegistry::Register(
       "CanvasEffectExplorerViewModel",
       [](const Explorers::ExplorerRegistry::Argument&) -> std::shared_ptr<Explorers::ItemExplorerViewModelBase> {

@@ -5,11 +5,8 @@
 // swap-chain panel (target: one blit under 4 ms, with no allocation).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -34,22 +31,7 @@
 #include "platform/ui/media/SwapChainPanel.h"
 #include "platform/ui/text/TextBlock.h"
 #include "platform/ui/window/Window.h"
-
-// Counts the program's own heap allocations, to show that a frame makes none.
-namespace {
-std::atomic<std::size_t> g_allocations{0};
-}
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-// GCC pairs the inlined free with the replaced new above and warns of a mismatch that is none.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "bench/support/CountedAllocations.h"
 
 namespace RenderBench {
 
@@ -261,9 +243,9 @@ void DrawPresentedEngineFrame(benchmark::State& state) {
   std::size_t allocations = 0;
   for (auto _ : state) {
     surface->Present();
-    const std::size_t before = g_allocations.load(std::memory_order_relaxed);
+    const std::size_t before = Lumiva::Bench::AllocationsInProcess();
     renderer.DrawRegion(*window, target, 1, damaged);
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    allocations += Lumiva::Bench::AllocationsInProcess() - before;
   }
   state.counters["allocations per frame"] =
       static_cast<double>(allocations) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));

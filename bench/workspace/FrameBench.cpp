@@ -4,22 +4,34 @@
 // - One corner-handle step of a frame, then the drawing service's Draw. Goal: under 16.7 ms.
 // - One body step of a group frame of twenty members, then Draw. Goal: under 16.7 ms.
 // - SwapChainOnUpdated re-mapping fifty sprites to a new pixel size. Goal: under 16 ms.
+// - One layout pass (a resize of the host) over nine collage-cell views and six static views,
+//   each placing its sprite on the swap chain and rendering its layer there. Goal: under 2 ms.
+//   The views' own layout work allocates nothing: "view_allocations" counts it over one pass.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "BenchSupport.h"
+#include "bench/support/CountedAllocations.h"
 #include "editor/document/CanvasValues.h"
+#include "editor/document/CollageFrameSpriteViewModel.h"
+#include "editor/document/RunoutSpriteViewModel.h"
 #include "editor/document/DXDrawingService.h"
 #include "editor/document/GroupResource.h"
 #include "editor/document/SpriteFactory.h"
 #include "editor/document/SpritesModel.h"
 #include "editor/workspace/DrawingViewModel.h"
+#include "editor/workspace/views/CollageFrameSpriteView.h"
 #include "editor/workspace/views/GroupSpriteView.h"
 #include "editor/workspace/views/NewTransformSpriteView.h"
+#include "editor/workspace/views/StaticSpriteView.h"
 #include "editor/workspace/views/SwapChainHost.h"
 #include "engine/core/SwapChainPanel.h"
+#include "foundation/io/VFile.h"
 #include "platform/graphics/RenderThreads.h"
 #include "platform/ui/input/ManipulationEventArgs.h"
 #include "platform/ui/layout/Grid.h"
@@ -189,5 +201,77 @@ void BM_SwapChainOnUpdated_50Sprites(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SwapChainOnUpdated_50Sprites)->Unit(benchmark::kMicrosecond);
+
+// A sprite of a registered kind made from `item` outside the document, as the views only need it set up.
+std::shared_ptr<SpriteViewModelBase> OverlaySprite(Canvas& canvas, std::shared_ptr<ResourceContext> item,
+                                                  std::optional<std::string> tool) {
+  auto made = SpriteFactory::CreateSprite(std::move(item), canvas.common, canvas.service, std::move(tool));
+  while (!made.IsCompleted())
+    if (!canvas.dispatcher->RunOne()) canvas.dispatcher->WaitForWork(std::chrono::steady_clock::now() + std::chrono::milliseconds(2));
+  return made.Result();
+}
+
+void BM_LayoutPass_9CellViews_6StaticViews(benchmark::State& state) {
+  Canvas canvas(1);
+  CollageFrameSpriteViewModel::RegisterKind();
+  RunoutSpriteViewModel::RegisterKind();
+  CanvasValues::SwapChainActualSize(CanvasSize(BoardWidth, BoardHeight));
+  const auto photo = Bench::WritePhotoJpeg("Photos/overlays.jpg", 640, 480, 5);
+  // The board the overlays stand on, centred in the host, so a resize of the host moves them all.
+  auto board = std::make_shared<Platform::UI::Canvas>();
+  board->Width(1600);
+  board->Height(900);
+  canvas.host->Children().Append(board);
+  std::vector<std::shared_ptr<SpriteViewModelBase>> sprites;
+  std::vector<std::shared_ptr<LumivaPro::Views::CollageFrameSpriteView>> cellViews;
+  std::vector<std::shared_ptr<LumivaPro::Views::StaticSpriteView>> staticViews;
+  for (int cell = 0; cell < 9; ++cell) {
+    const float x = static_cast<float>(cell % 3) / 3, y = static_cast<float>(cell / 3) / 3, side = 1.0F / 3;
+    auto item = std::make_shared<ResourceContext>();
+    item->ResourceItemType = ResourceItemType::Collage;
+    item->ItemVFile = photo;
+    item->CollageFramePath =
+        std::make_shared<std::vector<Point>>(std::vector<Point>{{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}});
+    auto sprite = std::dynamic_pointer_cast<CollageFrameSpriteViewModel>(OverlaySprite(canvas, item, "CollageGridToolModel"));
+    auto view = LumivaPro::Views::CollageFrameSpriteView::Create();
+    view->ViewModel(sprite);
+    board->Children().Append(view);
+    sprites.push_back(sprite);
+    cellViews.push_back(view);
+  }
+  for (int i = 0; i < 6; ++i) {
+    auto item = std::make_shared<ResourceContext>();
+    item->ResourceItemType = ResourceItemType::Stretch;
+    item->Text = "Horizontal";
+    item->ItemVFile = photo;
+    auto sprite = std::dynamic_pointer_cast<StaticSpriteViewModel>(OverlaySprite(canvas, item, std::nullopt));
+    sprite->CanvasLeft(200.0 * i);
+    auto view = LumivaPro::Views::StaticSpriteView::Create();
+    view->ViewModel(sprite);
+    board->Children().Append(view);
+    sprites.push_back(sprite);
+    staticViews.push_back(view);
+  }
+  canvas.window->UpdateLayout();
+  canvas.Pump();
+  const Point placed = sprites.front()->RelativePositionToSwapChain();
+  canvas.host->Width(BoardWidth - 2);
+  canvas.window->UpdateLayout();
+  if (placed == Point{} || sprites.front()->RelativePositionToSwapChain() == placed)
+    state.SkipWithError("the overlays do not follow the layout");
+  double width = BoardWidth;
+  for (auto _ : state) {
+    width = width == BoardWidth ? BoardWidth - 2 : BoardWidth;
+    canvas.host->Width(width);
+    canvas.window->UpdateLayout();
+  }
+  state.counters["views"] = static_cast<double>(sprites.size());
+  const std::size_t before = Lumiva::Bench::AllocationsOnThisThread();
+  for (const auto& view : cellViews) view->TransformSpriteView_LayoutUpdated();
+  for (const auto& view : staticViews) view->StaticSpriteView_LayoutUpdated();
+  state.counters["view_allocations"] = static_cast<double>(Lumiva::Bench::AllocationsOnThisThread() - before);
+  for (const auto& sprite : sprites) sprite->Dispose();
+}
+BENCHMARK(BM_LayoutPass_9CellViews_6StaticViews)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

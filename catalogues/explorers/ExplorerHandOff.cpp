@@ -1,5 +1,6 @@
 #include "catalogues/explorers/ExplorerHandOff.h"
 
+#include <exception>
 #include <string>
 
 #include "editor/document/GroupResource.h"
@@ -36,6 +37,18 @@ std::shared_ptr<IO::VFile> ExplorerHandOff::FirstStaticPhoto(const std::shared_p
     if (record && record->ResourceItemType == LumivaPro::Editor::ResourceItemType::StaticPhoto) return record->ItemVFile;
   }
   return nullptr;
+}
+
+Platform::Threading::FireAndForget ExplorerHandOff::RunClickFlow(Platform::Threading::Task<void> pick,
+                                                                 std::function<void()> clear) {
+  std::exception_ptr failure;
+  try {
+    co_await pick;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (clear) clear();
+  if (failure) std::rethrow_exception(failure);
 }
 
 void ExplorerHandOff::LogNoFile(std::string_view what) {

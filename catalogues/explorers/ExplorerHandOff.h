@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "editor/document/ResourceContext.h"
 #include "editor/workspace/ItemExplorerViewModelBase.h"
 #include "platform/threading/Task.h"
+#include "platform/threading/UnhandledErrors.h"
 
 namespace Lumiva::IO {
 class VFile;
@@ -30,6 +32,9 @@ class ExplorerHandOff final {
   static Platform::Threading::Task<void> HandOver(const Handler& handler, std::vector<Record> records);
   // The file of the first StaticPhoto record of `start`, or none.
   static std::shared_ptr<IO::VFile> FirstStaticPhoto(const std::shared_ptr<LumivaPro::Editor::GroupResource>& start);
+  // A click flow that a setter started: awaits `pick`, then runs `clear` however it ended; a
+  // failure then reaches the application's handler once.
+  static Platform::Threading::FireAndForget RunClickFlow(Platform::Threading::Task<void> pick, std::function<void()> clear);
   // Logs that a pick ended without the file its layer needs.
   static void LogNoFile(std::string_view what);
 };

@@ -495,5 +495,9 @@ std::shared_ptr<Platform::Imaging::WriteableBitmap> CollageFrameSpriteViewModel:
 }  // namespace LumivaPro::Editor
 
 PLATFORM_TYPE(LumivaPro::Editor::CollageFrameSpriteViewModel) {
+  using S = LumivaPro::Editor::CollageFrameSpriteViewModel;
   type.Base<LumivaPro::Editor::TransformSpriteBase>();
+  // What the cell's view binds.
+  type.ComputedProperty<std::shared_ptr<Platform::UI::Geometry>>(
+      "FramePath", [](const Platform::Runtime::Object& sprite) { return static_cast<const S&>(sprite).FramePath(); });
 }

@@ -13,4 +13,9 @@ PLATFORM_TYPE(LumivaPro::Editor::TransformSpriteBase) {
                 static_cast<Platform::UI::ManipulationModes (S::*)() const>(&S::ManipulationMode),
                 static_cast<void (S::*)(Platform::UI::ManipulationModes)>(&S::ManipulationMode));
 }
-PLATFORM_TYPE(LumivaPro::Editor::StaticSpriteViewModel) { type.Base<LumivaPro::Editor::SpriteViewModelBase>(); }
+PLATFORM_TYPE(LumivaPro::Editor::StaticSpriteViewModel) {
+  using S = LumivaPro::Editor::StaticSpriteViewModel;
+  type.Base<LumivaPro::Editor::SpriteViewModelBase>();
+  type.Property("PricelVisibility", static_cast<bool (S::*)() const>(&S::PricelVisibility),
+                static_cast<void (S::*)(bool)>(&S::PricelVisibility));
+}

@@ -421,4 +421,14 @@ WindowSpriteViewModel::Task WindowSpriteViewModel::SetImage(std::shared_ptr<Lumi
 
 }  // namespace LumivaPro::Editor
 
-PLATFORM_TYPE(LumivaPro::Editor::WindowSpriteViewModel) { type.Base<LumivaPro::Editor::TransformSpriteBase>(); }
+PLATFORM_TYPE(LumivaPro::Editor::WindowSpriteViewModel) {
+  using S = LumivaPro::Editor::WindowSpriteViewModel;
+  type.Base<LumivaPro::Editor::TransformSpriteBase>();
+  // What the window's view binds.
+  type.Property("IsRect", &S::IsRect);
+  type.Property("IsPath", &S::IsPath);
+  type.Property("RadiusX", &S::RadiusX);
+  type.Property("RadiusY", &S::RadiusY);
+  type.ComputedProperty<std::shared_ptr<Platform::UI::Geometry>>(
+      "FramePath", [](const Platform::Runtime::Object& sprite) { return static_cast<const S&>(sprite).FramePath(); });
+}

@@ -25,6 +25,7 @@
 #include "editor/workspace/tools/StaticPhotoToolModel.h"
 #include "editor/workspace/tools/StickerToolModel.h"
 #include "editor/workspace/tools/StyleTransferToolModel.h"
+#include "editor/workspace/tools/TemplateToolModel.h"
 #include "editor/workspace/tools/TextToolModel.h"
 
 namespace LumivaPro::Editor::Workspace {
@@ -56,6 +57,7 @@ void ProvideServices() {
   PersonCutOutToolModel::ProvideServices();
   CollageGridToolModel::ProvideServices();
   CollageTemplateToolModel::ProvideServices();
+  TemplateToolModel::ProvideServices();
 }
 
 }  // namespace LumivaPro::Editor::Workspace

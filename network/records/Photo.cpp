@@ -1,5 +1,7 @@
 #include "network/records/Photo.h"
 
+#include "platform/runtime/TypeBuilder.h"
+
 namespace LumivaPro::Network {
 
 std::string Photo::urlR250x250() const {
@@ -17,3 +19,9 @@ const Platform::Json::Members<Photo>& Photo::JsonMembers() {
 }
 
 }  // namespace LumivaPro::Network
+
+// The chooser's and the explorers' photo lists bind the small rendition by name.
+PLATFORM_TYPE(LumivaPro::Network::Photo) {
+  type.Base<LumivaPro::Network::PhotosContentBase>();
+  type.Property("urlR250x250", &LumivaPro::Network::Photo::urlR250x250);
+}

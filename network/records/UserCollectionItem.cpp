@@ -1,5 +1,7 @@
 #include "network/records/UserCollectionItem.h"
 
+#include "platform/runtime/TypeBuilder.h"
+
 namespace LumivaPro::Network {
 
 std::shared_ptr<Photo> UserCollectionItem::BannerPhoto() const {
@@ -23,3 +25,12 @@ const Platform::Json::Members<UserCollectionItem>& UserCollectionItem::JsonMembe
 }
 
 }  // namespace LumivaPro::Network
+
+// The chooser's collection list binds these by name.
+PLATFORM_TYPE(LumivaPro::Network::UserCollectionItem) {
+  using U = LumivaPro::Network::UserCollectionItem;
+  type.ComputedProperty<std::string>(
+      "title", [](const Platform::Runtime::Object& target) { return static_cast<const U&>(target).title.value_or(""); });
+  type.Property("ItemsCount", &U::ItemsCount);
+  type.Property("BannerPhoto", &U::BannerPhoto);
+}

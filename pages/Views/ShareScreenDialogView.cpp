@@ -12,6 +12,7 @@
 #include "platform/runtime/TypeBuilder.h"
 #include "platform/ui/core/PropertyAccessors.h"
 #include "platform/ui/core/TypeRegistration.h"
+#include "platform/ui/media/BitmapImage.h"
 #include "platform/ui/markup/XamlReader.h"
 #include "platform/ui/window/Window.h"
 #include "shell/AppModel/RootGridPresenterExt.h"

@@ -1,27 +1,27 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 
 #include "editor/workspace/IChooserPages.h"
+#include "shell/services/ICommonServices.h"
 
 namespace Lumiva::ViewModels {
 
-// The start screen's pages as the editor's photo explorer makes them: the free-to-edit browser,
-// and each photo page whose factory was added. A kind without one gives none.
-class ChooserPages : public LumivaPro::Explorers::IChooserPages {
+// The start screen's photo pages as the editor's photo explorer makes them, each with the common
+// services of the process.
+class ChooserPages final : public LumivaPro::Explorers::IChooserPages {
  public:
-  using PageFactory = std::function<std::shared_ptr<LumivaPro::Explorers::IChooserPage>()>;
+  using FreeToEditFactory = std::function<std::shared_ptr<LumivaPro::Explorers::IFreeToEditBrowser>()>;
 
-  // A new free-to-edit browser with the locator's common services.
+  // `freeToEdit` makes the free-to-edit browser; without it there is none.
+  explicit ChooserPages(FreeToEditFactory freeToEdit = {});
+
   std::shared_ptr<LumivaPro::Explorers::IFreeToEditBrowser> CreateFreeToEdit() override;
   std::shared_ptr<LumivaPro::Explorers::IChooserPage> CreatePage(LumivaPro::Explorers::ChooserPageKind kind) override;
 
-  void AddPage(LumivaPro::Explorers::ChooserPageKind kind, PageFactory factory);
-
  private:
-  std::map<LumivaPro::Explorers::ChooserPageKind, PageFactory> pages_;
+  FreeToEditFactory freeToEdit_;
 };
 
 }  // namespace Lumiva::ViewModels

@@ -27,24 +27,12 @@ inline constexpr std::array kClassesNotBuiltYet = {
     NotBuiltYet{"LumivaPro::Editor::CoordinateSetting", "SettingName"},
     // Explorers.
     NotBuiltYet{"Lumiva::ViewModels::ItemsExplorers::SketchExplorerViewModel", ""},
-    NotBuiltYet{"Lumiva::ViewModels::ItemsExplorers::CanvasExplorerViewModel", ""},
-    NotBuiltYet{"Lumiva::ViewModels::ItemsExplorers::MaskExplorerViewModel", ""},
-    NotBuiltYet{"Lumiva::ViewModels::ItemsExplorers::TemplateExplorerViewModel", ""},
     NotBuiltYet{"LumivaPro::ViewModels::ItemsExplorers::LutEffectExplorerViewModel", ""},
-    NotBuiltYet{"Lumiva::ViewModels::ItemsExplorers::BrushesExplorerViewModel", ""},
-    NotBuiltYet{"Lumiva::ViewModels::ItemsExplorers::CollageTemplateExplorerViewModel", ""},
-    NotBuiltYet{"Lumiva::ViewModels::ItemsExplorers::CollageGridExplorerViewModel", ""},
     // The explorers' entries.
     NotBuiltYet{"Lumiva::Models::ExplorerDataModels::SketchModel", ""},
     // The start screen's tiles, the chooser's pages and the preferences' panels.
     NotBuiltYet{"Lumiva::ViewModels::Landing::LandingQuickElement", ""},
     NotBuiltYet{"Lumiva::ViewModels::Landing::LandingTemplateElement", ""},
-    NotBuiltYet{"Lumiva::ViewModels::UserPicsViewModel", ""},
-    NotBuiltYet{"Lumiva::ViewModels::ComputerUploadsViewModel", ""},
-    NotBuiltYet{"Lumiva::ViewModels::ImageURLViewModel", ""},
-    NotBuiltYet{"Lumiva::ViewModels::UserCollectionViewModel", ""},
-    NotBuiltYet{"Lumiva::ViewModels::DefaultChooserViewModel", ""},
-    NotBuiltYet{"Lumiva::ViewModels::RecentsViewModel", ""},
 };
 
 }  // namespace Lumiva::Linkage

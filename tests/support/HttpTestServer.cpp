@@ -86,6 +86,7 @@ void HttpTestServer::Dispatch(const httplib::Request& request, httplib::Response
   RecordedRequest recorded;
   recorded.Method = request.method;
   recorded.Path = request.path;
+  recorded.Target = request.target;
   if (auto question = request.target.find('?'); question != std::string::npos)
     recorded.RawQuery = request.target.substr(question + 1);
   recorded.Body = request.body;

@@ -23,6 +23,8 @@ struct RecordedPart {
 struct RecordedRequest {
   std::string Method;
   std::string Path;
+  // The request target as it was sent, before the server decoded its escapes.
+  std::string Target;
   std::string RawQuery;  // without "?"
   std::string Body;
   std::vector<std::pair<std::string, std::string>> Headers;

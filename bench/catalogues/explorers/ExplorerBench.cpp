@@ -3,7 +3,10 @@
 //   handler has it and the recents row is reloaded: goal under 60 ms;
 // - a text template of 20 boxes, from its reply's text to the group handed over: goal under 5 ms;
 // - a Discover page of 30 stickers appended to its list on the user-interface thread, with one
-//   listener as a list view has: goal under 4 ms.
+//   listener as a list view has: goal under 4 ms;
+// - a template page of 30 appended to the template explorer's list the same way: goal under 4 ms;
+// - a click on a three-layer mask whose 1024 × 1024 PNGs the downloader has cached, until the
+//   editor's handler has the group and the recents row is reloaded: goal under 120 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -15,7 +18,10 @@
 
 #include "bench/support/BenchFolders.h"
 #include "catalogues/IncrementalLoadingCollectionV2.h"
+#include "catalogues/explorers/MaskExplorerViewModel.h"
 #include "catalogues/explorers/StickerExplorerViewModel.h"
+#include "catalogues/explorers/TemplateExplorerViewModel.h"
+#include "editor/workspace/categories/Detail.h"
 #include "catalogues/explorers/TextExplorerViewModel.h"
 #include "editor/document/GroupResource.h"
 #include "foundation/io/VFile.h"
@@ -34,6 +40,7 @@
 namespace {
 
 using Lumiva::ViewModels::ItemsExplorers::StickerExplorerViewModel;
+using Lumiva::ViewModels::ItemsExplorers::TemplateExplorerViewModel;
 using Lumiva::ViewModels::ItemsExplorers::TextExplorerViewModel;
 using LumivaPro::Network::StickerItemModel;
 
@@ -156,5 +163,82 @@ void BM_DiscoverPageAppended_30(benchmark::State& state) {
   if (seen != 30 * static_cast<std::size_t>(state.iterations())) state.SkipWithError("not every sticker was appended");
 }
 BENCHMARK(BM_DiscoverPageAppended_30)->Unit(benchmark::kMicrosecond);
+
+// Puts a 1024 × 1024 PNG into the downloader's cache under `url`.
+void CachePng(const std::shared_ptr<Platform::Threading::Dispatcher>& dispatcher,
+              Lumiva::AppManager::ResourceDownloader& downloader, const std::string& url, const std::string& name) {
+  auto source = std::make_shared<Lumiva::IO::VFile>("Temp\\" + name);
+  const auto path = std::filesystem::path(source->FileFullPath());
+  std::filesystem::create_directories(path.parent_path());
+  {
+    const auto bytes = StickerPng(1024);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+  }
+  Wait(dispatcher, downloader.Disk()->CopyToCacheAsync(url, source, {}));
+}
+
+void BM_TemplatePageAppended_30(benchmark::State& state) {
+  auto dispatcher = Process();
+  std::vector<std::shared_ptr<LumivaPro::Network::Template>> page;
+  for (int i = 0; i < 30; ++i) {
+    auto item = std::make_shared<LumivaPro::Network::Template>();
+    item->Id = "t" + std::to_string(i);
+    item->PreviewUrl = "https://cdn.example/templates/" + std::to_string(i) + ".jpg";
+    item->Width = 1080;
+    item->Height = 1350;
+    page.push_back(item);
+  }
+  auto controller = std::make_shared<LumivaPro::Network::PagingRequestController>(
+      [](LumivaPro::Network::IRequestController&) { return std::string("/templates"); });
+  std::size_t seen = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto list = std::make_shared<LumivaPro::Catalogues::IncrementalLoadingCollectionV2<LumivaPro::Network::Template>>(
+        controller, TemplateExplorerViewModel::PageSize);
+    list->CollectionChanged().add([&seen](const auto&, const auto&) { ++seen; });
+    state.ResumeTiming();
+    // As the explorer appends a page it fetched: on the user-interface thread, one item at a time.
+    auto appended = dispatcher->RunAsync(Platform::Threading::DispatcherPriority::Normal, [&list, &page] {
+      for (const auto& item : page) list->Add(item);
+    });
+    dispatcher->RunUntil(appended);
+  }
+  if (seen != 30 * static_cast<std::size_t>(state.iterations())) state.SkipWithError("not every template was appended");
+}
+BENCHMARK(BM_TemplatePageAppended_30)->Unit(benchmark::kMicrosecond);
+
+void BM_CachedThreeLayerMaskClick_1024(benchmark::State& state) {
+  auto dispatcher = Process();
+  Wait(dispatcher, Lumiva::AppManager::Recents::RecentItemsManager::Init());
+  auto downloader = std::make_shared<Lumiva::AppManager::ResourceDownloader>();
+  LumivaPro::Network::IGeneralDownloader::Shared(downloader);
+  using Lumiva::Editor::Categories::Detail;
+  auto mask = std::make_shared<Detail>();
+  mask->items = std::make_shared<Detail::List::element_type>();
+  for (int k = 0; k < 3; ++k) {
+    // Nothing listens at this address: only the cache can give the files.
+    const std::string url = "http://127.0.0.1:9/masks/layer" + std::to_string(k) + ".png";
+    CachePng(dispatcher, *downloader, url, "layer" + std::to_string(k) + ".png");
+    auto layer = std::make_shared<Detail>();
+    layer->resource_url = url;
+    layer->stretch = "UniformToFill";
+    layer->blending = "Screen";
+    mask->items->Add(layer);
+  }
+  auto explorer = std::make_shared<Lumiva::ViewModels::ItemsExplorers::MaskExplorerViewModel>();
+  std::size_t layers = 0;
+  explorer->ItemSelectedHandler = [&layers](std::shared_ptr<Platform::Runtime::Object> item) {
+    layers += std::dynamic_pointer_cast<LumivaPro::Editor::GroupResource>(item)->ResourceItems.size();
+    return Platform::Threading::TaskFactory::CompletedTask();
+  };
+  for (auto _ : state) {
+    explorer->SelectedItem(mask);
+    dispatcher->RunUntil([&] { return explorer->SelectedItem() == nullptr; });
+  }
+  if (layers != 3 * static_cast<std::size_t>(state.iterations()) || explorer->RecentlyUsedItems()->Count() != 3)
+    state.SkipWithError("a click did not reach the handler or the recents");
+}
+BENCHMARK(BM_CachedThreeLayerMaskClick_1024)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

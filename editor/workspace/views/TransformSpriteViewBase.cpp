@@ -134,6 +134,11 @@ void TransformSpriteViewBase::Rotate_PointerExited(const Sender&, PointerRoutedE
   SetWindowCursor(defaultCursor_);
 }
 
+Point TransformSpriteViewBase::PlaceOnSwapChain(Point value) {
+  if (RelativePositionToSwapChain() != value) RelativePositionToSwapChain(value);
+  return RelativePositionToSwapChain();
+}
+
 }  // namespace LumivaPro::Views
 
 PLATFORM_TYPE(LumivaPro::Views::TransformSpriteViewBase) {

@@ -55,6 +55,9 @@ class TransformSpriteViewBase : public Platform::UI::Canvas {
 
   Platform::UI::Point RelativePositionToSwapChain() const;
   void RelativePositionToSwapChain(Platform::UI::Point value);
+  // Writes the place only when it moved (a boxed point costs an allocation, and the cell views
+  // place themselves at every layout pass), and gives the place as the property reads it.
+  Platform::UI::Point PlaceOnSwapChain(Platform::UI::Point value);
   static const Platform::UI::DependencyProperty& RelativePositionToSwapChainProperty();
 
   const std::shared_ptr<Platform::UI::CoreCursor>& DefaultCursor() const { return defaultCursor_; }

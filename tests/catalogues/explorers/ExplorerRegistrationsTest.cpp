@@ -4,14 +4,20 @@
 
 #include "ExplorerTesting.h"
 #include "catalogues/CatalogueServices.h"
+#include "catalogues/explorers/BrushesExplorerViewModel.h"
 #include "catalogues/explorers/CanvasEffectExplorerViewModel.h"
+#include "catalogues/explorers/CanvasExplorerViewModel.h"
+#include "catalogues/explorers/CollageGridExplorerViewModel.h"
+#include "catalogues/explorers/CollageTemplateExplorerViewModel.h"
 #include "catalogues/explorers/ExposureExplorerViewModel.h"
 #include "catalogues/explorers/MagicExplorerViewModel.h"
+#include "catalogues/explorers/MaskExplorerViewModel.h"
 #include "catalogues/explorers/PhotoExplorerViewModel.h"
 #include "catalogues/explorers/RunOutExplorerViewModel.h"
 #include "catalogues/explorers/ShapeEraseExplorerViewModel.h"
 #include "catalogues/explorers/StyleTransferExplorerViewModel.h"
 #include "catalogues/explorers/StickerExplorerViewModel.h"
+#include "catalogues/explorers/TemplateExplorerViewModel.h"
 #include "catalogues/explorers/TextExplorerViewModel.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/ServiceCollection.h"
@@ -117,5 +123,53 @@ TEST_F(ExplorerRegistrationsTest, TheEffectExplorersAndTheirModelsAreFoundByThei
                            "Lumiva::Models::ExplorerDataModels::StyleTransferModel",
                            "Lumiva::Models::ExplorerDataModels::CanvasEffectItem"}) {
     EXPECT_TRUE(Platform::Runtime::Type::FindByName(name)) << name;
+  }
+}
+
+TEST_F(ExplorerRegistrationsTest, TheLayoutBrushMaskTemplateAndCanvasExplorersResolveOnePerScope) {
+  auto locator = ScopedLocator();
+  using LumivaPro::Explorers::ExplorerRegistry;
+  struct Case {
+    const char* name;
+    bool (*isKind)(const std::shared_ptr<LumivaPro::Explorers::ItemExplorerViewModelBase>&);
+  };
+  const Case cases[] = {
+      {"TemplateExplorerViewModel", [](const auto& e) { return std::dynamic_pointer_cast<LumivaPro::Explorers::ITemplateExplorer>(e) != nullptr; }},
+      {"CanvasExplorerViewModel", [](const auto& e) { return std::dynamic_pointer_cast<LumivaPro::Explorers::ICanvasExplorer>(e) != nullptr; }},
+      {"CollageGridExplorerViewModel", [](const auto& e) { return std::dynamic_pointer_cast<E::CollageGridExplorerViewModel>(e) != nullptr; }},
+      {"CollageTemplateExplorerViewModel", [](const auto& e) { return std::dynamic_pointer_cast<E::CollageTemplateExplorerViewModel>(e) != nullptr; }},
+      {"BrushesExplorerViewModel", [](const auto& e) { return std::dynamic_pointer_cast<E::BrushesExplorerViewModel>(e) != nullptr; }},
+      {"MaskExplorerViewModel", [](const auto& e) { return std::dynamic_pointer_cast<E::MaskExplorerViewModel>(e) != nullptr; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto explorer = ExplorerRegistry::Get(c.name);
+    ASSERT_NE(explorer, nullptr);
+    EXPECT_TRUE(c.isKind(explorer));
+    EXPECT_EQ(ExplorerRegistry::Get(c.name), explorer);
+    locator->CreateScope();
+    EXPECT_NE(ExplorerRegistry::Get(c.name), explorer);
+    locator->DisposeCurrentScope();
+  }
+  EXPECT_NE(std::dynamic_pointer_cast<E::TemplateExplorerViewModel>(ExplorerRegistry::Get("TemplateExplorerViewModel")), nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<E::CanvasExplorerViewModel>(ExplorerRegistry::Get("CanvasExplorerViewModel")), nullptr);
+  locator->DisposeCurrentScope();
+}
+
+TEST_F(ExplorerRegistrationsTest, TheLayoutBrushMaskTemplateAndCanvasExplorersAreFoundByTheirFullNames) {
+  const auto base = Platform::Runtime::Type::FindByName("LumivaPro::Explorers::ItemExplorerViewModelBase");
+  const auto collages = Platform::Runtime::Type::FindByName("Lumiva::ViewModels::ItemsExplorers::CollageExplorerBase");
+  EXPECT_EQ(collages.BaseType(), base);
+  struct Case {
+    const char* name;
+    Platform::Runtime::Type base;
+  };
+  for (const Case& c : {Case{"Lumiva::ViewModels::ItemsExplorers::TemplateExplorerViewModel", base},
+                        Case{"Lumiva::ViewModels::ItemsExplorers::CanvasExplorerViewModel", base},
+                        Case{"Lumiva::ViewModels::ItemsExplorers::BrushesExplorerViewModel", base},
+                        Case{"Lumiva::ViewModels::ItemsExplorers::MaskExplorerViewModel", base},
+                        Case{"Lumiva::ViewModels::ItemsExplorers::CollageGridExplorerViewModel", collages},
+                        Case{"Lumiva::ViewModels::ItemsExplorers::CollageTemplateExplorerViewModel", collages}}) {
+    EXPECT_EQ(Platform::Runtime::Type::FindByName(c.name).BaseType(), c.base) << c.name;
   }
 }

@@ -9,10 +9,12 @@
 #include "NetworkTesting.h"
 #include "editor/document/GroupResource.h"
 #include "editor/workspace/IFileChooser.h"
+#include "editor/workspace/IShopPackageSource.h"
 #include "foundation/io/VFile.h"
 #include "network/accounts/TandemSettings.h"
 #include "network/requests/IServerSettings.h"
 #include "platform/runtime/Event.h"
+#include "platform/runtime/Exceptions.h"
 #include "platform/threading/UnhandledErrors.h"
 #include "platform/ui/window/Window.h"
 #include "tests/support/AppFolders.h"
@@ -40,6 +42,20 @@ class StandInFileChooser : public LumivaPro::Explorers::IFileChooser {
   std::vector<File> ready;
   std::vector<std::vector<std::string>> askedTypes;
   std::vector<AppManager::Recents::RecentItemType> askedKinds;
+};
+
+// A shop whose package list is given, or whose request fails; it records what it was asked for.
+class StandInShop : public Lumiva::AppManager::IShopPackageSource {
+ public:
+  Platform::Threading::Task<Packages> GetPackages(std::string category, std::string toolName) override {
+    asked.push_back(category + "/" + toolName);
+    if (fails) throw Platform::Runtime::InvalidOperationException("The shop is closed.");
+    return Platform::Threading::TaskFactory::FromResult(packages);
+  }
+  struct Package : Platform::Runtime::Object, Lumiva::Editor::Categories::IPackageSupport {};
+  Packages packages;
+  bool fails = false;
+  std::vector<std::string> asked;
 };
 
 // What the explorer tests start from: a backend on 127.0.0.1 that records its requests, the

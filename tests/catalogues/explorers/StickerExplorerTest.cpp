@@ -28,25 +28,13 @@ using Platform::Imaging::ImageFormat;
 
 namespace {
 
+using Lumiva::Testing::StandInShop;
+
 constexpr const char kSearchPath[] = "/stickers/mixed/freetoedit/search.json";
 constexpr const char kSvg[] =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect width="16" height="16" fill="#ff0000"/></svg>)";
 
 using DiscoverList = LumivaPro::Catalogues::IncrementalLoadingCollectionV2<StickerItemModel>;
-
-// A shop whose package list is given, or whose request fails.
-class StandInShop : public Lumiva::AppManager::IShopPackageSource {
- public:
-  Platform::Threading::Task<Packages> GetPackages(std::string category, std::string toolName) override {
-    asked.push_back(category + "/" + toolName);
-    if (fails) throw Platform::Runtime::InvalidOperationException("The shop is closed.");
-    return Platform::Threading::TaskFactory::FromResult(packages);
-  }
-  struct Package : Lumiva::Editor::Categories::IPackageSupport {};
-  Packages packages;
-  bool fails = false;
-  std::vector<std::string> asked;
-};
 
 class StickerExplorerTest : public Lumiva::Testing::ExplorerTest {
  protected:

@@ -15,15 +15,21 @@
 #include "shell/BindableBase.h"
 
 // The explorers that the catalogues build are the real ones.
+#include "catalogues/explorers/BrushesExplorerViewModel.h"
 #include "catalogues/explorers/CanvasEffectExplorerViewModel.h"
+#include "catalogues/explorers/CanvasExplorerViewModel.h"
+#include "catalogues/explorers/CollageGridExplorerViewModel.h"
+#include "catalogues/explorers/CollageTemplateExplorerViewModel.h"
 #include "catalogues/explorers/ExposureExplorerViewModel.h"
 #include "catalogues/explorers/MagicExplorerViewModel.h"
+#include "catalogues/explorers/MaskExplorerViewModel.h"
 #include "catalogues/explorers/PhotoExplorerViewModel.h"
 #include "catalogues/explorers/RunOutExplorerViewModel.h"
 #include "catalogues/explorers/ShapeEraseExplorerViewModel.h"
 #include "catalogues/explorers/StyleTransferExplorerViewModel.h"
 #include "catalogues/models/StyleTransferModel.h"
 #include "catalogues/explorers/StickerExplorerViewModel.h"
+#include "catalogues/explorers/TemplateExplorerViewModel.h"
 #include "catalogues/explorers/TextExplorerViewModel.h"
 
 namespace SelectorTesting {
@@ -39,13 +45,7 @@ class StandInExplorer : public LumivaPro::Explorers::ItemExplorerViewModelBase {
 // Each explorer not built yet: X(namespace, class name).
 #define SELECTOR_STAND_IN_EXPLORERS(X)                                                                         \
   X(Lumiva::ViewModels::ItemsExplorers, SketchExplorerViewModel)                                             \
-  X(Lumiva::ViewModels::ItemsExplorers, CanvasExplorerViewModel)                                             \
-  X(Lumiva::ViewModels::ItemsExplorers, MaskExplorerViewModel)                                               \
-  X(Lumiva::ViewModels::ItemsExplorers, TemplateExplorerViewModel)                                           \
-  X(LumivaPro::ViewModels::ItemsExplorers, LutEffectExplorerViewModel)                                       \
-  X(Lumiva::ViewModels::ItemsExplorers, BrushesExplorerViewModel)                                            \
-  X(Lumiva::ViewModels::ItemsExplorers, CollageTemplateExplorerViewModel)                                    \
-  X(Lumiva::ViewModels::ItemsExplorers, CollageGridExplorerViewModel)
+  X(LumivaPro::ViewModels::ItemsExplorers, LutEffectExplorerViewModel)
 #define SELECTOR_STAND_IN_EXPLORER(Namespace, Name) \
   namespace Namespace {                             \
   class Name : public SelectorTesting::StandInExplorer {}; \

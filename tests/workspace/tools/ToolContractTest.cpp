@@ -123,6 +123,7 @@ TEST_F(ContractTest, TheAttributesOfTheTools) {
        [](const ToolModelBase& tool) { EXPECT_TRUE(tool.IsToogle()); }},
       {CollageGridToolModel, T::CollageGrid, "CollageGrid", "collage_grid_text", "NCollage", "gen_collage", false, BaseClass::Tool, "CollageGridExplorerViewModel", flagsOff},
       {CollageTemplateToolModel, T::CollageTemplate, "CollageTemplate", "win_templates", "NTemplateCollage", "gen_collage", false, BaseClass::Tool, "CollageTemplateExplorerViewModel", flagsOff},
+      {TemplateToolModel, T::Template, "Templates", "win_templates", "TemplateIcon", "", true, BaseClass::Tool, "TemplateExplorerViewModel", flagsOff},
   };
   const auto start = StartOf(StartType::Default);
   for (const auto& row : rows) {
@@ -146,6 +147,13 @@ TEST_F(ContractTest, TheAttributesOfTheTools) {
     EXPECT_EQ(ExplorerName(*tool), row.explorer);
     EXPECT_EQ(tool->ToolTitle(), Lookup(row.titleKey));
   }
+}
+
+TEST_F(ContractTest, TheTemplateToolMakesItsExplorerListTemplates) {
+  auto explorer = std::dynamic_pointer_cast<StandInTemplateExplorer>(ExplorerNamed("TemplateExplorerViewModel"));
+  ASSERT_FALSE(explorer->IsTemplateExplorer());
+  ToolModelBase::Resolve(ToolKind::TemplateToolModel)->SetupItemsExplorer(StartOf(StartType::Template));
+  EXPECT_TRUE(explorer->IsTemplateExplorer());
 }
 
 TEST_F(ContractTest, ToolTitleFollowsTheCultureAtEveryRead) {
@@ -177,7 +185,7 @@ TEST_F(ContractTest, TheQuickFlagFollowsTheStartTypeAtEverySetUp) {
 TEST_F(ContractTest, ACollageStartHidesTheCanvasItemsAndMakesTheCanvasToolSelectGroups) {
   for (ToolKind collage : {ToolKind::CollageGridToolModel, ToolKind::CollageTemplateToolModel}) {
     SCOPED_TRACE(ToString(collage));
-    ConfigureServices([](Platform::Runtime::ServiceCollection& services) { AddStandInTools(services); });
+    ConfigureServices();
     explorers.clear();
     auto canvas = ToolOf<CanvasToolModel>(ToolKind::CanvasToolModel);
     auto photo = std::make_shared<ResourceContext>();
@@ -189,7 +197,7 @@ TEST_F(ContractTest, ACollageStartHidesTheCanvasItemsAndMakesTheCanvasToolSelect
     EXPECT_FALSE(explorer->IsItemsVisible());
     EXPECT_TRUE(canvas->IsAutoSelectionGroupSupport());
   }
-  ConfigureServices([](Platform::Runtime::ServiceCollection& services) { AddStandInTools(services); });
+  ConfigureServices();
   explorers.clear();
   auto canvas = ToolOf<CanvasToolModel>(ToolKind::CanvasToolModel);
   auto photo = std::make_shared<ResourceContext>();

@@ -19,15 +19,6 @@ Platform::Threading::Task<void> StandInLutExplorer::UpdateExplorer() {
   return Platform::Threading::TaskFactory::CompletedTask();
 }
 
-void WorkspaceTest::AddStandInTools(Platform::Runtime::ServiceCollection& services) {
-  using enum ToolKind;
-  const auto add = [&]<ToolKind K>() {
-    ToolModelBase::Register<StandInTool<K>>(K);
-    services.AddScoped<StandInTool<K>>();
-  };
-  add.template operator()<TemplateToolModel>();
-}
-
 std::shared_ptr<StandInExplorer> WorkspaceTest::ExplorerNamed(const std::string& name) {
   auto& explorer = explorers[name];
   if (!explorer) {
@@ -37,6 +28,8 @@ std::shared_ptr<StandInExplorer> WorkspaceTest::ExplorerNamed(const std::string&
       explorer = std::make_shared<StandInLutExplorer>(name);
     else if (name == "SketchExplorerViewModel")
       explorer = std::make_shared<StandInSketchExplorer>(name);
+    else if (name == "TemplateExplorerViewModel")
+      explorer = std::make_shared<StandInTemplateExplorer>(name);
     else
       explorer = std::make_shared<StandInExplorer>(name);
   }
@@ -49,7 +42,8 @@ void WorkspaceTest::RegisterStandInExplorers() {
                            "BrushesExplorerViewModel", "RunOutExplorerViewModel", "LutEffectExplorerViewModel",
                            "SketchExplorerViewModel", "ShapeEraseExplorerViewModel",
                            "CanvasEffectExplorerViewModel", "StyleTransferExplorerViewModel",
-                           "CollageGridExplorerViewModel", "CollageTemplateExplorerViewModel"})
+                           "CollageGridExplorerViewModel", "CollageTemplateExplorerViewModel",
+                           "TemplateExplorerViewModel"})
     Explorers::ExplorerRegistry::Register(name, [this, name](const Explorers::ExplorerRegistry::Argument&) {
       return std::static_pointer_cast<Explorers::ItemExplorerViewModelBase>(ExplorerNamed(name));
     });
@@ -61,7 +55,7 @@ void WorkspaceTest::RegisterStandInExplorers() {
 
 void WorkspaceTest::UseWorkspaceTools() {
   RegisterStandInExplorers();
-  ConfigureServices([](Platform::Runtime::ServiceCollection& services) { AddStandInTools(services); });
+  ConfigureServices();
 }
 
 std::shared_ptr<SpriteViewModelBase> WorkspaceTest::AddPhoto(std::uint32_t pixelWidth, std::uint32_t pixelHeight,

@@ -10,6 +10,7 @@
 #include "editor/document/SpritesModel.h"
 #include "editor/document/plugins/PluginTools.h"
 #include "editor/workspace/ExplorerRegistry.h"
+#include "editor/workspace/ITemplateExplorer.h"
 #include "editor/workspace/IToolHost.h"
 #include "editor/workspace/ItemExplorerViewModelBase.h"
 #include "editor/workspace/ToolBoxViewModel.h"
@@ -96,6 +97,16 @@ class StandInSketchExplorer : public StandInExplorer, public Explorers::ISketchE
   std::shared_ptr<Lumiva::IO::VFile> sourceImage_;
 };
 
+class StandInTemplateExplorer : public StandInExplorer, public Explorers::ITemplateExplorer {
+ public:
+  using StandInExplorer::StandInExplorer;
+  bool IsTemplateExplorer() const override { return isTemplateExplorer_; }
+  void IsTemplateExplorer(bool value) override { isTemplateExplorer_ = value; }
+
+ private:
+  bool isTemplateExplorer_ = false;
+};
+
 // The shell launched in a window, the log kept, a document on a real engine, and the service
 // locator configured with the workspace's rows, the test's own, and an editor scope open.
 class WorkspaceTest : public SpriteKindTest {
@@ -113,7 +124,7 @@ class WorkspaceTest : public SpriteKindTest {
     return LumivaPro::ServiceLocator::Current()->GetService<T>();
   }
 
-  // The workspace's tools with stand-ins for the others, every explorer a stand-in, in a new scope.
+  // The workspace's tools, every explorer a stand-in, in a new scope.
   void UseWorkspaceTools();
   // A photo layer of a `pixelWidth` × `pixelHeight` picture shown at `width` × `height` view
   // units, made current; the pointer is over it.
@@ -124,8 +135,6 @@ class WorkspaceTest : public SpriteKindTest {
   void RegisterStandInExplorers();
   // The explorer the entry of `name` gave, made on first use.
   std::shared_ptr<StandInExplorer> ExplorerNamed(const std::string& name);
-  // The workspace's rows, with stand-ins for the tools that live elsewhere.
-  static void AddStandInTools(Platform::Runtime::ServiceCollection& services);
 
   std::shared_ptr<ToolHost> host = std::make_shared<ToolHost>();
   std::map<std::string, std::shared_ptr<StandInExplorer>> explorers;

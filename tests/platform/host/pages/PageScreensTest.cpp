@@ -10,6 +10,7 @@
 #include "TestPictures.h"
 #include "pages/Views/ApplicationSettingsView.h"
 #include "pages/Views/FreeToEditPhotosView.h"
+#include "pages/Views/Chooser/ImageChooser.h"
 #include "pages/Views/ImageAnimation.h"
 #include "pages/Views/LoginRegisterView.h"
 #include "pages/Views/LoginView.h"
@@ -18,12 +19,17 @@
 #include "platform/net/NetworkInformation.h"
 #include "platform/globalization/ApplicationLanguages.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/media/BitmapImage.h"
+#include "platform/ui/media/Image.h"
 #include "platform/ui/markup/XamlReader.h"
 #include "platform/ui/media/BitmapImage.h"
 #include "platform/ui/navigation/Frame.h"
 #include "shell/AppModel.h"
+#include "shell/extensions/FrameworkElementExtensions.h"
 #include "shell/services/CommonServices.h"
 #include "shell/services/MessageService.h"
+#include "start/chooser/ComputerUploadsViewModel.h"
+#include "start/chooser/ImageChooserViewModel.h"
 #include "strings/AppResources.h"
 #include "tests/platform/host/DesktopTest.h"
 #include "tests/shell/FakeLogService.h"
@@ -169,6 +175,34 @@ TEST_F(PageScreensTest, TheFreeToEditPhotosOfTheChoosersFirstPage) {
   dispatcher->RunUntilIdle();
   Platform::UI::BitmapImage::RegisterImageLoader(std::move(previousLoader));
   Platform::Net::NetworkInformation::SetOverride(std::nullopt);
+}
+
+TEST_F(PageScreensTest, TheImageChooserOnItsUploadPageWithPickedPictures) {
+  auto chooser = std::make_shared<Lumiva::ViewModels::ImageChooserViewModel>(
+      std::make_shared<Lumiva::Services::CommonServices>(std::make_shared<Lumiva::Services::MessageService>()), 1, 3,
+      std::nullopt);
+  chooser->SetUploadIsSelected();
+  auto uploads = std::dynamic_pointer_cast<Lumiva::ViewModels::ComputerUploadsViewModel>(chooser->ShownPage());
+  ASSERT_TRUE(uploads);
+  const Lumiva::Testing::Pixel colours[] = {{200, 120, 40, 255}, {60, 180, 90, 255}, {40, 60, 210, 255}};
+  for (int i = 0; i < 3; ++i) {
+    const auto path = folders.Local() / ("picked" + std::to_string(i) + ".png");
+    Lumiva::Testing::WriteBytes(path, Lumiva::Testing::Encoded(Lumiva::Testing::Filled(160, 120, colours[i]),
+                                                               Platform::Imaging::ImageFormat::Png));
+    uploads->Collection()->Add(std::make_shared<Lumiva::IO::VFile>(path.string()));
+  }
+  chooser->IsControlVisible(true);
+  auto view = LumivaPro::Views::ImageChooser::Create();
+  view->ImageChooserViewModel(chooser);
+  window->Content(view);
+  Drawn();
+  // The thumbnails decode off the user-interface thread.
+  for (const auto& image : Lumiva::FrameworkElementExtensions::GetChildrenRecursive<Platform::UI::Image>(view)) {
+    if (auto picture = std::dynamic_pointer_cast<Platform::UI::BitmapImage>(image->Source()))
+      dispatcher->RunUntil(picture->LoadTask());
+  }
+  Drawn();
+  EXPECT_TRUE(MatchesGolden(*Screen(0, 0, 1280, 720), Named("pages_chooser_upload")));
 }
 
 }  // namespace

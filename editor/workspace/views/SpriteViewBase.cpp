@@ -1,0 +1,5 @@
+#include "editor/workspace/views/SpriteViewBase.h"
+
+#include "platform/runtime/TypeBuilder.h"
+
+PLATFORM_TYPE(LumivaPro::Views::SpriteViewBase) { type.Base<Platform::UI::UserControl>(); }
