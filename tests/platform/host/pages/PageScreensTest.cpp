@@ -9,26 +9,25 @@
 #include "SignInPageTesting.h"
 #include "TestPictures.h"
 #include "pages/Views/ApplicationSettingsView.h"
-#include "pages/Views/FreeToEditPhotosView.h"
 #include "pages/Views/Chooser/ImageChooser.h"
 #include "pages/Views/ImageAnimation.h"
 #include "pages/Views/LoginRegisterView.h"
 #include "pages/Views/LoginView.h"
 #include "pages/Views/ShareScreenDialogView.h"
+#include "platform/globalization/ApplicationLanguages.h"
 #include "platform/imaging/ImageFormat.h"
 #include "platform/net/NetworkInformation.h"
-#include "platform/globalization/ApplicationLanguages.h"
 #include "platform/ui/controls/Button.h"
-#include "platform/ui/media/BitmapImage.h"
-#include "platform/ui/media/Image.h"
 #include "platform/ui/markup/XamlReader.h"
 #include "platform/ui/media/BitmapImage.h"
+#include "platform/ui/media/Image.h"
 #include "platform/ui/navigation/Frame.h"
 #include "shell/AppModel.h"
 #include "shell/extensions/FrameworkElementExtensions.h"
 #include "shell/services/CommonServices.h"
 #include "shell/services/MessageService.h"
 #include "start/chooser/ComputerUploadsViewModel.h"
+#include "start/chooser/FreeToEditViewModel.h"
 #include "start/chooser/ImageChooserViewModel.h"
 #include "strings/AppResources.h"
 #include "tests/platform/host/DesktopTest.h"
@@ -129,7 +128,7 @@ TEST_F(PageScreensTest, TheShareDialogOfALargeDocument) {
   dialog->CloseView();
 }
 
-TEST_F(PageScreensTest, TheFreeToEditPhotosOfTheChoosersFirstPage) {
+TEST_F(PageScreensTest, TheImageChooserOnItsFreeToEditPageWithFixtureThumbnails) {
   Lumiva::Testing::HttpTestServer server;
   Lumiva::Testing::BackendAt backend(folders.Local(), server.BaseUrl() + "/");
   Platform::Net::NetworkInformation::SetOverride(Platform::Net::NetworkConnectivityLevel::InternetAccess);
@@ -160,17 +159,31 @@ TEST_F(PageScreensTest, TheFreeToEditPhotosOfTheChoosersFirstPage) {
     return Platform::Threading::TaskFactory::FromResult(
         Lumiva::Testing::Encoded(Lumiva::Testing::Filled(64, 64, colour), Platform::Imaging::ImageFormat::Png));
   });
-  auto model = std::make_shared<Lumiva::ViewModels::FreeToEditViewModel>(
-      std::make_shared<Lumiva::Services::CommonServices>(std::make_shared<Lumiva::Services::MessageService>()));
-  model->IsAdvanced(true);
-  model->ItemSize(140);
-  auto view = LumivaPro::Views::FreeToEditPhotosView::Create();
-  view->FTEViewModel(model);
+  Lumiva::ViewModels::ImageChooserViewModel::FreeToEditPage([](std::shared_ptr<Lumiva::Services::ICommonServices> services) {
+    auto browser = std::make_shared<Lumiva::ViewModels::FreeToEditViewModel>(std::move(services));
+    browser->IsAdvanced(true);
+    return browser;
+  });
+  auto chooser = std::make_shared<Lumiva::ViewModels::ImageChooserViewModel>(
+      std::make_shared<Lumiva::Services::CommonServices>(std::make_shared<Lumiva::Services::MessageService>()), 1, 3,
+      std::nullopt);
+  chooser->SelectedModel((*chooser->MenuCollection())[0]);
+  auto browser = std::dynamic_pointer_cast<Lumiva::ViewModels::FreeToEditViewModel>(chooser->ShownPage());
+  ASSERT_TRUE(browser);
+  chooser->IsControlVisible(true);
+  auto view = LumivaPro::Views::ImageChooser::Create();
+  view->ImageChooserViewModel(chooser);
   window->Content(view);
-  dispatcher->RunUntil([&] { return model->Collection()->Count() == 12 && !model->IsLoading(); });
-  dispatcher->RunUntilIdle();
   Drawn();
-  EXPECT_TRUE(MatchesGolden(*Screen(0, 0, 1280, 720), Named("pages_free_to_edit")));
+  dispatcher->RunUntil([&] { return browser->Collection()->Count() == 12 && !browser->IsLoading(); });
+  Drawn();
+  // The thumbnails decode off the user-interface thread.
+  for (const auto& image : Lumiva::FrameworkElementExtensions::GetChildrenRecursive<Platform::UI::Image>(view)) {
+    if (auto picture = std::dynamic_pointer_cast<Platform::UI::BitmapImage>(image->Source()))
+      dispatcher->RunUntil(picture->LoadTask());
+  }
+  Drawn();
+  EXPECT_TRUE(MatchesGolden(*Screen(0, 0, 1280, 720), Named("pages_chooser_free_to_edit")));
   window->Content(nullptr);
   dispatcher->RunUntilIdle();
   Platform::UI::BitmapImage::RegisterImageLoader(std::move(previousLoader));
