@@ -6,11 +6,13 @@
 #include "catalogues/explorers/CollageGridExplorerViewModel.h"
 #include "catalogues/explorers/CollageTemplateExplorerViewModel.h"
 #include "catalogues/explorers/ExposureExplorerViewModel.h"
+#include "catalogues/explorers/LutEffectExplorerViewModel.h"
 #include "catalogues/explorers/MagicExplorerViewModel.h"
 #include "catalogues/explorers/MaskExplorerViewModel.h"
 #include "catalogues/explorers/PhotoExplorerViewModel.h"
 #include "catalogues/explorers/RunOutExplorerViewModel.h"
 #include "catalogues/explorers/ShapeEraseExplorerViewModel.h"
+#include "catalogues/explorers/SketchExplorerViewModel.h"
 #include "catalogues/explorers/StickerExplorerViewModel.h"
 #include "catalogues/explorers/StyleTransferExplorerViewModel.h"
 #include "catalogues/explorers/TemplateExplorerViewModel.h"
@@ -28,49 +30,45 @@
 
 namespace LumivaPro::Catalogues {
 
+namespace {
+
+// An explorer's row in the locator, made by `make`, and its entry under `className` that resolves
+// that row from the current scope.
+template <class TExplorer, class Make>
+void ProvideScopedExplorer(std::string className, Make make) {
+  ServiceRegistrations::Provide<TExplorer>([make](Platform::Runtime::IServiceProvider&) { return make(); });
+  Explorers::ExplorerRegistry::RegisterScoped<TExplorer>(std::move(className));
+}
+
+template <class TExplorer>
+void ProvideScopedExplorer(std::string className) {
+  ProvideScopedExplorer<TExplorer>(std::move(className), [] { return std::make_shared<TExplorer>(); });
+}
+
+}  // namespace
+
 void ProvideServices() {
   LumivaPro::Network::IGeneralDownloader::Shop(Lumiva::Network::Shop::ShopDownloader::Instance());
   Lumiva::AppManager::IShopPackageSource::Current(
       std::make_shared<Lumiva::AppManager::ShopPackageSource>(std::make_shared<Lumiva::AppManager::ShopManager>()));
   Lumiva::AppManager::IInstalledFonts::Current(std::make_shared<Lumiva::AppManager::InstalledFonts>());
   using namespace Lumiva::ViewModels::ItemsExplorers;
-  ServiceRegistrations::Provide<PhotoExplorerViewModel>(
-      [](Platform::Runtime::IServiceProvider&) { return PhotoExplorerViewModel::Create(); });
-  ServiceRegistrations::Provide<StickerExplorerViewModel>(
-      [](Platform::Runtime::IServiceProvider&) { return std::make_shared<StickerExplorerViewModel>(); });
-  ServiceRegistrations::Provide<TextExplorerViewModel>(
-      [](Platform::Runtime::IServiceProvider&) { return std::make_shared<TextExplorerViewModel>(); });
-  ServiceRegistrations::Provide<MagicExplorerViewModel>(
-      [](Platform::Runtime::IServiceProvider&) { return std::make_shared<MagicExplorerViewModel>(); });
-  ServiceRegistrations::Provide<RunOutExplorerViewModel>(
-      [](Platform::Runtime::IServiceProvider&) { return std::make_shared<RunOutExplorerViewModel>(); });
-  ServiceRegistrations::Provide<ShapeEraseExplorerViewModel>(
-      [](Platform::Runtime::IServiceProvider&) { return std::make_shared<ShapeEraseExplorerViewModel>(); });
-  ServiceRegistrations::Provide<TemplateExplorerViewModel>(
-      [](Platform::Runtime::IServiceProvider&) { return std::make_shared<TemplateExplorerViewModel>(); });
-  ServiceRegistrations::Provide<CanvasExplorerViewModel>(
-      [](Platform::Runtime::IServiceProvider&) { return std::make_shared<CanvasExplorerViewModel>(); });
-  ServiceRegistrations::Provide<CollageGridExplorerViewModel>(
-      [](Platform::Runtime::IServiceProvider&) { return std::make_shared<CollageGridExplorerViewModel>(); });
-  ServiceRegistrations::Provide<CollageTemplateExplorerViewModel>(
-      [](Platform::Runtime::IServiceProvider&) { return std::make_shared<CollageTemplateExplorerViewModel>(); });
-  ServiceRegistrations::Provide<BrushesExplorerViewModel>(
-      [](Platform::Runtime::IServiceProvider&) { return std::make_shared<BrushesExplorerViewModel>(); });
-  ServiceRegistrations::Provide<MaskExplorerViewModel>(
-      [](Platform::Runtime::IServiceProvider&) { return std::make_shared<MaskExplorerViewModel>(); });
   // The photo explorer's row is transient, so each resolution is a new explorer.
-  Explorers::ExplorerRegistry::RegisterScoped<PhotoExplorerViewModel>("PhotoExplorerViewModel");
-  Explorers::ExplorerRegistry::RegisterScoped<StickerExplorerViewModel>("StickerExplorerViewModel");
-  Explorers::ExplorerRegistry::RegisterScoped<TextExplorerViewModel>("TextExplorerViewModel");
-  Explorers::ExplorerRegistry::RegisterScoped<MagicExplorerViewModel>("MagicExplorerViewModel");
-  Explorers::ExplorerRegistry::RegisterScoped<RunOutExplorerViewModel>("RunOutExplorerViewModel");
-  Explorers::ExplorerRegistry::RegisterScoped<ShapeEraseExplorerViewModel>("ShapeEraseExplorerViewModel");
-  Explorers::ExplorerRegistry::RegisterScoped<TemplateExplorerViewModel>("TemplateExplorerViewModel");
-  Explorers::ExplorerRegistry::RegisterScoped<CanvasExplorerViewModel>("CanvasExplorerViewModel");
-  Explorers::ExplorerRegistry::RegisterScoped<CollageGridExplorerViewModel>("CollageGridExplorerViewModel");
-  Explorers::ExplorerRegistry::RegisterScoped<CollageTemplateExplorerViewModel>("CollageTemplateExplorerViewModel");
-  Explorers::ExplorerRegistry::RegisterScoped<BrushesExplorerViewModel>("BrushesExplorerViewModel");
-  Explorers::ExplorerRegistry::RegisterScoped<MaskExplorerViewModel>("MaskExplorerViewModel");
+  ProvideScopedExplorer<PhotoExplorerViewModel>("PhotoExplorerViewModel", [] { return PhotoExplorerViewModel::Create(); });
+  ProvideScopedExplorer<StickerExplorerViewModel>("StickerExplorerViewModel");
+  ProvideScopedExplorer<TextExplorerViewModel>("TextExplorerViewModel");
+  ProvideScopedExplorer<MagicExplorerViewModel>("MagicExplorerViewModel");
+  ProvideScopedExplorer<RunOutExplorerViewModel>("RunOutExplorerViewModel");
+  ProvideScopedExplorer<ShapeEraseExplorerViewModel>("ShapeEraseExplorerViewModel");
+  ProvideScopedExplorer<TemplateExplorerViewModel>("TemplateExplorerViewModel");
+  ProvideScopedExplorer<CanvasExplorerViewModel>("CanvasExplorerViewModel");
+  ProvideScopedExplorer<CollageGridExplorerViewModel>("CollageGridExplorerViewModel");
+  ProvideScopedExplorer<CollageTemplateExplorerViewModel>("CollageTemplateExplorerViewModel");
+  ProvideScopedExplorer<BrushesExplorerViewModel>("BrushesExplorerViewModel");
+  ProvideScopedExplorer<MaskExplorerViewModel>("MaskExplorerViewModel");
+  ProvideScopedExplorer<SketchExplorerViewModel>("SketchExplorerViewModel");
+  ProvideScopedExplorer<LumivaPro::ViewModels::ItemsExplorers::LutEffectExplorerViewModel>(
+      "LutEffectExplorerViewModel");
   Explorers::ExplorerRegistry::Register(
       "CanvasEffectExplorerViewModel",
       [](const Explorers::ExplorerRegistry::Argument&) -> std::shared_ptr<Explorers::ItemExplorerViewModelBase> {

@@ -19,7 +19,9 @@
 #include "platform/net/NetworkInformation.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/ObservableCollection.h"
+#include "platform/threading/AsyncSemaphore.h"
 #include "platform/threading/ISupportIncrementalLoading.h"
+#include "platform/threading/SemaphorePermit.h"
 #include "platform/threading/Task.h"
 
 namespace LumivaPro::Catalogues {
@@ -77,24 +79,18 @@ class IncrementalLoadingCollectionV2 : public Platform::Runtime::ObservableColle
   // Fetches of one list run one after another, in the order they were asked for: the view's loads
   // and a view model's direct fetches may overlap, and each must read the next-page link the one
   // before it stored. A load keeps its turn until its page is appended, so pages append in order.
-  using Turn = std::shared_ptr<Platform::Threading::TaskCompletionSource<void>>;
-  struct TurnRelease {
-    Turn turn;
-    ~TurnRelease() {
-      if (turn) turn->TrySetResult();
-    }
-  };
-  // The end of the turn before, and this turn.
+  using Turn = std::shared_ptr<Platform::Threading::SemaphorePermit>;
+  // The wait for this turn, and the turn, given back when the last holder lets it go.
   std::pair<Platform::Threading::Task<void>, Turn> TakeTurn() {
-    auto turn = std::make_shared<Platform::Threading::TaskCompletionSource<void>>();
-    std::lock_guard lock(mutex_);
-    return {std::exchange(lastFetch_, turn->GetTask()), turn};
+    auto waiting = turns_->WaitAsync();
+    return {std::move(waiting), std::make_shared<Platform::Threading::SemaphorePermit>(turns_)};
   }
 
   static Platform::Threading::Task<LoadMoreItemsResult> LoadAsync(
       std::shared_ptr<IncrementalLoadingCollectionV2> self, std::shared_ptr<Platform::Threading::Dispatcher> dispatcher,
       Platform::Threading::Task<void> before, Turn turn) {
-    TurnRelease release{std::move(turn)};
+    // A local, not the parameter: it goes when the load ends, not when its task does.
+    const Turn held = std::move(turn);
     auto fetch = Platform::Threading::TaskFactory::Run(
         [self, before] { return FetchAsync(self, Interface::Needed, before, nullptr); });
     // Waiting through WhenAny never throws, so the outcome is read below with no await inside a
@@ -130,7 +126,7 @@ class IncrementalLoadingCollectionV2 : public Platform::Runtime::ObservableColle
   static Platform::Threading::Task<Page> FetchAsync(std::shared_ptr<IncrementalLoadingCollectionV2> self,
                                                    Interface interface, Platform::Threading::Task<void> before,
                                                    Turn turn) {
-    TurnRelease release{std::move(turn)};
+    const Turn held = std::move(turn);
     if (before) {
       std::vector<Platform::Threading::Task<void>> waiting;
       waiting.push_back(before);
@@ -168,7 +164,8 @@ class IncrementalLoadingCollectionV2 : public Platform::Runtime::ObservableColle
   std::int32_t currentPage_ = 0;
   bool replied_ = false;
   bool hasNextPage_ = false;
-  Platform::Threading::Task<void> lastFetch_;
+  const std::shared_ptr<Platform::Threading::AsyncSemaphore> turns_ =
+      std::make_shared<Platform::Threading::AsyncSemaphore>(1, 1);
 };
 
 }  // namespace LumivaPro::Catalogues

@@ -6,8 +6,10 @@
 #include "editor/document/GroupResource.h"
 #include "editor/document/ResourceSettings.h"
 #include "foundation/io/VFile.h"
+#include "network/requests/IGeneralDownloader.h"
 #include "platform/runtime/Exceptions.h"
 #include "shell/LogManager.h"
+#include "shell/recents/IRecentItems.h"
 
 namespace Lumiva::ViewModels::ItemsExplorers {
 
@@ -54,6 +56,28 @@ Platform::Threading::FireAndForget ExplorerHandOff::RunClickFlow(Platform::Threa
 void ExplorerHandOff::LogNoFile(std::string_view what) {
   LumivaPro::Managers::LogManager::LogError(std::make_exception_ptr(Platform::Runtime::InvalidOperationException(
       "Nothing was handed over: " + std::string(what) + ".")));
+}
+
+Platform::Threading::Task<std::shared_ptr<IO::VFile>> ExplorerHandOff::Download(std::string url, std::string what) {
+  auto downloader = LumivaPro::Network::IGeneralDownloader::Shared();
+  if (!downloader) throw Platform::Runtime::InvalidOperationException("No downloader is registered.");
+  auto downloading = downloader->GetObjectAsync(url, {});
+  auto file = co_await downloading;
+  if (!file) LogNoFile(what + "'s download gave no file");
+  co_return file;
+}
+
+Platform::Threading::Task<std::shared_ptr<IO::VFile>> ExplorerHandOff::RecentFile(
+    std::shared_ptr<AppManager::Recents::RecentItemData> item, std::string what) {
+  auto store = AppManager::Recents::IRecentItems::Current();
+  // Not a conditional around the co_await: GCC 12 frees its result while it is still in use.
+  AppManager::Recents::IRecentItems::File file;
+  if (store && item) {
+    auto reading = store->GetRecentDetail(std::move(item), {});
+    file = co_await reading;
+  }
+  if (!file) LogNoFile("the recent " + what + "'s file is gone");
+  co_return file;
 }
 
 }  // namespace Lumiva::ViewModels::ItemsExplorers

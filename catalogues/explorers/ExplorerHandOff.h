@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,10 @@
 
 namespace Lumiva::IO {
 class VFile;
+}
+
+namespace Lumiva::AppManager::Recents {
+class RecentItemData;
 }
 
 namespace Lumiva::ViewModels::ItemsExplorers {
@@ -37,6 +42,13 @@ class ExplorerHandOff final {
   static Platform::Threading::FireAndForget RunClickFlow(Platform::Threading::Task<void> pick, std::function<void()> clear);
   // Logs that a pick ended without the file its layer needs.
   static void LogNoFile(std::string_view what);
+  // The shared downloader's file of `url`; none, and logged as `what`'s download, when it gave
+  // none. No downloader registered is an invalid-operation error.
+  static Platform::Threading::Task<std::shared_ptr<IO::VFile>> Download(std::string url, std::string what);
+  // The file of a recent item; none, and logged as `what`'s file, when the recents have no store
+  // or the file is gone.
+  static Platform::Threading::Task<std::shared_ptr<IO::VFile>> RecentFile(
+      std::shared_ptr<AppManager::Recents::RecentItemData> item, std::string what);
 };
 
 }  // namespace Lumiva::ViewModels::ItemsExplorers

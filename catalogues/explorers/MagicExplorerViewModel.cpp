@@ -14,6 +14,7 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "platform/security/Guid.h"
+#include "platform/threading/SemaphorePermit.h"
 
 namespace Lumiva::ViewModels::ItemsExplorers {
 
@@ -28,18 +29,6 @@ std::shared_ptr<LumivaPro::Network::AIRequestController> MagicController(
   return AIRequestManager::CreateAIController("", url, Lumiva::LumivaConst::MagicToken,
                                               Lumiva::LumivaConst::MagicKey());
 }
-
-// Gives the pick's permit back however the pick ends.
-class MagicPickPermit {
- public:
-  explicit MagicPickPermit(std::shared_ptr<Platform::Threading::AsyncSemaphore> gate) : gate_(std::move(gate)) {}
-  ~MagicPickPermit() { gate_->Release(); }
-  MagicPickPermit(const MagicPickPermit&) = delete;
-  MagicPickPermit& operator=(const MagicPickPermit&) = delete;
-
- private:
-  std::shared_ptr<Platform::Threading::AsyncSemaphore> gate_;
-};
 
 }  // namespace
 
@@ -87,7 +76,7 @@ MagicExplorerViewModel::Task MagicExplorerViewModel::OnMagicItemSelected(std::st
   }
   auto gate = self->picks_;
   co_await gate->WaitAsync();
-  MagicPickPermit permit(gate);
+  const Platform::Threading::SemaphorePermit permit(gate);
   auto result = co_await self->SelectedMagicEffect(name);
   if (!result) {
     ExplorerHandOff::LogNoFile("the magic effect \"" + name + "\" gave no picture");

@@ -10,8 +10,6 @@
 #include "editor/workspace/IFileChooser.h"
 #include "foundation/io/VFile.h"
 #include "network/records/Photo.h"
-#include "network/requests/IGeneralDownloader.h"
-#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "shell/recents/IRecentItems.h"
 #include "shell/services/ImageService.h"
@@ -151,13 +149,9 @@ PhotoExplorerViewModel::Task PhotoExplorerViewModel::OnPhotoSelected(std::option
   LumivaPro::Editor::LoadingScope loading;
   self->IsOpenFte(false);
   self->IsOpen(false);
-  auto downloader = LumivaPro::Network::IGeneralDownloader::Shared();
-  if (!downloader) throw Platform::Runtime::InvalidOperationException("No downloader is registered.");
-  auto file = co_await downloader->GetObjectAsync(*url, {});
-  if (!file) {
-    ExplorerHandOff::LogNoFile("the photo's download gave no file");
-    co_return;
-  }
+  auto downloading = ExplorerHandOff::Download(*url, "the photo");
+  auto file = co_await downloading;
+  if (!file) co_return;
   file->SystemId(*url);
   file->Type(std::string("Photo"));
   // The downloader's copy is the application's own, so it may be shrunk in place.
@@ -170,14 +164,9 @@ PhotoExplorerViewModel::Task PhotoExplorerViewModel::OnPhotoSelected(std::option
 PhotoExplorerViewModel::Task PhotoExplorerViewModel::OnRecentItemSelected(std::shared_ptr<RecentItemData> item) {
   auto self = Self();
   LumivaPro::Editor::LoadingScope loading;
-  auto store = IRecentItems::Current();
-  // Not a conditional around the co_await: GCC 12 frees its result while it is still in use.
-  IRecentItems::File file;
-  if (store && item) file = co_await store->GetRecentDetail(std::move(item), {});
-  if (!file) {
-    ExplorerHandOff::LogNoFile("the recent photo's file is gone");
-    co_return;
-  }
+  auto reading = ExplorerHandOff::RecentFile(std::move(item), "photo");
+  auto file = co_await reading;
+  if (!file) co_return;
   std::vector<ExplorerHandOff::Record> records;
   records.push_back(PhotoResource(std::move(file)));
   co_await ExplorerHandOff::HandOver(self->ItemSelectedHandler, std::move(records));

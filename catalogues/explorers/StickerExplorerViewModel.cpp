@@ -13,10 +13,8 @@
 #include "foundation/io/VFile.h"
 #include "network/accounts/TandemSettings.h"
 #include "network/paging/PagingRequestController.h"
-#include "network/requests/IGeneralDownloader.h"
 #include "network/requests/IServerSettings.h"
 #include "network/requests/LumivaRequestUrlConstructor.h"
-#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "shell/LogManager.h"
 #include "shell/recents/IRecentItems.h"
@@ -172,13 +170,9 @@ StickerExplorerViewModel::Task StickerExplorerViewModel::OnStickerItemSelected(s
     ExplorerHandOff::LogNoFile("the sticker has no address");
     co_return;
   }
-  auto downloader = LumivaPro::Network::IGeneralDownloader::Shared();
-  if (!downloader) throw Platform::Runtime::InvalidOperationException("No downloader is registered.");
-  auto file = co_await downloader->GetObjectAsync(url, {});
-  if (!file) {
-    ExplorerHandOff::LogNoFile("the sticker's download gave no file");
-    co_return;
-  }
+  auto downloading = ExplorerHandOff::Download(url, "the sticker");
+  auto file = co_await downloading;
+  if (!file) co_return;
   // The converter logs its own failure.
   if (item->IsSvg()) file = co_await Services::Drawing::DxHelper::ConvertSvgToPng(std::move(file));
   if (!file) co_return;
@@ -194,14 +188,9 @@ StickerExplorerViewModel::Task StickerExplorerViewModel::OnStickerItemSelected(s
 StickerExplorerViewModel::Task StickerExplorerViewModel::OnRecentStickerItemSelected(std::shared_ptr<RecentItemData> item) {
   auto self = Self();
   LumivaPro::Editor::LoadingScope loading;
-  auto store = IRecentItems::Current();
-  // Not a conditional around the co_await: GCC 12 frees its result while it is still in use.
-  IRecentItems::File file;
-  if (store) file = co_await store->GetRecentDetail(std::move(item), {});
-  if (!file) {
-    ExplorerHandOff::LogNoFile("the recent sticker's file is gone");
-    co_return;
-  }
+  auto reading = ExplorerHandOff::RecentFile(std::move(item), "sticker");
+  auto file = co_await reading;
+  if (!file) co_return;
   co_await self->CreateGroupResource(std::move(file));
 }
 

@@ -183,8 +183,9 @@ Task<bool> FontsShopManager::DownloadPackage(Package package, std::string toolTy
   if (!package || !package->Items() || package->Items()->Count() == 0) co_return false;
   CheckPackage(*package, toolType);
   auto self = std::static_pointer_cast<FontsShopManager>(shared_from_this());
-  std::shared_ptr<Turn> turn;
-  co_await self->TakeTurn(turn);
+  auto myTurn = self->turns_->WaitAsync();
+  co_await myTurn;
+  const Platform::Threading::SemaphorePermit turn(self->turns_);
   auto dispatcher = Dispatcher::ForCurrentThread();
   const std::string uid = *package->ShopItemUid();
   // Files and previews of a font package share one folder.

@@ -13,7 +13,6 @@ namespace Lumiva::AppManager {
 using Platform::Runtime::ArgumentException;
 using Platform::Threading::CancellationToken;
 using Platform::Threading::Task;
-using Platform::Threading::TaskCompletionSource;
 
 namespace {
 
@@ -22,11 +21,6 @@ std::filesystem::path PackageFolder(const std::string& type, const std::string& 
 }
 
 }  // namespace
-
-struct ShopManager::Turn {
-  TaskCompletionSource<void> done;
-  ~Turn() { done.TrySetResult(); }
-};
 
 bool ShopManager::IsUsableName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
@@ -57,14 +51,6 @@ void ShopManager::CheckPackage(const ShopPackageModel& package, std::string_view
       throw ArgumentException("A shop item's preview address is not a web address.");
     }
   }
-}
-
-Task<void> ShopManager::TakeTurn(std::shared_ptr<Turn>& turn) {
-  turn = std::make_shared<Turn>();
-  std::lock_guard lock(mutex_);
-  auto previous = lastTurn_;
-  lastTurn_ = turn->done.GetTask();
-  return previous;
 }
 
 std::shared_ptr<ShopDownloader> ShopManager::Downloader() const {
@@ -121,8 +107,9 @@ Task<bool> ShopManager::DownloadPackage(Package package, std::string toolType) {
   if (!package || !package->Items() || package->Items()->Count() == 0) co_return false;
   CheckPackage(*package, toolType);
   auto self = std::static_pointer_cast<ShopManager>(shared_from_this());
-  std::shared_ptr<Turn> turn;
-  co_await self->TakeTurn(turn);
+  auto myTurn = self->turns_->WaitAsync();
+  co_await myTurn;
+  const Platform::Threading::SemaphorePermit turn(self->turns_);
   const std::string packageId = *package->ShopItemUid();
   const auto marker = PackageFolder(toolType, packageId) / CompletionMarker;
   std::error_code ignored;
@@ -182,8 +169,9 @@ Task<ShopManager::File> ShopManager::GetShopCachedItemById(Item item, std::strin
   const auto preview = item->PreviewUrl().value_or("");
   if (!preview.empty() && !IsWebAddress(preview)) throw ArgumentException("The shop item's preview is not a web address.");
   auto self = std::static_pointer_cast<ShopManager>(shared_from_this());
-  std::shared_ptr<Turn> turn;
-  co_await self->TakeTurn(turn);
+  auto myTurn = self->turns_->WaitAsync();
+  co_await myTurn;
+  const Platform::Threading::SemaphorePermit turn(self->turns_);
   std::shared_ptr<ShopDownloader> downloader;
   {
     std::lock_guard lock(self->mutex_);

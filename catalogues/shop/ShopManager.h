@@ -11,6 +11,8 @@
 #include "catalogues/shop/ShopDownloader.h"
 #include "catalogues/shop/ShopPackageModel.h"
 #include "platform/runtime/Object.h"
+#include "platform/threading/AsyncSemaphore.h"
+#include "platform/threading/SemaphorePermit.h"
 #include "platform/threading/Task.h"
 
 namespace Lumiva::AppManager {
@@ -75,10 +77,10 @@ class ShopManager : public Platform::Runtime::Object {
   std::shared_ptr<ShopDownloader> Downloader() const;
 
  protected:
-  // Completes when the earlier operations of the manager are over; the turn ends when the
-  // returned holder goes.
-  struct Turn;
-  Platform::Threading::Task<void> TakeTurn(std::shared_ptr<Turn>& turn);
+  // One operation at a time, in the order they asked: an operation awaits a permit, then holds it
+  // in a SemaphorePermit until it ends.
+  const std::shared_ptr<Platform::Threading::AsyncSemaphore> turns_ =
+      std::make_shared<Platform::Threading::AsyncSemaphore>(1, 1);
 
   void Downloader(std::shared_ptr<ShopDownloader> downloader, std::string type, std::string packageId);
 
@@ -89,7 +91,6 @@ class ShopManager : public Platform::Runtime::Object {
   std::shared_ptr<ShopDownloader> downloader_;
   std::string downloaderType_;
   std::string downloaderPackage_;
-  Platform::Threading::Task<void> lastTurn_ = Platform::Threading::Task<>::CompletedTask();
 };
 
 }  // namespace Lumiva::AppManager

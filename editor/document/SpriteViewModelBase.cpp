@@ -60,6 +60,15 @@ IImageConverter& SpriteViewModelBase::ImageConverter() const {
 
 void SpriteViewModelBase::SetTextureImage(Image image) { textureImage_ = std::move(image); }
 
+void SpriteViewModelBase::RestoreEraseableTexture(std::shared_ptr<Inkora::XUImage> texture) {
+  const auto layer = GetEraseableLayer();
+  if (!layer || !texture) return;
+  restoredTexture_ = Inkor::UImage::CreateUImage(texture);
+  // An erase still waiting in the layer would land on the restored picture.
+  layer->ClearAllBrushes();
+  layer->SetTexture(std::move(texture));
+}
+
 // ---- set-up and tear-down ----
 
 SpriteViewModelBase::Task SpriteViewModelBase::SetupSprite(Resource resource) {

@@ -270,6 +270,9 @@ class SpriteViewModelBase : public Lumiva::ViewModelBase {
   // The erasable layer's picture from before the first eraser: apply drops it, cancel restores it.
   const std::shared_ptr<Inkora::XUImage>& TempImage() const { return tempImage_; }
   void TempImage(std::shared_ptr<Inkora::XUImage> value) { tempImage_ = std::move(value); }
+  // Gives the erasable layer `texture` (a picture kept from before an erase) and keeps its wrapper
+  // alive while the sprite lives, since the engine holds it only weakly.
+  void RestoreEraseableTexture(std::shared_ptr<Inkora::XUImage> texture);
   bool EraseOccured() const { return eraseOccured_; }
   void EraseOccured(bool value) { eraseOccured_ = value; }
 
@@ -403,6 +406,7 @@ class SpriteViewModelBase : public Lumiva::ViewModelBase {
   bool isPlaced_ = false, isSettingsBasedResource_ = false, eraseOccured_ = false, isDisposed_ = false;
   std::string selectedResourceName_;
   std::shared_ptr<Inkora::XUImage> tempImage_;
+  Image restoredTexture_;
   PointList points_;
   float shapeWidth_ = 0, shapeHeight_ = 0, shapeStartPointX_ = 0, shapeStartPointY_ = 0;
   std::string shapeUrl_, pathData_;

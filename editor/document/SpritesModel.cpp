@@ -365,16 +365,21 @@ Platform::Threading::Task<SpritesModel::Sprite> SpritesModel::CreateCopy(Sprite 
                                                  drawingServices_, std::nullopt);
 }
 
-Platform::Threading::Task<> SpritesModel::DuplicateAsync(Sprite sprite) {
+Platform::Threading::Task<SpritesModel::Duplicates> SpritesModel::DuplicateAsync(Sprite sprite) {
   AssertUiThread();
   const auto keepAlive = shared_from_this();
   const bool multi = selectedSprites_->Count() > 1;
   const std::vector<Sprite> targets = multi ? std::vector<Sprite>(selectedSprites_->Items()) : std::vector<Sprite>{sprite};
-  for (const auto& target : targets) co_await DuplicateOne(target, !multi);
+  auto made = std::make_shared<Duplicates>();
+  for (const auto& target : targets) {
+    auto duplicating = DuplicateOne(target, !multi, made);
+    co_await duplicating;
+  }
   IsGroupView(false);
+  co_return *made;
 }
 
-Platform::Threading::Task<> SpritesModel::DuplicateOne(Sprite sprite, bool single) {
+Platform::Threading::Task<> SpritesModel::DuplicateOne(Sprite sprite, bool single, std::shared_ptr<Duplicates> made) {
   if (!sprite) co_return;
   const Group group = GroupById(sprite);
   if (!group || !group->Sprites()->Contains(sprite)) co_return;
@@ -389,15 +394,20 @@ Platform::Threading::Task<> SpritesModel::DuplicateOne(Sprite sprite, bool singl
       InsertNewGroup(NewGroup(group->GroupTitle(), group->LayerTitle(), copy->GroupId(), {copy}));
     }
     sprites_->Add(copy);
+    made->push_back({sprite, copy});
     co_return;
   }
   const Guid id = Guid::NewGuid();
   const std::vector<Sprite> members(group->Sprites()->Items());
   std::vector<Sprite> copies;
+  Duplicates pairs;
   std::exception_ptr failure;
   try {
     for (const auto& member : members) {
-      if (Sprite copy = co_await CreateCopy(member, id)) copies.insert(copies.begin(), copy);
+      if (Sprite copy = co_await CreateCopy(member, id)) {
+        copies.insert(copies.begin(), copy);
+        pairs.push_back({member, copy});
+      }
     }
   } catch (...) {
     failure = std::current_exception();
@@ -415,6 +425,7 @@ Platform::Threading::Task<> SpritesModel::DuplicateOne(Sprite sprite, bool singl
     sprites_->Add(copy);
     if (single) CurrentSprite(copy);
   }
+  made->insert(made->end(), pairs.begin(), pairs.end());
 }
 
 // ---- grouping ----

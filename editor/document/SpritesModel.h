@@ -83,9 +83,17 @@ class SpritesModel : public Lumiva::BindableBase {
   // Removes the sprite, its whole group (a one-sprite group, or in group view), or every sprite
   // of the multi-selection; the top group's first sprite ends current.
   void Remove(const Sprite& sprite);
+  // A copy the duplication made, with the sprite it copies.
+  struct Duplicate {
+    Sprite Source;
+    Sprite Copy;
+  };
+  using Duplicates = std::vector<Duplicate>;
+
   // Copies the sprite into its own group (one of several, outside group view) or copies its whole
-  // group into a new group on top; with a multi-selection, every selected sprite.
-  Platform::Threading::Task<> DuplicateAsync(Sprite sprite);
+  // group into a new group on top; with a multi-selection, every selected sprite. Gives every copy
+  // it made, with its source.
+  Platform::Threading::Task<Duplicates> DuplicateAsync(Sprite sprite);
   void ActivateSprites();
   void Deactivate();
   // Neither the canvas nor a collage frame ever joins the selection, nor a sprite twice.
@@ -124,7 +132,7 @@ class SpritesModel : public Lumiva::BindableBase {
   void JoinGroup(const Sprite& sprite, const Group& group);
   void PlaceLayers(const std::vector<Sprite>& sprites, std::int32_t fromTop);
   void RemoveOne(const Sprite& sprite);
-  Platform::Threading::Task<> DuplicateOne(Sprite sprite, bool single);
+  Platform::Threading::Task<> DuplicateOne(Sprite sprite, bool single, std::shared_ptr<Duplicates> made);
   Platform::Threading::Task<Sprite> CreateCopy(Sprite source, Platform::Security::Guid id);
   void ApplyMaxSpriteSize(const Sprite& sprite) const;
   void SendSprite(const char* key);

@@ -16,41 +16,48 @@ constexpr std::array<double, 23> ExactPowersOfTen{1e0,  1e1,  1e2,  1e3,  1e4,  
                                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The short plain numbers paths are made of ("-12.75"): at most 15 digits and one point. Both
-// the digits and the power of ten are exact in a double, so one division rounds correctly and
-// gives the double the invariant parse gives. Anything else is left to that parse.
-bool ReadPlainNumber(std::string_view text, double& value) {
-  std::size_t i = 0;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (negative) ++i;
-  std::uint64_t digits = 0;
-  std::size_t count = 0, fraction = 0;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '.') {
-      if (point) return false;
-      point = true;
-      continue;
-    }
-    if (++count > 15) return false;
-    digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-    if (point) ++fraction;
-  }
-  if (count == 0) return false;
-  value = static_cast<double>(digits) / ExactPowersOfTen[fraction];
-  if (negative) value = -value;
-  return true;
-}
-
-float PathNumber(std::string_view text) {
+// Kept out of line: the plain numbers' loop stays small without it.
+[[gnu::noinline, gnu::cold]] float PathNumber(std::string_view text) {
   double value = 0;
-  if (!ReadPlainNumber(text, value) && !Platform::Globalization::TryParseInvariantDouble(text, value))
+  if (!Platform::Globalization::TryParseInvariantDouble(text, value))
     throw Platform::Runtime::FormatException("'" + std::string(text) + "' in path data is no number");
   const auto single = static_cast<float>(value);
   if (!std::isfinite(single))
     throw Platform::Runtime::FormatException("'" + std::string(text) + "' in path data is no number");
   return single;
+}
+
+// The number that starts at `start` (a "-" or part of the number) into `value`; gives where it
+// ends. The short plain numbers paths are made of ("-12.75", at most 15 digits and one point) are
+// read in the same pass that finds their end: the digits and the power of ten are exact in a
+// double, so one division rounds correctly and gives the double the invariant parse gives.
+// Anything else is left to that parse.
+inline const char* ReadPathNumber(const char* start, const char* end, float& value) {
+  const bool negative = *start == '-';
+  const char* at = negative ? start + 1 : start;
+  std::uint64_t digits = 0;
+  std::size_t count = 0, fraction = 0;
+  bool point = false, plain = true;
+  for (; at < end; ++at) {
+    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*at)) - unsigned{'0'};
+    if (digit <= 9) {
+      if (++count > 15) plain = false;
+      digits = digits * 10 + digit;
+      fraction += point ? 1 : 0;
+    } else if (*at == '.') {
+      if (point) plain = false;
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!plain || count == 0) {
+    value = PathNumber({start, static_cast<std::size_t>(at - start)});
+    return at;
+  }
+  const double magnitude = static_cast<double>(digits) / ExactPowersOfTen[fraction];
+  value = static_cast<float>(negative ? -magnitude : magnitude);
+  return at;
 }
 
 }  // namespace
@@ -64,37 +71,41 @@ StringIterator::StringIterator(std::string_view text, std::string_view commands,
   types_['-'] = CharType::NumberSeparator;
 }
 
-float StringIterator::ReadNumber() {
-  const std::size_t start = at_++;
-  while (TypeAt(at_) == CharType::Number) ++at_;
-  return PathNumber(text_.substr(start, at_ - start));
-}
-
 bool StringIterator::Next() {
+  // Walked with local pointers: the characters read could otherwise be taken to change members.
+  const char* const begin = text_.data();
+  const char* const end = begin + text_.size();
+  const char* at = begin + at_;
+  const auto typeOf = [this](char c) { return types_[static_cast<unsigned char>(c)]; };
+  const auto startsNumber = [](CharType type) { return type == CharType::Number || type == CharType::NumberSeparator; };
   // Up to the next command; numbers on the way belong to no command.
+  float dropped = 0;
   while (true) {
-    const auto type = TypeAt(at_);
-    if (type == CharType::End) return false;
+    if (at == end) {
+      at_ = text_.size();
+      return false;
+    }
+    const auto type = typeOf(*at);
     if (type == CharType::Command) break;
-    if (type == CharType::Number || type == CharType::NumberSeparator) {
-      ReadNumber();
+    at = startsNumber(type) ? ReadPathNumber(at, end, dropped) : at + 1;
+  }
+  letter_ = *at++;
+  std::size_t count = 0;
+  while (at != end) {
+    const auto type = typeOf(*at);
+    if (type == CharType::Command) break;
+    if (startsNumber(type)) {
+      float value = 0;
+      at = ReadPathNumber(at, end, value);
+      if (count < KeptNumbers) numbers_[count] = value;
+      ++count;
     } else {
-      ++at_;
+      ++at;
     }
   }
-  letter_ = text_[at_++];
-  count_ = 0;
-  while (true) {
-    const auto type = TypeAt(at_);
-    if (type == CharType::End || type == CharType::Command) return true;
-    if (type == CharType::Number || type == CharType::NumberSeparator) {
-      const float value = ReadNumber();
-      if (count_ < KeptNumbers) numbers_[count_] = value;
-      ++count_;
-    } else {
-      ++at_;
-    }
-  }
+  count_ = count;
+  at_ = static_cast<std::size_t>(at - begin);
+  return true;
 }
 
 }  // namespace Inkor::Svg

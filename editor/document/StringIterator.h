@@ -28,11 +28,6 @@ class StringIterator {
   std::span<const float> Numbers() const { return {numbers_.data(), count_ < KeptNumbers ? count_ : KeptNumbers}; }
 
  private:
-  CharType TypeAt(std::size_t at) const {
-    return at < text_.size() ? types_[static_cast<unsigned char>(text_[at])] : CharType::End;
-  }
-  float ReadNumber();
-
   std::string_view text_;
   std::size_t at_ = 0;
   std::array<CharType, 256> types_{};

@@ -11,7 +11,7 @@
 #include "engine/brushes/SVGBean.h"
 #include "engine/brushes/SVGGradient.h"
 #include "engine/brushes/SVGNodeBean.h"
-#include "engine/brushes/SVGNodeCommands.h"
+#include "engine/brushes/SVGPathCommand.h"
 #include "foundation/io/VFile.h"
 #include "foundation/io/VFileJson.h"
 #include "platform/graphics/SvgDocument.h"
@@ -82,9 +82,20 @@ Platform::Threading::Task<std::shared_ptr<Inkora::SVGBean>> SvgParser::ParseSvgF
 std::shared_ptr<Inkora::SVGBean> SvgParser::ParseSvgText(std::string_view text) {
   const auto document = Platform::Graphics::SvgDocument::Parse(text);
   svgBean_ = std::make_shared<Inkora::SVGBean>();
-  GetSvgSize(*document->Root());
-  parseSvgDom(document->Root());
+  lastPathData_.reset();
+  try {
+    GetSvgSize(*document->Root());
+    parseSvgDom(document->Root());
+  } catch (...) {
+    KeepLastPathData();
+    throw;
+  }
+  KeepLastPathData();
   return std::exchange(svgBean_, nullptr);
+}
+
+void SvgParser::KeepLastPathData() {
+  if (lastPathData_) pathData_.assign(*std::exchange(lastPathData_, std::nullopt));
 }
 
 void SvgParser::GetSvgSize(const SvgElement& root) {
@@ -193,14 +204,15 @@ void SvgParser::ReadPath(const SvgElement& element) {
   else if (join == "miter") node->StrokeJoinStyle(0);
   else if (join == "bevel") node->StrokeJoinStyle(1);
 
-  pathData_ = XAtrExt::stringValue(element, "d");
-  ReadCommands(*node, pathData_);
+  lastPathData_ = XAtrExt::stringValue(element, "d");
+  ReadCommands(*node, *lastPathData_);
   svgBean_->AddNode(node);
 }
 
 void SvgParser::ReadCommands(Inkora::SVGNodeBean& node, std::string_view data) {
-  using Command = Inkora::SVGNodeCommands;
+  using Command = Inkora::SVGPathCommand;
   StringIterator commands(data, "MmLlHhVvCcSsZz", " ,");
+  pathCommands_.clear();
   std::size_t read = 0;
   char last = 0;
   while (read < Platform::Graphics::SvgLimits::ListItems && commands.Next()) {
@@ -215,41 +227,40 @@ void SvgParser::ReadCommands(Inkora::SVGNodeBean& node, std::string_view data) {
       throw Platform::Runtime::FormatException(std::string("The path command ") + letter + " has too few numbers");
     const float ox = relative ? oldx_ : 0;
     const float oy = relative ? oldy_ : 0;
-    std::shared_ptr<Command> command;
+    Command command;
     switch (upper) {
       case 'M':
       case 'L':
         oldx_ = ox + p[0];
         oldy_ = oy + p[1];
-        command = std::make_shared<Command>(upper == 'M' ? Command::BeginFigure : Command::Line, oldx_, oldy_);
+        command = {upper == 'M' ? Command::BeginFigure : Command::Line, oldx_, oldy_};
         break;
       case 'H':
         oldx_ = ox + p[0];
-        command = std::make_shared<Command>(Command::Line, oldx_, oldy_);
+        command = {Command::Line, oldx_, oldy_};
         break;
       case 'V':
         oldy_ = oy + p[0];
-        command = std::make_shared<Command>(Command::Line, oldx_, oldy_);
+        command = {Command::Line, oldx_, oldy_};
         break;
       case 'C':
-        command = std::make_shared<Command>(Command::Cubic, ox + p[0], oy + p[1], ox + p[2], oy + p[3], ox + p[4],
-                                            oy + p[5]);
+        command = {Command::Cubic, ox + p[0], oy + p[1], ox + p[2], oy + p[3], ox + p[4], oy + p[5]};
         oldx_ = ox + p[4];
         oldy_ = oy + p[5];
         break;
       case 'S':
-        command = std::make_shared<Command>(Command::Quadratic, ox + p[0], oy + p[1], ox + p[2], oy + p[3]);
+        command = {Command::Quadratic, ox + p[0], oy + p[1], ox + p[2], oy + p[3]};
         oldx_ = ox + p[2];
         oldy_ = oy + p[3];
         break;
       default:
-        command = std::make_shared<Command>(Command::EndClosed, 0.0F, 0.0F);
+        command = {Command::EndClosed};
         break;
     }
-    node.AddNodeCommand(std::move(command));
+    pathCommands_.push_back(command);
   }
-  if (read == 0 || last == 'z' || last == 'Z') return;
-  node.AddNodeCommand(std::make_shared<Command>(Command::EndOpen, 0.0F, 0.0F));
+  if (read > 0 && last != 'z' && last != 'Z') pathCommands_.push_back({Command::EndOpen});
+  node.AddNodeCommands(pathCommands_);
 }
 
 void SvgParser::ReadGrad(const SvgElement& element, std::int32_t type) {

@@ -2,8 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "engine/brushes/SVGPathCommand.h"
 #include "platform/threading/Task.h"
 
 namespace Inkora {
@@ -48,6 +52,7 @@ class SvgParser {
   void ReadPath(const Platform::Graphics::SvgElement& element);
   void ReadCommands(Inkora::SVGNodeBean& node, std::string_view data);
   void ReadGrad(const Platform::Graphics::SvgElement& element, std::int32_t type);
+  void KeepLastPathData();
 
   std::shared_ptr<Inkora::SVGBean> svgBean_;
   // Never changed: a path without "opacity" is opaque.
@@ -55,6 +60,11 @@ class SvgParser {
   float currentOpacity_ = 255.0F;
   float oldx_ = 0, oldy_ = 0;
   std::string pathData_;
+  // The "d" text of the last path read so far, in the document being read: copied into
+  // pathData_ once, when the walk ends.
+  std::optional<std::string_view> lastPathData_;
+  // The commands of the path being read, handed to its shape at once; kept to reuse its room.
+  std::vector<Inkora::SVGPathCommand> pathCommands_;
 };
 
 }  // namespace Inkor::Svg

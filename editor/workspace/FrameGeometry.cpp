@@ -4,16 +4,13 @@
 #include <cstdint>
 #include <numbers>
 
+#include "platform/graphics/Angles.h"
 #include "platform/runtime/CheckedTruncate.h"
 
 namespace LumivaPro::Editor::Workspace::FrameGeometry {
 
-namespace {
-constexpr double DegreesToRadians = 0.017453292519943295;
-}  // namespace
-
 Box MoveEdge(Box box, Edge edge, double d) {
-  const double theta = box.Rotation * DegreesToRadians;
+  const double theta = box.Rotation * Platform::Graphics::RadiansPerDegree;
   const double cosine = std::cos(theta), sine = std::sin(theta);
   switch (edge) {
     case Edge::Top:
@@ -76,7 +73,7 @@ double AngleBetweenTwoLines(Platform::UI::Point a, Platform::UI::Point b, Platfo
 }
 
 Platform::UI::Point RotateAbout(Platform::UI::Point point, Platform::UI::Point centre, double degrees) {
-  const double theta = degrees * DegreesToRadians;
+  const double theta = degrees * Platform::Graphics::RadiansPerDegree;
   const double cosine = std::cos(theta), sine = std::sin(theta);
   const double x = point.X - centre.X, y = point.Y - centre.Y;
   return Platform::UI::Point(centre.X + x * cosine - y * sine, centre.Y + x * sine + y * cosine);

@@ -55,10 +55,15 @@ std::vector<std::uint8_t> ReadLutTextureFile(const std::shared_ptr<Lumiva::IO::V
   }
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    const std::size_t count = stream->Read(std::span(bytes).subspan(done));
-    if (count == 0) break;
-    done += count;
+  try {
+    while (done < bytes.size()) {
+      const std::size_t count = stream->Read(std::span(bytes).subspan(done));
+      if (count == 0) break;
+      done += count;
+    }
+  } catch (...) {
+    stream->Close();
+    throw;
   }
   stream->Close();
   bytes.resize(done);

@@ -1,8 +1,16 @@
 #include "editor/workspace/WorkspaceServices.h"
 
 #include "editor/workspace/DrawingViewModel.h"
+#include "editor/workspace/EditorViewModel.h"
+#include "editor/workspace/ItemsExplorerViewModel.h"
 #include "editor/workspace/SpriteDimensionViewModel.h"
 #include "editor/workspace/ToolBoxViewModel.h"
+#include "editor/workspace/commands/CommandsFactory.h"
+#include "editor/workspace/panels/CommandBoxViewModel.h"
+#include "editor/workspace/panels/EditorCommandViewModel.h"
+#include "editor/workspace/panels/LayerViewModel.h"
+#include "editor/workspace/panels/SettingsGroupViewModel.h"
+#include "editor/workspace/panels/SettingsViewModel.h"
 #include "editor/workspace/tools/BrushesToolModel.h"
 #include "editor/workspace/tools/CanvasEffectToolModel.h"
 #include "editor/workspace/tools/CanvasToolModel.h"
@@ -58,6 +66,14 @@ void ProvideServices() {
   CollageGridToolModel::ProvideServices();
   CollageTemplateToolModel::ProvideServices();
   TemplateToolModel::ProvideServices();
+  ItemsExplorerViewModel::ProvideServices();
+  EditorViewModel::ProvideServices();
+  SettingsViewModel::ProvideServices();
+  SettingsGroupViewModel::ProvideServices();
+  EditorCommandViewModel::ProvideServices();
+  LayerViewModel::ProvideServices();
+  CommandBoxViewModel::ProvideServices();
+  CommandsFactory::ProvideServices();
 }
 
 }  // namespace LumivaPro::Editor::Workspace

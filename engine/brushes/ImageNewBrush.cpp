@@ -8,6 +8,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/XUImage.h"
 #include "engine/core/detail/ColorOf.h"
+#include "platform/graphics/Angles.h"
 #include "platform/graphics/CompositeEffect.h"
 #include "platform/graphics/Matrix4x4.h"
 #include "platform/graphics/OpacityEffect.h"
@@ -23,7 +24,6 @@ using namespace Platform::Graphics;
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-constexpr float DegreesToRadians = 0.017453292f;
 
 // Direction of the segment between two midpoints in degrees, by the brush's three cases; none
 // when the midpoints coincide (the formula would divide by zero).
@@ -233,7 +233,7 @@ Matrix3x2 ImageNewBrush::StampTransform(SizeF texture, PointF at) const {
   const ImageBrushInfo& info = *info_;
   Matrix3x2 m = Matrix3x2::Translation(-texture.width / 2, -texture.height / 2);
   if (info.Squish() != 0) m = m * ScaleBy(info.Squish() / 100.0, 1);
-  const float radians = (info.Angle() + directionAngle_ + info.AngleJitter()) * DegreesToRadians;
+  const float radians = (info.Angle() + directionAngle_ + info.AngleJitter()) * static_cast<float>(RadiansPerDegree);
   Matrix3x2 rotation;
   rotation.m11 = std::cos(radians);
   rotation.m12 = std::sin(radians);

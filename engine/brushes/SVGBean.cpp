@@ -40,10 +40,8 @@ const std::map<std::string, std::shared_ptr<SVGGradient>>& SVGBean::Gradients() 
 std::uint64_t SVGBean::ContentVersion() const {
   ThrowIfDisposed();
   std::uint64_t latest = Version();
-  for (const auto& node : nodes_) {
-    latest = std::max(latest, node->Version());
-    for (const auto& command : node->Commands()) latest = std::max(latest, command->Version());
-  }
+  // A shape's commands are values: every change to them is a change of the shape's version.
+  for (const auto& node : nodes_) latest = std::max(latest, node->Version());
   for (const auto& [id, gradient] : gradients_) latest = std::max(latest, gradient->Version());
   return latest;
 }

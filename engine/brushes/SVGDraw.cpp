@@ -85,41 +85,41 @@ std::shared_ptr<Platform::Graphics::Brush> MakeGradient(const SVGGradient& gradi
 
 }  // namespace
 
-std::shared_ptr<PathGeometry> SVGDraw::BuildPath(const std::vector<std::shared_ptr<SVGNodeCommands>>& commands) {
+std::shared_ptr<PathGeometry> SVGDraw::BuildPath(std::span<const SVGPathCommand> commands) {
   auto path = PathGeometry::Create();
   auto sink = path->Open();
   sink->SetFillMode(FillMode::Alternate);
   bool open = false;
   for (const auto& command : commands) {
-    const float x = command->X(), y = command->Y(), x1 = command->X1(), y1 = command->Y1();
-    switch (command->Command()) {
-      case SVGNodeCommands::BeginFigure:
+    const float x = command.x, y = command.y, x1 = command.x1, y1 = command.y1;
+    switch (command.command) {
+      case SVGPathCommand::BeginFigure:
         if (!Finite({x, y})) return nullptr;
         if (open) sink->EndFigure(FigureEnd::Open);
         sink->BeginFigure({x, y}, FigureBegin::Filled);
         open = true;
         break;
-      case SVGNodeCommands::Line:
+      case SVGPathCommand::Line:
         if (!open) break;
         if (!Finite({x, y})) return nullptr;
         sink->AddLine({x, y});
         break;
-      case SVGNodeCommands::Cubic: {
+      case SVGPathCommand::Cubic: {
         if (!open) break;
-        const float x2 = command->X2(), y2 = command->Y2();
+        const float x2 = command.x2, y2 = command.y2;
         if (!Finite({x, y, x1, y1, x2, y2})) return nullptr;
         sink->AddBezier({{x, y}, {x1, y1}, {x2, y2}});
         break;
       }
-      case SVGNodeCommands::Quadratic:
+      case SVGPathCommand::Quadratic:
         if (!open) break;
         if (!Finite({x, y, x1, y1})) return nullptr;
         sink->AddQuadraticBezier({{x, y}, {x1, y1}});
         break;
-      case SVGNodeCommands::EndClosed:
-      case SVGNodeCommands::EndOpen:
+      case SVGPathCommand::EndClosed:
+      case SVGPathCommand::EndOpen:
         if (!open) break;
-        sink->EndFigure(command->Command() == SVGNodeCommands::EndClosed ? FigureEnd::Closed : FigureEnd::Open);
+        sink->EndFigure(command.command == SVGPathCommand::EndClosed ? FigureEnd::Closed : FigureEnd::Open);
         open = false;
         break;
       default:

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/brushes/SVGBean.h"
@@ -38,8 +39,7 @@ class SVGDraw final {
   void ReleaseResources();
 
   // The shape's figures (alternate fill); none when a coordinate it uses is not finite.
-  static std::shared_ptr<Platform::Graphics::PathGeometry> BuildPath(
-      const std::vector<std::shared_ptr<SVGNodeCommands>>& commands);
+  static std::shared_ptr<Platform::Graphics::PathGeometry> BuildPath(std::span<const SVGPathCommand> commands);
   // The fill of the shape at alpha Opacity ÷ 255; none when it has none.
   static std::shared_ptr<Platform::Graphics::Brush> MakeFill(const SVGBean& bean, const SVGNodeBean& node);
 

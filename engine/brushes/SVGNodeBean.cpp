@@ -1,5 +1,6 @@
 #include "engine/brushes/SVGNodeBean.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/runtime/DiagnosticTrace.h"
@@ -7,22 +8,42 @@
 
 namespace Inkora {
 
-void SVGNodeBean::AddNodeCommand(std::shared_ptr<SVGNodeCommands> command) {
+void SVGNodeBean::AddNodeCommand(const std::shared_ptr<SVGNodeCommands>& command) {
   ThrowIfDisposed();
   if (!command) throw Platform::Runtime::ArgumentNullException("command");
-  if (commands_.size() >= MaxCommands) {
-    if (!dropping_) {
-      dropping_ = true;
-      Platform::Runtime::DiagnosticTrace::Write("A vector shape holds more than " + std::to_string(MaxCommands) +
-                                                " commands; the rest are dropped.");
-    }
-    return;
+  AddNodeCommand(command->Value());
+}
+
+void SVGNodeBean::AddNodeCommand(const SVGPathCommand& command) {
+  AddNodeCommands({&command, 1});
+}
+
+void SVGNodeBean::AddNodeCommands(std::span<const SVGPathCommand> commands) {
+  ThrowIfDisposed();
+  const std::size_t room = MaxCommands - std::min(commands_.size(), MaxCommands);
+  const std::size_t kept = std::min(commands.size(), room);
+  if (kept > 0) {
+    commands_.insert(commands_.end(), commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(kept));
+    ++version_;
   }
-  commands_.push_back(std::move(command));
+  if (kept < commands.size()) NoteDropped();
+}
+
+void SVGNodeBean::NoteDropped() {
+  if (dropping_) return;
+  dropping_ = true;
+  Platform::Runtime::DiagnosticTrace::Write("A vector shape holds more than " + std::to_string(MaxCommands) +
+                                            " commands; the rest are dropped.");
+}
+
+void SVGNodeBean::SetCommand(std::size_t index, const SVGPathCommand& command) {
+  ThrowIfDisposed();
+  if (index >= commands_.size()) throw Platform::Runtime::ArgumentOutOfRangeException("index");
+  commands_[index] = command;
   ++version_;
 }
 
-const std::vector<std::shared_ptr<SVGNodeCommands>>& SVGNodeBean::Commands() const {
+const std::vector<SVGPathCommand>& SVGNodeBean::Commands() const {
   ThrowIfDisposed();
   return commands_;
 }

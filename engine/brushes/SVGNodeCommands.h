@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/brushes/RecordValue.h"
+#include "engine/brushes/SVGPathCommand.h"
 #include "engine/core/Closable.h"
 
 namespace Inkora {
@@ -23,22 +24,16 @@ class SVGVersion final {
   std::uint64_t value_;
 };
 
-// One drawing command of a vector shape, in the shape's own units: 1 begins a filled figure at
-// (X, Y), 2 a line to (X, Y), 3 a cubic through (X, Y) and (X1, Y1) to (X2, Y2), 4 a quadratic
-// through (X, Y) to (X1, Y1), 5 ends the figure closed, −256 open; other codes add nothing.
+// One drawing command of a vector shape, as the application fills it in; a shape keeps a copy of
+// its values (SVGPathCommand, which gives the codes) when the command is added.
 class SVGNodeCommands final : public Closable {
  public:
-  static constexpr std::int32_t BeginFigure = 1;
-  static constexpr std::int32_t Line = 2;
-  static constexpr std::int32_t Cubic = 3;
-  static constexpr std::int32_t Quadratic = 4;
-  static constexpr std::int32_t EndClosed = 5;
-  static constexpr std::int32_t EndOpen = -256;
-
-  SVGNodeCommands() = default;
-  // A whole command at once, with one version: files hold a great many of them.
-  SVGNodeCommands(std::int32_t command, float x, float y, float x1 = 0, float y1 = 0, float x2 = 0, float y2 = 0)
-      : command_(command), x_(x), y_(y), x1_(x1), y1_(y1), x2_(x2), y2_(y2) {}
+  static constexpr std::int32_t BeginFigure = SVGPathCommand::BeginFigure;
+  static constexpr std::int32_t Line = SVGPathCommand::Line;
+  static constexpr std::int32_t Cubic = SVGPathCommand::Cubic;
+  static constexpr std::int32_t Quadratic = SVGPathCommand::Quadratic;
+  static constexpr std::int32_t EndClosed = SVGPathCommand::EndClosed;
+  static constexpr std::int32_t EndOpen = SVGPathCommand::EndOpen;
 
   INKORA_RECORD_VALUE(std::int32_t, Command, command_)
   INKORA_RECORD_VALUE(float, X, x_)
@@ -48,6 +43,11 @@ class SVGNodeCommands final : public Closable {
   INKORA_RECORD_VALUE(float, X2, x2_)
   INKORA_RECORD_VALUE(float, Y2, y2_)
   std::uint64_t Version() const { return version_.Value(); }
+  // The command's values as they stand now.
+  SVGPathCommand Value() const {
+    ThrowIfDisposed();
+    return {command_, x_, y_, x1_, y1_, x2_, y2_};
+  }
 
  private:
   std::int32_t command_ = 0;

@@ -44,9 +44,25 @@ Task<EncodedBytes> EncodedFile::ReadAsync(std::shared_ptr<IO::VFile> file, IO::F
 }
 
 Task<Platform::UI::Size> EncodedFile::PixelSizeAsync(std::shared_ptr<IO::VFile> file) {
-  auto bytes = co_await ReadAll(std::move(file), IO::FileAccess::Read);
-  auto decoder = Platform::Imaging::BitmapDecoder::Create(std::move(*bytes));
-  co_return Platform::UI::Size{static_cast<double>(decoder.PixelWidth()), static_cast<double>(decoder.PixelHeight())};
+  if (!file) throw Platform::Runtime::ArgumentNullException("file");
+  auto stream = co_await file->OpenAsync(IO::FileMode::Open, IO::FileAccess::Read);
+  // A camera's photo is megabytes: read and parsed on the pool, so a caller on the user-interface
+  // thread never waits for the disk.
+  auto measuring = Platform::Threading::TaskFactory::Run([stream] {
+    std::exception_ptr failure;
+    std::vector<std::uint8_t> bytes;
+    try {
+      stream->Seek(0);
+      bytes = stream->ReadToEnd();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    stream->Close();
+    if (failure) std::rethrow_exception(failure);
+    auto decoder = Platform::Imaging::BitmapDecoder::Create(std::move(bytes));
+    return Platform::UI::Size{static_cast<double>(decoder.PixelWidth()), static_cast<double>(decoder.PixelHeight())};
+  });
+  co_return co_await measuring;
 }
 
 Task<> EncodedFile::WriteAsync(std::shared_ptr<IO::VFile> file, EncodedBytes bytes) {

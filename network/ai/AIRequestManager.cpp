@@ -34,7 +34,12 @@ AIRequestManager::Task<void> AIRequestManager::AttachAsync(AIRequestController& 
 
 AIRequestManager::Task<void> AIRequestManager::SendUnreadAsync(Controller controller, CancellationToken token) {
   auto response = co_await controller->DoRequestAsync(token);
-  (void)response;
+  if (!response) co_return;
+  // The body is never read, but a refusal must not pass for a photo the service has.
+  if (auto failure = ReplyReading::StatusFailure(*response)) {
+    ReplyReading::Log(failure);
+    std::rethrow_exception(failure);
+  }
 }
 
 AIRequestManager::Task<void> AIRequestManager::UploadPhoto(Controller controller, std::string photoId, File image,

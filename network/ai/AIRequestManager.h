@@ -33,7 +33,8 @@ class AIRequestManager {
   AIRequestManager() = default;
   static std::shared_ptr<AIRequestManager> Instance();
 
-  // Sends `image` under `photoId`; the reply is not read. A missing image fails before sending.
+  // Sends `image` under `photoId`; the reply's body is not read, a status outside 2xx fails with
+  // an HttpRequestException. A missing image fails before sending.
   Task<void> UploadPhoto(Controller controller, std::string photoId, File image, CancellationToken token);
   // RequestProperties becomes "sid" = photo id alone.
   static void GetRequestProperties(AIRequestController& controller, const std::string& photoId);
@@ -43,7 +44,7 @@ class AIRequestManager {
   Task<File> AIGetPhoto(Controller controller, File image, CancellationToken token,
                         std::optional<std::string> effectName = std::nullopt);
   Task<File> GetStyleTransferPhoto(Controller controller, CancellationToken token);
-  // The reply is not read.
+  // The reply's body is not read; a status outside 2xx fails as in UploadPhoto.
   Task<void> GetFaceLandmarks(Controller controller, CancellationToken token);
   // The result file and the reply's Metadata; none when the service refused.
   Task<std::optional<FaceCollage>> GetFaceCollage(Controller controller, CancellationToken token);

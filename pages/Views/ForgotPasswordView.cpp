@@ -11,10 +11,7 @@ namespace LumivaPro::Views {
 using namespace Platform::UI;
 
 std::shared_ptr<ForgotPasswordView> ForgotPasswordView::Create() {
-  auto view = std::make_shared<ForgotPasswordView>();
-  XamlReader::LoadComponent(*view, "ms-appx:///Views/ForgotPasswordView.xaml");
-  view->viewModel_ = std::make_shared<Network::ForgotPasswordViewModel>(FormServices());
-  view->DataContext(Platform::Runtime::Value(view->viewModel_));
+  auto view = LoadForm("ms-appx:///Views/ForgotPasswordView.xaml", &ForgotPasswordView::viewModel_);
   view->resetBtn_ = XamlReader::GetPart<Button>(*view, "ResetBtn");
   view->closeBtn_ = XamlReader::GetPart<Button>(*view, "CloseBtn");
   return view;

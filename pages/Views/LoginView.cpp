@@ -16,11 +16,8 @@ using namespace Platform::UI;
 using Platform::Threading::Task;
 
 std::shared_ptr<LoginView> LoginView::Create() {
-  auto view = std::make_shared<LoginView>();
-  XamlReader::LoadComponent(*view, "ms-appx:///Views/LoginView.xaml");
+  auto view = LoadForm("ms-appx:///Views/LoginView.xaml", &LoginView::viewModel_);
   auto& v = *view;
-  v.viewModel_ = std::make_shared<Network::LoginViewModel>(FormServices());
-  v.DataContext(Platform::Runtime::Value(v.viewModel_));
   v.loginBtn_ = XamlReader::GetPart<Button>(v, "LoginBtn");
   v.facebookBtn_ = XamlReader::GetPart<Button>(v, "FacebookBtn");
   v.googleBtn_ = XamlReader::GetPart<Button>(v, "GoogleBtn");

@@ -11,10 +11,7 @@ namespace LumivaPro::Views {
 using namespace Platform::UI;
 
 std::shared_ptr<RegisterView> RegisterView::Create() {
-  auto view = std::make_shared<RegisterView>();
-  XamlReader::LoadComponent(*view, "ms-appx:///Views/RegisterView.xaml");
-  view->viewModel_ = std::make_shared<Network::RegisterViewModel>(FormServices());
-  view->DataContext(Platform::Runtime::Value(view->viewModel_));
+  auto view = LoadForm("ms-appx:///Views/RegisterView.xaml", &RegisterView::viewModel_);
   view->register_ = XamlReader::GetPart<Button>(*view, "Register");
   view->signIn_ = XamlReader::GetPart<Button>(*view, "SignIn");
   view->userNameEmptyError_ = XamlReader::GetPart<FrameworkElement>(*view, "UserNameEmptyError");

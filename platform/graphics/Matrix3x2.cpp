@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+#include "platform/graphics/Angles.h"
 
 namespace Platform::Graphics {
 namespace {
-
-constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 
 Matrix3x2 AboutCenter(const Matrix3x2& linear, PointF center) {
   return Matrix3x2::Translation(-center.x, -center.y) * linear *
@@ -23,15 +22,15 @@ Matrix3x2 Matrix3x2::Scale(float x, float y, PointF center) {
 }
 
 Matrix3x2 Matrix3x2::Rotation(float degrees, PointF center) {
-  const double radians = degrees * kRadiansPerDegree;
+  const double radians = degrees * RadiansPerDegree;
   const auto c = static_cast<float>(std::cos(radians));
   const auto s = static_cast<float>(std::sin(radians));
   return AboutCenter({c, s, -s, c, 0, 0}, center);
 }
 
 Matrix3x2 Matrix3x2::Skew(float degreesX, float degreesY, PointF center) {
-  const auto tx = static_cast<float>(std::tan(degreesX * kRadiansPerDegree));
-  const auto ty = static_cast<float>(std::tan(degreesY * kRadiansPerDegree));
+  const auto tx = static_cast<float>(std::tan(degreesX * RadiansPerDegree));
+  const auto ty = static_cast<float>(std::tan(degreesY * RadiansPerDegree));
   return AboutCenter({1, ty, tx, 1, 0, 0}, center);
 }
 

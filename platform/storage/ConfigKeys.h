@@ -33,6 +33,13 @@ inline constexpr std::string_view CdnCanvasEffectHalfFaceRightPreview = "Cdn.Can
 inline constexpr std::string_view CdnCanvasEffectMouthPreview = "Cdn.CanvasEffectMouthPreview";
 inline constexpr std::string_view CdnCanvasEffectEyesPreview = "Cdn.CanvasEffectEyesPreview";
 inline constexpr std::string_view CdnCanvasEffectNosePreview = "Cdn.CanvasEffectNosePreview";
+// The preview pictures of the six sketch styles.
+inline constexpr std::string_view CdnSketch1Preview = "Cdn.Sketch1Preview";
+inline constexpr std::string_view CdnSketch2Preview = "Cdn.Sketch2Preview";
+inline constexpr std::string_view CdnSketch3Preview = "Cdn.Sketch3Preview";
+inline constexpr std::string_view CdnSketch4Preview = "Cdn.Sketch4Preview";
+inline constexpr std::string_view CdnSketch5Preview = "Cdn.Sketch5Preview";
+inline constexpr std::string_view CdnSketch6Preview = "Cdn.Sketch6Preview";
 
 // The analytics collector (HTTPS) and the web-analytics property id.
 inline constexpr std::string_view AnalyticsCollectorUrl = "Analytics.CollectorUrl";

@@ -50,8 +50,24 @@ std::vector<std::uint8_t> Stream::ReadToEnd() {
 }
 
 std::string Stream::ReadToEndAsText() {
-  auto bytes = ReadToEnd();
-  return std::string(bytes.begin(), bytes.end());
+  // Straight into the text: a large file is neither copied again nor converted byte by byte.
+  const std::uint64_t size = Size();
+  const std::uint64_t position = Position();
+  std::string text(size > position ? static_cast<std::size_t>(size - position) : 0, '\0');
+  std::size_t filled = 0;
+  while (filled < text.size()) {
+    const std::size_t count =
+        Read(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(text.data()) + filled, text.size() - filled));
+    if (count == 0) {
+      text.resize(filled);
+      return text;
+    }
+    filled += count;
+  }
+  // The stream may hold more than its size said.
+  std::uint8_t chunk[16384];
+  while (std::size_t count = Read(chunk)) text.append(reinterpret_cast<const char*>(chunk), count);
+  return text;
 }
 
 Task<void> Stream::CopyAsync(std::shared_ptr<Stream> source, std::shared_ptr<Stream> destination,

@@ -108,6 +108,9 @@ TEST_F(SVGModelTest, EveryChangeBumpsItsObjectsVersion) {
       {[&] { return bean.Version(); }, [&] { bean.AddNode(std::make_shared<SVGNodeBean>()); }},
       {[&] { return bean.Version(); }, [&] { bean.AddGradient(std::make_shared<SVGGradient>(), "a"); }},
       {[&] { return node.Version(); }, [&] { node.AddNodeCommand(std::make_shared<SVGNodeCommands>()); }},
+      {[&] { return node.Version(); }, [&] { node.AddNodeCommand(SVGPathCommand{SVGPathCommand::BeginFigure}); }},
+      {[&] { return node.Version(); }, [&] { node.SetCommand(0, {SVGPathCommand::Line, 1, 2}); }},
+      {[&] { return node.Version(); }, [&] { node.AddNodeCommands(std::vector<SVGPathCommand>(3)); }},
       {[&] { return node.Version(); }, [&] { node.Opacity(9); }},
       {[&] { return gradient.Version(); }, [&] { gradient.SetAt(0.5f, 7); }},
       {[&] { return gradient.Version(); }, [&] { gradient.AddTransfMatrixElement(1); }},
@@ -139,6 +142,10 @@ TEST_F(SVGModelTest, DisposedObjectsRefuseEveryMember) {
   EXPECT_THROW(gradient->SetAt(0, 0), ObjectDisposedException);
   EXPECT_THROW(gradient->AddTransfMatrixElement(0), ObjectDisposedException);
   EXPECT_THROW(command->Command(), ObjectDisposedException);
+  EXPECT_THROW(node->SetCommand(0, {}), ObjectDisposedException);
+  SVGNodeBean open;
+  EXPECT_THROW(open.AddNodeCommand(command), ObjectDisposedException) << "a disposed command has no values to copy";
+  EXPECT_TRUE(open.Commands().empty());
 }
 
 TEST_F(SVGModelTest, BadArgumentsAreRefused) {
@@ -148,9 +155,27 @@ TEST_F(SVGModelTest, BadArgumentsAreRefused) {
   EXPECT_THROW(bean.AddNode(nullptr), Platform::Runtime::ArgumentNullException);
   EXPECT_THROW(bean.AddGradient(nullptr, "a"), Platform::Runtime::ArgumentNullException);
   EXPECT_THROW(node.AddNodeCommand(nullptr), Platform::Runtime::ArgumentNullException);
+  EXPECT_THROW(node.SetCommand(0, {}), Platform::Runtime::ArgumentOutOfRangeException);
+  node.AddNodeCommand(SVGPathCommand{SVGPathCommand::BeginFigure});
+  EXPECT_THROW(node.SetCommand(1, {}), Platform::Runtime::ArgumentOutOfRangeException);
+  EXPECT_EQ(node.Commands(), (std::vector<SVGPathCommand>{{SVGPathCommand::BeginFigure}}));
   EXPECT_THROW(gradient.SetAt(std::numeric_limits<float>::quiet_NaN(), 0),
                Platform::Runtime::ArgumentOutOfRangeException);
   EXPECT_TRUE(gradient.Stops().empty());
+}
+
+// The shape copies a command's values when it is added; only its own members change them later.
+TEST_F(SVGModelTest, AShapeKeepsTheValuesACommandHadWhenAdded) {
+  auto command = Command(SVGNodeCommands::Cubic, 1, 2, 3, 4, 5, 6);
+  SVGBean bean;
+  auto node = std::make_shared<SVGNodeBean>();
+  node->AddNodeCommand(command);
+  bean.AddNode(node);
+  const auto version = bean.ContentVersion();
+  command->X(9);
+  command->Dispose();
+  EXPECT_EQ(node->Commands(), (std::vector<SVGPathCommand>{{SVGPathCommand::Cubic, 1, 2, 3, 4, 5, 6}}));
+  EXPECT_EQ(bean.ContentVersion(), version);
 }
 
 TEST_F(SVGModelTest, GradientTableAndStops) {
@@ -560,7 +585,11 @@ TEST_F(SVGModelTest, KeptPictureEqualsPaintingAfreshAfterEveryEdit) {
       [&] { bean->Nodes()[0]->Opacity(255); },
       [&] { bean->Nodes()[1]->GradientID("g"); },
       [&] { gradient->SetAt(0.5f, 0xFF0000); },
-      [&] { bean->Nodes()[0]->Commands()[2]->X(30); },
+      [&] {
+        auto moved = bean->Nodes()[0]->Commands()[2];
+        moved.x = 30;
+        bean->Nodes()[0]->SetCommand(2, moved);
+      },
       [&] { bean->AddNode(Shape(Square(0, 30, 10, 40))); },
       [&] { width = 60; brush->SetSize(width, height); },
       [&] { clear = true; brush->ClearBrush(true); },
@@ -607,7 +636,7 @@ TEST_F(SVGModelTest, AShapeKeepsNoMoreCommandsThanAnSvgPathKeepsSegments) {
   }
   node->AddNodeCommand(Command(SVGNodeCommands::EndClosed));
   EXPECT_EQ(node->Commands().size(), SVGNodeBean::MaxCommands);
-  EXPECT_EQ(node->Commands().back()->Command(), SVGNodeCommands::Line) << "the rest, its end included, is dropped";
+  EXPECT_EQ(node->Commands().back().command, SVGNodeCommands::Line) << "the rest, its end included, is dropped";
   ASSERT_EQ(trace.Lines().size(), 1u);
   EXPECT_NE(trace.Lines()[0].find("dropped"), std::string::npos);
 
@@ -617,4 +646,24 @@ TEST_F(SVGModelTest, AShapeKeepsNoMoreCommandsThanAnSvgPathKeepsSegments) {
   // What is kept spans the first tenth of the width.
   for (std::uint32_t x : {0u, 2u}) EXPECT_EQ(PixelAt(*picture, x, 20).a, 255) << x;
   EXPECT_EQ(PixelAt(*picture, 20, 20), Clear);
+}
+
+// Commands added together keep the same limit as commands added one by one.
+TEST_F(SVGModelTest, CommandsAddedTogetherStopAtTheSameLimit) {
+  Lumiva::Testing::TraceCapture trace;
+  SVGNodeBean node;
+  std::vector<SVGPathCommand> lines(SVGNodeBean::MaxCommands - 2, {SVGPathCommand::Line, 1, 1});
+  lines.front() = {SVGPathCommand::BeginFigure};
+  node.AddNodeCommands(lines);
+  EXPECT_TRUE(trace.Lines().empty());
+  node.AddNodeCommands(std::vector<SVGPathCommand>{{SVGPathCommand::Line, 2, 2}, {SVGPathCommand::Line, 3, 3},
+                                                   {SVGPathCommand::EndClosed}});
+  ASSERT_EQ(node.Commands().size(), SVGNodeBean::MaxCommands);
+  EXPECT_EQ(node.Commands().back(), (SVGPathCommand{SVGPathCommand::Line, 3, 3}))
+      << "the rest, its end included, is dropped";
+  const auto version = node.Version();
+  node.AddNodeCommands(lines);
+  EXPECT_EQ(node.Version(), version) << "nothing kept, nothing changed";
+  EXPECT_EQ(node.Commands().size(), SVGNodeBean::MaxCommands);
+  EXPECT_EQ(trace.Lines().size(), 1u) << "said once";
 }

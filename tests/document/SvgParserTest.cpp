@@ -39,15 +39,15 @@ void ExpectCommands(const Inkora::SVGNodeBean& node, const std::vector<Expected>
   const auto& commands = node.Commands();
   ASSERT_EQ(commands.size(), expected.size()) << what;
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    const auto& c = *commands[i];
+    const auto& c = commands[i];
     const auto& e = expected[i];
-    EXPECT_EQ(c.Command(), e.command) << what << " #" << i;
-    EXPECT_FLOAT_EQ(c.X(), e.x) << what << " #" << i;
-    EXPECT_FLOAT_EQ(c.Y(), e.y) << what << " #" << i;
-    EXPECT_FLOAT_EQ(c.X1(), e.x1) << what << " #" << i;
-    EXPECT_FLOAT_EQ(c.Y1(), e.y1) << what << " #" << i;
-    EXPECT_FLOAT_EQ(c.X2(), e.x2) << what << " #" << i;
-    EXPECT_FLOAT_EQ(c.Y2(), e.y2) << what << " #" << i;
+    EXPECT_EQ(c.command, e.command) << what << " #" << i;
+    EXPECT_FLOAT_EQ(c.x, e.x) << what << " #" << i;
+    EXPECT_FLOAT_EQ(c.y, e.y) << what << " #" << i;
+    EXPECT_FLOAT_EQ(c.x1, e.x1) << what << " #" << i;
+    EXPECT_FLOAT_EQ(c.y1, e.y1) << what << " #" << i;
+    EXPECT_FLOAT_EQ(c.x2, e.x2) << what << " #" << i;
+    EXPECT_FLOAT_EQ(c.y2, e.y2) << what << " #" << i;
   }
 }
 
@@ -124,8 +124,17 @@ TEST_F(SvgParserTest, PathNumbersReadAsTheInvariantParseReadsThem) {
     const auto bean = fresh.ParseSvgText(Svg(R"(<path d="M)" + text + " " + text + R"("/>)"));
     const auto expected = static_cast<float>(Platform::Globalization::ParseInvariantDouble(text));
     ASSERT_FALSE(bean->Nodes().front()->Commands().empty()) << text;
-    EXPECT_EQ(bean->Nodes().front()->Commands().front()->X(), expected) << text;
-    EXPECT_EQ(bean->Nodes().front()->Commands().front()->Y(), expected) << text;
+    EXPECT_EQ(bean->Nodes().front()->Commands().front().x, expected) << text;
+    EXPECT_EQ(bean->Nodes().front()->Commands().front().y, expected) << text;
+    // Ended by a comma, a command letter, a blank and the end of the text, in a longer path.
+    const auto within =
+        fresh.ParseSvgText(Svg(R"(<path d="M)" + text + "," + text + "L" + text + " " + text + R"("/>)"));
+    const auto& commands = within->Nodes().front()->Commands();
+    ASSERT_EQ(commands.size(), 3U) << text;
+    for (const auto& command : {commands[0], commands[1]}) {
+      EXPECT_EQ(command.x, expected) << text;
+      EXPECT_EQ(command.y, expected) << text;
+    }
   }
 }
 
@@ -192,6 +201,11 @@ TEST_F(SvgParserTest, GradientsKeepTheirStopsAndMatrix) {
 TEST_F(SvgParserTest, MalformedInputFailsTheWholeParse) {
   const std::vector<std::string> bodies = {
       R"(<path d="M1.5.5 2"/>)",
+      R"(<path d="M1 2 L3 4.5.5 6 z"/>)",
+      R"(<path d="M1 2 L3 -"/>)",
+      R"(<path d="M1 2 L-,3"/>)",
+      R"(<path d="M. 1"/>)",
+      R"(<path d="M1 --2"/>)",
       R"(<path d="M)" + std::string(60, '9') + R"( 1"/>)",
       R"(<path d="M1 2 C1 2 3"/>)",
       R"(<path opacity="x" d="M0 0"/>)",
@@ -204,6 +218,21 @@ TEST_F(SvgParserTest, MalformedInputFailsTheWholeParse) {
   }
   EXPECT_EQ(MessageOf([&] { parser.ParseSvgText(R"(<svg xmlns="http://www.w3.org/2000/svg"/>)"); }), "");
   EXPECT_FALSE(MessageOf([&] { parser.ParseSvgText("<html/>"); }).empty());
+}
+
+TEST_F(SvgParserTest, PathDataIsTheLastPathReadWhateverTheOutcome) {
+  parser.ParseSvgText(Svg(R"(<path d="M1 1"/><g><path d="M2 2 L3 3"/></g><g/>)"));
+  EXPECT_EQ(parser.PathData(), "M2 2 L3 3");
+  parser.ParseSvgText(Svg("<g/>"));
+  EXPECT_EQ(parser.PathData(), "M2 2 L3 3") << "a picture without paths leaves it";
+  EXPECT_THROW(parser.ParseSvgText(Svg(R"(<path d="M4 4"/><path d="M1.5.5"/><path d="M5 5"/>)")),
+               Platform::Runtime::FormatException);
+  EXPECT_EQ(parser.PathData(), "M1.5.5") << "the path that failed";
+  EXPECT_THROW(parser.ParseSvgText(Svg(R"(<path d="M6 6"/><path opacity="x" d="M7 7"/>)")),
+               Platform::Runtime::FormatException);
+  EXPECT_EQ(parser.PathData(), "M6 6") << "failed before its text was read";
+  EXPECT_FALSE(MessageOf([&] { parser.ParseSvgText("<svg"); }).empty());
+  EXPECT_EQ(parser.PathData(), "M6 6") << "a refused document reads no path";
 }
 
 TEST_F(SvgParserTest, HostileFilesAreRefusedOrReadWithinTheLimits) {

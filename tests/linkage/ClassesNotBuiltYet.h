@@ -25,11 +25,6 @@ inline constexpr std::array kClassesNotBuiltYet = {
     NotBuiltYet{"LumivaPro::Editor::ColorPickerSetting", ""},
     NotBuiltYet{"LumivaPro::Editor::HiddenSetting", ""},
     NotBuiltYet{"LumivaPro::Editor::CoordinateSetting", "SettingName"},
-    // Explorers.
-    NotBuiltYet{"Lumiva::ViewModels::ItemsExplorers::SketchExplorerViewModel", ""},
-    NotBuiltYet{"LumivaPro::ViewModels::ItemsExplorers::LutEffectExplorerViewModel", ""},
-    // The explorers' entries.
-    NotBuiltYet{"Lumiva::Models::ExplorerDataModels::SketchModel", ""},
     // The start screen's tiles, the chooser's pages and the preferences' panels.
     NotBuiltYet{"Lumiva::ViewModels::Landing::LandingQuickElement", ""},
     NotBuiltYet{"Lumiva::ViewModels::Landing::LandingTemplateElement", ""},

@@ -524,14 +524,44 @@ TEST_F(AIRequestManagerTest, RefusedRepliesGiveNoneAndRepliesWithoutAResultFailC
   }
 }
 
-TEST_F(AIRequestManagerTest, UploadAndLandmarkRepliesAreNeverRead) {
+TEST_F(AIRequestManagerTest, UploadAndLandmarkBodiesAreNeverReadButARefusalFails) {
   const std::string id = NewId();
-  for (const auto* path : {"/v2/face-landmarks/", "/v2/photos/"})
-    ai.Answer(path, [](const WireRequest&) { return Reply(500, "{not json"); });
-  Await(manager.GetFaceLandmarks(SidSigned(LumivaRequestConnection::GetFaceLandmarks, NewId(), {{"photo_id", id}}), {}));
-  Await(manager.UploadPhoto(SidSigned(LumivaRequestUrlConstructor::GetPhoto, NewId(), {}), id, photo, {}));
+  auto landmarks = [&] {
+    return manager.GetFaceLandmarks(SidSigned(LumivaRequestConnection::GetFaceLandmarks, NewId(), {{"photo_id", id}}),
+                                    {});
+  };
+  // The upload's path ends in the photo id.
+  const std::string photos = "/v2/photos/" + id;
+  auto upload = [&] { return manager.UploadPhoto(SidSigned(LumivaRequestUrlConstructor::GetPhoto, NewId(), {}), id, photo, {}); };
+  for (const auto& path : {std::string("/v2/face-landmarks/"), photos})
+    ai.Answer(path, [](const WireRequest&) { return Reply(200, "{not json"); });
+  Await(landmarks());
+  Await(upload());
   EXPECT_EQ(ai.Requests().size(), 2u);
   EXPECT_TRUE(log->records.empty());
+
+  struct Row {
+    std::string path;
+    int status;
+    std::function<Platform::Threading::Task<void>()> send;
+  };
+  for (const auto& row : std::vector<Row>{{"/v2/face-landmarks/", 500, landmarks},
+                                          {"/v2/face-landmarks/", 404, landmarks},
+                                          {photos, 500, upload},
+                                          {photos, 404, upload}}) {
+    SCOPED_TRACE(row.path + " " + std::to_string(row.status));
+    const int status = row.status;
+    ai.Answer(row.path, [status](const WireRequest&) { return Reply(status, "{not json"); });
+    const auto logged = log->records.size();
+    try {
+      Await(row.send());
+      ADD_FAILURE() << "no failure";
+    } catch (const Platform::Runtime::HttpRequestException& error) {
+      EXPECT_EQ(error.StatusCode(), status);
+      EXPECT_NE(std::string(error.what()).find(std::to_string(status)), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(log->records.size(), logged + 1);
+  }
 }
 
 TEST_F(AIRequestManagerTest, AFaceCollageGivesItsFileAndNumbersAndResultsComeFromTheImageCache) {

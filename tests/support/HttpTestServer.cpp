@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/runtime/Ascii.h"
 
@@ -99,8 +100,19 @@ void HttpTestServer::Dispatch(const httplib::Request& request, httplib::Response
   {
     std::lock_guard lock(mutex_);
     requests_.push_back(recorded);
-    for (const auto& [method, path, candidate] : handlers_)
-      if ((method == "*" || method == request.method) && path == request.path) handler = candidate;
+    // The exact path first, else the longest prefix ("/photos/*"; "*" alone takes any path).
+    std::size_t matched = 0;
+    for (const auto& [method, path, candidate] : handlers_) {
+      if (method != "*" && method != request.method) continue;
+      if (path == request.path) {
+        handler = candidate;
+        matched = std::string::npos;
+      } else if (!path.empty() && path.back() == '*' && matched != std::string::npos && path.size() > matched &&
+                 request.path.starts_with(std::string_view(path).substr(0, path.size() - 1))) {
+        handler = candidate;
+        matched = path.size();
+      }
+    }
   }
   if (handler) {
     handler(recorded, response);

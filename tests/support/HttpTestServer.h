@@ -54,8 +54,9 @@ class HttpTestServer {
   std::string BaseUrl() const;
   int Port() const { return port_; }
 
-  // Answers requests of `method` ("GET", "POST", ...; "*" for any) for exactly `path`. A later
-  // registration for the same method and path replaces the earlier one.
+  // Answers requests of `method` ("GET", "POST", ...; "*" for any) for exactly `path`, or, for a
+  // `path` ending in "*", for every path it begins (the exact path and then the longest such
+  // prefix win). A later registration for the same method and path replaces the earlier one.
   void Handle(const std::string& method, const std::string& path, Handler handler);
 
   std::vector<RecordedRequest> Requests() const;

@@ -39,7 +39,8 @@ class AIToolRequestsTest : public Lumiva::Testing::NetworkTest {
   void SetUp() override {
     NetworkTest::SetUp();
     UseService(ai.BaseUrl());
-    for (const char* path : {"/v2/photos/", "/v2/face-landmarks/"}) {
+    // An upload's path ends in its photo id.
+    for (const char* path : {"/v2/photos/*", "/v2/face-landmarks/"}) {
       ai.Handle("*", path, [](const RecordedRequest&, httplib::Response& reply) { reply.set_content("{}", "application/json"); });
     }
     for (const char* path : {"/v2/face-collage/", "/v2/styleTransfer/"}) {

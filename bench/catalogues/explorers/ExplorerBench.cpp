@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/BenchFolders.h"
+#include "bench/catalogues/explorers/ExplorerBenchProcess.h"
 #include "catalogues/IncrementalLoadingCollectionV2.h"
 #include "catalogues/explorers/MaskExplorerViewModel.h"
 #include "catalogues/explorers/StickerExplorerViewModel.h"
@@ -44,17 +44,7 @@ using Lumiva::ViewModels::ItemsExplorers::TemplateExplorerViewModel;
 using Lumiva::ViewModels::ItemsExplorers::TextExplorerViewModel;
 using LumivaPro::Network::StickerItemModel;
 
-struct ExplorerProcess {
-  ExplorerProcess() : dispatcher(new std::shared_ptr(Platform::Threading::Dispatcher::CreateForCurrentThread())) {}
-  Lumiva::Bench::BenchFolders folders;
-  // Never destroyed: among the statics at exit it would find this thread's own state gone.
-  std::shared_ptr<Platform::Threading::Dispatcher>* dispatcher;
-};
-
-std::shared_ptr<Platform::Threading::Dispatcher> Process() {
-  static ExplorerProcess process;
-  return *process.dispatcher;
-}
+std::shared_ptr<Platform::Threading::Dispatcher> Process() { return Lumiva::Bench::ExplorerBenchDispatcher(); }
 
 template <class T>
 T Wait(const std::shared_ptr<Platform::Threading::Dispatcher>& dispatcher, const Platform::Threading::Task<T>& task) {

@@ -87,6 +87,11 @@ void PluginEraserTool::Redo() {
 void PluginEraserTool::Reset() {
   if (eraser_) eraser_->Reset();
 }
+void PluginEraserTool::DisposeEraser() {
+  ++request_;
+  Replace(nullptr);
+}
+
 void PluginEraserTool::Dispose() {
   if (eraser_) eraser_->Dispose();
 }

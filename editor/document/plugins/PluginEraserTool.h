@@ -31,6 +31,8 @@ class PluginEraserTool : public Lumiva::BindableBase {
   void Redo();
   void Reset();
   void Dispose();
+  // Disposes the eraser there is and drops it; a creation still in flight then lands nowhere.
+  void DisposeEraser();
 
  private:
   void Replace(std::shared_ptr<EraserBase> eraser);

@@ -29,9 +29,16 @@ std::optional<ColorF> FromKeyword(std::string_view name) {
   constexpr std::size_t kLongestName = 20;  // "lightgoldenrodyellow"
   if (name.size() > kLongestName) return std::nullopt;
   if (Runtime::Ascii::EqualsIgnoreCase(name, "transparent")) return ColorF{0, 0, 0, 0};
-  std::string spelt = Runtime::Ascii::ToLower(name);
-  if (const std::size_t grey = spelt.find("grey"); grey != std::string::npos) spelt.replace(grey, 4, "gray");
-  const std::optional<Color> color = Colors::FromName(spelt);
+  // The name as the platform spells it, in a buffer of its own: no keyword takes an allocation.
+  char spelt[kLongestName];
+  std::copy(name.begin(), name.end(), spelt);
+  for (std::size_t at = 0; at + 4 <= name.size(); ++at) {
+    if (Runtime::Ascii::EqualsIgnoreCase(name.substr(at, 4), "grey")) {
+      spelt[at + 2] = 'a';
+      break;
+    }
+  }
+  const std::optional<Color> color = Colors::FromName(std::string_view(spelt, name.size()));
   if (!color) return std::nullopt;
   return ToColorF(*color);
 }

@@ -13,6 +13,7 @@
 #include "platform/host/detail/NativeWindow.h"
 #include "platform/host/web/detail/DesktopThread.h"
 #include "platform/host/web/detail/WebAddresses.h"
+#include "platform/host/web/detail/WebTraces.h"
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/threading/Dispatcher.h"
@@ -60,10 +61,7 @@ struct DesktopWebView::Engine {
     if (!context_) {
       context_ = webkit_web_context_new_ephemeral();
       // Downloads a page starts itself (a link with "download") never come to the response policy.
-      downloadHandler_ = detail::ConnectGuarded(context_, "download-started", [](WebKitWebContext*, WebKitDownload* download, gpointer) {
-        TraceDesktopWebView("refused a download");
-        webkit_download_cancel(download);
-      }, nullptr);
+      downloadHandler_ = detail::RefuseDownloads(context_, TraceDesktopWebView);
     }
     return context_;
   }
@@ -134,9 +132,7 @@ bool DesktopWebView::State::DecidePolicy(WebKitPolicyDecision* decision, WebKitP
     case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
       auto* answer = WEBKIT_RESPONSE_POLICY_DECISION(decision);
       if (!webkit_response_policy_decision_is_mime_type_supported(answer)) {
-        webkit_policy_decision_ignore(decision);
-        TraceDesktopWebView("refused a download from " +
-                            detail::TracedPlace(webkit_uri_response_get_uri(webkit_response_policy_decision_get_response(answer))));
+        detail::RefuseDownload(decision, webkit_response_policy_decision_get_response(answer), TraceDesktopWebView);
         return true;
       }
       webkit_policy_decision_use(decision);
@@ -161,8 +157,7 @@ bool DesktopWebView::State::OnLoadFailed(const char* address, GError* error) {
   if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) return false;
   failed = true;
   std::string failedAt = address ? address : "";
-  TraceDesktopWebView("the page at " + detail::TracedPlace(failedAt) + " failed to load (" +
-                      g_quark_to_string(error->domain) + " " + std::to_string(error->code) + ")");
+  detail::TraceFailedLoad(address, error, TraceDesktopWebView);
   Deliver([failedAt](UI::IWebViewEvents& to) { to.OnNavigationCompleted(failedAt, false, 0); });
   // WebKit's own error page is not shown: the element's owner says what failed.
   return true;

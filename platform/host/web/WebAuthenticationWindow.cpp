@@ -18,6 +18,7 @@
 #include "platform/host/web/detail/DesktopThread.h"
 #include "platform/host/web/detail/SignInStore.h"
 #include "platform/host/web/detail/WebAddresses.h"
+#include "platform/host/web/detail/WebTraces.h"
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Exceptions.h"
 
@@ -185,8 +186,7 @@ bool WebAuthenticationWindow::State::DecidePolicy(WebKitPolicyDecision* decision
         return true;
       }
       if (!webkit_response_policy_decision_is_mime_type_supported(answer)) {
-        webkit_policy_decision_ignore(decision);
-        Trace("refused a download from " + detail::TracedPlace(webkit_uri_response_get_uri(response)));
+        detail::RefuseDownload(decision, response, Trace);
         return true;
       }
       webkit_policy_decision_use(decision);
@@ -203,8 +203,7 @@ bool WebAuthenticationWindow::State::OnLoadFailed(const char* address, GError* e
   if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
       g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
     return false;
-  Trace("the page at " + detail::TracedPlace(address ? address : "") + " failed to load (" + g_quark_to_string(error->domain) +
-        " " + std::to_string(error->code) + ")");
+  detail::TraceFailedLoad(address, error, Trace);
   Finish(WebAuthenticationStatus::ErrorHttp);
   return true;
 }
@@ -265,11 +264,7 @@ WebAuthenticationWindow::WebAuthenticationWindow(Options options) : state_(std::
                                                WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
   state_->store = std::make_unique<detail::SignInStore>(cookies, state_->desktop);
   // Downloads a page starts itself (a link with "download") never come to the navigation policy.
-  state_->downloadHandler = detail::ConnectGuarded(state_->context, "download-started", [](WebKitWebContext*, WebKitDownload* download,
-                                                                            gpointer) {
-    Trace("refused a download");
-    webkit_download_cancel(download);
-  }, nullptr);
+  state_->downloadHandler = detail::RefuseDownloads(state_->context, Trace);
 }
 
 WebAuthenticationWindow::~WebAuthenticationWindow() {

@@ -101,6 +101,12 @@ TEST_F(ExplorerRegistrationsTest, TheEffectExplorersResolveOnePerScopeAndEachExp
   auto style = ExplorerRegistry::Get("StyleTransferExplorerViewModel");
   EXPECT_NE(std::dynamic_pointer_cast<LumivaPro::Explorers::IStyleTransferExplorer>(style), nullptr);
   EXPECT_NE(ExplorerRegistry::Get("StyleTransferExplorerViewModel"), style);
+  auto sketch = ExplorerRegistry::Get("SketchExplorerViewModel");
+  auto lut = ExplorerRegistry::Get("LutEffectExplorerViewModel");
+  EXPECT_NE(std::dynamic_pointer_cast<LumivaPro::Explorers::ISketchExplorer>(sketch), nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<LumivaPro::Explorers::ILutEffectExplorer>(lut), nullptr);
+  EXPECT_EQ(ExplorerRegistry::Get("SketchExplorerViewModel"), sketch);
+  EXPECT_EQ(ExplorerRegistry::Get("LutEffectExplorerViewModel"), lut);
   auto canvas = ExplorerRegistry::Get("CanvasEffectExplorerViewModel");
   EXPECT_NE(std::dynamic_pointer_cast<LumivaPro::Explorers::ICanvasEffectExplorer>(canvas), nullptr);
   EXPECT_NE(ExplorerRegistry::Get("CanvasEffectExplorerViewModel"), canvas);
@@ -114,14 +120,17 @@ TEST_F(ExplorerRegistrationsTest, TheEffectExplorersAndTheirModelsAreFoundByThei
                            "Lumiva::ViewModels::ItemsExplorers::ShapeEraseExplorerViewModel",
                            "Lumiva::ViewModels::ItemsExplorers::StyleTransferExplorerViewModel",
                            "Lumiva::ViewModels::ItemsExplorers::CanvasEffectExplorerViewModel",
-                           "Lumiva::ViewModels::ItemsExplorers::MagicExplorerViewModel"}) {
+                           "Lumiva::ViewModels::ItemsExplorers::MagicExplorerViewModel",
+                           "Lumiva::ViewModels::ItemsExplorers::SketchExplorerViewModel",
+                           "LumivaPro::ViewModels::ItemsExplorers::LutEffectExplorerViewModel"}) {
     EXPECT_EQ(Platform::Runtime::Type::FindByName(name).BaseType(), base) << name;
   }
   for (const char* name : {"Lumiva::Models::ExplorerDataModels::ExposureExplorerModel",
                            "Lumiva::Models::ExplorerDataModels::RunOutItem",
                            "Lumiva::Models::ExplorerDataModels::Shapes",
                            "Lumiva::Models::ExplorerDataModels::StyleTransferModel",
-                           "Lumiva::Models::ExplorerDataModels::CanvasEffectItem"}) {
+                           "Lumiva::Models::ExplorerDataModels::CanvasEffectItem",
+                           "Lumiva::Models::ExplorerDataModels::SketchModel"}) {
     EXPECT_TRUE(Platform::Runtime::Type::FindByName(name)) << name;
   }
 }

@@ -45,6 +45,14 @@ class MagicExplorerTest : public Lumiva::Testing::ExplorerTest {
       const auto& png = Lumiva::Testing::EncodedGradient(6, 4, Platform::Imaging::ImageFormat::Png);
       reply.set_content(std::string(png.begin(), png.end()), "image/png");
     });
+    AnswerUpload(200);
+  }
+  // The photo id is made when the explorer loads.
+  void AnswerUpload(int status) {
+    server.Handle("*", "/photos/*", [status](const Lumiva::Testing::RecordedRequest&, httplib::Response& reply) {
+      reply.status = status;
+      reply.set_content("{}", "application/json");
+    });
   }
   void TearDown() override {
     folders.SetEnvironment("LUMIVA_CONFIG_AISERVICE_BASEURL", std::nullopt);
@@ -148,6 +156,20 @@ TEST_F(MagicExplorerTest, AFailedUploadIsTriedAgainOnTheNextPick) {
   Platform::Storage::AppConfig::Reload();
   Await(explorer->OnMagicItemSelected("vivid"));
   EXPECT_EQ(server.CountRequests(UploadPath()), 1u);
+  EXPECT_EQ(groups.size(), 1u);
+}
+
+TEST_F(MagicExplorerTest, ARefusedUploadFailsThePickAndIsTriedAgainOnTheNext) {
+  Await(explorer->LoadAsync());
+  AnswerEffect("vivid");
+  AnswerUpload(500);
+  EXPECT_THROW(Await(explorer->OnMagicItemSelected("vivid")), Platform::Runtime::HttpRequestException);
+  EXPECT_TRUE(groups.empty());
+  EXPECT_EQ(server.CountRequests(EffectPath("vivid")), 0u);
+  EXPECT_FALSE(indicator->IsShown());
+  AnswerUpload(200);
+  Await(explorer->OnMagicItemSelected("vivid"));
+  EXPECT_EQ(server.CountRequests(UploadPath()), 2u);
   EXPECT_EQ(groups.size(), 1u);
 }
 

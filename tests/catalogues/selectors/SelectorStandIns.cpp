@@ -2,14 +2,7 @@
 
 #include "platform/runtime/TypeBuilder.h"
 
-#define SELECTOR_STAND_IN_EXPLORER(Namespace, Name) \
-  PLATFORM_TYPE(Namespace::Name) { type.Base<LumivaPro::Explorers::ItemExplorerViewModelBase>(); }
-SELECTOR_STAND_IN_EXPLORERS(SELECTOR_STAND_IN_EXPLORER)
-#undef SELECTOR_STAND_IN_EXPLORER
-
 #define SELECTOR_STAND_IN_PAGE(Namespace, Name) \
   PLATFORM_TYPE(Namespace::Name) { type.Base<Lumiva::BindableBase>(); }
 SELECTOR_STAND_IN_PAGES(SELECTOR_STAND_IN_PAGE)
 #undef SELECTOR_STAND_IN_PAGE
-
-PLATFORM_TYPE(Lumiva::Models::ExplorerDataModels::SketchModel) {}

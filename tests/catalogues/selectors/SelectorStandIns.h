@@ -21,11 +21,14 @@
 #include "catalogues/explorers/CollageGridExplorerViewModel.h"
 #include "catalogues/explorers/CollageTemplateExplorerViewModel.h"
 #include "catalogues/explorers/ExposureExplorerViewModel.h"
+#include "catalogues/explorers/LutEffectExplorerViewModel.h"
 #include "catalogues/explorers/MagicExplorerViewModel.h"
 #include "catalogues/explorers/MaskExplorerViewModel.h"
 #include "catalogues/explorers/PhotoExplorerViewModel.h"
 #include "catalogues/explorers/RunOutExplorerViewModel.h"
 #include "catalogues/explorers/ShapeEraseExplorerViewModel.h"
+#include "catalogues/explorers/SketchExplorerViewModel.h"
+#include "catalogues/models/SketchModel.h"
 #include "catalogues/explorers/StyleTransferExplorerViewModel.h"
 #include "catalogues/models/StyleTransferModel.h"
 #include "catalogues/explorers/StickerExplorerViewModel.h"
@@ -41,17 +44,6 @@ class StandInExplorer : public LumivaPro::Explorers::ItemExplorerViewModelBase {
 };
 
 }  // namespace SelectorTesting
-
-// Each explorer not built yet: X(namespace, class name).
-#define SELECTOR_STAND_IN_EXPLORERS(X)                                                                         \
-  X(Lumiva::ViewModels::ItemsExplorers, SketchExplorerViewModel)                                             \
-  X(LumivaPro::ViewModels::ItemsExplorers, LutEffectExplorerViewModel)
-#define SELECTOR_STAND_IN_EXPLORER(Namespace, Name) \
-  namespace Namespace {                             \
-  class Name : public SelectorTesting::StandInExplorer {}; \
-  }
-SELECTOR_STAND_IN_EXPLORERS(SELECTOR_STAND_IN_EXPLORER)
-#undef SELECTOR_STAND_IN_EXPLORER
 
 // The start screen's, the chooser's and the preferences' view models: X(namespace, class name).
 #define SELECTOR_STAND_IN_PAGES(X)                                  \
@@ -73,8 +65,3 @@ SELECTOR_STAND_IN_EXPLORERS(SELECTOR_STAND_IN_EXPLORER)
   }
 SELECTOR_STAND_IN_PAGES(SELECTOR_STAND_IN_PAGE)
 #undef SELECTOR_STAND_IN_PAGE
-
-// The sketch and style-transfer explorers' entries; a style's title is read by name.
-namespace Lumiva::Models::ExplorerDataModels {
-class SketchModel : public Platform::Runtime::Object {};
-}  // namespace Lumiva::Models::ExplorerDataModels

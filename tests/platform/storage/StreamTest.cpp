@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -160,4 +161,43 @@ TEST(StreamCopyTest, CopiesInChunksUntilTheEndOrTheToken) {
   EXPECT_TRUE(copy.IsCanceled());
   EXPECT_THROW(copy.Result(), OperationCanceledException);
   EXPECT_TRUE(Stream::CopyAsync(source, nullptr).IsFaulted());
+}
+
+namespace {
+
+// A stream over bytes in memory that reads at most three bytes a call and states a size of its
+// own: the text of a stream is what its reads give, whatever its size said.
+class ShortReadStream final : public Stream {
+ public:
+  ShortReadStream(std::string_view content, std::uint64_t statedSize) : inner_(Bytes(content)), stated_(statedSize) {}
+  bool CanRead() const override { return true; }
+  bool CanWrite() const override { return false; }
+  std::uint64_t Size() const override { return stated_; }
+  void Size(std::uint64_t) override {}
+  std::uint64_t Position() const override { return inner_.Position(); }
+  void Seek(std::uint64_t position) override { inner_.Seek(position); }
+  std::size_t Read(std::span<std::uint8_t> buffer) override {
+    return inner_.Read(buffer.first(std::min<std::size_t>(buffer.size(), 3)));
+  }
+  void Write(std::span<const std::uint8_t>) override {}
+  void Flush() override {}
+  void Close() override {}
+  bool IsClosed() const override { return false; }
+
+ private:
+  MemoryStream inner_;
+  std::uint64_t stated_;
+};
+
+}  // namespace
+
+TEST(StreamTextTest, TheTextIsWhatTheReadsGiveWhateverTheSizeSaid) {
+  const std::string content = "0123456789abcdefghij";
+  for (const std::uint64_t stated : {std::uint64_t{0}, std::uint64_t{4}, std::uint64_t{20}, std::uint64_t{64}}) {
+    ShortReadStream stream(content, stated);
+    EXPECT_EQ(stream.ReadToEndAsText(), content) << "size " << stated;
+    stream.Seek(15);
+    EXPECT_EQ(stream.ReadToEndAsText(), "fghij") << "size " << stated;
+    EXPECT_EQ(stream.ReadToEndAsText(), "") << "size " << stated;
+  }
 }

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/threading/CancellationToken.h"
+#include "platform/threading/SemaphorePermit.h"
 
 using namespace Platform::Threading;
 
@@ -36,6 +38,21 @@ TEST(AsyncSemaphoreTest, PermitsGoToWaitersInArrivalOrderAndNoWaitBlocks) {
   gate.Release();
   gate.Release();
   EXPECT_EQ(gate.CurrentCount(), 2u);
+}
+
+TEST(AsyncSemaphoreTest, APermitHolderGivesItsPermitBackOnceWhateverEndsIt) {
+  auto gate = std::make_shared<AsyncSemaphore>(1, 1);
+  gate->WaitAsync().Wait();
+  auto next = gate->WaitAsync();
+  try {
+    SemaphorePermit held(gate);
+    SemaphorePermit moved(std::move(held));
+    throw Platform::Runtime::InvalidOperationException("the guarded work failed");
+  } catch (const Platform::Runtime::InvalidOperationException&) {
+  }
+  EXPECT_TRUE(next.IsCompletedSuccessfully()) << "the waiter got the permit the failed work held";
+  { SemaphorePermit taken(gate); }
+  EXPECT_EQ(gate->CurrentCount(), 1u) << "a moved-from holder gives nothing back";
 }
 
 TEST(AsyncSemaphoreTest, ACancelledWaitTakesNoPermitAndLosesNone) {

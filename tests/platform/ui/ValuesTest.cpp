@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/runtime/Ascii.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/ui/core/Color.h"
 #include "platform/ui/core/Colors.h"
@@ -57,6 +58,24 @@ TEST(ColorTest, NamedColoursAndTextRoundTrip) {
   Color color = Color::FromArgb(0x0A, 0xB0, 0x0C, 0xFF);
   EXPECT_EQ(color.ToString(), "#0AB00CFF");
   EXPECT_EQ(Color::Parse(color.ToString()), color);
+}
+
+TEST(ColorTest, EveryNamedColourIsFoundInAnyCase) {
+  struct Named {
+    std::string name;
+    Color color;
+  };
+  const Named named[] = {
+#define PLATFORM_GRAPHICS_NAMED_COLOR(name, argb) {#name, Colors::name()},
+#include "platform/graphics/NamedColors.def"
+#undef PLATFORM_GRAPHICS_NAMED_COLOR
+  };
+  for (const auto& [name, color] : named) {
+    EXPECT_EQ(Colors::FromName(name), color) << name;
+    EXPECT_EQ(Colors::FromName(Platform::Runtime::Ascii::ToLower(name)), color) << name;
+    EXPECT_EQ(Colors::FromName(Platform::Runtime::Ascii::ToUpper(name)), color) << name;
+    EXPECT_EQ(Colors::FromName(name + "x"), std::nullopt) << name;
+  }
 }
 
 TEST(GridLengthTest, ParsesAutoPixelsAndStars) {

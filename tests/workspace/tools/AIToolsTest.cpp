@@ -263,7 +263,7 @@ TEST_F(AIToolsTest, OfflineTheCutOutAsksOnlyTheNetworkQuestionAndSendsNothing) {
 TEST_F(AIToolsTest, AFailingCutOutIsLoggedOnceAndToldAndLeavesNoIndicator) {
   host->plugins = std::make_shared<PluginTools>();
   Lumiva::Testing::MessageDialogReader messages(window);
-  ai.Handle("*", "/matting/", [](const RecordedRequest&, httplib::Response& reply) {
+  ai.Handle("*", "/matting/*", [](const RecordedRequest&, httplib::Response& reply) {
     reply.status = 500;
     reply.set_content("{}", "application/json");
   });

@@ -1,0 +1,9 @@
+#include "platform/threading/SemaphorePermit.h"
+
+namespace Platform::Threading {
+
+SemaphorePermit::~SemaphorePermit() {
+  if (gate_) gate_->Release();
+}
+
+}  // namespace Platform::Threading
