@@ -1,13 +1,31 @@
 // The pages a user meets first. Targets, on one core: the sign-in page from its navigation to its
 // first drawn frame under 50 ms; the preferences overlay from its opening to its drawn frame under
-// 16 ms; the profile checks on a 2,048-character hostile e-mail address under 10 ms; 10,000 view
-// changes of the incremental list under 1 ms in all.
+// 16 ms; the profile checks on a 2,048-character hostile e-mail address under 10 ms; a merged page
+// of 30 + 30 free-to-edit photos appended on the user-interface thread under 4 ms; sharing a
+// 4000 × 3000 picture as PNG at the dialog's default size to a server on loopback under 1 s;
+// 10,000 view changes of the incremental list under 1 ms in all.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/support/BenchFolders.h"
+#include "network/records/DepositPhotoContent.h"
+#include "network/records/UnsplashPhotoContent.h"
+#include "pages/Views/FreeToEditPhotosView.h"
+#include "platform/imaging/BitmapEncoder.h"
+#include "platform/imaging/BitmapFrame.h"
+#include "platform/imaging/PixelBuffer.h"
+#include "platform/storage/AppConfig.h"
+#include "platform/ui/media/BitmapImage.h"
+#include "shell/AppModel.h"
+#include "start/chooser/PhotoStreamMerge.h"
+#include "start/share/ShareScreenViewModel.h"
+#include "tests/support/HttpTestServer.h"
 #include "pages/Views/ApplicationSettingsView.h"
 #include "pages/Views/LoginRegisterView.h"
 #include "platform/graphics/Bitmap.h"
@@ -132,5 +150,122 @@ void BM_IncrementalListViewChanges(benchmark::State& state) {
   scene.dispatcher->RunUntilIdle();
 }
 BENCHMARK(BM_IncrementalListViewChanges)->Unit(benchmark::kMillisecond);
+
+// A first page of each stock source, as the free-to-edit browser receives them.
+struct StockPages {
+  StockPages() {
+    for (int i = 0; i < 30; ++i) {
+      auto stock = std::make_shared<LumivaPro::Network::UnsplashPhotoContent>();
+      stock->PhotoUrl("https://photos.example/u" + std::to_string(i) + ".jpg");
+      stock->PreviewUrl = "https://photos.example/u" + std::to_string(i) + "-s.jpg";
+      first.push_back(stock);
+      auto mixed = std::make_shared<LumivaPro::Network::DepositPhotoContent>();
+      mixed->Type = "photo";
+      mixed->Url = "https://photos.example/d" + std::to_string(i) + ".jpg";
+      second.push_back(mixed);
+    }
+  }
+  // Merges both into `list`.
+  template <class List>
+  void MergeInto(List& list) const {
+    using State = Lumiva::ViewModels::PhotoStreamMerge::SourceState;
+    Lumiva::ViewModels::PhotoStreamMerge merge;
+    merge.Merge(first, State::MayDeliverMore, second, State::MayDeliverMore, list);
+  }
+
+  std::vector<std::shared_ptr<LumivaPro::Network::UnsplashPhotoContent>> first;
+  std::vector<std::shared_ptr<LumivaPro::Network::DepositPhotoContent>> second;
+};
+
+// The merge appended to the browser's list on the user-interface thread, with one listener as the
+// shown list has.
+void BM_FreeToEditMergedPageAppended_30_30(benchmark::State& state) {
+  TheScene();
+  const StockPages pages;
+  std::size_t seen = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto list = std::make_shared<Lumiva::ViewModels::FreeToEditViewModel::PhotoList>();
+    list->CollectionChanged().add([&seen](const auto&, const auto&) { ++seen; });
+    state.ResumeTiming();
+    pages.MergeInto(*list);
+  }
+  if (seen != 60 * static_cast<std::size_t>(state.iterations())) state.SkipWithError("the merged page is not 60 photos");
+}
+BENCHMARK(BM_FreeToEditMergedPageAppended_30_30)->Unit(benchmark::kMicrosecond);
+
+// The same page into the shown free-to-edit view, laid out with its 60 new cells (no goal of its
+// own: the cells' templates and containers are the list's cost).
+void BM_FreeToEditMergedPageShown_30_30(benchmark::State& state) {
+  auto& scene = TheScene();
+  auto model = std::make_shared<Lumiva::ViewModels::FreeToEditViewModel>(
+      std::make_shared<Lumiva::Services::CommonServices>(std::make_shared<Lumiva::Services::MessageService>()));
+  model->VisualState("VisualState2");
+  auto view = LumivaPro::Views::FreeToEditPhotosView::Create();
+  view->FTEViewModel(model);
+  view->Width(1280);
+  scene.window->Content(view);
+  scene.window->UpdateLayout();
+  const StockPages pages;
+  // The thumbnails arrive later, as over the network: the page's cost is its own work.
+  Platform::Threading::TaskCompletionSource<std::vector<std::uint8_t>> never;
+  auto previousLoader = BitmapImage::RegisterImageLoader([&never](const std::string&) { return never.GetTask(); });
+  for (auto _ : state) {
+    state.PauseTiming();
+    model->Collection(std::make_shared<Lumiva::ViewModels::FreeToEditViewModel::PhotoList>());
+    scene.window->UpdateLayout();
+    state.ResumeTiming();
+    pages.MergeInto(*model->Collection());
+    scene.window->UpdateLayout();
+  }
+  if (model->Collection()->Count() != 60) state.SkipWithError("the merged page is not 60 photos");
+  scene.window->Content(nullptr);
+  scene.dispatcher->RunUntilIdle();
+  BitmapImage::RegisterImageLoader(std::move(previousLoader));
+}
+BENCHMARK(BM_FreeToEditMergedPageShown_30_30)->Unit(benchmark::kMillisecond);
+
+void BM_ShareA4000x3000PictureAsPng(benchmark::State& state) {
+  auto& scene = TheScene();
+  try {
+    ::AppModel::AppModel::CurrentModel();
+  } catch (const Platform::Runtime::Exception&) {
+    ::AppModel::AppModel::Init(std::make_shared<Platform::Runtime::Object>(), Platform::Runtime::PlatformKind::Windows);
+  }
+  Lumiva::Testing::HttpTestServer server;
+  server.Handle("POST", "/photos/add.json", [](const Lumiva::Testing::RecordedRequest&, httplib::Response& reply) {
+    reply.set_content(R"({"status":"success"})", "application/json");
+  });
+  const auto data = scene.folders.Root() / "data";
+  std::filesystem::create_directories(data);
+  std::ofstream(data / "config.json") << R"({"Backend": {"BaseUrl": ")" << server.BaseUrl() << R"(/"}})";
+  Platform::Storage::AppConfig::Reload();
+  // A photo-like picture: smooth colour with some detail, as a camera gives.
+  Platform::Imaging::PixelBuffer picture(4000, 3000);
+  for (std::uint32_t y = 0; y < 3000; ++y)
+    for (std::uint32_t x = 0; x < 4000; ++x) {
+      auto* pixel = picture.Row(y) + 4 * x;
+      pixel[0] = static_cast<std::uint8_t>(x / 16 + (x * y) % 7);
+      pixel[1] = static_cast<std::uint8_t>(y / 12 + (x + y) % 5);
+      pixel[2] = static_cast<std::uint8_t>((x + y) / 28);
+      pixel[3] = 255;
+    }
+  Platform::Imaging::BitmapFrame frame;
+  frame.Pixels = std::as_const(picture).View();
+  Platform::Imaging::BitmapEncoder::EncodeToFile(data / "flattened.png", Platform::Imaging::ImageFormat::Png, frame);
+  auto model = std::make_shared<Lumiva::ViewModels::ShareScreenViewModel>();
+  model->SourceImage(std::make_shared<Lumiva::IO::VFile>("flattened.png"));
+  model->ImageQuality(std::make_shared<LumivaPro::Models::ImageQuality>(LumivaPro::Editor::CanvasSize(4000, 3000)));
+  // The dialog's default: the share of the area that fits 4,194,304 pixels.
+  model->ImageQuality()->CalculateSize(static_cast<float>(419430400.0 / 12000000.0));
+  for (auto _ : state) {
+    auto shared = model->Share();
+    scene.dispatcher->RunUntil(shared);
+    if (!shared.Result()) state.SkipWithError("the upload was not taken");
+  }
+  std::filesystem::remove(data / "config.json");
+  Platform::Storage::AppConfig::Reload();
+}
+BENCHMARK(BM_ShareA4000x3000PictureAsPng)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -17,4 +17,8 @@ const std::optional<Platform::Net::Uri>& PhotosContentBase::urlR240x240() const 
 
 }  // namespace LumivaPro::Network
 
-PLATFORM_TYPE(LumivaPro::Network::PhotosContentBase) { type.Base<LumivaPro::Network::Response>(); }
+PLATFORM_TYPE(LumivaPro::Network::PhotosContentBase) {
+  using P = LumivaPro::Network::PhotosContentBase;
+  type.Base<LumivaPro::Network::Response>();
+  type.Property("PhotoUrl", static_cast<P::Text (P::*)() const>(&P::PhotoUrl));
+}

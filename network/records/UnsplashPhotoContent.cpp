@@ -26,4 +26,23 @@ const Members<UnsplashPhotoContent>& UnsplashPhotoContent::JsonMembers() {
 
 }  // namespace LumivaPro::Network
 
-PLATFORM_TYPE(LumivaPro::Network::UnsplashPhotoContent) { type.Base<LumivaPro::Network::PhotosContentBase>(); }
+PLATFORM_TYPE(LumivaPro::Network::UnsplashUser) {
+  using U = LumivaPro::Network::UnsplashUser;
+  type.Base<Platform::Runtime::Object>();
+  type.ComputedProperty<std::optional<std::string>>("Name", [](const Platform::Runtime::Object& o) {
+    return static_cast<const U&>(o).Name;
+  });
+  type.ComputedProperty<std::optional<std::string>>("WebUrl", [](const Platform::Runtime::Object& o) {
+    return static_cast<const U&>(o).WebUrl;
+  });
+}
+PLATFORM_TYPE(LumivaPro::Network::UnsplashPhotoContent) {
+  using U = LumivaPro::Network::UnsplashPhotoContent;
+  type.Base<LumivaPro::Network::PhotosContentBase>();
+  type.ComputedProperty<std::optional<std::string>>("PreviewUrl", [](const Platform::Runtime::Object& o) {
+    return static_cast<const U&>(o).PreviewUrl;
+  });
+  type.ComputedProperty<std::shared_ptr<LumivaPro::Network::UnsplashUser>>("User", [](const Platform::Runtime::Object& o) {
+    return static_cast<const U&>(o).User;
+  });
+}

@@ -16,8 +16,8 @@ class PhotoStreamMerge {
 
   // Appends to `merged` the items of `first` and `second` (everything each source has delivered
   // so far) not moved before.
-  template <class T, class Target>
-  void Merge(const std::vector<T>& first, SourceState firstState, const std::vector<T>& second,
+  template <class First, class Second, class Target>
+  void Merge(const std::vector<First>& first, SourceState firstState, const std::vector<Second>& second,
              SourceState secondState, Target& merged) {
     while (firstIndex_ < first.size() && secondIndex_ < second.size()) {
       merged.Add(first[firstIndex_++]);

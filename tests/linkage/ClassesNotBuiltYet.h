@@ -18,7 +18,6 @@ inline constexpr std::array kClassesNotBuiltYet = {
     // The start screen's tiles, the chooser's pages and the preferences' panels.
     NotBuiltYet{"Lumiva::ViewModels::Landing::LandingQuickElement", ""},
     NotBuiltYet{"Lumiva::ViewModels::Landing::LandingTemplateElement", ""},
-    NotBuiltYet{"Lumiva::ViewModels::FreeToEditViewModel", ""},
 };
 
 }  // namespace Lumiva::Linkage

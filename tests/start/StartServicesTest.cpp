@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/document/IMyStickers.h"
+#include "editor/workspace/IChooserPages.h"
 #include "network/requests/IGeneralDownloader.h"
 #include "network/requests/IServerSettings.h"
 #include "shell/ServiceLocator.h"
@@ -14,6 +15,7 @@
 #include "start/ResourceDownloader.h"
 #include "start/StartServices.h"
 #include "start/StickersResourceManager.h"
+#include "start/chooser/FreeToEditViewModel.h"
 #include "tests/network/NetworkTesting.h"
 #include "tests/shell/FakeLogService.h"
 #include "tests/support/AppFolders.h"
@@ -86,4 +88,19 @@ TEST_F(StartServicesTest, TheUsersStickersAreRegisteredForThePersonCutOut) {
   LumivaPro::Editor::IMyStickers::Current(nullptr);
   Lumiva::AppManager::RegisterStartupHooks();
   EXPECT_EQ(LumivaPro::Editor::IMyStickers::Current(), Lumiva::AppManager::StickersResourceManager::Instance());
+}
+
+TEST_F(StartServicesTest, ThePhotoExplorerGetsANewFreeToEditBrowserEachTime) {
+  LumivaPro::Explorers::IChooserPages::Current(nullptr);
+  Lumiva::AppManager::RegisterStartupHooks();
+  auto pages = LumivaPro::Explorers::IChooserPages::Current();
+  ASSERT_NE(pages, nullptr);
+  auto first = pages->CreateFreeToEdit();
+  auto browser = std::dynamic_pointer_cast<Lumiva::ViewModels::FreeToEditViewModel>(first);
+  ASSERT_NE(browser, nullptr);
+  first->VisualState("VisualState1");
+  first->IsAdvanced(true);
+  EXPECT_EQ(browser->VisualState(), "VisualState1");
+  EXPECT_TRUE(browser->IsAdvanced());
+  EXPECT_NE(pages->CreateFreeToEdit(), first);
 }

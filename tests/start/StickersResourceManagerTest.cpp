@@ -53,18 +53,6 @@ class StickersResourceManagerTest : public Lumiva::Testing::DispatcherTest {
     return file;
   }
 
-  // The parts' names in the order of the raw body.
-  static std::vector<std::string> PartOrder(const std::string& body) {
-    std::vector<std::string> names;
-    const std::string marker = "name=\"";
-    for (auto at = body.find(marker); at != std::string::npos; at = body.find(marker, at + 1)) {
-      if (at > 0 && body[at - 1] != ' ' && body[at - 1] != ';') continue;  // "filename="
-      const auto start = at + marker.size();
-      names.push_back(body.substr(start, body.find('"', start) - start));
-    }
-    return names;
-  }
-
   Lumiva::Testing::RestoreGlobalSlots slots;
   Lumiva::Testing::AppFolders folders;
   Lumiva::Testing::HttpTestServer server;
@@ -165,6 +153,6 @@ TEST_F(StickersResourceManagerTest, ThePartsGoInTheirOrderWithTheFileLast) {
     order.push_back("file");
     ASSERT_FALSE(raw.Requests().empty());
     EXPECT_TRUE(raw.Requests().back().Head.starts_with("POST /api/stickers/add.json")) << raw.Requests().back().Head;
-    EXPECT_EQ(PartOrder(raw.Requests().back().Body), order) << sources.value_or("(none)");
+    EXPECT_EQ(Lumiva::Testing::MultipartNames(raw.Requests().back().Body), order) << sources.value_or("(none)");
   }
 }

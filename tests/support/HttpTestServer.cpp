@@ -14,6 +14,19 @@ std::optional<std::string> RecordedRequest::Header(const std::string& name) cons
   return std::nullopt;
 }
 
+std::vector<std::string> RecordedRequest::QueryKeys() const {
+  std::vector<std::string> keys;
+  std::size_t start = 0;
+  while (start < RawQuery.size()) {
+    auto end = RawQuery.find('&', start);
+    if (end == std::string::npos) end = RawQuery.size();
+    const auto pair = RawQuery.substr(start, end - start);
+    keys.push_back(pair.substr(0, pair.find('=')));
+    start = end + 1;
+  }
+  return keys;
+}
+
 std::optional<std::string> RecordedRequest::Field(const std::string& name) const {
   for (const auto& [key, value] : Fields)
     if (key == name) return value;

@@ -34,6 +34,8 @@ struct RecordedRequest {
 
   std::optional<std::string> Header(const std::string& name) const;
   std::optional<std::string> Field(const std::string& name) const;
+  // The query's keys in the order they were sent (Fields are sorted).
+  std::vector<std::string> QueryKeys() const;
   const RecordedPart* Part(const std::string& name) const;
 };
 

@@ -15,6 +15,17 @@
 
 namespace Lumiva::Testing {
 
+std::vector<std::string> MultipartNames(const std::string& body) {
+  std::vector<std::string> names;
+  const std::string marker = "name=\"";
+  for (auto at = body.find(marker); at != std::string::npos; at = body.find(marker, at + 1)) {
+    if (at > 0 && body[at - 1] != ' ' && body[at - 1] != ';') continue;  // "filename="
+    const auto start = at + marker.size();
+    names.push_back(body.substr(start, body.find('"', start) - start));
+  }
+  return names;
+}
+
 namespace {
 
 // The value of a header in a lower-cased head; "" when it is missing.

@@ -12,6 +12,9 @@
 
 namespace Lumiva::Testing {
 
+// The names of a multipart body's parts, in the order the body holds them.
+std::vector<std::string> MultipartNames(const std::string& body);
+
 // One request as its bytes came: the head without its final empty line, and the body.
 struct RawExchange {
   std::string Head;

@@ -103,19 +103,6 @@ class AIToolRequestsTest : public Lumiva::Testing::NetworkTest {
         std::span(reinterpret_cast<const std::uint8_t*>(part->Content.data()), part->Content.size()));
     return {decoder.PixelWidth(), decoder.PixelHeight()};
   }
-  // The query's keys in the order they were sent.
-  static std::vector<std::string> Keys(const RecordedRequest& request) {
-    std::vector<std::string> keys;
-    std::size_t start = 0;
-    while (start < request.RawQuery.size()) {
-      auto end = request.RawQuery.find('&', start);
-      if (end == std::string::npos) end = request.RawQuery.size();
-      const auto pair = request.RawQuery.substr(start, end - start);
-      keys.push_back(pair.substr(0, pair.find('=')));
-      start = end + 1;
-    }
-    return keys;
-  }
 
   Lumiva::Testing::HttpTestServer ai;
   Lumiva::Testing::AppFolders folders;
@@ -169,7 +156,7 @@ TEST_F(AIToolRequestsTest, OneUploadPerVisitAndEachCollageNamesItsLandmarksWithS
   ASSERT_EQ(collages.size(), 2u);
   for (const auto& collage : collages) {
     EXPECT_EQ(collage.Method, "POST");
-    EXPECT_EQ(Keys(collage), (std::vector<std::string>{"landmarks_id", "width", "height", "warp_inplace", "categories",
+    EXPECT_EQ(collage.QueryKeys(), (std::vector<std::string>{"landmarks_id", "width", "height", "warp_inplace", "categories",
                                                        "match_type", "random_factor", "template", "collage_mask"}));
     EXPECT_EQ(collage.Field("landmarks_id"), photoId);
     EXPECT_EQ(collage.Field("width"), "1024");
@@ -268,7 +255,7 @@ TEST_F(StyleTransferRequestsTest, ThePhotoGoesOnceShrunkOnACopyAndEachStyleNames
   const auto transfers = Sent("/v2/styleTransfer/");
   ASSERT_EQ(transfers.size(), 2u);
   for (const auto& transfer : transfers) {
-    EXPECT_EQ(Keys(transfer), (std::vector<std::string>{"original_photo_id", "style_photo_url", "skip_upsample"}));
+    EXPECT_EQ(transfer.QueryKeys(), (std::vector<std::string>{"original_photo_id", "style_photo_url", "skip_upsample"}));
     EXPECT_EQ(transfer.Field("original_photo_id"), "visit-photo-id");
     EXPECT_EQ(transfer.Field("style_photo_url"), "https://styles.example/wave.jpg");
     EXPECT_EQ(transfer.Field("skip_upsample"), "false");
@@ -289,11 +276,11 @@ TEST_F(StyleTransferRequestsTest, MyStyleUploadsThePictureUnderAStyleIdAndTheNex
   EXPECT_EQ(UploadedSize(uploads[0]), (std::pair<std::uint32_t, std::uint32_t>{800, 600}) ) << "a small photo goes at its size";
   const auto transfers = Sent("/v2/styleTransfer/");
   ASSERT_EQ(transfers.size(), 2u);
-  EXPECT_EQ(Keys(transfers[0]), (std::vector<std::string>{"original_photo_id", "style_photo_id", "skip_upsample"}));
+  EXPECT_EQ(transfers[0].QueryKeys(), (std::vector<std::string>{"original_photo_id", "style_photo_id", "skip_upsample"}));
   // The style id is the second id of the selection; the picture went up under it.
   EXPECT_EQ(transfers[0].Field("style_photo_id"), "00000000-0000-4000-8000-000000000002");
   EXPECT_EQ(uploads[1].Part("image")->FileName, "00000000-0000-4000-8000-000000000002");
-  EXPECT_EQ(Keys(transfers[1]), (std::vector<std::string>{"original_photo_id", "style_photo_url", "skip_upsample"}));
+  EXPECT_EQ(transfers[1].QueryKeys(), (std::vector<std::string>{"original_photo_id", "style_photo_url", "skip_upsample"}));
 }
 
 TEST_F(StyleTransferRequestsTest, AFailedFirstUploadIsRetriedAndNoStyledImageIsAClearError) {

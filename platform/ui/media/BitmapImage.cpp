@@ -10,12 +10,24 @@
 #include "platform/runtime/GlobalSlot.h"
 #include "platform/storage/PathResolver.h"
 #include "platform/ui/core/PropertyAccessors.h"
+#include "platform/ui/markup/XamlValueConverters.h"
 #include "platform/ui/core/TypeRegistration.h"
 
 namespace Platform::UI {
 
 namespace {
 Runtime::GlobalSlot<BitmapImage::ImageLoader> g_loader;
+
+// An address where a picture is expected (markup's Source="...", or a bound address text) reads as
+// a bitmap image of that address.
+const bool g_imageSourceText = [] {
+  XamlValueConverters::Register(typeid(std::shared_ptr<ImageSource>), [](std::string_view text, const auto&) {
+    auto image = std::make_shared<BitmapImage>();
+    image->UriSource(std::string(Runtime::Ascii::Trim(text)));
+    return Runtime::Value(std::static_pointer_cast<ImageSource>(image));
+  });
+  return true;
+}();
 
 // A local address's file; empty for a remote one, which `remote` receives.
 std::filesystem::path Resolve(const std::string& address, std::string& remote) {

@@ -13,23 +13,28 @@
 #include "pages/Views/ImageAnimation.h"
 #include "pages/Views/LoginRegisterView.h"
 #include "pages/Views/LoginView.h"
+#include "pages/Views/ShareScreenDialogView.h"
 #include "platform/globalization/ApplicationLanguages.h"
+#include "platform/imaging/ImageFormat.h"
+#include "platform/net/NetworkInformation.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/markup/XamlReader.h"
 #include "platform/ui/media/BitmapImage.h"
 #include "platform/ui/media/Image.h"
-#include "platform/ui/markup/XamlReader.h"
 #include "platform/ui/navigation/Frame.h"
 #include "shell/AppModel.h"
 #include "shell/extensions/FrameworkElementExtensions.h"
 #include "shell/services/CommonServices.h"
 #include "shell/services/MessageService.h"
 #include "start/chooser/ComputerUploadsViewModel.h"
+#include "start/chooser/FreeToEditViewModel.h"
 #include "start/chooser/ImageChooserViewModel.h"
 #include "strings/AppResources.h"
 #include "tests/platform/host/DesktopTest.h"
 #include "tests/shell/FakeLogService.h"
 #include "tests/support/AppFolders.h"
 #include "tests/support/GlobalSlots.h"
+#include "tests/support/HttpTestServer.h"
 #include "tests/support/Pictures.h"
 
 namespace {
@@ -105,6 +110,84 @@ TEST_F(PageScreensTest, TheLanguagePanelOfThePreferences) {
   window->Content(view);
   Drawn();
   EXPECT_TRUE(MatchesGolden(*Screen(0, 0, 1280, 720), Named("pages_languages")));
+}
+
+TEST_F(PageScreensTest, TheShareDialogOfALargeDocument) {
+  Lumiva::Testing::WriteBytes(folders.Local() / "flattened.png",
+                              Lumiva::Testing::EncodedGradient(400, 300, Platform::Imaging::ImageFormat::Png));
+  auto model = std::make_shared<Lumiva::ViewModels::ShareScreenViewModel>();
+  model->Title("Sunset");
+  auto dialog = LumivaPro::Views::ShareScreenDialogView::Create();
+  dialog->ViewModel(model);
+  window->Content(dialog);
+  dialog->Init(std::make_shared<Lumiva::IO::VFile>("flattened.png"), "WIN_Image", {4000, 3000});
+  auto shown = dialog->ShowAsync();
+  dispatcher->RunUntil([&] { return dialog->Visibility() == Platform::UI::Visibility::Visible || shown.IsCompleted(); });
+  Drawn();
+  EXPECT_TRUE(MatchesGolden(*Screen(0, 0, 1280, 720), Named("pages_share_dialog")));
+  dialog->CloseView();
+}
+
+TEST_F(PageScreensTest, TheImageChooserOnItsFreeToEditPageWithFixtureThumbnails) {
+  Lumiva::Testing::HttpTestServer server;
+  Lumiva::Testing::BackendAt backend(folders.Local(), server.BaseUrl() + "/");
+  Platform::Net::NetworkInformation::SetOverride(Platform::Net::NetworkConnectivityLevel::InternetAccess);
+  const auto page = [](const std::string& prefix, int count) {
+    std::string items;
+    for (int i = 0; i < count; ++i) {
+      const std::string url = "http://photos.test/" + prefix + std::to_string(i) + ".png";
+      if (!items.empty()) items += ",";
+      items += prefix == "u" ? R"({"original_url":")" + url + R"(","preview_url":")" + url +
+                                   R"(","user":{"name":"Photographer )" + std::to_string(i) + R"(","web_url":"http://people.test/"}})"
+                             : R"({"type":"photo","url":")" + url + R"("})";
+    }
+    return R"({"status":"success","response":[)" + items + R"(],"metadata":{"next_page":null}})";
+  };
+  server.Handle("GET", "/photos/unsplash/search", [&](const auto&, httplib::Response& reply) {
+    reply.set_content(page("u", 6), "application/json");
+  });
+  server.Handle("GET", "/photos/mixed/freetoedit/search.json", [&](const auto&, httplib::Response& reply) {
+    reply.set_content(page("d", 6), "application/json");
+  });
+  // The thumbnails: a plain colour per photo, from its number.
+  auto previousLoader = Platform::UI::BitmapImage::RegisterImageLoader([](const std::string& address) {
+    const auto digit = address[address.rfind('.') - 1] - '0';
+    const bool first = address[address.rfind('/') + 1] == 'u';
+    const std::uint8_t shade = static_cast<std::uint8_t>(40 + 30 * digit);
+    const Lumiva::Testing::Pixel colour = first ? Lumiva::Testing::Pixel{shade, 90, 200, 255}
+                                                : Lumiva::Testing::Pixel{60, shade, 120, 255};
+    return Platform::Threading::TaskFactory::FromResult(
+        Lumiva::Testing::Encoded(Lumiva::Testing::Filled(64, 64, colour), Platform::Imaging::ImageFormat::Png));
+  });
+  Lumiva::ViewModels::ImageChooserViewModel::FreeToEditPage([](std::shared_ptr<Lumiva::Services::ICommonServices> services) {
+    auto browser = std::make_shared<Lumiva::ViewModels::FreeToEditViewModel>(std::move(services));
+    browser->IsAdvanced(true);
+    return browser;
+  });
+  auto chooser = std::make_shared<Lumiva::ViewModels::ImageChooserViewModel>(
+      std::make_shared<Lumiva::Services::CommonServices>(std::make_shared<Lumiva::Services::MessageService>()), 1, 3,
+      std::nullopt);
+  chooser->SelectedModel((*chooser->MenuCollection())[0]);
+  auto browser = std::dynamic_pointer_cast<Lumiva::ViewModels::FreeToEditViewModel>(chooser->ShownPage());
+  ASSERT_TRUE(browser);
+  chooser->IsControlVisible(true);
+  auto view = LumivaPro::Views::ImageChooser::Create();
+  view->ImageChooserViewModel(chooser);
+  window->Content(view);
+  Drawn();
+  dispatcher->RunUntil([&] { return browser->Collection()->Count() == 12 && !browser->IsLoading(); });
+  Drawn();
+  // The thumbnails decode off the user-interface thread.
+  for (const auto& image : Lumiva::FrameworkElementExtensions::GetChildrenRecursive<Platform::UI::Image>(view)) {
+    if (auto picture = std::dynamic_pointer_cast<Platform::UI::BitmapImage>(image->Source()))
+      dispatcher->RunUntil(picture->LoadTask());
+  }
+  Drawn();
+  EXPECT_TRUE(MatchesGolden(*Screen(0, 0, 1280, 720), Named("pages_chooser_free_to_edit")));
+  window->Content(nullptr);
+  dispatcher->RunUntilIdle();
+  Platform::UI::BitmapImage::RegisterImageLoader(std::move(previousLoader));
+  Platform::Net::NetworkInformation::SetOverride(std::nullopt);
 }
 
 TEST_F(PageScreensTest, TheImageChooserOnItsUploadPageWithPickedPictures) {
