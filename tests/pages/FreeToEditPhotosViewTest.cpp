@@ -10,6 +10,7 @@
 #include "pages/Views/FreeToEditPhotosView.h"
 #include "platform/ui/input/InputManager.h"
 #include "platform/ui/lists/ListViewBase.h"
+#include "platform/ui/lists/ScrollViewer.h"
 #include "platform/ui/markup/XamlReader.h"
 #include "shell/extensions/FrameworkElementExtensions.h"
 #include "shell/services/CommonServices.h"
@@ -49,8 +50,9 @@ class FreeToEditPhotosViewTest : public Lumiva::Testing::PagesTest {
 
   // Answers the source with `count` photos ("<prefix>0", ...) for every query but "held", which
   // waits for the gate first.
-  void Answer(const char* path, std::string prefix, int count) {
-    server.Handle("GET", path, [this, prefix, count](const RecordedRequest& request, httplib::Response& reply) {
+  void Answer(const char* path, std::string prefix, int count, bool more = false) {
+    const std::string next = more ? "\"" + server.BaseUrl() + path + "?next=1\"" : "null";
+    server.Handle("GET", path, [this, prefix, count, next](const RecordedRequest& request, httplib::Response& reply) {
       if (request.Field("q") == "held") gate.Wait();
       std::string items;
       for (int i = 0; i < count; ++i) {
@@ -59,7 +61,7 @@ class FreeToEditPhotosViewTest : public Lumiva::Testing::PagesTest {
         items += prefix == "u" ? R"({"original_url":")" + url + R"(","preview_url":")" + url + R"("})"
                                : R"({"type":"photo","url":")" + url + R"("})";
       }
-      reply.set_content(R"({"status":"success","response":[)" + items + R"(],"metadata":{"next_page":null}})",
+      reply.set_content(R"({"status":"success","response":[)" + items + R"(],"metadata":{"next_page":)" + next + "}}",
                         "application/json");
     });
   }
@@ -199,6 +201,22 @@ TEST_F(FreeToEditPhotosViewTest, ShowingTheViewAgainFetchesNothingAndAnswersOnce
   PressKey(VirtualKey::Enter);
   Loaded(4);
   EXPECT_EQ(server.Requests().size(), 4u) << "one search per Enter, not one per load";
+}
+
+TEST_F(FreeToEditPhotosViewTest, ScrollingToTheEndOfThePhotosAsksBothSourcesForMore) {
+  Answer(kUnsplash, "u", 30, true);
+  Answer(kDeposit, "d", 30, true);
+  Show("VisualState2");
+  Loaded();
+  auto viewer = view->FreeToEditPhotos()->ScrollHost();
+  ASSERT_NE(viewer, nullptr);
+  ASSERT_GT(viewer->ScrollableHeight(), 0) << "sixty photos overflow the view";
+  EXPECT_EQ(server.Requests().size(), 2u) << "nothing more before the end is reached";
+  viewer->ChangeView(std::nullopt, viewer->ScrollableHeight(), std::nullopt);
+  window->UpdateLayout();
+  Loaded(4);
+  EXPECT_EQ(server.CountRequests(kUnsplash), 2u);
+  EXPECT_EQ(server.CountRequests(kDeposit), 2u);
 }
 
 TEST_F(FreeToEditPhotosViewTest, ASearchThatCannotBeSentIsLoggedAndTold) {
