@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/host/detail/GLibCallback.h"
+#include "platform/host/detail/HeldDispatcherWork.h"
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/threading/Dispatcher.h"
 
@@ -33,6 +34,7 @@ struct DispatchSource {
 gboolean Ready(GSource* source, gint* timeout) {
   auto* self = reinterpret_cast<DispatchSource*>(source);
   if (timeout) *timeout = -1;
+  if (detail::HeldDispatcherWork::OnThisThread()) return FALSE;
   return self->dispatcher->HasWork(self->lowest);
 }
 

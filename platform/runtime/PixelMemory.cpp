@@ -59,14 +59,20 @@ std::uint8_t* Map(std::size_t size) {
   return memory;
 }
 
-bool MemoryIsShort() {
+bool MemoryIsShort() noexcept {
   struct sysinfo info {};
   if (::sysinfo(&info) != 0) return false;
   const unsigned long long unit = info.mem_unit ? info.mem_unit : 1;
   return (static_cast<unsigned long long>(info.freeram) + info.bufferram) * unit < LowMemory;
 }
 
+std::atomic<PixelMemory::MemoryShortCheck> memoryShortCheck{&MemoryIsShort};
+
 }  // namespace
+
+PixelMemory::MemoryShortCheck PixelMemory::ReplaceMemoryShortCheck(MemoryShortCheck check) noexcept {
+  return memoryShortCheck.exchange(check ? check : &MemoryIsShort);
+}
 
 std::uint8_t* PixelMemory::Allocate(std::size_t bytes, Contents contents) {
   if (bytes == 0) return nullptr;
@@ -101,7 +107,7 @@ void PixelMemory::Free(std::uint8_t* memory, std::size_t bytes) noexcept {
     return;
   }
   const std::size_t size = Rounded(bytes);
-  if (size <= PoolBytes && !MemoryIsShort()) {
+  if (size <= PoolBytes && !memoryShortCheck.load()()) {
     Pool& pool = ThePool();
     std::lock_guard guard(pool.lock);
     // The oldest go first to make room.

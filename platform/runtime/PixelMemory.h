@@ -29,6 +29,12 @@ class PixelMemory {
   static std::size_t PooledBytes() noexcept;
   static void Trim() noexcept;
 
+  // Asked before a freed buffer is pooled: true while the machine is short of memory. Replaceable
+  // so that what the pool does can be shown apart from the state of the machine it runs on; null
+  // puts the system's reading back. Gives the one it replaces.
+  using MemoryShortCheck = bool (*)() noexcept;
+  static MemoryShortCheck ReplaceMemoryShortCheck(MemoryShortCheck check) noexcept;
+
   // Since the process started: large buffers the system handed out new (each of their pages is
   // faulted in and zeroed by the kernel on first touch), their bytes, and the bytes this code
   // zeroed itself. What a frame costs in fresh memory is the difference across it.

@@ -127,9 +127,13 @@ TEST_F(SignInPageTest, TheSignInFormShowsFirstOverTheSlideshowAndTheRegistration
 
 TEST_F(SignInPageTest, AFailedSignInGivesTheButtonBackAndEndsTheIndicator) {
   Lumiva::Testing::LoadingIndicatorReader indicator;
+  // Held, or a quick refusal could end the sign-in before Enter has returned.
+  gate = std::make_unique<Lumiva::Testing::Gate>();
   Type("anna", kSignInPassword);
   EnterOn(LoginPart<TextBox>("UserNameBox"));
   EXPECT_FALSE(LoginPart<Button>("LoginBtn")->IsEnabled());
+  EXPECT_TRUE(indicator.IsShown());
+  gate->Open();
   Settle();
   EXPECT_EQ(server.CountRequests(kSignIn), 1u);
   EXPECT_TRUE(LoginPart<Button>("LoginBtn")->IsEnabled());

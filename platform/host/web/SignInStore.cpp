@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/host/detail/GLibCallback.h"
+#include "platform/host/detail/HeldDispatcherWork.h"
 #include "platform/host/web/WebAuthenticationWindow.h"
 #include "platform/host/web/detail/DesktopThread.h"
 #include "platform/runtime/DiagnosticTrace.h"
@@ -20,12 +21,13 @@ using Clock = std::chrono::steady_clock;
 
 // While the desktop's thread waits for the store it serves GTK's events and drawing and WebKit's
 // messages, which all come at this priority or above, but not the dispatcher's work (MainLoop
-// runs it below): no application code runs inside a cookie call.
+// runs it below, and it is held for the wait): no application code runs inside a cookie call.
 constexpr int kServedPriority = G_PRIORITY_HIGH_IDLE + 20;
 
 void ServeOnce(Clock::time_point deadline) {
   GMainContext* context = g_main_context_default();
   if (!g_main_context_acquire(context)) return;
+  HeldDispatcherWork held;
   gint ready = 0;
   g_main_context_prepare(context, &ready);
   std::vector<GPollFD> fds(16);

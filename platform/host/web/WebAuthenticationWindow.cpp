@@ -77,6 +77,7 @@ struct WebAuthenticationWindow::State : std::enable_shared_from_this<State> {
   // The sign-in in progress.
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
+  bool viewDestroyed = false;
   std::string end;
   std::string host;
   bool ending = false;
@@ -116,7 +117,10 @@ void WebAuthenticationWindow::State::Open(const std::string& start, const std::s
     gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER_ON_PARENT);
     g_object_unref(parent);
   }
-  view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, nullptr));
+  // Held, not only the window's: a program's window going takes this one and its view with it
+  // before Close runs, which still disconnects from the view.
+  view = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, nullptr)));
+  viewDestroyed = false;
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
 
   detail::ConnectGuarded(window, "delete-event", [](GtkWidget*, GdkEvent*, State* self) -> gboolean {
@@ -125,7 +129,10 @@ void WebAuthenticationWindow::State::Open(const std::string& start, const std::s
     return TRUE;
   }, this);
   // The program's window went, taking this one with it.
-  detail::ConnectGuarded(window, "destroy", [](GtkWidget*, State* self) { self->Finish(WebAuthenticationStatus::UserCancel); }, this);
+  detail::ConnectGuarded(window, "destroy", [](GtkWidget*, State* self) {
+    self->viewDestroyed = true;
+    self->Finish(WebAuthenticationStatus::UserCancel);
+  }, this);
   detail::ConnectGuarded(view, "decide-policy", [](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                      State* self) -> gboolean { return self->DecidePolicy(decision, type); }, this);
   detail::ConnectGuarded(view, "load-failed", [](WebKitWebView*, WebKitLoadEvent, gchar* address, GError* error, State* self)
@@ -237,9 +244,10 @@ void WebAuthenticationWindow::State::Close() {
   if (!window) return;
   g_signal_handlers_disconnect_by_data(view, this);
   g_signal_handlers_disconnect_by_data(window, this);
-  webkit_web_view_stop_loading(view);
+  if (!viewDestroyed) webkit_web_view_stop_loading(view);
   gtk_widget_destroy(window);
   g_object_unref(window);
+  g_object_unref(view);
   window = nullptr;
   view = nullptr;
   ending = false;

@@ -1,9 +1,11 @@
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <thread>
 
 #include "platform/host/HostWindow.h"
+#include "platform/host/detail/HeldDispatcherWork.h"
 #include "platform/runtime/DiagnosticTrace.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/threading/Dispatcher.h"
@@ -190,6 +192,19 @@ TEST_F(HostWindowTest, ThePointerShapeIsTheWindowsCursor) {
 TEST_F(HostWindowTest, WorkPostedFromAnotherThreadWakesTheLoop) {
   bool ran = false;
   std::thread([&] { dispatcher->Post(DispatcherPriority::Normal, [&] { ran = true; }); }).join();
+  EXPECT_TRUE(WaitFor([&] { return ran; }));
+}
+
+// A wait that serves the desktop from inside a callback holds the dispatcher's work; GLib would
+// otherwise run it whenever nothing above it is ready, whatever priority the wait asks for.
+TEST_F(HostWindowTest, HeldWorkWaitsThroughTheDesktopsTurnsUntilTheHoldEnds) {
+  bool ran = false;
+  dispatcher->Post(DispatcherPriority::Normal, [&] { ran = true; });
+  {
+    Platform::Host::detail::HeldDispatcherWork held;
+    for (int turn = 0; turn < 10; ++turn) g_main_context_iteration(nullptr, FALSE);
+    EXPECT_FALSE(ran);
+  }
   EXPECT_TRUE(WaitFor([&] { return ran; }));
 }
 

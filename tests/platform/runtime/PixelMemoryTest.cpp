@@ -10,10 +10,24 @@ using Platform::Runtime::PixelMemory;
 
 namespace {
 
+bool PixelMemoryPlenty() noexcept { return false; }
+bool PixelMemoryShort() noexcept { return true; }
+
+// The machine's memory stands as plenty unless a test says otherwise: a busy machine short of free
+// memory would otherwise decide what the pool keeps.
 class PixelMemoryTest : public ::testing::Test {
  protected:
-  void SetUp() override { PixelMemory::Trim(); }
-  void TearDown() override { PixelMemory::Trim(); }
+  void SetUp() override {
+    previousCheck_ = PixelMemory::ReplaceMemoryShortCheck(&PixelMemoryPlenty);
+    PixelMemory::Trim();
+  }
+  void TearDown() override {
+    PixelMemory::Trim();
+    PixelMemory::ReplaceMemoryShortCheck(previousCheck_);
+  }
+
+ private:
+  PixelMemory::MemoryShortCheck previousCheck_ = nullptr;
 };
 
 bool AllZero(const std::uint8_t* bytes, std::size_t size) {
@@ -67,6 +81,20 @@ TEST_F(PixelMemoryTest, ThePoolIsBoundedAndTrimEmptiesIt) {
 
   PixelMemory::Trim();
   EXPECT_EQ(PixelMemory::PooledBytes(), 0u);
+}
+
+TEST_F(PixelMemoryTest, WhileMemoryIsShortAFreedBufferGoesBackToTheSystem) {
+  constexpr std::size_t size = PixelMemory::LargeSize * 2;
+  PixelMemory::ReplaceMemoryShortCheck(&PixelMemoryShort);
+  PixelMemory::Free(PixelMemory::Allocate(size, PixelMemory::Contents::Undefined), size);
+  EXPECT_EQ(PixelMemory::PooledBytes(), 0u);
+  const auto before = PixelMemory::Counted();
+  std::uint8_t* next = PixelMemory::Allocate(size, PixelMemory::Contents::Zeroed);
+  EXPECT_EQ(PixelMemory::Counted().mappedBuffers - before.mappedBuffers, 1u) << "nothing was kept to reuse";
+
+  PixelMemory::ReplaceMemoryShortCheck(&PixelMemoryPlenty);
+  PixelMemory::Free(next, size);
+  EXPECT_EQ(PixelMemory::PooledBytes(), size);
 }
 
 // The counts tell what a piece of work cost in fresh memory: a buffer new to the process counts

@@ -1,3 +1,4 @@
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -5,6 +6,7 @@
 #include <fstream>
 #include <optional>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "platform/host/web/WebAuthenticationWindow.h"
@@ -28,6 +30,35 @@ namespace {
 // WebKit's pages run in processes of their own, which take real time to start: waits for them are
 // long, and end as soon as what they wait for has happened.
 constexpr std::chrono::seconds kPageTime{90};
+
+// What GLib complains of while one lives, from any thread: a call on a widget or web view that is
+// already gone shows as a warning or critical, not as a failure of its own.
+class GLibComplaints {
+ public:
+  GLibComplaints() { previous_ = g_log_set_default_handler(&GLibComplaints::Record, this); }
+  ~GLibComplaints() { g_log_set_default_handler(previous_, nullptr); }
+  GLibComplaints(const GLibComplaints&) = delete;
+  GLibComplaints& operator=(const GLibComplaints&) = delete;
+
+  std::vector<std::string> Heard() const {
+    std::lock_guard lock(mutex_);
+    return heard_;
+  }
+
+ private:
+  static void Record(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer data) {
+    auto* self = static_cast<GLibComplaints*>(data);
+    if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) {
+      std::lock_guard lock(self->mutex_);
+      self->heard_.push_back(std::string(domain ? domain : "") + ": " + (message ? message : ""));
+    }
+    self->previous_(domain, level, message, nullptr);
+  }
+
+  GLogFunc previous_ = nullptr;
+  mutable std::mutex mutex_;
+  std::vector<std::string> heard_;
+};
 
 // A provider's sign-in pages on the test server, and the broker showing them over the program's
 // window. The end address is on the same server, so that a request for it would be seen.
@@ -181,10 +212,12 @@ TEST_F(WebAuthenticationWindowTest, TheSignInEndsWithTheProgramsWindow) {
   Html("/login", "<p>Provider</p>");
   auto task = Start(Address("/login"));
   ASSERT_TRUE(Showing("/login"));
+  GLibComplaints complaints;
   host.reset();
   auto result = Outcome(task);
   EXPECT_EQ(result.ResponseStatus, WebAuthenticationStatus::UserCancel);
   EXPECT_EQ(result.ResponseData, "");
+  EXPECT_EQ(complaints.Heard(), std::vector<std::string>{}) << "the window and its view were closed once, while alive";
 }
 
 TEST_F(WebAuthenticationWindowTest, NewWindowsAndDownloadsAreRefused) {
