@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <vector>
 
 #include "catalogues/explorers/ExplorerHandOff.h"
@@ -54,10 +55,10 @@ TemplateExplorerViewModel::Task TemplateExplorerViewModel::LoadMoreItems() {
   // The list is the one current now: a page fetched for it never lands in a list that replaced it.
   auto list = self->templates_;
   if (!list) co_return;
-  auto fetch = list->GetPagedItems();
-  auto page = co_await fetch;
-  if (!page) co_return;
-  for (auto& item : *page) list->Add(std::move(item));
+  // Fetched and appended in one turn of the list: the grid's own loads may ask for the page after
+  // this one meanwhile, and it must land after this one.
+  auto load = list->LoadMoreItemsAsync(static_cast<std::uint32_t>(PageSize));
+  co_await load;
 }
 
 TemplateExplorerViewModel::Task TemplateExplorerViewModel::OnTemplateItemSelected(TemplatePtr item) {

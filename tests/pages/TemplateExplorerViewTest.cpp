@@ -63,10 +63,12 @@ class TemplateExplorerViewTest : public Lumiva::Testing::ExplorerTest {
     page->Children().Clear();
     window->UpdateLayout();
   }
-  // The search box's Enter with `text` in it.
+  // The search box's Enter with `text` in it, and the search run to its end: the view remembers
+  // a text only then, and the next Enter is compared with it.
   void Search(const std::string& text) {
     view->SearchTemplate()->Text(text);
     view->SearchTemplate()->SearchRequested(view->SearchTemplate(), Platform::Runtime::EventArgs());
+    dispatcher->RunUntil([&] { return view->SearchedText() == text; }, std::chrono::seconds(10));
     Settle();
   }
   // First pages asked for: the list itself also asks for further pages while it is short.

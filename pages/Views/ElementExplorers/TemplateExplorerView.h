@@ -25,6 +25,8 @@ class TemplateExplorerView
   const std::shared_ptr<LumivaPro::UserControls::StraggeredView::CustomIncrementalListView>& IncrementalList() const noexcept {
     return incrementalList_;
   }
+  // The text of the last search that ran to its end; none before the first.
+  const std::optional<std::string>& SearchedText() const noexcept { return _text; }
 
  protected:
   void Attach() override;
