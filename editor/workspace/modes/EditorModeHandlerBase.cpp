@@ -1,26 +1,30 @@
 #include "editor/workspace/modes/EditorModeHandlerBase.h"
 
-#include "editor/workspace/modes/EditorPanelTable.h"
+#include "editor/workspace/modes/EditorEventHandler.h"
 
 namespace LumivaPro::Editor {
 
+void EditorModeHandlerBase::Run(EditorEvent event, EditorViewModel& editor) {
+  if (auto handler = EditorEventHandler::For(EditorMode(), event)) handler->Handle(editor);
+}
+
 void EditorModeHandlerBase::SpriteChanged(EditorViewModel& editor) {
-  EditorPanelTable::Handle(EditorMode(), EditorEvent::SpriteChanged, editor);
+  Run(EditorEvent::SpriteChanged, editor);
 }
 void EditorModeHandlerBase::SpriteGroupChanged(EditorViewModel& editor) {
-  EditorPanelTable::Handle(EditorMode(), EditorEvent::SpriteGroupChanged, editor);
+  Run(EditorEvent::SpriteGroupChanged, editor);
 }
 void EditorModeHandlerBase::SpriteSelectionChanged(EditorViewModel& editor) {
-  EditorPanelTable::Handle(EditorMode(), EditorEvent::SpriteSelectionChanged, editor);
+  Run(EditorEvent::SpriteSelectionChanged, editor);
 }
 void EditorModeHandlerBase::ModeChanged(EditorViewModel& editor) {
-  EditorPanelTable::Handle(EditorMode(), EditorEvent::ModeChanged, editor);
+  Run(EditorEvent::ModeChanged, editor);
 }
 void EditorModeHandlerBase::SettingsGroupChanged(EditorViewModel& editor) {
-  EditorPanelTable::Handle(EditorMode(), EditorEvent::SettingsGroupChanged, editor);
+  Run(EditorEvent::SettingsGroupChanged, editor);
 }
 void EditorModeHandlerBase::ToolChanged(EditorViewModel& editor) {
-  EditorPanelTable::Handle(EditorMode(), EditorEvent::ToolChanged, editor);
+  Run(EditorEvent::ToolChanged, editor);
 }
 
 }  // namespace LumivaPro::Editor

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "editor/workspace/modes/EditorPanelTable.h"
 #include "editor/workspace/modes/IEditorModeHandler.h"
 
 namespace LumivaPro::Editor {
 
-// A mode handler: each event runs the mode's row of the panel table. Holds no state.
+// A mode handler: each event runs its pair's handler over the panel table. Holds no state.
 class EditorModeHandlerBase : public IEditorModeHandler {
  public:
   void SpriteChanged(EditorViewModel& editor) override;
@@ -13,6 +14,10 @@ class EditorModeHandlerBase : public IEditorModeHandler {
   void ModeChanged(EditorViewModel& editor) override;
   void SettingsGroupChanged(EditorViewModel& editor) override;
   void ToolChanged(EditorViewModel& editor) override;
+
+ private:
+  // Each event makes a new handler for its (mode, event) pair, which visits the ten panels.
+  void Run(EditorEvent event, EditorViewModel& editor);
 };
 
 }  // namespace LumivaPro::Editor

@@ -296,11 +296,4 @@ const EditorPanelTable::Row* EditorPanelTable::RowOf(Modes mode, EditorEvent eve
   return found == rows.end() ? nullptr : &found->second;
 }
 
-void EditorPanelTable::Handle(Modes mode, EditorEvent event, EditorViewModel& editor) {
-  const Row* row = RowOf(mode, event);
-  if (!row) return;
-  for (const Action action : *row)
-    if (action) action(editor);
-}
-
 }  // namespace LumivaPro::Editor

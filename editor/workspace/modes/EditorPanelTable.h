@@ -40,8 +40,6 @@ class EditorPanelTable final {
   using Action = void (*)(EditorViewModel& editor);
   using Row = std::array<Action, 10>;
 
-  // Runs the pair's actions panel by panel.
-  static void Handle(Modes mode, EditorEvent event, EditorViewModel& editor);
   // The pair's row; none for a pair that does nothing.
   static const Row* RowOf(Modes mode, EditorEvent event);
 };

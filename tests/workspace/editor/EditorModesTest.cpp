@@ -12,6 +12,7 @@
 #include "editor/workspace/ItemsExplorerViewModel.h"
 #include "editor/workspace/SpriteDimensionViewModel.h"
 #include "editor/workspace/ToolBoxViewModel.h"
+#include "editor/workspace/modes/EditorEventHandler.h"
 #include "editor/workspace/modes/EditorModeFactory.h"
 #include "editor/workspace/modes/EditorPanelTable.h"
 #include "editor/workspace/modes/IEditorModeHandler.h"
@@ -236,4 +237,40 @@ TEST_F(EditorModesTest, TheFactoryMakesOneHandlerPerModeAndNoneForNone) {
     EXPECT_EQ(handlers.at(mode)->EditorMode(), mode);
   EXPECT_EQ(handlers.count(Modes::None), 0U);
   EXPECT_NE(handlers.at(Modes::ObjectMode), EditorModeFactory::GetEditorModeHandlers().at(Modes::ObjectMode));
+}
+
+TEST(EditorEventHandlerTest, EachPairThatChangesPanelsHasItsOwnHandlerAndTheOthersNone) {
+  using LumivaPro::Editor::EditorEvent;
+  using LumivaPro::Editor::EditorEventHandler;
+  using LumivaPro::Editor::Modes;
+  struct Case {
+    Modes mode;
+    EditorEvent event;
+    bool handled;
+  };
+  const Case cases[] = {
+      {Modes::ObjectMode, EditorEvent::ModeChanged, true},
+      {Modes::ObjectMode, EditorEvent::SpriteChanged, true},
+      {Modes::ObjectMode, EditorEvent::SpriteGroupChanged, true},
+      {Modes::ObjectMode, EditorEvent::SpriteSelectionChanged, true},
+      {Modes::ObjectMode, EditorEvent::SettingsGroupChanged, true},
+      {Modes::ObjectMode, EditorEvent::ToolChanged, true},
+      {Modes::EraserMode, EditorEvent::ModeChanged, true},
+      {Modes::EraserMode, EditorEvent::SpriteGroupChanged, false},
+      {Modes::EraserMode, EditorEvent::SpriteSelectionChanged, false},
+      {Modes::CropMode, EditorEvent::ToolChanged, true},
+      {Modes::CropMode, EditorEvent::SpriteGroupChanged, false},
+      {Modes::CropMode, EditorEvent::SpriteSelectionChanged, false},
+      {Modes::None, EditorEvent::ModeChanged, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode) * 10 + static_cast<int>(c.event));
+    EXPECT_EQ(EditorEventHandler::For(c.mode, c.event) != nullptr, c.handled);
+  }
+  EXPECT_NE(dynamic_cast<LumivaPro::Editor::SpriteSelectionChangedObjectMode*>(
+                EditorEventHandler::For(Modes::ObjectMode, EditorEvent::SpriteSelectionChanged).get()),
+            nullptr);
+  EXPECT_NE(dynamic_cast<LumivaPro::Editor::ToolChangedCropModeEventHandler*>(
+                EditorEventHandler::For(Modes::CropMode, EditorEvent::ToolChanged).get()),
+            nullptr);
 }
