@@ -35,10 +35,14 @@ void ItemsExplorerViewModel::SubscribeToExplorers() {
       shared_from_this(),
       [weakSelf](const std::shared_ptr<Explorers::ItemExplorerViewModelBase>&, const std::string& key,
                  const Platform::Runtime::Value& payload) {
-        auto self = std::static_pointer_cast<ItemsExplorerViewModel>(weakSelf.lock());
-        if (!self) return;
-        self->MessageService()->Send<ItemsExplorerViewModel, Platform::Runtime::Value>(self, key, payload);
+        if (auto self = std::static_pointer_cast<ItemsExplorerViewModel>(weakSelf.lock()))
+          self->OnMessageViewModelBase(key, payload);
       });
+}
+
+void ItemsExplorerViewModel::OnMessageViewModelBase(const std::string& key, const Platform::Runtime::Value& payload) {
+  auto self = std::static_pointer_cast<ItemsExplorerViewModel>(shared_from_this());
+  MessageService()->Send<ItemsExplorerViewModel, Platform::Runtime::Value>(self, key, payload);
 }
 
 void ItemsExplorerViewModel::UnsubscribeFromExplorers() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "editor/workspace/ItemExplorerViewModelBase.h"
 #include "shell/ViewModelBase.h"
@@ -34,6 +35,8 @@ class ItemsExplorerViewModel : public Lumiva::ViewModelBase {
  private:
   void SubscribeToExplorers();
   void UnsubscribeFromExplorers();
+  // Sends an explorer's message on again, with the host as its sender.
+  void OnMessageViewModelBase(const std::string& key, const Platform::Runtime::Value& payload);
 
   Explorer itemExplorerViewModel_;
   bool isVisible_ = true;
