@@ -21,21 +21,26 @@ void Replace(const std::filesystem::path& path, const std::vector<std::uint8_t>&
 }  // namespace
 
 namespace {
-// Shared, because a task's result is copied out of it.
-Task<std::shared_ptr<std::vector<std::uint8_t>>> ReadAll(std::shared_ptr<IO::VFile> file, IO::FileAccess access) {
-  if (!file) throw Platform::Runtime::ArgumentNullException("file");
-  auto stream = co_await file->OpenAsync(IO::FileMode::Open, access);
+// The whole of an open stream, which is closed however the reading ends.
+std::vector<std::uint8_t> ReadWholeAndClose(const std::shared_ptr<Platform::Storage::Stream>& stream) {
   std::exception_ptr failure;
-  std::shared_ptr<std::vector<std::uint8_t>> bytes;
+  std::vector<std::uint8_t> bytes;
   try {
     stream->Seek(0);
-    bytes = std::make_shared<std::vector<std::uint8_t>>(stream->ReadToEnd());
+    bytes = stream->ReadToEnd();
   } catch (...) {
     failure = std::current_exception();
   }
   stream->Close();
   if (failure) std::rethrow_exception(failure);
-  co_return bytes;
+  return bytes;
+}
+
+// Shared, because a task's result is copied out of it.
+Task<std::shared_ptr<std::vector<std::uint8_t>>> ReadAll(std::shared_ptr<IO::VFile> file, IO::FileAccess access) {
+  if (!file) throw Platform::Runtime::ArgumentNullException("file");
+  auto stream = co_await file->OpenAsync(IO::FileMode::Open, access);
+  co_return std::make_shared<std::vector<std::uint8_t>>(ReadWholeAndClose(stream));
 }
 }  // namespace
 
@@ -49,17 +54,7 @@ Task<Platform::UI::Size> EncodedFile::PixelSizeAsync(std::shared_ptr<IO::VFile> 
   // A camera's photo is megabytes: read and parsed on the pool, so a caller on the user-interface
   // thread never waits for the disk.
   auto measuring = Platform::Threading::TaskFactory::Run([stream] {
-    std::exception_ptr failure;
-    std::vector<std::uint8_t> bytes;
-    try {
-      stream->Seek(0);
-      bytes = stream->ReadToEnd();
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    stream->Close();
-    if (failure) std::rethrow_exception(failure);
-    auto decoder = Platform::Imaging::BitmapDecoder::Create(std::move(bytes));
+    auto decoder = Platform::Imaging::BitmapDecoder::Create(ReadWholeAndClose(stream));
     return Platform::UI::Size{static_cast<double>(decoder.PixelWidth()), static_cast<double>(decoder.PixelHeight())};
   });
   co_return co_await measuring;

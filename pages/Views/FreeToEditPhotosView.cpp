@@ -4,7 +4,7 @@
 #include <exception>
 #include <utility>
 
-#include "editor/workspace/MessageHelper.h"
+#include "pages/Views/Chooser/ViewClicks.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "platform/ui/animation/VisualStateManager.h"
 #include "platform/ui/core/PropertyAccessors.h"
@@ -69,7 +69,7 @@ void FreeToEditPhotosView::Attach() {
   keyToken_ = searchBox_->KeyUp.add([weak](const auto&, KeyRoutedEventArgs& args) {
     auto self = weak.lock();
     if (!self || args.Key() != VirtualKey::Enter) return;
-    if (auto vm = self->FTEViewModel()) ToldOnFailure(vm->Search(self->searchBox_->Text()));
+    if (auto vm = self->FTEViewModel()) RunViewClick(vm->Search(self->searchBox_->Text()));
   });
   selectionToken_ = photos_->SelectionChanged.add([weak](const auto& sender, const auto&) {
     if (auto self = weak.lock()) self->OnSelectionChanged(sender);
@@ -81,7 +81,7 @@ void FreeToEditPhotosView::Attach() {
   if (auto incremental = std::dynamic_pointer_cast<CustomControl::IIncrementalListView>(photos_))
     moreToken_ = incremental->MoreItemsRequested().add([weak](const auto&, const auto&) {
       auto self = weak.lock();
-      if (auto vm = self ? self->FTEViewModel() : nullptr) ToldOnFailure(vm->LoadMoreItems());
+      if (auto vm = self ? self->FTEViewModel() : nullptr) RunViewClick(vm->LoadMoreItems());
     });
 }
 
@@ -147,16 +147,6 @@ void FreeToEditPhotosView::OnWidthChanged(double width) {
   if (!vm || width > NarrowWidth) return;
   const double size = (width - 2 - 4) / 2;
   if (std::isfinite(size) && size > 0) vm->ItemSize(size);
-}
-
-Platform::Threading::FireAndForget FreeToEditPhotosView::ToldOnFailure(Platform::Threading::Task<void> work) {
-  std::exception_ptr failure;
-  try {
-    co_await work;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) LumivaPro::Editor::MessageHelper::ShowError(failure);
 }
 
 void FreeToEditPhotosView::OnSelectionChanged(const std::shared_ptr<Platform::Runtime::Object>& sender) {

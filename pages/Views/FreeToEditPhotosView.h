@@ -45,8 +45,6 @@ class FreeToEditPhotosView : public Platform::UI::UserControl {
   // Gives the shown cells the view model's ItemSize.
   void SizeCells();
   void WatchModel(const std::shared_ptr<ViewModel_t>& model);
-  // A search or more items: a failure is logged and told.
-  static Platform::Threading::FireAndForget ToldOnFailure(Platform::Threading::Task<void> work);
   void OnSelectionChanged(const std::shared_ptr<Platform::Runtime::Object>& sender);
 
   std::shared_ptr<Platform::UI::FrameworkElement> mainGrid_;

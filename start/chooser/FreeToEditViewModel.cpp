@@ -112,15 +112,20 @@ FreeToEditViewModel::Task FreeToEditViewModel::DepositPhotosRequest(std::string 
 }
 
 FreeToEditViewModel::Task FreeToEditViewModel::LoadMoreItems(std::shared_ptr<UnsplashList> collection) {
-  if (unsplash_ && unsplash_->items == collection) return FetchPage(unsplash_);
-  auto source = std::make_shared<UnsplashSource>();
-  source->items = std::move(collection);
-  return FetchPage(std::move(source));
+  return FetchPageOf(unsplash_, std::move(collection));
 }
 
 FreeToEditViewModel::Task FreeToEditViewModel::LoadMoreItems(std::shared_ptr<DepositList> collection) {
-  if (deposit_ && deposit_->items == collection) return FetchPage(deposit_);
-  auto source = std::make_shared<DepositSource>();
+  return FetchPageOf(deposit_, std::move(collection));
+}
+
+template <class T>
+FreeToEditViewModel::Task FreeToEditViewModel::FetchPageOf(
+    const std::shared_ptr<Source<T>>& current,
+    std::shared_ptr<LumivaPro::Catalogues::IncrementalLoadingCollectionV2<T>> collection) {
+  // The current source's list keeps its own record of its fetches; any other list is paged alone.
+  if (current && current->items == collection) return FetchPage(current);
+  auto source = std::make_shared<Source<T>>();
   source->items = std::move(collection);
   return FetchPage(std::move(source));
 }

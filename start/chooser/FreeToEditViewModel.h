@@ -95,6 +95,10 @@ class FreeToEditViewModel : public ChooserItemViewModel, public LumivaPro::Explo
   Platform::Threading::Task<bool> RequestBoth(std::string text);
   template <class T>
   Task FetchPage(std::shared_ptr<Source<T>> source);
+  // The next page of `collection`, through `current` when it is that source's list.
+  template <class T>
+  Task FetchPageOf(const std::shared_ptr<Source<T>>& current,
+                   std::shared_ptr<LumivaPro::Catalogues::IncrementalLoadingCollectionV2<T>> collection);
   void FetchStarted();
   void FetchEnded();
 

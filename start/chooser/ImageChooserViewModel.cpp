@@ -65,8 +65,7 @@ ImageChooserViewModel::ImageChooserViewModel(std::shared_ptr<Services::ICommonSe
   menu->Add(userPicsEntry_);
 
   auto collections = std::make_shared<UserCollectionViewModel>(CommonServices());
-  collections->IsCollectionVisible(true);
-  collections->IsItemVisible(false);
+  collections->SetVisibility(true);
   collections->VisualState("ChooserMode");
   menu->Add(std::make_shared<ChooserModel>("win_my_collections", "My Collections", setUp(collections)));
 
