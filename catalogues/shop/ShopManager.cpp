@@ -36,21 +36,27 @@ bool ShopManager::IsWebAddress(std::string_view text) {
   return (lower.starts_with("http://") && text.size() > 7) || (lower.starts_with("https://") && text.size() > 8);
 }
 
-void ShopManager::CheckPackage(const ShopPackageModel& package, std::string_view type) {
-  if (!IsUsableName(package.ShopItemUid().value_or("")) || !IsUsableName(type)) {
+void ShopManager::CheckFolderNames(std::string_view type, std::string_view packageId) {
+  if (!IsUsableName(packageId) || !IsUsableName(type)) {
     throw ArgumentException("The shop package's id or type cannot name a folder.");
   }
+}
+
+void ShopManager::CheckItem(const Item& item) {
+  if (!item || item->Id().value_or("").empty()) throw ArgumentException("A shop item has no id.");
+  if (!IsWebAddress(item->Url().value_or(""))) throw ArgumentException("A shop item's address is not a web address.");
+  const auto preview = item->PreviewUrl().value_or("");
+  if (!preview.empty() && !IsWebAddress(preview)) {
+    throw ArgumentException("A shop item's preview address is not a web address.");
+  }
+}
+
+void ShopManager::CheckPackage(const ShopPackageModel& package, std::string_view type) {
+  CheckFolderNames(type, package.ShopItemUid().value_or(""));
   const auto& items = package.Items();
   if (items && items->Count() > MaxPackageItems) throw ArgumentException("The shop package holds too many items.");
   if (!items) return;
-  for (const auto& item : *items) {
-    if (!item || item->Id().value_or("").empty()) throw ArgumentException("A shop item has no id.");
-    if (!IsWebAddress(item->Url().value_or(""))) throw ArgumentException("A shop item's address is not a web address.");
-    const auto preview = item->PreviewUrl().value_or("");
-    if (!preview.empty() && !IsWebAddress(preview)) {
-      throw ArgumentException("A shop item's preview address is not a web address.");
-    }
-  }
+  for (const auto& item : *items) CheckItem(item);
 }
 
 std::shared_ptr<ShopDownloader> ShopManager::Downloader() const {
@@ -66,9 +72,7 @@ void ShopManager::Downloader(std::shared_ptr<ShopDownloader> downloader, std::st
 }
 
 void ShopManager::InitShopDownloader(const std::string& packageId, const std::string& toolType) {
-  if (!IsUsableName(packageId) || !IsUsableName(toolType)) {
-    throw ArgumentException("The shop package's id or type cannot name a folder.");
-  }
+  CheckFolderNames(toolType, packageId);
   const std::string folder = toolType + "/" + packageId + "/";
   Downloader(std::make_shared<ShopDownloader>(folder + shopResource, folder + shopIconResource), toolType, packageId);
 }
@@ -160,14 +164,8 @@ Task<ShopManager::File> ShopManager::DownloadItemWith(std::shared_ptr<ShopDownlo
 }
 
 Task<ShopManager::File> ShopManager::GetShopCachedItemById(Item item, std::string type, std::string packageId) {
-  if (!IsUsableName(packageId) || !IsUsableName(type)) {
-    throw ArgumentException("The shop package's id or type cannot name a folder.");
-  }
-  if (!item || item->Id().value_or("").empty() || !IsWebAddress(item->Url().value_or(""))) {
-    throw ArgumentException("The shop item has no id or no web address.");
-  }
-  const auto preview = item->PreviewUrl().value_or("");
-  if (!preview.empty() && !IsWebAddress(preview)) throw ArgumentException("The shop item's preview is not a web address.");
+  CheckFolderNames(type, packageId);
+  CheckItem(item);
   auto self = std::static_pointer_cast<ShopManager>(shared_from_this());
   auto myTurn = self->turns_->WaitAsync();
   co_await myTurn;
