@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/runtime/Ascii.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/storage/ApplicationData.h"
 #include "platform/storage/AtomicFile.h"
@@ -31,9 +32,9 @@ bool ShopManager::IsUsableName(std::string_view name) {
 }
 
 bool ShopManager::IsWebAddress(std::string_view text) {
-  auto lower = std::string(text.substr(0, 8));
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  return (lower.starts_with("http://") && text.size() > 7) || (lower.starts_with("https://") && text.size() > 8);
+  using Platform::Runtime::Ascii::StartsWithIgnoreCase;
+  return (StartsWithIgnoreCase(text, "http://") && text.size() > 7) ||
+         (StartsWithIgnoreCase(text, "https://") && text.size() > 8);
 }
 
 void ShopManager::CheckFolderNames(std::string_view type, std::string_view packageId) {
