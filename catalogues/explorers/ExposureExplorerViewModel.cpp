@@ -55,13 +55,15 @@ ExposureExplorerViewModel::Task ExposureExplorerViewModel::LoadItems() {
   auto models = Platform::Json::Deserialize<ModelList>(*text).value_or(nullptr);
   if (!models) throw Platform::Runtime::InvalidOperationException("The exposure catalogue " + address + " is empty.");
   self->ExposureExplorerModels(models);
+  const auto background = start->ResourceItems[0];
+  const auto overlay = start->ResourceItems[1];
+  if (models->Items().empty() || !background || !overlay || !background->ItemVFile || !overlay->ItemVFile) co_return;
+  // Every model shows the same two photos: their icons are read once, not once per model.
+  const auto backgroundIcon = co_await background->ItemVFile->GetIconAsyncAsVFile();
+  const auto overlayIcon = co_await overlay->ItemVFile->GetIconAsyncAsVFile();
   for (const auto& model : models->Items()) {
-    const auto& background = start->ResourceItems[0];
-    const auto& overlay = start->ResourceItems[1];
-    if (!model || !background || !overlay || !background->ItemVFile || !overlay->ItemVFile) continue;
-    const auto backgroundIcon = co_await background->ItemVFile->GetIconAsyncAsVFile();
+    if (!model) continue;
     if (backgroundIcon) model->BackgroundImage(backgroundIcon->FileFullPath());
-    const auto overlayIcon = co_await overlay->ItemVFile->GetIconAsyncAsVFile();
     if (overlayIcon) model->OverlayImage(overlayIcon->FileFullPath());
   }
 }

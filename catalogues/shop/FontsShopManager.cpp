@@ -1,7 +1,6 @@
 #include "catalogues/shop/FontsShopManager.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +9,7 @@
 
 #include "editor/document/DxHelper.h"
 #include "editor/document/FontFileName.h"
+#include "platform/runtime/Ascii.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/storage/ApplicationData.h"
 #include "platform/storage/AtomicFile.h"
@@ -52,11 +52,6 @@ Task<void> OnUiThread(const std::shared_ptr<Dispatcher>& dispatcher, std::functi
 
 std::filesystem::path LocalPath(const std::filesystem::path& relative) {
   return Platform::Storage::ApplicationData::LocalFolderPath() / relative;
-}
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
 }
 
 }  // namespace
@@ -252,7 +247,7 @@ Task<void> FontsShopManager::GetCachedItems() {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
       if (!entry.is_regular_file()) continue;
       const std::string name = entry.path().filename().string();
-      const std::string extension = Lower(entry.path().extension().string());
+      const std::string extension = Platform::Runtime::Ascii::ToLower(entry.path().extension().string());
       if (extension != ".ttf" && extension != ".otf") continue;
       const std::string title = DisplayName(name);
       fonts.push_back(std::make_shared<SettingItemHelper>(title, LocalFontSource + name + "#" + title, true));

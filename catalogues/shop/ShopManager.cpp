@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/runtime/Ascii.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/storage/ApplicationData.h"
 #include "platform/storage/AtomicFile.h"
@@ -31,26 +32,32 @@ bool ShopManager::IsUsableName(std::string_view name) {
 }
 
 bool ShopManager::IsWebAddress(std::string_view text) {
-  auto lower = std::string(text.substr(0, 8));
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  return (lower.starts_with("http://") && text.size() > 7) || (lower.starts_with("https://") && text.size() > 8);
+  using Platform::Runtime::Ascii::StartsWithIgnoreCase;
+  return (StartsWithIgnoreCase(text, "http://") && text.size() > 7) ||
+         (StartsWithIgnoreCase(text, "https://") && text.size() > 8);
+}
+
+void ShopManager::CheckFolderNames(std::string_view type, std::string_view packageId) {
+  if (!IsUsableName(packageId) || !IsUsableName(type)) {
+    throw ArgumentException("The shop package's id or type cannot name a folder.");
+  }
+}
+
+void ShopManager::CheckItem(const Item& item) {
+  if (!item || item->Id().value_or("").empty()) throw ArgumentException("A shop item has no id.");
+  if (!IsWebAddress(item->Url().value_or(""))) throw ArgumentException("A shop item's address is not a web address.");
+  const auto preview = item->PreviewUrl().value_or("");
+  if (!preview.empty() && !IsWebAddress(preview)) {
+    throw ArgumentException("A shop item's preview address is not a web address.");
+  }
 }
 
 void ShopManager::CheckPackage(const ShopPackageModel& package, std::string_view type) {
-  if (!IsUsableName(package.ShopItemUid().value_or("")) || !IsUsableName(type)) {
-    throw ArgumentException("The shop package's id or type cannot name a folder.");
-  }
+  CheckFolderNames(type, package.ShopItemUid().value_or(""));
   const auto& items = package.Items();
   if (items && items->Count() > MaxPackageItems) throw ArgumentException("The shop package holds too many items.");
   if (!items) return;
-  for (const auto& item : *items) {
-    if (!item || item->Id().value_or("").empty()) throw ArgumentException("A shop item has no id.");
-    if (!IsWebAddress(item->Url().value_or(""))) throw ArgumentException("A shop item's address is not a web address.");
-    const auto preview = item->PreviewUrl().value_or("");
-    if (!preview.empty() && !IsWebAddress(preview)) {
-      throw ArgumentException("A shop item's preview address is not a web address.");
-    }
-  }
+  for (const auto& item : *items) CheckItem(item);
 }
 
 std::shared_ptr<ShopDownloader> ShopManager::Downloader() const {
@@ -66,9 +73,7 @@ void ShopManager::Downloader(std::shared_ptr<ShopDownloader> downloader, std::st
 }
 
 void ShopManager::InitShopDownloader(const std::string& packageId, const std::string& toolType) {
-  if (!IsUsableName(packageId) || !IsUsableName(toolType)) {
-    throw ArgumentException("The shop package's id or type cannot name a folder.");
-  }
+  CheckFolderNames(toolType, packageId);
   const std::string folder = toolType + "/" + packageId + "/";
   Downloader(std::make_shared<ShopDownloader>(folder + shopResource, folder + shopIconResource), toolType, packageId);
 }
@@ -160,14 +165,8 @@ Task<ShopManager::File> ShopManager::DownloadItemWith(std::shared_ptr<ShopDownlo
 }
 
 Task<ShopManager::File> ShopManager::GetShopCachedItemById(Item item, std::string type, std::string packageId) {
-  if (!IsUsableName(packageId) || !IsUsableName(type)) {
-    throw ArgumentException("The shop package's id or type cannot name a folder.");
-  }
-  if (!item || item->Id().value_or("").empty() || !IsWebAddress(item->Url().value_or(""))) {
-    throw ArgumentException("The shop item has no id or no web address.");
-  }
-  const auto preview = item->PreviewUrl().value_or("");
-  if (!preview.empty() && !IsWebAddress(preview)) throw ArgumentException("The shop item's preview is not a web address.");
+  CheckFolderNames(type, packageId);
+  CheckItem(item);
   auto self = std::static_pointer_cast<ShopManager>(shared_from_this());
   auto myTurn = self->turns_->WaitAsync();
   co_await myTurn;

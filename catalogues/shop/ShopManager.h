@@ -49,6 +49,9 @@ class ShopManager : public Platform::Runtime::Object {
   // error: unusable id or type, more than MaxPackageItems items, an item without an id or an http
   // or https address, a preview that is neither empty nor http or https.
   static void CheckPackage(const ShopPackageModel& package, std::string_view type);
+  // The parts of that check for a type and package id, and for one item.
+  static void CheckFolderNames(std::string_view type, std::string_view packageId);
+  static void CheckItem(const Item& item);
   static bool IsWebAddress(std::string_view text);
 
   // The packages of the catalogue `typeName`, those installed for `type` marked. A reply without
