@@ -45,24 +45,20 @@ Kind& SettingOfKind(SettingBase& setting, std::string_view key) {
 
 SettingsModel::SettingsModel(const std::vector<Setting>* roots) {
   if (!roots) throw Platform::Runtime::ArgumentNullException("settings");
-  Traverse(*roots);
+  for (const auto& item : *roots) Traverse(item);
   settingsSource_ = std::make_shared<Platform::Runtime::ObservableCollection<Setting>>(*roots);
 }
 
-void SettingsModel::Traverse(const std::vector<Setting>& items) {
-  for (const auto& item : items) {
-    if (!item) throw Platform::Runtime::ArgumentNullException("settings");
-    if (const auto& children = item->Children()) {
-      std::vector<Setting> nested;
-      for (const auto& child : *children) nested.push_back(child);
-      Traverse(nested);
-      continue;
-    }
-    const auto& name = item->SettingName();
-    if (!name) throw Platform::Runtime::ArgumentNullException("SettingName");
-    if (!index_.emplace(*name, item).second)
-      throw Platform::Runtime::ArgumentException("a setting named \"" + *name + "\" is already in the model");
+void SettingsModel::Traverse(const Setting& item) {
+  if (!item) throw Platform::Runtime::ArgumentNullException("settings");
+  if (const auto& children = item->Children()) {
+    for (const auto& child : *children) Traverse(child);
+    return;
   }
+  const auto& name = item->SettingName();
+  if (!name) throw Platform::Runtime::ArgumentNullException("SettingName");
+  if (!index_.emplace(*name, item).second)
+    throw Platform::Runtime::ArgumentException("a setting named \"" + *name + "\" is already in the model");
 }
 
 const SettingsModel::Setting& SettingsModel::operator[](std::string_view name) const {

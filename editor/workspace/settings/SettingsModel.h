@@ -37,7 +37,7 @@ class SettingsModel {
   void UpdateSettings(std::string_view name, const std::function<void(SettingBase&)>& action);
 
  private:
-  void Traverse(const std::vector<Setting>& items);
+  void Traverse(const Setting& item);
   void Apply(const SettingProperty& property);
 
   std::unordered_map<std::string, Setting> index_;

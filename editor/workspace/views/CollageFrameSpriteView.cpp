@@ -45,9 +45,10 @@ void CollageFrameSpriteView::TransformSpriteView_LayoutUpdated() {
   const auto sprite = ViewModel();
   if (!sprite) return;
   // Told only of a move: the sprite's notice names the property in a string that would be made anew every pass.
-  if (const Point place = PlaceOnSwapChain(GetTransformToVisual()); sprite->RelativePositionToSwapChain() != place)
+  const Point onHost = GetTransformToVisual();
+  if (const Point place = PlaceOnSwapChain(onHost); sprite->RelativePositionToSwapChain() != place)
     sprite->RelativePositionToSwapChain(place);
-  OnRender(GetTransformToVisual());
+  OnRender(onHost);
 }
 
 void CollageFrameSpriteView::FramePath_OnManipulationDelta(const Sender&, ManipulationDeltaRoutedEventArgs& e) {
