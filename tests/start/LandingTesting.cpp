@@ -77,7 +77,8 @@ std::string LandingTest::TemplateJson(const std::string& width, const std::strin
   const std::string files = server.BaseUrl() + "/files/";
   return R"({"_id":"tpl-1","type":"template","data":{"status":"ok","data":{"actions":[{"type":"collage",)"
          R"("destination_size":{"w":)" + width + R"(,"h":)" + height + R"(},)"
-         R"("collage":{"background":{"result_image":")" + files + R"(background.png"},)"
+         R"("collage":{"collage_layout":{"width":100,"height":100,"paths":["M0 0 L100 0 L100 100 Z"]},)"
+         R"("background":{"result_image":")" + files + R"(background.png"},)"
          R"("collage_images":[{"blendmode":"normal","opacity":1,"rotation":0,"position":{"x":0,"y":0},)"
          R"("cell_index":0,"result_image":")" + files + R"(cell.png"}]},)"
          R"("added_objects":[{"type":"sticker","blendmode":"normal","opacity":1,"rotation":0,)"
@@ -86,7 +87,7 @@ std::string LandingTest::TemplateJson(const std::string& width, const std::strin
 
 void LandingTest::ServeTemplate(const std::string& id, int status, const std::string& templateJson) {
   const std::string body = R"({"status":"success","response":)" + templateJson + "}";
-  server.Handle("GET", "/api/templates/" + id, [status, body](const RecordedRequest&, httplib::Response& reply) {
+  server.Handle("GET", "/templates/" + id, [status, body](const RecordedRequest&, httplib::Response& reply) {
     reply.status = status;
     reply.set_content(body, "application/json");
   });

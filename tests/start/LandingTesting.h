@@ -41,7 +41,7 @@ class LandingTest : public ChooserTest {
   // A template of the backend: a background, one collage cell and a sticker on a board of
   // `width` x `height` (JSON numbers as written).
   std::string TemplateJson(const std::string& width, const std::string& height) const;
-  // Answers "/api/templates/<id>" with `status` and the envelope around `templateJson`.
+  // Answers "/templates/<id>" with `status` and the envelope around `templateJson`.
   void ServeTemplate(const std::string& id, int status, const std::string& templateJson);
 };
 
