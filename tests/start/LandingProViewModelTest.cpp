@@ -387,3 +387,29 @@ TEST_F(LandingProViewModelTest, DisposeReleasesTheChoicesAndTheChooserAndASecond
   EXPECT_TRUE(Events().empty());
   EXPECT_EQ(indicator->TimesShown(), 0);
 }
+
+TEST_F(LandingProViewModelTest, TheChoosersFreeToEditPageLoadsWhenShownAndOnlyOnce) {
+  ImageChooserViewModel::FreeToEditPage([](std::shared_ptr<Lumiva::Services::ICommonServices> services) {
+    return std::make_shared<Lumiva::ViewModels::FreeToEditViewModel>(std::move(services));
+  });
+  model->Dispose();
+  model = std::make_shared<LandingProViewModel>(services);
+  const std::string empty = R"({"status":"success","response":[],"metadata":{"next_page":null}})";
+  for (const std::string path : {"/photos/unsplash/search", "/photos/mixed/freetoedit/search.json"}) {
+    server.Handle("GET", path, [empty](const Lumiva::Testing::RecordedRequest&, httplib::Response& reply) {
+      reply.set_content(empty, "application/json");
+    });
+  }
+  Await(model->UpdateFreeToEdit());  // the construction's chooser is no tile's
+  model->SelectedItem(TileOf<SketchQuickElement>());
+  const auto chooser = model->ImageChooserViewModel();
+  chooser->SelectedModel((*chooser->MenuCollection())[3]);
+  Await(model->UpdateFreeToEdit());  // another page is shown
+  EXPECT_TRUE(server.Requests().empty());
+
+  chooser->SelectedModel((*chooser->MenuCollection())[0]);
+  Await(model->UpdateFreeToEdit());
+  Await(model->UpdateFreeToEdit());
+  EXPECT_EQ(server.CountRequests("/photos/unsplash/search"), 1U);
+  EXPECT_EQ(server.CountRequests("/photos/mixed/freetoedit/search.json"), 1U);
+}
