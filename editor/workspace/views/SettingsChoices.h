@@ -3,21 +3,11 @@
 #include <memory>
 
 #include "platform/runtime/Object.h"
-#include "platform/runtime/ObservableCollection.h"
-#include "platform/runtime/Value.h"
 
 namespace LumivaPro::Views {
 
-// The fixed choices of the settings pages' pickers, as a markup resource: the blend modes and the
-// text alignments. Every instance hands out the same lists, built once per process.
-class SettingsChoices : public Platform::Runtime::Object {
- public:
-  using Choices = Platform::Runtime::ObservableCollection<Platform::Runtime::Value>;
-
-  // The blend modes' display names; with the blanks taken out, each is an engine blend mode.
-  static const std::shared_ptr<Choices>& BlendModes();
-  // Left, centre and right, each a SettingItemHelper with its icon and title key.
-  static const std::shared_ptr<Choices>& TextAlignments();
-};
+// The settings view's fixed choices (BlendModes, TextAlignments) as a markup resource, so that the
+// pages' pickers can list them. Every instance hands out the same lists.
+class SettingsChoices : public Platform::Runtime::Object {};
 
 }  // namespace LumivaPro::Views

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "editor/document/SettingItemHelper.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/core/ContentControl.h"
@@ -73,6 +74,31 @@ void SettingsView::ShowCurrentSettings() {
   const auto selector = content_->ContentTemplateSelector();
   if (!settings.IsEmpty() && (!selector || !ChooseTemplate(*selector, settings, content_))) settings = {};
   content_->Content(settings);
+}
+
+const std::shared_ptr<SettingsView::Choices>& SettingsView::BlendModes() {
+  static const auto modes = [] {
+    auto list = std::make_shared<Choices>();
+    for (const char* name : {"Normal", "Screen", "Lighten", "Overlay", "Multiply", "Color Burn", "Soft Light",
+                             "Hard Light", "Difference", "Exclusion"})
+      list->Add(Platform::Runtime::Value(std::string(name)));
+    return list;
+  }();
+  return modes;
+}
+
+const std::shared_ptr<SettingsView::Choices>& SettingsView::TextAlignments() {
+  static const auto alignments = [] {
+    auto list = std::make_shared<Choices>();
+    for (const char* side : {"Left", "Center", "Right"}) {
+      auto item = std::make_shared<Editor::SettingItemHelper>();
+      item->SettingTitleKey(std::string("TextAlignment") + side);
+      item->Icon(std::string("NEditorTextAlignment") + side + "Icon");
+      list->Add(Platform::Runtime::Value(item));
+    }
+    return list;
+  }();
+  return alignments;
 }
 
 void SettingsView::BackButton_Click(const Sender&, RoutedEventArgs&) {

@@ -5,6 +5,8 @@
 
 #include "editor/workspace/panels/SettingsViewModel.h"
 #include "platform/runtime/Event.h"
+#include "platform/runtime/ObservableCollection.h"
+#include "platform/runtime/Value.h"
 #include "platform/ui/core/UserControl.h"
 
 namespace Platform::UI {
@@ -24,7 +26,15 @@ class SettingsView : public Platform::UI::UserControl {
   using Sender = std::shared_ptr<Platform::Runtime::Object>;
   static constexpr const char* Address = "ms-appx:///Views/SettingsView.xaml";
 
+  using Choices = Platform::Runtime::ObservableCollection<Platform::Runtime::Value>;
+
   static std::shared_ptr<SettingsView> Create();
+
+  // The blend modes' display names, built once per process; with the blanks taken out, each is
+  // an engine blend mode. The pages' blend pickers list them.
+  static const std::shared_ptr<Choices>& BlendModes();
+  // Left, centre and right, each a SettingItemHelper with its icon and title key.
+  static const std::shared_ptr<Choices>& TextAlignments();
 
   std::shared_ptr<ViewModel_t> ViewModel() const;
   void ViewModel(std::shared_ptr<ViewModel_t> value);

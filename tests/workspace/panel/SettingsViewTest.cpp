@@ -16,7 +16,6 @@
 #include "editor/workspace/tools/DrawToolModel.h"
 #include "editor/workspace/tools/EraserToolModel.h"
 #include "editor/workspace/views/EraseSettingControl.h"
-#include "editor/workspace/views/SettingsChoices.h"
 #include "editor/workspace/views/SliderExtended.h"
 #include "editor/workspace/views/UpDownButtonControl.h"
 #include "platform/runtime/Type.h"
@@ -336,17 +335,17 @@ TEST_F(SettingsViewTest, ABlendPickerListsTheBlendModesAndWritesTheChosenName) {
 }
 
 TEST_F(SettingsViewTest, TheChoicesAreBuiltOnceAndEveryBlendNameIsAnEngineBlendMode) {
-  using LumivaPro::Views::SettingsChoices;
-  EXPECT_EQ(SettingsChoices::BlendModes(), SettingsChoices::BlendModes());
-  ASSERT_EQ(SettingsChoices::BlendModes()->Count(), 10u);
-  for (std::size_t i = 0; i < SettingsChoices::BlendModes()->Count(); ++i) {
-    const auto name = SettingsChoices::BlendModes()->GetAt(i).As<std::string>();
+  using LumivaPro::Views::SettingsView;
+  EXPECT_EQ(SettingsView::BlendModes(), SettingsView::BlendModes());
+  ASSERT_EQ(SettingsView::BlendModes()->Count(), 10u);
+  for (std::size_t i = 0; i < SettingsView::BlendModes()->Count(); ++i) {
+    const auto name = SettingsView::BlendModes()->GetAt(i).As<std::string>();
     EXPECT_TRUE(ParseBlendMode(WithoutWhiteSpace(name))) << name;
   }
-  ASSERT_EQ(SettingsChoices::TextAlignments()->Count(), 3u);
+  ASSERT_EQ(SettingsView::TextAlignments()->Count(), 3u);
   const char* sides[] = {"Left", "Center", "Right"};
   for (std::size_t i = 0; i < 3; ++i) {
-    auto item = SettingsChoices::TextAlignments()->GetAt(i).As<std::shared_ptr<SettingItemHelper>>();
+    auto item = SettingsView::TextAlignments()->GetAt(i).As<std::shared_ptr<SettingItemHelper>>();
     ASSERT_TRUE(item);
     EXPECT_EQ(item->SettingTitleKey(), std::string("TextAlignment") + sides[i]);
     EXPECT_EQ(item->Icon(), std::string("NEditorTextAlignment") + sides[i] + "Icon");
