@@ -12,6 +12,7 @@
 
 #include "SettingsPanelTesting.h"
 #include "editor/document/BlendModeNames.h"
+#include "editor/document/RunoutSpriteViewModel.h"
 #include "editor/document/SettingItemHelper.h"
 #include "editor/workspace/tools/DrawToolModel.h"
 #include "editor/workspace/tools/EraserToolModel.h"
@@ -280,6 +281,33 @@ TEST_F(SettingsViewTest, OnlyThePolygonDensityWaitsForTheEndOfADrag) {
   EXPECT_TRUE(Changed(before, Take(*polygon)).empty()) << "the steps of a drag write nothing";
   ASSERT_TRUE(Lumiva::Testing::TapCentre(*density));
   EXPECT_EQ(Changed(before, Take(*polygon)), std::set<std::string>{"Density"});
+}
+
+// Whether `element` or one of its ancestors up to the page is collapsed.
+bool Hidden(const std::shared_ptr<UIElement>& element) {
+  for (auto at = element; at; at = Platform::UI::VisualTreeHelper::GetParent(*at))
+    if (at->Visibility() == Platform::UI::Visibility::Collapsed) return true;
+  return false;
+}
+
+TEST_F(SettingsViewTest, TheRunOutsRotationShowsWhenAdvancedAndItsPositionWhenSplit) {
+  auto runout = std::dynamic_pointer_cast<RunoutSpriteViewModel>(SpriteOf(RIT::Stretch));
+  ASSERT_TRUE(runout);
+  runout->IsAdvanced(false);
+  runout->IsSplitStretch(false);
+  ShowPage(runout, "STRETCH_POSITION");
+  auto controls = Controls();
+  ASSERT_EQ(controls.size(), 3u) << "length, position, rotation";
+  EXPECT_FALSE(Hidden(controls[0]));
+  EXPECT_TRUE(Hidden(controls[1]));
+  EXPECT_TRUE(Hidden(controls[2]));
+  runout->IsSplitStretch(true);
+  dispatcher->RunUntilIdle();
+  EXPECT_FALSE(Hidden(controls[1]));
+  EXPECT_TRUE(Hidden(controls[2]));
+  runout->IsAdvanced(true);
+  dispatcher->RunUntilIdle();
+  EXPECT_FALSE(Hidden(controls[2]));
 }
 
 TEST_F(SettingsViewTest, AnUnknownKeyOrNoGroupShowsNothing) {
