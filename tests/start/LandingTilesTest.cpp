@@ -25,6 +25,7 @@
 #include "start/landing/SketchQuickElement.h"
 #include "start/landing/StretchQuickElement.h"
 #include "start/landing/StyleTransferQuickElement.h"
+#include "strings/AppResources.h"
 #include "tests/start/LandingTesting.h"
 #include "tests/support/Pictures.h"
 
@@ -339,4 +340,58 @@ TEST_F(LandingTilesTest, AnUndecodablePhotoFailsTheStart) {
   for (const auto& make : {Make<LandingDefaultElement>(), Make<MagicQuickElement>(), Make<CollageQuickElement>()}) {
     EXPECT_ANY_THROW(Start(make(services), ListOf({Undecodable("broken.jpg")})));
   }
+}
+
+namespace {
+
+// A quick tile built on the base Init, with a background and an overlay position.
+class TwoKindTile : public LandingQuickElement {
+ public:
+  explicit TwoKindTile(Services services, std::vector<ResourceItemType> kinds) : LandingQuickElement(std::move(services)) {
+    ResourcesType(std::move(kinds));
+  }
+  ToolKind ToolType() const override { return ToolKind::ColorExposureToolModel; }
+  std::string GroupTitle() const override { return "Group"; }
+};
+
+}  // namespace
+
+TEST_F(LandingTilesTest, TheBaseInitStopsAtAnOverlayAndRefusesPhotosBeyondItsKinds) {
+  const std::vector<File> photos = {Photo("a.jpg", 40, 30), Photo("b.jpg", 40, 30), Photo("c.jpg", 40, 30)};
+  auto overlaid = std::make_shared<TwoKindTile>(
+      services, std::vector<ResourceItemType>{ResourceItemType::ColorExposureBackground, ResourceItemType::ColorExposureOverlay});
+  auto context = Await(overlaid->Init(40, 30, ListOf(photos)));
+  ASSERT_NE(context, nullptr);
+  ASSERT_EQ(context->ResourceContext()->Items->size(), 2U) << "the photo after the overlay is ignored";
+  const auto& background = LayerAt(context, 0);
+  EXPECT_EQ(background->LayerItemTitle, "Group");
+  EXPECT_EQ(SettingsText(background), "Opacity=int 100");
+  const auto& overlay = LayerAt(context, 1);
+  EXPECT_EQ(overlay->ResourceItemType, ResourceItemType::ColorExposureOverlay);
+  EXPECT_EQ(overlay->ItemVFile, photos[1]);
+  EXPECT_EQ(overlay->LayerItemTitle, std::nullopt);
+  EXPECT_EQ(SettingsText(overlay), "(no settings)");
+  EXPECT_EQ(overlay->Type, ToolKind::ColorExposureToolModel);
+
+  auto single = std::make_shared<TwoKindTile>(services, std::vector<ResourceItemType>{ResourceItemType::StaticPhoto});
+  const auto logged = Logged();
+  EXPECT_EQ(Await(single->Init(40, 30, ListOf({photos[0], photos[1]}))), nullptr);
+  EXPECT_EQ(Logged(), logged + 1);
+}
+
+TEST_F(LandingTilesTest, ATilesTitleIsReadOnceAndItsLayerTitleAtEachUse) {
+  auto magic = std::make_shared<MagicQuickElement>(services);
+  auto exposure = std::make_shared<ColorExposureQuickElement>(services);
+  LocalizeRes::Resources::AppResources::Culture("de-DE");
+  auto german = std::make_shared<MagicQuickElement>(services);
+  const std::string layer = exposure->GroupTitle();
+  const std::string germanTitle = german->LandingItemInfo()->Title();
+  auto editor = std::make_shared<LandingDefaultElement>(services);
+  LocalizeRes::Resources::AppResources::Culture(std::nullopt);
+  EXPECT_EQ(magic->LandingItemInfo()->Title(), "Magic");
+  EXPECT_EQ(germanTitle, "Magie");
+  EXPECT_EQ(layer, "Farbbelichtung");
+  EXPECT_EQ(exposure->GroupTitle(), "Color Exposure");
+  EXPECT_EQ(exposure->LandingItemInfo()->Title(), "Color Exposure");
+  EXPECT_EQ(editor->LandingItemInfo()->Title(), "Editor") << "the plain editor's title is not looked up";
 }
