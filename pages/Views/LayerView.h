@@ -51,10 +51,10 @@ class LayerView : public Platform::UI::UserControl {
   void ShowGroups();
 
   std::shared_ptr<Platform::UI::TreeView> tree_;
+  // What groupHooks_ listens to, kept alive until they are unhooked (so declared before them).
+  std::vector<std::shared_ptr<Platform::Runtime::Object>> watched_;
   ViewHooks hooks_;
   ViewHooks groupHooks_;
-  // What groupHooks_ listens to, kept alive until they are unhooked.
-  std::vector<std::shared_ptr<Platform::Runtime::Object>> watched_;
   bool loaded_ = false;
 };
 

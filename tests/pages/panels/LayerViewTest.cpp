@@ -9,6 +9,10 @@
 #include "editor/workspace/DefaultContext.h"
 #include "editor/workspace/panels/LayerViewModel.h"
 #include "pages/Views/LayerView.h"
+#include "platform/ui/core/VisualTreeHelper.h"
+#include "platform/ui/layout/Border.h"
+#include "platform/ui/media/Image.h"
+#include "platform/ui/media/WriteableBitmapSource.h"
 #include "platform/ui/window/Window.h"
 
 namespace {
@@ -63,6 +67,20 @@ class LayerViewTest : public LumivaPro::Views::Testing::PanelTest {
     auto row = RowOf(content);
     return row && Tap(*row);
   }
+  // The first element of that class inside `element`, in tree order.
+  template <class T>
+  static std::shared_ptr<T> First(const UIElement& element) {
+    for (const auto& each : VisualTreeHelper::GetDescendants(element, TreeOrder::PreOrder))
+      if (auto found = std::dynamic_pointer_cast<T>(each)) return found;
+    return nullptr;
+  }
+  template <class T>
+  static std::shared_ptr<T> Last(const UIElement& element) {
+    std::shared_ptr<T> last;
+    for (const auto& each : VisualTreeHelper::GetDescendants(element, TreeOrder::PreOrder))
+      if (auto found = std::dynamic_pointer_cast<T>(each)) last = found;
+    return last;
+  }
   bool Selected(const Sprite& sprite) const { return model->SelectedSprites()->Contains(sprite); }
   std::vector<Sprite> ListOrder() const {
     std::vector<Sprite> sprites;
@@ -88,6 +106,20 @@ TEST_F(LayerViewTest, TheListIsItsViewModelsViewAndShowsEveryGroupWithItsBorder)
   EXPECT_FALSE(Tree().CanDragItems());
   EXPECT_FALSE(Tree().CanReorderItems());
   for (const auto& sprite : photos) EXPECT_TRUE(RowOf(GroupOf(sprite))) << "a row per group";
+  // The current sprite's row has its border, the others none; each photo row shows its thumbnail.
+  model->SelectSprite(photos[0]);
+  window->UpdateLayout();
+  for (const auto& sprite : photos) {
+    auto row = RowOf(GroupOf(sprite));
+    ASSERT_TRUE(row);
+    // Inside the container's own border.
+    auto border = Last<Border>(*row);
+    ASSERT_TRUE(border);
+    EXPECT_EQ(border->BorderThickness(), Thickness(sprite == photos[0] ? 1 : 0));
+    auto thumbnail = First<Image>(*row);
+    ASSERT_TRUE(thumbnail);
+    EXPECT_TRUE(std::dynamic_pointer_cast<WriteableBitmapSource>(thumbnail->Source()));
+  }
 }
 
 TEST_F(LayerViewTest, ARowInvokedActsByItsKindTheControlKeyTheStartTypeAndTheSelection) {
