@@ -231,3 +231,19 @@ TEST_F(SpriteDimensionViewTest, TheBoxesTintAboveThePicturesOwnSizeAndThePanelHi
   window->UpdateLayout();
   EXPECT_EQ(view->FindName("DimensionPanel")->Visibility(), Visibility::Collapsed);
 }
+
+TEST_F(SpriteDimensionViewTest, UnloadedTheBoxesStopFollowingAndLoadedAgainShowTheSpriteAsItIsWithoutApplyingIt) {
+  panel->IsLocked(false);
+  Show(view);
+  Edit(WidthBox(), "300");
+  Press(VirtualKey::Enter);
+  ASSERT_EQ(sprite->WidthsApplied, 1);
+  page->Children().Clear();
+  window->UpdateLayout();
+  sprite->Width(250);
+  EXPECT_EQ(WidthBox().Text(), "300");
+  Show(view);
+  EXPECT_EQ(WidthBox().Text(), "250");
+  EXPECT_EQ(sprite->WidthsApplied, 1);
+  EXPECT_FLOAT_EQ(sprite->Width(), 250);
+}
