@@ -595,6 +595,12 @@ PLATFORM_TYPE(LumivaPro::Editor::SpriteViewModelBase) {
                 static_cast<void (S::*)(bool)>(&S::IsNotCanvas));
   type.Property("IsEnabled", static_cast<bool (S::*)() const>(&S::IsEnabled),
                 static_cast<void (S::*)(bool)>(&S::IsEnabled));
+  // What the dimension box and the layer list bind to.
+  type.Property("PixelWidth", static_cast<float (S::*)() const>(&S::PixelWidth));
+  type.Property("PixelHeight", static_cast<float (S::*)() const>(&S::PixelHeight));
+  type.Property("IsWidthLarge", &S::IsWidthLarge);
+  type.Property("IsHeightLarge", &S::IsHeightLarge);
+  type.Property("LayerItemModel", &S::LayerItemModel);
   type.Property("RelativePositionToSwapChain",
                 static_cast<Platform::UI::Point (S::*)() const>(&S::RelativePositionToSwapChain),
                 static_cast<void (S::*)(Platform::UI::Point)>(&S::RelativePositionToSwapChain));
