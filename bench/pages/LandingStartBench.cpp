@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,6 @@ struct LandingBenchScene {
           if (payload.As<std::shared_ptr<StartContext>>()) ++navigations;
         });
   }
-  // Other benchmarks of the program point the application's folders elsewhere.
   void UseFolders() const {
     ::setenv("LUMIVA_CACHE_DIR", (folders.Root() / "cache").c_str(), 1);
     ::setenv("LUMIVA_DATA_DIR", (folders.Root() / "data").c_str(), 1);
@@ -76,6 +76,36 @@ LandingBenchScene& TheLandingScene() {
   scene->UseFolders();
   return *scene;
 }
+
+// The other benchmarks of the program keep their own folders: each of these points the
+// application at the start screen's folders while it runs and puts the earlier ones back after.
+class LandingFoldersInUse {
+ public:
+  LandingFoldersInUse() : cache_(Saved("LUMIVA_CACHE_DIR")), data_(Saved("LUMIVA_DATA_DIR")) {}
+  ~LandingFoldersInUse() {
+    Restore("LUMIVA_CACHE_DIR", cache_);
+    Restore("LUMIVA_DATA_DIR", data_);
+  }
+  LandingFoldersInUse(const LandingFoldersInUse&) = delete;
+  LandingFoldersInUse& operator=(const LandingFoldersInUse&) = delete;
+
+  LandingBenchScene& Scene() const { return TheLandingScene(); }
+
+ private:
+  static std::optional<std::string> Saved(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  }
+  static void Restore(const char* name, const std::optional<std::string>& value) {
+    if (value)
+      ::setenv(name, value->c_str(), 1);
+    else
+      ::unsetenv(name);
+  }
+
+  std::optional<std::string> cache_;
+  std::optional<std::string> data_;
+};
 
 // A 4000 x 3000 camera-like JPEG, written once; each start gets a fresh copy, since the 4K
 // reduction rewrites the file it is given.
@@ -104,7 +134,8 @@ std::shared_ptr<Lumiva::IO::VFile> FreshCopy(const LandingBenchScene& scene) {
 }
 
 void BM_PlainEditorStartFromA12MegapixelJpeg(benchmark::State& state) {
-  auto& scene = TheLandingScene();
+  const LandingFoldersInUse inUse;
+  auto& scene = inUse.Scene();
   scene.navigations = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -120,7 +151,8 @@ BENCHMARK(BM_PlainEditorStartFromA12MegapixelJpeg)->Unit(benchmark::kMillisecond
 
 // The plain editor start's steps, one by one.
 void BM_PlainEditorStartStepRecents(benchmark::State& state) {
-  auto& scene = TheLandingScene();
+  const LandingFoldersInUse inUse;
+  auto& scene = inUse.Scene();
   const auto recents = Lumiva::AppManager::Recents::RecentItemsManager::Instance();
   for (auto _ : state) {
     state.PauseTiming();
@@ -134,7 +166,8 @@ void BM_PlainEditorStartStepRecents(benchmark::State& state) {
 BENCHMARK(BM_PlainEditorStartStepRecents)->Unit(benchmark::kMillisecond);
 
 void BM_PlainEditorStartStep4KReduction(benchmark::State& state) {
-  auto& scene = TheLandingScene();
+  const LandingFoldersInUse inUse;
+  auto& scene = inUse.Scene();
   for (auto _ : state) {
     state.PauseTiming();
     auto photo = FreshCopy(scene);
@@ -147,7 +180,8 @@ void BM_PlainEditorStartStep4KReduction(benchmark::State& state) {
 BENCHMARK(BM_PlainEditorStartStep4KReduction)->Unit(benchmark::kMillisecond);
 
 void BM_PlainEditorStartStepSize(benchmark::State& state) {
-  auto& scene = TheLandingScene();
+  const LandingFoldersInUse inUse;
+  auto& scene = inUse.Scene();
   auto photo = FreshCopy(scene);
   for (auto _ : state) {
     auto measuring = photo->GetSize();
@@ -158,7 +192,8 @@ void BM_PlainEditorStartStepSize(benchmark::State& state) {
 BENCHMARK(BM_PlainEditorStartStepSize)->Unit(benchmark::kMicrosecond);
 
 void BM_TemplateStartWithEveryFileCached(benchmark::State& state) {
-  auto& scene = TheLandingScene();
+  const LandingFoldersInUse inUse;
+  auto& scene = inUse.Scene();
   Lumiva::Testing::HttpTestServer server;
   const std::string files = server.BaseUrl() + "/files/";
   const std::string templateJson =
