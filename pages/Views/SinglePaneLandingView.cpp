@@ -281,6 +281,9 @@ void SinglePaneLandingView::ShowBrowser(Browser browser) {
   templateView_->Visibility(templates ? Visibility::Visible : Visibility::Collapsed);
   photosTab_->IsChecked(!templates);
   templatesTab_->IsChecked(templates);
+  // The tab not shown is dimmed.
+  photosTab_->Opacity(templates ? 0.6 : 1);
+  templatesTab_->Opacity(templates ? 1 : 0.6);
 }
 
 }  // namespace LumivaPro::Views
