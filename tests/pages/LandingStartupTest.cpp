@@ -3,7 +3,9 @@
 // editor once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +13,15 @@
 
 #include "NetworkTesting.h"
 #include "editor/workspace/StartContext.h"
+#include "pages/Views/Chooser/ImageChooser.h"
+#include "pages/Views/FreeToEditPhotosView.h"
+#include "shell/extensions/FrameworkElementExtensions.h"
+#include "start/chooser/FreeToEditViewModel.h"
+#include "start/chooser/ImageChooserViewModel.h"
+#include "start/landing/DoubleExposureQuickElement.h"
+#include "tests/support/Taps.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/lists/ListViewBase.h"
 #include "pages/PageServices.h"
 #include "pages/Views/SinglePaneEditorView.h"
 #include "pages/Views/SinglePaneLandingView.h"
@@ -138,6 +149,36 @@ class LandingStartupTest : public Lumiva::Testing::DispatcherTest {
 
   Lumiva::Testing::MessageDialogReader Messages() const { return Lumiva::Testing::MessageDialogReader(window); }
 
+  // Both free-to-edit sources give two photos, served by the backend as pictures of their own.
+  void ServeFreeToEditPhotos() {
+    const auto page = [&](const std::string& prefix) {
+      std::string items;
+      for (int i = 0; i < 2; ++i) {
+        const std::string url = server.BaseUrl() + "/files/" + prefix + std::to_string(i) + ".png";
+        if (!items.empty()) items += ",";
+        items += prefix == "u" ? R"({"original_url":")" + url + R"(","preview_url":")" + url + R"("})"
+                               : R"({"type":"photo","url":")" + url + R"("})";
+        const auto bytes = Lumiva::Testing::Encoded(
+            Lumiva::Testing::Filled(120, 90, {static_cast<std::uint8_t>(prefix == "u" ? 200 : 40), 120,
+                                              static_cast<std::uint8_t>(60 + 80 * i), 255}),
+            Platform::Imaging::ImageFormat::Png);
+        const std::string body(bytes.begin(), bytes.end());
+        served[url] = bytes;
+        server.Handle("GET", "/files/" + prefix + std::to_string(i) + ".png",
+                      [body](const Lumiva::Testing::RecordedRequest&, httplib::Response& reply) {
+                        reply.set_content(body, "image/png");
+                      });
+      }
+      return R"({"status":"success","response":[)" + items + R"(],"metadata":{"next_page":null}})";
+    };
+    for (const auto& [path, prefix] : {std::pair<std::string, std::string>{"/photos/unsplash/search", "u"},
+                                       {"/photos/mixed/freetoedit/search.json", "d"}})
+      server.Handle("GET", path, [reply = page(prefix)](const Lumiva::Testing::RecordedRequest&, httplib::Response& response) {
+        response.set_content(reply, "application/json");
+      });
+  }
+
+  std::map<std::string, std::vector<std::uint8_t>> served;
   Lumiva::Testing::RestoreGlobalSlots slots;
   Lumiva::Testing::AppFolders folders;
   Lumiva::Testing::TempDirectory runtime;
@@ -183,6 +224,67 @@ TEST_F(LandingStartupTest, APictureOpenedWhileTheStartScreenShowsReachesTheEdito
   CloseEditor();
   EXPECT_EQ(editorContexts.size(), 1u);
   EXPECT_FALSE(App::ExternalFile());
+}
+
+TEST_F(LandingStartupTest, AJourneyThroughADoubleExposureBackToANewStartScreenThatOpensAPicture) {
+  ServeFreeToEditPhotos();
+  Start({});
+  RunUntilSettled();
+  auto landing = Landing();
+  ASSERT_TRUE(landing);
+  window->UpdateLayout();
+
+  // The double-exposure tile opens its chooser on the free-to-edit photos.
+  auto vm = landing->ViewModel();
+  std::size_t index = vm->QuickTools()->Count();
+  for (std::size_t i = 0; i < vm->QuickTools()->Count(); ++i)
+    if (std::dynamic_pointer_cast<Lumiva::ViewModels::Landing::DoubleExposureQuickElement>((*vm->QuickTools())[i])) index = i;
+  auto tiles = Lumiva::FrameworkElementExtensions::GetChildrenRecursive<Platform::UI::SelectorItem>(landing->Tools());
+  ASSERT_LT(index, tiles.size());
+  ASSERT_TRUE(Lumiva::Testing::TapCentre(*tiles[index]));
+  auto chooser = vm->ImageChooserViewModel();
+  ASSERT_TRUE(chooser && chooser->IsControlVisible());
+  auto photos = std::dynamic_pointer_cast<Lumiva::ViewModels::FreeToEditViewModel>(chooser->ShownPage());
+  ASSERT_TRUE(photos);
+  dispatcher->RunUntil([&] { return photos->Collection()->Count() == 4 && !photos->IsLoading(); });
+  window->UpdateLayout();
+  dispatcher->RunUntilIdle();
+
+  // Two photos, then Next.
+  auto views = Lumiva::FrameworkElementExtensions::GetChildrenRecursive<LumivaPro::Views::FreeToEditPhotosView>(landing->ImageChooser());
+  ASSERT_FALSE(views.empty());
+  auto cells = Lumiva::FrameworkElementExtensions::GetChildrenRecursive<Platform::UI::SelectorItem>(views[0]->FreeToEditPhotos());
+  ASSERT_GE(cells.size(), 2u);
+  ASSERT_TRUE(Lumiva::Testing::TapCentre(*cells[0]));
+  ASSERT_TRUE(Lumiva::Testing::TapCentre(*cells[1]));
+  ASSERT_TRUE(landing->ImageChooser()->NextBtn()->IsEnabled());
+  ASSERT_TRUE(Lumiva::Testing::TapCentre(*landing->ImageChooser()->NextBtn()));
+  dispatcher->RunUntil([&] { return OnEditor() || !Messages().Texts().empty(); });
+  ASSERT_TRUE(OnEditor()) << Messages().OpenText().value_or("");
+
+  ASSERT_EQ(editorContexts.size(), 1u);
+  const auto& context = editorContexts[0];
+  EXPECT_EQ(context->StartType(), LumivaPro::EditorStartedContext::Contexts::StartType::Quick);
+  EXPECT_EQ(context->SelectedToolType(), LumivaPro::Editor::ToolKind::DoubleExposureToolModel);
+  ASSERT_EQ(context->ResourceContext()->Items->size(), 2u);
+  std::vector<std::vector<std::uint8_t>> picked;
+  for (const auto& resource : *context->ResourceContext()->Items)
+    picked.push_back(Lumiva::Testing::ReadBytes(resource->ItemVFile->FileFullPath()));
+  EXPECT_NE(picked[0], picked[1]) << "background and overlay are the two photos picked";
+  for (const auto& bytes : picked)
+    EXPECT_TRUE(std::any_of(served.begin(), served.end(), [&](const auto& photo) { return photo.second == bytes; }));
+
+  // The editor closes to a new start screen, where a picture the application is opened with goes
+  // straight to the editor.
+  CloseEditor();
+  ASSERT_TRUE(Landing());
+  const auto picture = Incoming("journey.png", 150);
+  Activate({ActivationKind::File, picture.string()});
+  RunUntilSettled();
+  ASSERT_TRUE(OnEditor());
+  ASSERT_EQ(editorContexts.size(), 2u);
+  EXPECT_EQ(PhotoBytes(editorContexts[1]), Lumiva::Testing::ReadBytes(picture));
+  EXPECT_EQ(app->PageFrame()->BackStackDepth(), 1u);
 }
 
 }  // namespace
