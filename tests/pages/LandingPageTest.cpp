@@ -334,6 +334,18 @@ TEST_F(LandingPageTest, TheSupportMailGoesToTheSetMailboxAndNowhereWithoutOne) {
   EXPECT_EQ(launcher.Launched(), std::vector<std::string>{"mailto:help@example.test"});
 }
 
+TEST_F(LandingPageTest, TheUserButtonOpensTheSignedInUsersPageOnTheSite) {
+  Lumiva::Testing::LauncherRecording launcher;
+  backend.reset();
+  Lumiva::Testing::LocalConfig config(folders.Local(), R"({"Backend": {"BaseUrl": ")" + server.BaseUrl() +
+                                                           R"(/"}, "Site": {"BaseUrl": "https://site.example.test/"}})");
+  auto landing = ShowLanding();
+  ASSERT_TRUE(landing);
+  ASSERT_TRUE(Lumiva::Testing::TapCentre(*landing->UserBtn()));
+  Settle();
+  EXPECT_EQ(launcher.Launched(), std::vector<std::string>{"https://site.example.test/anna_k"});
+}
+
 TEST_F(LandingPageTest, TenEditorRoundTripsLeaveOneEntryBelowTheEditor) {
   ShowLanding();
   for (int trip = 0; trip < 10; ++trip) {
