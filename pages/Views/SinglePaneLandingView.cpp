@@ -97,10 +97,6 @@ std::shared_ptr<SinglePaneLandingView::ViewModel_t> SinglePaneLandingView::ViewM
 }
 void SinglePaneLandingView::ViewModel(std::shared_ptr<ViewModel_t> value) { SetValue(ViewModelProperty(), std::move(value)); }
 
-std::weak_ptr<SinglePaneLandingView> SinglePaneLandingView::Weak() {
-  return std::static_pointer_cast<SinglePaneLandingView>(shared_from_this());
-}
-
 void SinglePaneLandingView::MakeViewModel() {
   ViewModel(std::make_shared<ViewModel_t>(services_));
   viewModelDisposed_ = false;

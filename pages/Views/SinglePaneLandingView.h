@@ -93,7 +93,6 @@ class SinglePaneLandingView : public Platform::UI::Page {
   enum class Browser { FreeToEdit, Templates };
   // Shows one of the browsers in the browsers' place.
   void ShowBrowser(Browser browser);
-  std::weak_ptr<SinglePaneLandingView> Weak();
 
   std::shared_ptr<Lumiva::Services::ICommonServices> services_;
   std::shared_ptr<Lumiva::Services::IMessageService> messages_;
