@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/support/BenchFolders.h"
+#include "bench/support/CameraPicture.h"
 #include "network/records/DepositPhotoContent.h"
 #include "network/records/UnsplashPhotoContent.h"
 #include "pages/Views/FreeToEditPhotosView.h"
@@ -264,16 +265,7 @@ void BM_ShareA4000x3000PictureAsPng(benchmark::State& state) {
   });
   BackendConfig backend(scene, server.BaseUrl());
   const auto data = scene.folders.Root() / "data";
-  // A photo-like picture: smooth colour with some detail, as a camera gives.
-  Platform::Imaging::PixelBuffer picture(4000, 3000);
-  for (std::uint32_t y = 0; y < 3000; ++y)
-    for (std::uint32_t x = 0; x < 4000; ++x) {
-      auto* pixel = picture.Row(y) + 4 * x;
-      pixel[0] = static_cast<std::uint8_t>(x / 16 + (x * y) % 7);
-      pixel[1] = static_cast<std::uint8_t>(y / 12 + (x + y) % 5);
-      pixel[2] = static_cast<std::uint8_t>((x + y) / 28);
-      pixel[3] = 255;
-    }
+  const Platform::Imaging::PixelBuffer picture = Lumiva::Bench::CameraPicture(4000, 3000);
   Platform::Imaging::BitmapFrame frame;
   frame.Pixels = std::as_const(picture).View();
   Platform::Imaging::BitmapEncoder::EncodeToFile(data / "flattened.png", Platform::Imaging::ImageFormat::Png, frame);

@@ -23,26 +23,19 @@
 
 namespace Lumiva::ViewModels::Landing {
 
-namespace {
-
-// One side of a template's board from its document: the whole part of a finite number from 1 to
-// the largest bitmap side. Anything else would be no picture, or one the graphics layer refuses.
-std::uint32_t TemplateTileBoardSide(float side, const char* name) {
-  const double whole = std::isfinite(side) ? std::trunc(static_cast<double>(side)) : 0.0;
-  if (!(whole >= 1 && whole <= LandingTemplateElement::LargestBoardSide))
-    throw Platform::Runtime::ArgumentOutOfRangeException(
-        name, "The template's board side is not a whole number of pixels from 1 to 16384.");
-  return static_cast<std::uint32_t>(whole);
-}
-
-}  // namespace
-
 LandingTemplateElement::LandingTemplateElement(std::shared_ptr<Services::ICommonServices> commonServices)
     : LandingToolsViewModelBase(std::move(commonServices)) {
   ShowAs(LocalizedText("win_templates"), "TIconPhoto");
 }
 
 LandingTemplateElement::~LandingTemplateElement() = default;
+
+std::optional<std::uint32_t> LandingTemplateElement::BoardSide(float side) {
+  if (!std::isfinite(side)) return std::nullopt;
+  const double whole = std::trunc(static_cast<double>(side));
+  if (whole < 1 || whole > LargestBoardSide) return std::nullopt;
+  return static_cast<std::uint32_t>(whole);
+}
 
 Platform::Threading::Task<std::optional<LumivaPro::Network::TemplateItem>> LandingTemplateElement::GetTempItem(
     std::string Id) {
@@ -58,12 +51,17 @@ LandingTemplateElement::ContextTask LandingTemplateElement::SetUpContext(Platfor
   loading.emplace();
   Context context;
   std::exception_ptr failure;
+  // The fetch logs why it gave no template.
+  bool logged = false;
   try {
     const std::string id = entry->Id.value_or("");
     if (id.empty()) throw Platform::Runtime::ArgumentException("The template entry has no id.", "templateItem");
     auto fetching = GetTempItem(id);
     const auto item = co_await fetching;
-    if (!item) throw Platform::Runtime::InvalidOperationException("The template " + id + " could not be fetched.");
+    if (!item) {
+      logged = true;
+      throw Platform::Runtime::InvalidOperationException("The template " + id + " could not be fetched.");
+    }
     auto manager = std::make_shared<LumivaPro::TemplatesResourceParser::TemplateManager>(*item);
     auto building = manager->GetTemplateData();
     auto records = co_await building;
@@ -71,18 +69,21 @@ LandingTemplateElement::ContextTask LandingTemplateElement::SetUpContext(Platfor
     // GetTemplateData gave records, so the first action exists.
     const auto& size = item->Data->TemplateData->Actions.front()->DestinationSize;
     if (!size) throw Platform::Runtime::InvalidOperationException("The template's first action gives no board size.");
-    const std::uint32_t width = TemplateTileBoardSide(size->W, "destination_size.w");
-    const std::uint32_t height = TemplateTileBoardSide(size->H, "destination_size.h");
+    const auto width = BoardSide(size->W);
+    const auto height = BoardSide(size->H);
+    if (!width || !height)
+      throw Platform::Runtime::ArgumentOutOfRangeException(
+          "destination_size", "The template's board is not a whole number of pixels from 1 to 16384 a side.");
 
     auto frame = std::make_shared<StartResourceContext>();
-    frame->Height = static_cast<float>(height);
-    frame->Width = static_cast<float>(width);
+    frame->Height = static_cast<float>(*height);
+    frame->Width = static_cast<float>(*width);
     auto canvas = std::make_shared<EditorStartedContext::ResourceItems::ResourceContext>();
     canvas->LayerItemTitle = LocalizedText("win_canvas");
     canvas->ResourceItemType = LumivaPro::Editor::ResourceItemType::Canvas;
     canvas->Type = LumivaPro::Editor::ToolKind::CanvasToolModel;
     canvas->ResourceGroupId = Platform::Security::Guid::NewGuid();
-    canvas->ItemVFile = LumivaConst::GetCanvasFileUri(width, height);
+    canvas->ItemVFile = LumivaConst::GetCanvasFileUri(*width, *height);
     canvas->ResourceInitialSettings = std::make_shared<EditorStartedContext::Contexts::ResourceSettings>();
     canvas->ResourceInitialSettings->Item("Stretch", std::string("UniformToFill"));
     records->insert(records->begin(), std::move(canvas));
@@ -94,7 +95,7 @@ LandingTemplateElement::ContextTask LandingTemplateElement::SetUpContext(Platfor
   }
   loading.reset();
   if (failure) {
-    LumivaPro::Managers::LogManager::LogError(failure);
+    if (!logged) LumivaPro::Managers::LogManager::LogError(failure);
     co_return nullptr;
   }
   co_return context;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,9 @@ class LandingTemplateElement : public LandingToolsViewModelBase {
   explicit LandingTemplateElement(std::shared_ptr<Services::ICommonServices> commonServices);
   ~LandingTemplateElement() override;
 
+  // One side of a template's board from its document: the whole part of a finite number from 1
+  // to LargestBoardSide; none for anything else (no picture, or one the graphics layer refuses).
+  static std::optional<std::uint32_t> BoardSide(float side);
   // The full template record of catalogue entry `Id`; none when there is no reply or the reply
   // does not read as a template envelope.
   static Platform::Threading::Task<std::optional<LumivaPro::Network::TemplateItem>> GetTempItem(std::string Id);
