@@ -162,6 +162,8 @@ Platform::Threading::FireAndForget SinglePaneLandingView::SinglePaneLandingView_
   self->templatesTabToken_ = self->templatesTab_->Click.add([weak](const auto&, auto&) {
     if (auto page = weak.lock()) page->ShowBrowser(Browser::Templates);
   });
+  // The first layout may have sized the grid before the page was loaded.
+  self->LandingGrid_SizeChanged(self->landingGrid_->ActualWidth());
 
   if (!file) {
     LogManager::LogEvent(std::string(KeyConstants::HomeOpenPC), EventBuilder::Instance()->HomeOpenPC());

@@ -213,6 +213,8 @@ TEST_F(LandingPageTest, ColumnsAndItemSizesFollowTheWidthOfARealResize) {
   auto landing = ShowLanding();
   ASSERT_TRUE(landing);
   auto vm = landing->ViewModel();
+  EXPECT_DOUBLE_EQ(vm->FreeToEditViewModel()->ItemSize(), (1280 - 8 - 8 * 5) / 5.0) << "from the first layout on";
+  EXPECT_DOUBLE_EQ(vm->TemplateViewModel()->ItemSize(), (1280 - 8 - 8 * 5) / 5.0);
   struct Case {
     double width;
     int columns;
@@ -403,5 +405,6 @@ TEST_F(LandingPageTest, UnloadingDisposesTheViewModelAndStopsListening) {
   landing->OnNavigateToEditor(vm, LandingProViewModel::NavigateKey);
   EXPECT_EQ(navigations.size(), before) << "a page no longer shown does not navigate";
 }
+
 
 }  // namespace
