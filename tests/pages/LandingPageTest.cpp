@@ -392,6 +392,31 @@ TEST_F(LandingPageTest, OnlyItsOwnViewModelsNavigateWithAContextNavigatesAndOnly
   EXPECT_TRUE(OnEditor());
 }
 
+TEST_F(LandingPageTest, AStartScreenShownAgainHasAFreshViewModelThatNavigatesOnce) {
+  auto landing = ShowLanding();
+  ASSERT_TRUE(landing);
+  auto first = landing->ViewModel();
+  auto shown = window->Content();
+  window->Content(nullptr);
+  Settle();
+  window->Content(shown);
+  Settle();
+  ASSERT_TRUE(landing->IsLoaded());
+  auto second = landing->ViewModel();
+  ASSERT_TRUE(second);
+  EXPECT_NE(second, first) << "the first was disposed when the page went";
+
+  auto context = std::make_shared<LumivaPro::EditorStartedContext::Contexts::DefaultContext>(
+      std::make_shared<LumivaPro::EditorStartedContext::Contexts::StartResourceContext>());
+  first->StartContext(context);
+  Send(first);
+  EXPECT_EQ(Landing(), landing);
+  second->StartContext(context);
+  Send(second);
+  Settle();
+  EXPECT_EQ(EditorContexts().size(), 1u) << "one subscription per showing";
+}
+
 TEST_F(LandingPageTest, UnloadingDisposesTheViewModelAndStopsListening) {
   auto landing = ShowLanding();
   ASSERT_TRUE(landing);
