@@ -73,6 +73,7 @@ LandingToolsViewModelBase::ContextTask LandingToolsViewModelBase::CreateContext(
 
 Platform::Threading::Task<void> LandingToolsViewModelBase::AddPhotosToRecent(std::shared_ptr<FileList> files) {
   const auto recents = AppManager::Recents::RecentItemsManager::Instance();
+  if (!recents) throw Platform::Runtime::InvalidOperationException("The recents are not open yet.");
   const std::vector<std::shared_ptr<IO::VFile>> inOrder = files->Items();
   for (const auto& file : inOrder) {
     auto adding = recents->AddToRecent(file, nullptr);

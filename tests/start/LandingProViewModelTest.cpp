@@ -11,6 +11,8 @@
 #include "editor/workspace/QuickContext.h"
 #include "editor/workspace/TemplateContext.h"
 #include "network/records/Template.h"
+#include "platform/storage/ScriptedFilePicker.h"
+#include "start/chooser/ComputerUploadsViewModel.h"
 #include "start/chooser/FreeToEditViewModel.h"
 #include "start/chooser/ImageChooserViewModel.h"
 #include "start/landing/CanvasEffectQuickElement.h"
@@ -412,4 +414,34 @@ TEST_F(LandingProViewModelTest, TheChoosersFreeToEditPageLoadsWhenShownAndOnlyOn
   Await(model->UpdateFreeToEdit());
   EXPECT_EQ(server.CountRequests("/photos/unsplash/search"), 1U);
   EXPECT_EQ(server.CountRequests("/photos/mixed/freetoedit/search.json"), 1U);
+}
+
+TEST_F(LandingProViewModelTest, AFilePickedFromTheComputerKeepsItsBytesWhileTheStartReducesItsCopy) {
+  auto picker = std::make_shared<Platform::Storage::ScriptedFilePicker>();
+  Platform::Storage::FilePickers::SetService(picker);
+  // 4000 x 2100 is over the 4K area: the start reduces the photo it opens.
+  const auto mine = folders.Local() / "mine" / "holiday.jpg";
+  Lumiva::Testing::WriteBytes(mine, Lumiva::Testing::EncodedGradient(4000, 2100, Platform::Imaging::ImageFormat::Jpeg));
+  const auto myBytes = Lumiva::Testing::ReadBytes(mine);
+
+  model->SelectedItem(TileOf<LandingDefaultElement>());
+  const auto chooser = model->ImageChooserViewModel();
+  chooser->SetUploadIsSelected();
+  auto uploads = std::dynamic_pointer_cast<Lumiva::ViewModels::ComputerUploadsViewModel>(chooser->ShownPage());
+  ASSERT_NE(uploads, nullptr);
+  picker->AnswerOpen({mine});
+  Await(uploads->UploadFromComputer());
+  ASSERT_EQ(uploads->Collection()->Count(), 1U);
+  uploads->AddToCollection(std::vector<Platform::Runtime::Value>{Platform::Runtime::Value((*uploads->Collection())[0])});
+  Await(chooser->NextBtnClick());
+  Settle();
+  Platform::Storage::FilePickers::SetService(nullptr);
+
+  ASSERT_EQ(navigations.size(), 1U);
+  const auto& opened = navigations[0].context->ResourceContext()->Items->at(1)->ItemVFile;
+  EXPECT_NE(opened->FileFullPath(), mine.string());
+  const auto size = SizeOf(opened);
+  EXPECT_LE(size.Width * size.Height, 8294400.0);
+  EXPECT_EQ(Lumiva::Testing::ReadBytes(mine), myBytes) << "the user's own file is never rewritten";
+  EXPECT_EQ(RecentPhotoBytes().size(), 1U);
 }
