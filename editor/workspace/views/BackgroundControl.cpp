@@ -5,11 +5,11 @@
 
 #include "editor/workspace/categories/Detail.h"
 #include "foundation/io/VFile.h"
+#include "platform/runtime/ObservableCollection.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "platform/ui/core/PropertyAccessors.h"
 #include "platform/ui/core/TypeRegistration.h"
 #include "platform/ui/lists/ListViewBase.h"
-#include "platform/ui/markup/ComponentBindings.h"
 #include "platform/ui/markup/XamlReader.h"
 #include "shell/AppModel/RoundLoadCtrl.h"
 #include "shell/LogManager.h"
@@ -44,6 +44,14 @@ void BackgroundControl::OnPropertyChanged(std::string_view name) {
 void BackgroundControl::BackgroundCategories(Lumiva::AppManager::CacheManager::PackageList value) {
   backgroundCategories_ = std::move(value);
   OnPropertyChanged("BackgroundCategories");
+  // The catalogue holds its categories by an interface a template cannot read members through:
+  // the rows are the same categories as objects.
+  auto rows = std::make_shared<Platform::Runtime::ObservableCollection<std::shared_ptr<Platform::Runtime::Object>>>();
+  if (backgroundCategories_ && backgroundCategories_->Collection()) {
+    for (const auto& category : backgroundCategories_->Collection()->Items())
+      if (auto row = std::dynamic_pointer_cast<Platform::Runtime::Object>(category)) rows->Add(std::move(row));
+  }
+  if (parentListview_) parentListview_->ItemsSource(std::move(rows));
 }
 
 void BackgroundControl::SelectedItem(Platform::Runtime::Value value) {

@@ -159,7 +159,9 @@ void BrushesSettingSuggested::OnLoadedStateChanged(bool loaded) {
     Unload();
     return;
   }
-  // A template shown again builds its sample again: the unload's flag belongs to that visit.
+  // A template shown again builds its sample again: the unload's flag and stopped bindings
+  // belong to that visit.
+  if (isDisposed_) Bindings().Update();
   isDisposed_ = false;
   const auto visit = ++visit_;
   std::weak_ptr<BrushesSettingSuggested> weak = std::static_pointer_cast<BrushesSettingSuggested>(shared_from_this());

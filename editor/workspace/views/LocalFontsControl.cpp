@@ -10,7 +10,6 @@
 #include "platform/ui/core/PropertyAccessors.h"
 #include "platform/ui/core/TypeRegistration.h"
 #include "platform/ui/lists/ListViewBase.h"
-#include "platform/ui/markup/ComponentBindings.h"
 #include "platform/ui/markup/XamlReader.h"
 #include "shell/LogManager.h"
 

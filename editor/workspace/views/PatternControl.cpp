@@ -16,7 +16,6 @@
 #include "platform/ui/core/TypeRegistration.h"
 #include "platform/ui/layout/Grid.h"
 #include "platform/ui/lists/ListViewBase.h"
-#include "platform/ui/markup/ComponentBindings.h"
 #include "platform/ui/markup/XamlReader.h"
 #include "shell/AppModel/RootGridPresenterExt.h"
 #include "shell/LogManager.h"
@@ -54,7 +53,6 @@ void PatternControl::OnLoadedStateChanged(bool loaded) {
     if (patterns_) patterns_->ItemClick.remove(itemClick_);
     if (editorAddImageIcon_) editorAddImageIcon_->Click.remove(addImageClick_);
     itemClick_ = addImageClick_ = {};
-    Bindings().StopTracking();
     return;
   }
   std::weak_ptr<PatternControl> weak = std::static_pointer_cast<PatternControl>(shared_from_this());

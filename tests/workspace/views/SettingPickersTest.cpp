@@ -18,6 +18,7 @@
 #include "editor/workspace/IInstalledFonts.h"
 #include "editor/workspace/categories/Detail.h"
 #include "editor/workspace/views/BackgroundControl.h"
+#include "editor/workspace/views/BackgroundItemsGridView.h"
 #include "editor/workspace/views/EffectTextureSettingControl.h"
 #include "editor/workspace/views/ImageChooserSetting.h"
 #include "editor/workspace/views/LocalFontsControl.h"
@@ -26,6 +27,7 @@
 #include "platform/threading/Task.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/core/ContentControl.h"
+#include "platform/ui/core/VisualTreeHelper.h"
 #include "platform/ui/layout/Grid.h"
 #include "platform/ui/lists/ListViewBase.h"
 #include "tests/support/AppFolders.h"
@@ -130,6 +132,15 @@ class SettingPickersTest : public Lumiva::Testing::ShellHostTest {
     Tap({bounds.X + bounds.Width / 2, bounds.Y + bounds.Height / 2});
     dispatcher->RunUntilIdle();
   }
+  // The first element of type T at or below `element`, depth first.
+  template <class T>
+  static std::shared_ptr<T> FirstBelow(const std::shared_ptr<Platform::UI::UIElement>& element) {
+    if (auto found = std::dynamic_pointer_cast<T>(element)) return found;
+    const std::size_t count = Platform::UI::VisualTreeHelper::GetChildrenCount(*element);
+    for (std::size_t i = 0; i < count; ++i)
+      if (auto found = FirstBelow<T>(Platform::UI::VisualTreeHelper::GetChild(*element, i))) return found;
+    return nullptr;
+  }
   static std::vector<std::string> Names(const LocalFontsControl::FontList& list) {
     std::vector<std::string> names;
     if (list)
@@ -225,13 +236,24 @@ TEST_F(SettingPickersTest, TheBackgroundAddressComesFromTheSelectedItemAndIgnore
   for (const auto& address : heard) EXPECT_EQ(address, "ms-appx:///Assets/Patterns/pattern_grid.png");
 }
 
-TEST_F(SettingPickersTest, TheBackgroundCategoriesLoadUnderTheControlsOwnIndicator) {
+TEST_F(SettingPickersTest, ATappedBackgroundOfAnyCategoryIsTheSelectedItem) {
   auto control = Shown(BackgroundControl::Create());
   Await(control->Loading());
   ASSERT_TRUE(control->BackgroundCategories());
   EXPECT_GE(control->BackgroundCategories()->Collection()->Items().size(), 1u) << "the packaged backgrounds";
   ASSERT_TRUE(control->LoadCtrl());
-  EXPECT_EQ(control->LoadCtrl()->Visibility(), Platform::UI::Visibility::Collapsed);
+  EXPECT_EQ(control->LoadCtrl()->Visibility(), Platform::UI::Visibility::Collapsed) << "hidden once loaded";
+
+  dispatcher->RunUntilIdle();
+  auto row = control->ParentListview()->ContainerFromIndex(0);
+  ASSERT_TRUE(row) << "the packaged category is listed";
+  auto items = FirstBelow<LumivaPro::Views::BackgroundItemsGridView>(row);
+  ASSERT_TRUE(items);
+  auto second = items->ContainerFromIndex(1);
+  ASSERT_TRUE(second);
+  TapOn(*second);
+  EXPECT_EQ(control->SelectedUrl(), "ms-appx:///Assets/Patterns/pattern_checks.png");
+  EXPECT_TRUE(control->SelectedItem().Is<std::shared_ptr<Detail>>());
 }
 
 TEST_F(SettingPickersTest, AFontSearchMatchesInsideTheNameIgnoringCase) {
