@@ -19,6 +19,7 @@
 #include "editor/workspace/categories/Detail.h"
 #include "editor/workspace/views/BackgroundControl.h"
 #include "editor/workspace/views/BackgroundItemsGridView.h"
+#include "editor/workspace/views/BrushesSettingSuggested.h"
 #include "editor/workspace/views/EffectTextureSettingControl.h"
 #include "editor/workspace/views/ImageChooserSetting.h"
 #include "editor/workspace/views/LocalFontsControl.h"
@@ -29,6 +30,10 @@
 #include "platform/ui/core/ContentControl.h"
 #include "platform/ui/core/VisualTreeHelper.h"
 #include "platform/ui/layout/Grid.h"
+#include "platform/ui/layout/Panel.h"
+#include "platform/ui/markup/XamlReader.h"
+#include "platform/ui/media/SwapChainPanel.h"
+#include "engine/core/SwapChainPanel.h"
 #include "platform/ui/lists/ListViewBase.h"
 #include "tests/support/AppFolders.h"
 #include "tests/support/FileText.h"
@@ -420,6 +425,40 @@ TEST_F(SettingPickersTest, ThePackagedEffectTexturesHaveANoneEntryAndKnownBlends
           << entry->title();
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The panel's templates place the controls by their names and set their properties by name.
+TEST_F(SettingPickersTest, TemplatesPlaceEachControlByNameAndSetItsOwnProperties) {
+  const auto root = std::dynamic_pointer_cast<Platform::UI::Panel>(Platform::UI::XamlReader::LoadText(
+      R"(<StackPanel xmlns="http://schemas.microsoft.com/winfx/2006/xaml/presentation"
+                     xmlns:views="using:LumivaPro.Views">
+           <views:BrushesSettingSuggested Opacity="55" BrushSize="20" IsNeedHueJitterSlider="True"/>
+           <views:PatternControl/>
+           <views:BackgroundControl/>
+           <views:LocalFontsControl/>
+           <views:ImageChooserSetting/>
+           <views:EffectTextureSettingControl/>
+         </StackPanel>)",
+      "ms-appx:///Views/SettingControlsPlaced.xaml", Platform::UI::XamlReader::Scope::Application));
+  ASSERT_TRUE(root);
+  const auto& children = root->Children();
+  ASSERT_EQ(children.Size(), 6u);
+  auto sample = std::dynamic_pointer_cast<LumivaPro::Views::BrushesSettingSuggested>(children.GetAt(0));
+  ASSERT_TRUE(sample);
+  EXPECT_EQ(sample->BrushInfo()->Opacity(), 55) << "the brush's opacity, not the element's";
+  EXPECT_EQ(static_cast<Platform::UI::UIElement&>(*sample).Opacity(), 1.0);
+  EXPECT_TRUE(sample->IsNeedHueJitterSlider());
+  ASSERT_TRUE(sample->SwapChain());
+  EXPECT_EQ(sample->SwapChain()->Surface(), sample->FrameSurface());
+  EXPECT_TRUE(std::dynamic_pointer_cast<PatternControl>(children.GetAt(1)));
+  EXPECT_TRUE(std::dynamic_pointer_cast<BackgroundControl>(children.GetAt(2)));
+  EXPECT_TRUE(std::dynamic_pointer_cast<LocalFontsControl>(children.GetAt(3)));
+  EXPECT_TRUE(std::dynamic_pointer_cast<ImageChooserSetting>(children.GetAt(4)));
+  EXPECT_TRUE(std::dynamic_pointer_cast<EffectTextureSettingControl>(children.GetAt(5)));
 }
 
 }  // namespace
