@@ -42,7 +42,7 @@ std::shared_ptr<Lumiva::IO::VFile> PackagedPen(const std::string& name) {
   return std::make_shared<Lumiva::IO::VFile>(Lumiva::Testing::SourcePath("assets/Assets/Brushes/" + name).string());
 }
 
-std::vector<std::uint8_t> FrameBytes(const Platform::Graphics::Bitmap& bitmap) {
+std::vector<std::uint8_t> SampleFrameBytes(const Platform::Graphics::Bitmap& bitmap) {
   std::vector<std::uint8_t> bytes;
   const auto size = bitmap.PixelSize();
   for (std::uint32_t y = 0; y < size.height; ++y) {
@@ -52,7 +52,7 @@ std::vector<std::uint8_t> FrameBytes(const Platform::Graphics::Bitmap& bitmap) {
   return bytes;
 }
 
-int OpaquePixels(const Platform::Graphics::Bitmap& bitmap) {
+int SampleOpaquePixels(const Platform::Graphics::Bitmap& bitmap) {
   int count = 0;
   const auto size = bitmap.PixelSize();
   for (std::uint32_t y = 0; y < size.height; ++y) {
@@ -196,7 +196,7 @@ TEST_F(BrushSampleTest, TheColourCountsOnlyForAHueBrush) {
   const auto redraw = [&] {
     control->BrushSize(21);
     control->BrushSize(20);
-    return FrameBytes(*Frame(*control));
+    return SampleFrameBytes(*Frame(*control));
   };
   const auto plain = redraw();
   control->ColorBrush(std::make_shared<Platform::UI::SolidColorBrush>(red));
@@ -233,7 +233,7 @@ TEST_F(BrushSampleTest, ValuesReachTheRecordAndOnlyALoadedSampleDraws) {
 
   Load(control);
   ASSERT_TRUE(Frame(*control));
-  EXPECT_GT(OpaquePixels(*Frame(*control)), 100);
+  EXPECT_GT(SampleOpaquePixels(*Frame(*control)), 100);
   control->Scatter(0);
   EXPECT_EQ(info.BrushMode(), static_cast<std::int32_t>(Inkora::BrushesModes::Object)) << "a redraw draws objects";
 }
@@ -252,7 +252,7 @@ TEST_F(BrushSampleTest, ABoardlessLoadBuildsNothingUntilTheNextLoad) {
   EXPECT_EQ(control->FrameSurface()->PresentCount(), 0u) << "the board alone builds nothing";
   Load(control);
   ASSERT_TRUE(control->Engine());
-  EXPECT_GT(OpaquePixels(*Frame(*control)), 100);
+  EXPECT_GT(SampleOpaquePixels(*Frame(*control)), 100);
 }
 
 TEST_F(BrushSampleTest, AnUnloadedSampleReleasesItsEngineAndDrawsAgainWhenLoadedAgain) {
@@ -274,7 +274,7 @@ TEST_F(BrushSampleTest, AnUnloadedSampleReleasesItsEngineAndDrawsAgainWhenLoaded
   EXPECT_FALSE(control->IsDisposed());
   ASSERT_TRUE(control->Engine());
   EXPECT_GT(control->FrameSurface()->PresentCount(), presents);
-  EXPECT_GT(OpaquePixels(*Frame(*control)), 100) << "the sample is drawn again";
+  EXPECT_GT(SampleOpaquePixels(*Frame(*control)), 100) << "the sample is drawn again";
 }
 
 TEST_F(BrushSampleTest, APenChangedMidDrawWaitsForTheNextDraw) {
@@ -286,7 +286,7 @@ TEST_F(BrushSampleTest, APenChangedMidDrawWaitsForTheNextDraw) {
     auto alone = Sample(pen, 40);
     Load(alone);
     alone->BrushSize(41);
-    *bytes = FrameBytes(*Frame(*alone));
+    *bytes = SampleFrameBytes(*Frame(*alone));
     Unload(alone);
   }
   ASSERT_NE(round, square);
@@ -295,12 +295,12 @@ TEST_F(BrushSampleTest, APenChangedMidDrawWaitsForTheNextDraw) {
   Load(control);
   control->SelectedPen(PackagedPen("brush_square.png"));
   control->BrushSize(41);
-  EXPECT_EQ(FrameBytes(*Frame(*control)), round) << "the sample being drawn keeps the old pen";
+  EXPECT_EQ(SampleFrameBytes(*Frame(*control)), round) << "the sample being drawn keeps the old pen";
   Await(control->PenLoading());
   EXPECT_EQ(control->PreviewImage()->ImageVFile()->FilePath(), PackagedPen("brush_square.png")->FilePath());
   control->BrushSize(40);
   control->BrushSize(41);
-  EXPECT_EQ(FrameBytes(*Frame(*control)), square) << "the next one uses the new pen";
+  EXPECT_EQ(SampleFrameBytes(*Frame(*control)), square) << "the next one uses the new pen";
 }
 
 TEST_F(BrushSampleTest, APenThatLoadsAfterUnloadOrFailsDrawsNothingAndIsLogged) {
@@ -326,10 +326,10 @@ TEST_F(BrushSampleTest, APenThatLoadsAfterUnloadOrFailsDrawsNothingAndIsLogged) 
   missing->BrushSize(20);
   Load(missing);
   EXPECT_FALSE(missing->PreviewImage());
-  EXPECT_EQ(OpaquePixels(*Frame(*missing)), 0) << "only the empty layer is shown";
+  EXPECT_EQ(SampleOpaquePixels(*Frame(*missing)), 0) << "only the empty layer is shown";
   EXPECT_EQ(Crashes(), 2u);
   missing->BrushSize(30);
-  EXPECT_EQ(OpaquePixels(*Frame(*missing)), 0);
+  EXPECT_EQ(SampleOpaquePixels(*Frame(*missing)), 0);
 }
 
 }  // namespace

@@ -102,13 +102,13 @@ class StandInPhotoExplorer : public LumivaPro::Explorers::ItemExplorerViewModelB
   Task<void> InternalLoadAsync() override { return TaskFactory::CompletedTask(); }
 };
 
-std::shared_ptr<Detail> CatalogueItem(const std::string& address) {
+std::shared_ptr<Detail> PickerCatalogueItem(const std::string& address) {
   auto detail = std::make_shared<Detail>();
   detail->resource_url_1024 = address;
   return detail;
 }
 
-std::shared_ptr<LumivaPro::Editor::GroupResource> GroupOf(std::vector<std::shared_ptr<ResourceContext>> photos) {
+std::shared_ptr<LumivaPro::Editor::GroupResource> PhotoGroupOf(std::vector<std::shared_ptr<ResourceContext>> photos) {
   auto group = std::make_shared<LumivaPro::Editor::GroupResource>();
   group->ResourceItems = std::move(photos);
   return group;
@@ -170,7 +170,7 @@ TEST_F(SettingPickersTest, APatternTapTakesTheItemsAddressAndOtherItemsAreIgnore
 
   // Unloaded, the list no longer answers taps: the handler is detached.
   control->SelectedUrl(std::nullopt);
-  const Platform::UI::ItemClickEventArgs item(Value(CatalogueItem("ms-appx:///later.png")));
+  const Platform::UI::ItemClickEventArgs item(Value(PickerCatalogueItem("ms-appx:///later.png")));
   Unshown(control);
   control->Patterns()->ItemClick(control->Patterns(), item);
   EXPECT_EQ(control->SelectedUrl(), std::nullopt);
@@ -220,7 +220,7 @@ TEST_F(SettingPickersTest, TheBackgroundAddressComesFromTheSelectedItemAndIgnore
   std::vector<std::string> notified;
   control->PropertyChanged().add([&](const auto&, const auto& e) { notified.push_back(e.PropertyName()); });
 
-  control->SelectedItem(Value(CatalogueItem("https://cdn.test/bg/1024.jpg")));
+  control->SelectedItem(Value(PickerCatalogueItem("https://cdn.test/bg/1024.jpg")));
   EXPECT_EQ(control->SelectedUrl(), "https://cdn.test/bg/1024.jpg");
   control->SelectedUrl(std::string());
   EXPECT_EQ(control->SelectedUrl(), "https://cdn.test/bg/1024.jpg") << "an empty text keeps the address";
@@ -338,13 +338,13 @@ TEST_F(SettingPickersTest, TheImageChooserHandlerIsChainedOnceAndTakesTheFirstPh
   });
   auto first = std::make_shared<ResourceContext>();
   auto second = std::make_shared<ResourceContext>();
-  auto choice = explorer->ItemSelectedHandler(GroupOf({first, second}));
+  auto choice = explorer->ItemSelectedHandler(PhotoGroupOf({first, second}));
   EXPECT_TRUE(choice.IsCompleted()) << "the handler completes at once";
   EXPECT_EQ(applied, 1);
   EXPECT_EQ(editorChoices, 1) << "the handler that was there still hears the choice";
 
   Unshown(control);
-  explorer->ItemSelectedHandler(GroupOf({std::make_shared<ResourceContext>()}));
+  explorer->ItemSelectedHandler(PhotoGroupOf({std::make_shared<ResourceContext>()}));
   EXPECT_EQ(applied, 1) << "unloaded, the control no longer takes choices";
   EXPECT_EQ(editorChoices, 2);
 }
@@ -356,7 +356,7 @@ TEST_F(SettingPickersTest, AnEmptyPhotoGroupChangesNothing) {
   auto control = Shown(ImageChooserSetting::Create());
   auto kept = std::make_shared<ResourceContext>();
   control->PhotoFile(kept);
-  auto choice = explorer->ItemSelectedHandler(GroupOf({}));
+  auto choice = explorer->ItemSelectedHandler(PhotoGroupOf({}));
   EXPECT_TRUE(choice.IsCompletedSuccessfully());
   EXPECT_EQ(control->PhotoFile(), kept);
 }
