@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/runtime/Object.h"
+#include "platform/runtime/Value.h"
+#include "platform/ui/core/VisualTreeHelper.h"
+#include "platform/ui/lists/ItemsControl.h"
+
+namespace LumivaPro::Views::ElementExplorers {
+
+// One realised container of a category list: its item and the first element of class Element
+// its template made (a category's expandable list, a package's shop control).
+template <class Element>
+struct ContainerPart {
+  Platform::Runtime::Value item;
+  std::shared_ptr<Element> element;
+};
+
+// The parts of class Element in the realised containers of `list`, in item order. Looked up anew
+// at each call: a list whose items change makes new containers, and a part remembered from
+// before would no longer be shown.
+template <class Element>
+std::vector<ContainerPart<Element>> PartsInContainers(const Platform::UI::ItemsControl& list) {
+  std::vector<ContainerPart<Element>> parts;
+  for (std::size_t index = 0; index < list.ItemCount(); ++index) {
+    auto container = list.ContainerFromIndex(index);
+    if (!container) continue;
+    for (const auto& element : Platform::UI::VisualTreeHelper::GetDescendants(*container, Platform::UI::TreeOrder::PreOrder)) {
+      if (auto part = std::dynamic_pointer_cast<Element>(element)) {
+        parts.push_back({list.ItemAt(index), std::move(part)});
+        break;
+      }
+    }
+  }
+  return parts;
+}
+
+// Handlers on elements that come and go with a list's containers: Sync leaves exactly one hook on
+// each element given and none on the others; Clear removes them all.
+class ContainerHooks {
+ public:
+  // Attaches a handler to the element and gives back what detaches it.
+  using Hook = std::function<std::function<void()>(const std::shared_ptr<Platform::Runtime::Object>&)>;
+
+  ContainerHooks() = default;
+  ContainerHooks(const ContainerHooks&) = delete;
+  ContainerHooks& operator=(const ContainerHooks&) = delete;
+  ~ContainerHooks() { Clear(); }
+
+  void Sync(const std::vector<std::shared_ptr<Platform::Runtime::Object>>& elements, const Hook& hook);
+  void Clear();
+
+ private:
+  struct Hooked {
+    std::weak_ptr<Platform::Runtime::Object> element;
+    std::function<void()> unhook;
+  };
+  std::vector<Hooked> hooked_;
+};
+
+}  // namespace LumivaPro::Views::ElementExplorers
