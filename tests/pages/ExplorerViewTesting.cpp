@@ -12,7 +12,7 @@ void ExplorerViewTest::SetUp() {
   ExplorerTest::SetUp();
   folders.SetEnvironment("LUMIVA_PACKAGE_DIR", SourcePath("assets").string());
   window->Resize({400, 1000});
-  page = std::make_shared<Platform::UI::StackPanel>();
+  page = std::make_shared<Platform::UI::Grid>();
   window->Content(page);
 }
 

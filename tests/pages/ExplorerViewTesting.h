@@ -5,7 +5,7 @@
 
 #include "ExplorerTesting.h"
 #include "platform/ui/lists/ListViewBase.h"
-#include "platform/ui/layout/StackPanel.h"
+#include "platform/ui/layout/Grid.h"
 #include "shell/controls/ExpandableListViewV2.h"
 
 namespace Lumiva::Testing {
@@ -28,7 +28,8 @@ class ExplorerViewTest : public ExplorerTest {
   // The list inside an expandable list.
   static std::shared_ptr<Platform::UI::ListViewBase> InnerList(const LumivaPro::CustomControl::ExpandableListViewV2& list);
 
-  std::shared_ptr<Platform::UI::StackPanel> page;
+  // The area the host gives the view: bounded, so paged lists fill it.
+  std::shared_ptr<Platform::UI::Grid> page;
 };
 
 }  // namespace Lumiva::Testing

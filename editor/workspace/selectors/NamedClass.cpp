@@ -1,5 +1,7 @@
 #include "editor/workspace/selectors/NamedClass.h"
 
+#include "editor/workspace/categories/IPackageSupport.h"
+
 #include <algorithm>
 #include <exception>
 #include <memory>
@@ -79,8 +81,11 @@ std::vector<const NamedClass*> NamedClass::All() {
 }
 
 const Object* ObjectOf(const Value& item) noexcept {
-  const auto* object = item.TryGet<std::shared_ptr<Object>>();
-  return object ? object->get() : nullptr;
+  if (const auto* object = item.TryGet<std::shared_ptr<Object>>()) return object->get();
+  // The lists that mix packaged categories with shop packages hold them by that interface.
+  if (const auto* mixed = item.TryGet<std::shared_ptr<Lumiva::Editor::Categories::IPackageSupport>>())
+    return dynamic_cast<const Object*>(mixed->get());
+  return nullptr;
 }
 
 }  // namespace LumivaPro::DataTemplateSelectors

@@ -78,23 +78,18 @@ void BrushesExplorerView::SyncCategoryLists() {
   if (!IsLoaded()) return;
   std::vector<std::shared_ptr<Platform::Runtime::Object>> lists;
   for (const auto& part : PartsInContainers<ExpandableListViewV2>(*parentListView_)) {
-    auto category = ClickedAs<Lumiva::Editor::Categories::Category>(part.item);
+    auto category = CategoryItemAs<Lumiva::Editor::Categories::Category>(part.item);
     if (!category) continue;
     Value stamps = category->Stamps ? Value(category->Stamps) : Value();
     if (!(part.element->ItemsCollection() == stamps)) part.element->ItemsCollection(stamps);
     lists.push_back(part.element);
   }
   std::weak_ptr<BrushesExplorerView> weak = Weak();
-  stampClicks_.Sync(lists, [weak](const std::shared_ptr<Platform::Runtime::Object>& element) -> std::function<void()> {
-    auto list = std::static_pointer_cast<ExpandableListViewV2>(element);
-    auto token = list->ItemClick.add([weak](const auto&, const ExpandableListViewV2::ItemClickEventArgs& args) {
+  stampClicks_.Sync(lists, [weak](const std::shared_ptr<Platform::Runtime::Object>& element) {
+    return HookCategoryClicks(element, [weak](const Value& clicked) {
       auto self = weak.lock();
-      if (auto stamp = ClickedAs<LumivaPro::Network::Stamp>(args.ClickedItem()); self && stamp) self->SelectedItem(Value(stamp));
+      if (auto stamp = ClickedAs<LumivaPro::Network::Stamp>(clicked); self && stamp) self->SelectedItem(Value(stamp));
     });
-    std::weak_ptr<ExpandableListViewV2> weakList = list;
-    return [weakList, token] {
-      if (auto owner = weakList.lock()) owner->ItemClick.remove(token);
-    };
   });
 }
 

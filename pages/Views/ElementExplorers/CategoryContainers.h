@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/workspace/categories/IPackageSupport.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Value.h"
 #include "platform/ui/core/VisualTreeHelper.h"
@@ -38,6 +39,16 @@ std::vector<ContainerPart<Element>> PartsInContainers(const Platform::UI::ItemsC
   return parts;
 }
 
+// The object of class T (or derived from it) that a category list's item holds; the lists that mix
+// packaged categories with shop packages hold them by their package interface.
+template <class T>
+std::shared_ptr<T> CategoryItemAs(const Platform::Runtime::Value& item) {
+  if (item.Is<std::shared_ptr<T>>()) return item.As<std::shared_ptr<T>>();
+  if (const auto* mixed = item.TryGet<std::shared_ptr<Lumiva::Editor::Categories::IPackageSupport>>())
+    return std::dynamic_pointer_cast<T>(*mixed);
+  return nullptr;
+}
+
 // Handlers on elements that come and go with a list's containers: Sync leaves exactly one hook on
 // each element given and none on the others; Clear removes them all.
 class ContainerHooks {
@@ -60,5 +71,9 @@ class ContainerHooks {
   };
   std::vector<Hooked> hooked_;
 };
+
+// Attaches `clicked` to the item clicks of a category's expandable list; gives back what detaches it.
+std::function<void()> HookCategoryClicks(const std::shared_ptr<Platform::Runtime::Object>& expandableList,
+                                         std::function<void(const Platform::Runtime::Value&)> clicked);
 
 }  // namespace LumivaPro::Views::ElementExplorers
