@@ -30,11 +30,7 @@ class BrushesExplorerViewTest : public Lumiva::Testing::ExplorerViewTest {
 
   // The category list at `index` as shown, with its stamps.
   std::shared_ptr<LumivaPro::CustomControl::ExpandableListViewV2> CategoryList(std::size_t index) {
-    auto container = view->ParentListView()->ContainerFromIndex(index);
-    if (!container) return nullptr;
-    for (const auto& element : Platform::UI::VisualTreeHelper::GetDescendants(*container))
-      if (auto list = std::dynamic_pointer_cast<LumivaPro::CustomControl::ExpandableListViewV2>(element)) return list;
-    return nullptr;
+    return PartIn<LumivaPro::CustomControl::ExpandableListViewV2>(*view->ParentListView(), index);
   }
   std::shared_ptr<Stamp> StampOf(std::size_t category, std::size_t index) {
     return explorer->BrushesCategory()->Items().at(category)->Stamps->Items().at(index);

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include <gtest/gtest.h>
+
 #include "platform/ui/core/VisualTreeHelper.h"
 #include "tests/support/SourceTree.h"
 #include "tests/support/Taps.h"
@@ -47,6 +49,15 @@ bool ExplorerViewTest::Tap(const Platform::UI::UIElement& element) {
 bool ExplorerViewTest::TapItem(const Platform::UI::ListViewBase& list, std::size_t index) {
   auto container = list.ContainerFromIndex(index);
   return container && Tap(*container);
+}
+
+void ExplorerViewTest::PickAndWait(const Platform::UI::ListViewBase& list, std::size_t index,
+                                   const std::function<bool()>& settled) {
+  const auto before = groups.size();
+  ASSERT_TRUE(TapItem(list, index));
+  dispatcher->RunUntil([&] { return groups.size() > before && settled(); }, std::chrono::seconds(10));
+  Settle();
+  Layout();
 }
 
 std::shared_ptr<Platform::UI::ListViewBase> ExplorerViewTest::InnerList(const LumivaPro::CustomControl::ExpandableListViewV2& list) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "ExplorerTesting.h"
+#include "platform/ui/core/VisualTreeHelper.h"
 #include "platform/ui/lists/ListViewBase.h"
 #include "platform/ui/layout/Grid.h"
 #include "shell/controls/ExpandableListViewV2.h"
@@ -25,6 +27,18 @@ class ExplorerViewTest : public ExplorerTest {
   // A tap a second after the previous one, so that two are never one double tap.
   bool TapItem(const Platform::UI::ListViewBase& list, std::size_t index);
   bool Tap(const Platform::UI::UIElement& element);
+  // Taps item `index` and pumps until one more group was handed over and `settled` holds.
+  void PickAndWait(const Platform::UI::ListViewBase& list, std::size_t index, const std::function<bool()>& settled);
+  // The first element of class Part (named `name`, when one is given) in the container of item
+  // `index` of `list`.
+  template <class Part>
+  static std::shared_ptr<Part> PartIn(const Platform::UI::ItemsControl& list, std::size_t index, const std::string& name = "") {
+    auto container = list.ContainerFromIndex(index);
+    if (!container) return nullptr;
+    for (const auto& element : Platform::UI::VisualTreeHelper::GetDescendants(*container, Platform::UI::TreeOrder::PreOrder))
+      if (auto part = std::dynamic_pointer_cast<Part>(element); part && (name.empty() || part->Name() == name)) return part;
+    return nullptr;
+  }
   // The list inside an expandable list.
   static std::shared_ptr<Platform::UI::ListViewBase> InnerList(const LumivaPro::CustomControl::ExpandableListViewV2& list);
 

@@ -57,24 +57,11 @@ class MaskExplorerViewTest : public Lumiva::Testing::ExplorerViewTest {
   std::shared_ptr<ShopPackageModel> ShopPackage() const {
     return std::dynamic_pointer_cast<ShopPackageModel>(explorer->MaskCategory()->Collection()->Items().at(2));
   }
-  template <class Part>
-  std::shared_ptr<Part> PartOf(const MaskExplorerView& view, std::size_t category) {
-    auto container = view.ParentListview()->ContainerFromIndex(category);
-    if (!container) return nullptr;
-    for (const auto& element : Platform::UI::VisualTreeHelper::GetDescendants(*container, Platform::UI::TreeOrder::PreOrder))
-      if (auto part = std::dynamic_pointer_cast<Part>(element)) return part;
-    return nullptr;
-  }
-  // Taps an item of a list and waits for the explorer's pick to end.
   void PickFrom(const Platform::UI::ListViewBase& list, std::size_t index) {
-    const auto before = groups.size();
-    ASSERT_TRUE(TapItem(list, index));
-    dispatcher->RunUntil([&] { return groups.size() > before && explorer->SelectedItem() == nullptr; },
-                         std::chrono::seconds(10));
-    Settle();
+    PickAndWait(list, index, [&] { return explorer->SelectedItem() == nullptr; });
   }
   std::shared_ptr<Platform::UI::ListViewBase> ShopList(const MaskExplorerView& view) {
-    auto shop = PartOf<ShopViewControl>(view, 2);
+    auto shop = PartIn<ShopViewControl>(*view.ParentListview(), 2);
     return shop ? InnerList(*shop->ExpandableListView()) : nullptr;
   }
 
@@ -83,9 +70,9 @@ class MaskExplorerViewTest : public Lumiva::Testing::ExplorerViewTest {
 
 TEST_F(MaskExplorerViewTest, EachKindOfMaskIsPickedThroughTheExplorer) {
   auto view = ShowNew();
-  ASSERT_TRUE(PartOf<ShopViewControl>(*view, 2)) << "a shop package shows as its shop control";
-  EXPECT_EQ(PartOf<ShopViewControl>(*view, 2)->ToolTypeToDownload(), "Mask");
-  auto light = PartOf<LumivaPro::CustomControl::ExpandableListViewV2>(*view, 0);
+  ASSERT_TRUE(PartIn<ShopViewControl>(*view->ParentListview(), 2)) << "a shop package shows as its shop control";
+  EXPECT_EQ(PartIn<ShopViewControl>(*view->ParentListview(), 2)->ToolTypeToDownload(), "Mask");
+  auto light = PartIn<LumivaPro::CustomControl::ExpandableListViewV2>(*view->ParentListview(), 0);
   ASSERT_TRUE(light);
   ASSERT_EQ(InnerList(*light)->ItemCount(), 2u);
 
@@ -143,7 +130,7 @@ TEST_F(MaskExplorerViewTest, AViewShownAgainLoadsOnceAndHandsEachPickOnce) {
   Reload(view);
   EXPECT_EQ(explorer->MaskCategory(), categories);
   PickFrom(*ShopList(*view), 0);
-  PickFrom(*InnerList(*PartOf<LumivaPro::CustomControl::ExpandableListViewV2>(*view, 1)), 0);
+  PickFrom(*InnerList(*PartIn<LumivaPro::CustomControl::ExpandableListViewV2>(*view->ParentListview(), 1)), 0);
   EXPECT_EQ(groups.size(), 2u);
 }
 
@@ -159,7 +146,7 @@ TEST_F(MaskExplorerViewTest, ThePackageButtonDownloadsTheWholePackageAndHandsNot
   for (const auto& element : Platform::UI::VisualTreeHelper::GetDescendants(*container))
     if (auto found = std::dynamic_pointer_cast<Platform::UI::Button>(element)) button = found;
   ASSERT_TRUE(button);
-  auto shop = PartOf<ShopViewControl>(*view, 2);
+  auto shop = PartIn<ShopViewControl>(*view->ParentListview(), 2);
   ASSERT_TRUE(Tap(*button));
   dispatcher->RunUntil([&] { return !ShopPackage()->IsNotInstalled() && !shop->IsLoadingVisible(); },
                        std::chrono::seconds(10));

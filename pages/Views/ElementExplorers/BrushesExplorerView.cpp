@@ -49,13 +49,13 @@ std::shared_ptr<BrushesExplorerView> BrushesExplorerView::Create() {
 void BrushesExplorerView::Fill() {
   auto vm = ViewModel();
   Show(parentListView_, vm ? vm->BrushesCategory() : nullptr);
-  SyncCategoryLists();
+  SyncStampLists();
 }
 
 void BrushesExplorerView::Attach() {
   auto weak = Weak();
   layoutUpdated_ = parentListView_->LayoutUpdated.add([weak](const auto&, const auto&) {
-    if (auto self = weak.lock()) self->SyncCategoryLists();
+    if (auto self = weak.lock()) self->SyncStampLists();
   });
   eraseChecked_ = eraseButton_->Checked.add([weak](const auto&, auto&) {
     if (auto self = weak.lock()) self->EraseButton_Checked();
@@ -74,23 +74,18 @@ void BrushesExplorerView::Detach() {
   stampClicks_.Clear();
 }
 
-void BrushesExplorerView::SyncCategoryLists() {
+void BrushesExplorerView::SyncStampLists() {
   if (!IsLoaded()) return;
-  std::vector<std::shared_ptr<Platform::Runtime::Object>> lists;
-  for (const auto& part : PartsInContainers<ExpandableListViewV2>(*parentListView_)) {
-    auto category = CategoryItemAs<Lumiva::Editor::Categories::Category>(part.item);
-    if (!category) continue;
-    Value stamps = category->Stamps ? Value(category->Stamps) : Value();
-    if (!(part.element->ItemsCollection() == stamps)) part.element->ItemsCollection(stamps);
-    lists.push_back(part.element);
-  }
   std::weak_ptr<BrushesExplorerView> weak = Weak();
-  stampClicks_.Sync(lists, [weak](const std::shared_ptr<Platform::Runtime::Object>& element) {
-    return HookCategoryClicks(element, [weak](const Value& clicked) {
-      auto self = weak.lock();
-      if (auto stamp = ClickedAs<LumivaPro::Network::Stamp>(clicked); self && stamp) self->SelectedItem(Value(stamp));
-    });
-  });
+  SyncCategoryLists(
+      *parentListView_, stampClicks_,
+      [](const Lumiva::Editor::Categories::Category& category) {
+        return category.Stamps ? Value(category.Stamps) : Value();
+      },
+      [weak](const Value& clicked) {
+        auto self = weak.lock();
+        if (auto stamp = ClickedAs<LumivaPro::Network::Stamp>(clicked); self && stamp) self->SelectedItem(Value(stamp));
+      });
 }
 
 void BrushesExplorerView::FindCategoryLists() {

@@ -42,7 +42,7 @@ class BrushesExplorerView
 
  private:
   // Gives each realised category list its stamps and hooks its clicks.
-  void SyncCategoryLists();
+  void SyncStampLists();
   void FindCategoryLists();
   // Clears the selection of the first list whose selected stamp is `stamp`.
   void ClearListHolding(const Platform::Runtime::Value& stamp);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "editor/workspace/categories/IPackageSupport.h"
@@ -9,6 +10,10 @@
 #include "platform/runtime/Value.h"
 #include "platform/ui/core/VisualTreeHelper.h"
 #include "platform/ui/lists/ItemsControl.h"
+
+namespace Lumiva::Editor::Categories {
+class Category;
+}
 
 namespace LumivaPro::Views::ElementExplorers {
 
@@ -20,17 +25,18 @@ struct ContainerPart {
   std::shared_ptr<Element> element;
 };
 
-// The parts of class Element in the realised containers of `list`, in item order. Looked up anew
-// at each call: a list whose items change makes new containers, and a part remembered from
-// before would no longer be shown.
+// The parts of class Element (named `name`, when one is given) in the realised containers of
+// `list`, in item order. Looked up anew at each call: a list whose items change makes new
+// containers, and a part remembered from before would no longer be shown.
 template <class Element>
-std::vector<ContainerPart<Element>> PartsInContainers(const Platform::UI::ItemsControl& list) {
+std::vector<ContainerPart<Element>> PartsInContainers(const Platform::UI::ItemsControl& list, std::string_view name = {}) {
   std::vector<ContainerPart<Element>> parts;
   for (std::size_t index = 0; index < list.ItemCount(); ++index) {
     auto container = list.ContainerFromIndex(index);
     if (!container) continue;
     for (const auto& element : Platform::UI::VisualTreeHelper::GetDescendants(*container, Platform::UI::TreeOrder::PreOrder)) {
-      if (auto part = std::dynamic_pointer_cast<Element>(element)) {
+      auto part = std::dynamic_pointer_cast<Element>(element);
+      if (part && (name.empty() || part->Name() == name)) {
         parts.push_back({list.ItemAt(index), std::move(part)});
         break;
       }
@@ -72,8 +78,20 @@ class ContainerHooks {
   std::vector<Hooked> hooked_;
 };
 
-// Attaches `clicked` to the item clicks of a category's expandable list; gives back what detaches it.
-std::function<void()> HookCategoryClicks(const std::shared_ptr<Platform::Runtime::Object>& expandableList,
-                                         std::function<void(const Platform::Runtime::Value&)> clicked);
+// Shows a paged list of categories. A new paged list starts empty, which changes no layout, and a
+// list asks for its first page only after a layout pass: so the list is measured again.
+void ShowPagedCategories(Platform::UI::ItemsControl& list, const Platform::Runtime::Value& categories);
+
+// The expandable lists of the realised packaged categories of `list`: each is given the items
+// `itemsOf` takes from its category, and `hooks` keeps `clicked` on the item clicks of each.
+void SyncCategoryLists(const Platform::UI::ItemsControl& list, ContainerHooks& hooks,
+                       const std::function<Platform::Runtime::Value(const Lumiva::Editor::Categories::Category&)>& itemsOf,
+                       const std::function<void(const Platform::Runtime::Value&)>& clicked);
+
+// The shop controls of the realised shop packages of `list`: each is given its package's items,
+// and `hooks` keeps `picked` on each, called with the file of every item the control hands over
+// (a whole package's download hands over none).
+void SyncShopPackages(const Platform::UI::ItemsControl& list, ContainerHooks& hooks,
+                      const std::function<void(std::shared_ptr<Platform::Runtime::Object>)>& picked);
 
 }  // namespace LumivaPro::Views::ElementExplorers

@@ -15,10 +15,6 @@ namespace LumivaPro::Views::ElementExplorers {
 class MaskExplorerView
     : public ExplorerListView<MaskExplorerView, Lumiva::ViewModels::ItemsExplorers::MaskExplorerViewModel> {
  public:
-  // The tool name the explorer lists the shop's mask packages under, so a package downloaded
-  // here is found installed at its next load.
-  static constexpr const char* ShopToolType = "Mask";
-
   static std::shared_ptr<MaskExplorerView> Create();
 
   const std::shared_ptr<Platform::UI::ListView>& ParentListview() const noexcept { return parentListView_; }
