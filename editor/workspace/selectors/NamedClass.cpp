@@ -1,10 +1,11 @@
 #include "editor/workspace/selectors/NamedClass.h"
 
-#include "editor/workspace/categories/IPackageSupport.h"
-
 #include <algorithm>
 #include <exception>
 #include <memory>
+
+#include "editor/workspace/IChooserPage.h"
+#include "editor/workspace/categories/IPackageSupport.h"
 
 namespace LumivaPro::DataTemplateSelectors {
 
@@ -85,6 +86,9 @@ const Object* ObjectOf(const Value& item) noexcept {
   // The lists that mix packaged categories with shop packages hold them by that interface.
   if (const auto* mixed = item.TryGet<std::shared_ptr<Lumiva::Editor::Categories::IPackageSupport>>())
     return dynamic_cast<const Object*>(mixed->get());
+  // The photo explorer holds its photo pages by their page interface.
+  if (const auto* page = item.TryGet<std::shared_ptr<LumivaPro::Explorers::IChooserPage>>())
+    return dynamic_cast<const Object*>(page->get());
   return nullptr;
 }
 

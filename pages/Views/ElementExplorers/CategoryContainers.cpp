@@ -7,6 +7,7 @@
 #include "editor/workspace/categories/Category.h"
 #include "foundation/io/VFile.h"
 #include "pages/Views/ShopViewControl.h"
+#include "platform/ui/lists/ListViewBase.h"
 #include "shell/controls/ExpandableListViewV2.h"
 
 namespace LumivaPro::Views::ElementExplorers {
@@ -39,6 +40,21 @@ void ShowPagedCategories(Platform::UI::ItemsControl& list, const Platform::Runti
   if (list.ItemsSource() == categories) return;
   list.ItemsSource(categories);
   list.InvalidateMeasure();
+}
+
+void SyncItemClicks(ContainerHooks& hooks, const std::vector<std::shared_ptr<Platform::Runtime::Object>>& lists,
+                    const std::function<void(const Platform::Runtime::Value&)>& clicked) {
+  using Platform::UI::ListViewBase;
+  hooks.Sync(lists, [&clicked](const std::shared_ptr<Platform::Runtime::Object>& element) -> std::function<void()> {
+    auto list = std::dynamic_pointer_cast<ListViewBase>(element);
+    if (!list) return {};
+    auto token = list->ItemClick.add(
+        [clicked](const auto&, const Platform::UI::ItemClickEventArgs& args) { clicked(args.ClickedItem()); });
+    std::weak_ptr<ListViewBase> weak = list;
+    return [weak, token] {
+      if (auto owner = weak.lock()) owner->ItemClick.remove(token);
+    };
+  });
 }
 
 void SyncCategoryLists(const Platform::UI::ItemsControl& list, ContainerHooks& hooks,

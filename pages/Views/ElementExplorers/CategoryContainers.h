@@ -82,6 +82,10 @@ class ContainerHooks {
 // list asks for its first page only after a layout pass: so the list is measured again.
 void ShowPagedCategories(Platform::UI::ItemsControl& list, const Platform::Runtime::Value& categories);
 
+// Keeps `clicked` on the item clicks of each of the lists (list views) given, and on no others.
+void SyncItemClicks(ContainerHooks& hooks, const std::vector<std::shared_ptr<Platform::Runtime::Object>>& lists,
+                    const std::function<void(const Platform::Runtime::Value&)>& clicked);
+
 // The expandable lists of the realised packaged categories of `list`: each is given the items
 // `itemsOf` takes from its category, and `hooks` keeps `clicked` on the item clicks of each.
 void SyncCategoryLists(const Platform::UI::ItemsControl& list, ContainerHooks& hooks,

@@ -36,19 +36,6 @@ std::vector<std::shared_ptr<Platform::Runtime::Object>> DiscoverElements(const s
   return elements;
 }
 
-// Keeps `clicked` on the item clicks of each list, for the lists given.
-void SyncDiscoverClicks(ContainerHooks& hooks, const std::vector<std::shared_ptr<Platform::Runtime::Object>>& lists,
-                        const std::function<void(const Value&)>& clicked) {
-  hooks.Sync(lists, [&clicked](const std::shared_ptr<Platform::Runtime::Object>& element) -> std::function<void()> {
-    auto list = std::static_pointer_cast<ListViewBase>(element);
-    auto token = list->ItemClick.add([clicked](const auto&, const ItemClickEventArgs& args) { clicked(args.ClickedItem()); });
-    std::weak_ptr<ListViewBase> weak = list;
-    return [weak, token] {
-      if (auto owner = weak.lock()) owner->ItemClick.remove(token);
-    };
-  });
-}
-
 }  // namespace
 
 std::shared_ptr<StickerExplorerView> StickerExplorerView::Create() {
@@ -104,11 +91,11 @@ void StickerExplorerView::SyncCategories() {
     Value shown = hashtags ? Value(hashtags) : Value();
     if (!(part.element->ItemsSource() == shown)) part.element->ItemsSource(shown);
   }
-  SyncDiscoverClicks(stickerClicks_, DiscoverElements(stickers), [weak](const Value& clicked) {
+  SyncItemClicks(stickerClicks_, DiscoverElements(stickers), [weak](const Value& clicked) {
     auto self = weak.lock();
     if (auto sticker = ClickedAs<LumivaPro::Network::StickerItemModel>(clicked); self && sticker) self->Pick(sticker);
   });
-  SyncDiscoverClicks(chipClicks_, DiscoverElements(chips), [weak](const Value& clicked) {
+  SyncItemClicks(chipClicks_, DiscoverElements(chips), [weak](const Value& clicked) {
     auto self = weak.lock();
     auto vm = self ? self->ViewModel() : nullptr;
     if (!vm || !clicked.Is<std::string>()) return;
