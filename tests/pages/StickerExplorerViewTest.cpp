@@ -11,6 +11,7 @@
 #include "catalogues/shop/ShopManager.h"
 #include "catalogues/shop/ShopPackageSource.h"
 #include "foundation/io/VFile.h"
+#include "network/records/StickerItemModel.h"
 #include "pages/Views/ElementExplorers/StickerExplorerView.h"
 #include "pages/Views/ShopViewControl.h"
 #include "shell/controls/SearchTextBox.h"
@@ -92,6 +93,13 @@ TEST_F(StickerExplorerViewTest, EachKindOfStickerIsPickedThroughTheExplorer) {
       EXPECT_EQ(handedSystemIds.back(), c.systemId);
     }
   }
+  // What the user stickers view selects.
+  auto own = std::make_shared<LumivaPro::Network::StickerItemModel>();
+  own->Url = Url("/s1.png");
+  view->StickersView()->SelectedItem(Platform::Runtime::Value(own));
+  dispatcher->RunUntil([&] { return groups.size() == 4 && explorer->SelectedItem() == nullptr; }, std::chrono::seconds(10));
+  Settle();
+  EXPECT_EQ(handedSystemIds.back(), Url("/s1.png"));
   EXPECT_TRUE(std::filesystem::exists(folders.Local() / "shopresourcesLM" / "Sticker" / "spack" /
                                       Lumiva::AppManager::ShopManager::CompletionMarker));
   EXPECT_TRUE(unhandled.empty());

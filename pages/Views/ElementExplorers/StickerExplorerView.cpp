@@ -61,10 +61,18 @@ void StickerExplorerView::Attach() {
     auto self = weak.lock();
     if (auto recent = ClickedAs<Lumiva::AppManager::Recents::RecentItemData>(clicked); self && recent) self->Pick(recent);
   });
+  // What the user stickers view selects is the host's to pick.
+  userStickerPicked_ = stickersView_->RegisterPropertyChangedCallback(
+      UserStickersView::SelectedItemProperty(), [weak](DependencyObject&, const DependencyProperty&) {
+        auto self = weak.lock();
+        if (auto item = self ? ClickedAs<Platform::Runtime::Object>(self->stickersView_->SelectedItem()) : nullptr)
+          self->Pick(std::move(item));
+      });
 }
 
 void StickerExplorerView::Detach() {
   parentListView_->LayoutUpdated.remove(layoutUpdated_);
+  stickersView_->UnregisterPropertyChangedCallback(UserStickersView::SelectedItemProperty(), userStickerPicked_);
   stickerClicks_.Clear();
   chipClicks_.Clear();
   searches_.Clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "catalogues/explorers/StickerExplorerViewModel.h"
@@ -37,6 +38,7 @@ class StickerExplorerView
   ContainerHooks searches_;
   ContainerHooks shopPicks_;
   Platform::Runtime::EventToken layoutUpdated_{};
+  std::int64_t userStickerPicked_ = 0;
 };
 
 }  // namespace LumivaPro::Views::ElementExplorers
