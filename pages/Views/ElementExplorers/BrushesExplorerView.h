@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "catalogues/explorers/BrushesExplorerViewModel.h"
-#include "pages/Views/ElementExplorers/CategoryContainers.h"
+#include "pages/Views/ElementExplorers/ContainerHooks.h"
 #include "pages/Views/ElementExplorers/ExplorerViewBase.h"
 #include "platform/runtime/INotifyPropertyChanged.h"
 #include "platform/ui/controls/Button.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "catalogues/explorers/MaskExplorerViewModel.h"
-#include "pages/Views/ElementExplorers/CategoryContainers.h"
+#include "pages/Views/ElementExplorers/ContainerHooks.h"
 #include "pages/Views/ElementExplorers/ExplorerViewBase.h"
 
 namespace LumivaPro::Views::ElementExplorers {

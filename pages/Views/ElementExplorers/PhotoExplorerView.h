@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "catalogues/explorers/PhotoExplorerViewModel.h"
-#include "pages/Views/ElementExplorers/CategoryContainers.h"
+#include "pages/Views/ElementExplorers/ContainerHooks.h"
 #include "pages/Views/ElementExplorers/ExplorerViewBase.h"
 #include "pages/Views/FreeToEditPhotosView.h"
 #include "platform/ui/layout/Grid.h"

@@ -5,7 +5,7 @@
 
 #include "catalogues/explorers/StickerExplorerViewModel.h"
 #include "catalogues/views/UserStickersView.h"
-#include "pages/Views/ElementExplorers/CategoryContainers.h"
+#include "pages/Views/ElementExplorers/ContainerHooks.h"
 #include "pages/Views/ElementExplorers/ExplorerViewBase.h"
 
 namespace LumivaPro::Views::ElementExplorers {

@@ -1,4 +1,4 @@
-#include "pages/Views/ElementExplorers/CategoryContainers.h"
+#include "pages/Views/ElementExplorers/ContainerHooks.h"
 
 #include <algorithm>
 #include <utility>
