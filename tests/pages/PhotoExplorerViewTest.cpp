@@ -107,18 +107,23 @@ TEST_F(PhotoExplorerViewTest, EachWayOfPickingAPhotoHandsItToTheEditor) {
   userPics->OnItemClick(userPics, reported);
   Settled(3);
   EXPECT_EQ(handedSystemIds.back(), Url("/mine.png"));
-  // A photo selected in a collection.
+  // A photo selected in a collection; the page then shows none selected, so the same photo
+  // selected again is picked again.
   auto photo = std::make_shared<LumivaPro::Network::Photo>();
   photo->PhotoUrl(Url("/kept.png"));
-  Page<UserCollectionView>(2)->SelectedItem(photo);
+  auto collections = Page<UserCollectionView>(2);
+  collections->SelectedItem(photo);
   Settled(4);
   EXPECT_EQ(handedSystemIds.back(), Url("/kept.png"));
+  EXPECT_EQ(collections->SelectedItem(), nullptr);
+  collections->SelectedItem(photo);
+  Settled(5);
   // A free-to-edit photo.
   dispatcher->RunUntil([&] { return view->FreeToEditPhotos()->FreeToEditPhotos()->ItemCount() == 1; },
                        std::chrono::seconds(10));
   Layout();
   ASSERT_TRUE(TapItem(*view->FreeToEditPhotos()->FreeToEditPhotos(), 0));
-  Settled(5);
+  Settled(6);
   EXPECT_EQ(handedSystemIds.back(), Url("/stock.png"));
   EXPECT_TRUE(unhandled.empty());
 }

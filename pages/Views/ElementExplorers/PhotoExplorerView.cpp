@@ -1,5 +1,6 @@
 #include "pages/Views/ElementExplorers/PhotoExplorerView.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,19 @@ std::vector<std::shared_ptr<Platform::Runtime::Object>> PhotoPageViews(const Ite
     views.push_back(part.element);
   }
   return views;
+}
+
+// Once the pick has started, the page shows nothing selected any more, so that the same photo
+// picked again is a new pick: the page reports a photo only when its selection changes.
+void ClearPhotoPageSoon(const std::shared_ptr<ListViewBase>& list, std::function<void()> alsoClear = {}) {
+  auto dispatcher = list ? list->Dispatcher() : nullptr;
+  if (!dispatcher) return;
+  std::weak_ptr<ListViewBase> weak = list;
+  auto clearing = dispatcher->RunAsync(Platform::Threading::DispatcherPriority::Normal, [weak, alsoClear = std::move(alsoClear)] {
+    if (alsoClear) alsoClear();
+    if (auto shown = weak.lock()) shown->SelectedItem(Value());
+  });
+  (void)clearing;
 }
 
 }  // namespace
@@ -105,11 +119,14 @@ void PhotoExplorerView::SyncPages() {
       });
   userPhotoPicks_.Sync(userPics, [weak](const std::shared_ptr<Platform::Runtime::Object>& element) -> std::function<void()> {
     auto view = std::static_pointer_cast<UserPicsView>(element);
-    auto token = view->OnItemClick.add([weak](const auto&, const std::shared_ptr<UserPicsView::PhotoSelectedEventArgs>& args) {
-      auto self = weak.lock();
-      if (self && args && args->Url && !args->Url->empty()) self->Pick(Value(*args->Url));
-    });
     std::weak_ptr<UserPicsView> weakView = view;
+    auto token = view->OnItemClick.add([weak, weakView](const auto&, const std::shared_ptr<UserPicsView::PhotoSelectedEventArgs>& args) {
+      auto self = weak.lock();
+      auto picked = weakView.lock();
+      if (!self || !picked || !args || !args->Url || args->Url->empty()) return;
+      self->Pick(Value(*args->Url));
+      ClearPhotoPageSoon(picked->PhotosView());
+    });
     return [weakView, token] {
       if (auto owner = weakView.lock()) owner->OnItemClick.remove(token);
     };
@@ -127,7 +144,12 @@ void PhotoExplorerView::SyncPages() {
           auto self = weak.lock();
           auto picked = weakView.lock();
           if (!self || !picked) return;
-          if (auto photo = picked->SelectedItem()) self->Pick(Value(photo));
+          auto photo = picked->SelectedItem();
+          if (!photo) return;
+          self->Pick(Value(photo));
+          ClearPhotoPageSoon(picked->ImagesListView(), [weakView] {
+            if (auto page = weakView.lock()) page->SelectedItem(nullptr);
+          });
         });
     return [weakView, token] {
       if (auto owner = weakView.lock()) owner->UnregisterPropertyChangedCallback(UserCollectionView::SelectedItemProperty(), token);
