@@ -53,4 +53,11 @@ const Platform::Json::Members<LocalEffectSettingsCategory>& LocalEffectSettingsC
 
 }  // namespace LumivaPro::Network
 
-PLATFORM_TYPE(LumivaPro::Network::EffectSettingsCategory) { type.Base<Platform::Runtime::Object>(); }
+PLATFORM_TYPE(LumivaPro::Network::EffectSettingsCategory) {
+  type.Base<Platform::Runtime::Object>();
+  // The filter list's categories show their effects by name.
+  using C = LumivaPro::Network::EffectSettingsCategory;
+  type.ComputedProperty<C::ItemList>("effects", [](const Platform::Runtime::Object& target) {
+    return static_cast<const C&>(target).effects;
+  });
+}
