@@ -4,6 +4,7 @@
 
 #include "network/requests/IGeneralDownloader.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/FieldAsProperty.h"
 #include "platform/runtime/TypeBuilder.h"
 
 namespace LumivaPro::Network {
@@ -56,8 +57,5 @@ const Platform::Json::Members<LocalEffectSettingsCategory>& LocalEffectSettingsC
 PLATFORM_TYPE(LumivaPro::Network::EffectSettingsCategory) {
   type.Base<Platform::Runtime::Object>();
   // The filter list's categories show their effects by name.
-  using C = LumivaPro::Network::EffectSettingsCategory;
-  type.ComputedProperty<C::ItemList>("effects", [](const Platform::Runtime::Object& target) {
-    return static_cast<const C&>(target).effects;
-  });
+  Platform::Runtime::FieldAsProperty(type, "effects", &LumivaPro::Network::EffectSettingsCategory::effects);
 }
