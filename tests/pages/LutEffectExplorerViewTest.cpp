@@ -25,7 +25,7 @@ using LumivaPro::ViewModels::ItemsExplorers::LutEffectExplorerViewModel;
 using LumivaPro::Views::ElementExplorers::LutEffectExplorerView;
 
 // The filter view over the real explorer, with a catalogue of its own: one category of the
-// filter-less entry and two plain filters.
+// filter-less entry and two filters whose tables map every colour to grey.
 class LutEffectExplorerViewTest : public Lumiva::Testing::ExplorerViewTest {
  protected:
   void SetUp() override {
@@ -39,6 +39,7 @@ class LutEffectExplorerViewTest : public Lumiva::Testing::ExplorerViewTest {
       auto effect = std::make_shared<EffectSettingsItem>();
       effect->effect_name = name;
       effect->title = name;
+      if (std::string(name) != "None") effect->DecodedBuffer.assign(std::size_t{64} * 4096 * 4, 128);
       effects.push_back(effect);
       category->effects->Add(effect);
     }
@@ -63,15 +64,21 @@ class LutEffectExplorerViewTest : public Lumiva::Testing::ExplorerViewTest {
 
 TEST_F(LutEffectExplorerViewTest, LeavingTheViewMidRunCancelsTheThumbnails) {
   Show(view);
+  // The person leaves as the first filter's thumbnail appears.
+  bool left = false;
+  effects[1]->PropertyChanged().add([this, &left](auto&, const Platform::Runtime::PropertyChangedEventArgs& args) {
+    if (args.PropertyName() != "Thumbnail" || left) return;
+    left = true;
+    Hide();
+  });
   auto run = explorer->UpdateExplorer();
   const auto rendering = explorer->CancellationRendering();
   ASSERT_TRUE(rendering);
-  ASSERT_FALSE(run.IsCompleted());
-  Hide();
-  EXPECT_TRUE(rendering->IsCancellationRequested());
   dispatcher->RunUntil([&] { return run.IsCompleted(); }, std::chrono::seconds(10));
   Settle();
-  for (const auto& effect : effects) EXPECT_EQ(effect->Thumbnail(), nullptr);
+  EXPECT_TRUE(rendering->IsCancellationRequested());
+  EXPECT_NE(effects[1]->Thumbnail(), nullptr);
+  EXPECT_EQ(effects[2]->Thumbnail(), nullptr) << "no thumbnail after the view was left";
   EXPECT_EQ(LogEntries(), 0u) << "a cancelled run is no fault";
   // Shown again, a new run draws every thumbnail.
   Show(view);
