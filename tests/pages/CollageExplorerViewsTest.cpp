@@ -12,6 +12,7 @@
 #include "pages/Views/ElementExplorers/CollageGridExplorerView.h"
 #include "pages/Views/ElementExplorers/CollageItemControlView.h"
 #include "pages/Views/ElementExplorers/CollageTemplateExplorerView.h"
+#include "platform/net/NetworkInformation.h"
 #include "platform/ui/core/VisualTreeHelper.h"
 #include "tests/support/Pictures.h"
 
@@ -104,6 +105,20 @@ TEST_F(CollageExplorerViewsTest, AViewShownAgainLoadsOnceDrawsEachTileOnceAndAns
   TapItem(*layouts, 1);
   Settle();
   EXPECT_EQ(groups.size(), 1u);
+}
+
+TEST_F(CollageExplorerViewsTest, AViewFirstShownOfflineListsWhenShownAgainOnline) {
+  Platform::Net::NetworkInformation::SetOverride(Platform::Net::NetworkConnectivityLevel::None);
+  auto explorer = Started<CollageTemplateExplorerViewModel>();
+  auto view = CollageTemplateExplorerView::Create();
+  view->ViewModel(explorer);
+  Show(view);
+  EXPECT_EQ(view->ParentListView()->ItemCount(), 0u);
+  Platform::Net::NetworkInformation::SetOverride(Platform::Net::NetworkConnectivityLevel::InternetAccess);
+  Reload(view);
+  ASSERT_TRUE(explorer->CollageItems());
+  EXPECT_EQ(view->ParentListView()->ItemCount(), explorer->CollageItems()->Count());
+  EXPECT_GE(view->ParentListView()->ItemCount(), 1u);
 }
 
 TEST_F(CollageExplorerViewsTest, TheGridViewShowsThePackagedGridsAndHandsAClickedOne) {

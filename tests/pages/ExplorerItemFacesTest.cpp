@@ -7,6 +7,7 @@
 
 #include "ExplorerViewTesting.h"
 #include "catalogues/explorers/CanvasEffectExplorerViewModel.h"
+#include "catalogues/explorers/CanvasExplorerViewModel.h"
 #include "catalogues/explorers/RunOutExplorerViewModel.h"
 #include "catalogues/explorers/ShapeEraseExplorerViewModel.h"
 #include "catalogues/explorers/TextExplorerViewModel.h"
@@ -15,6 +16,7 @@
 #include "catalogues/models/RunOutItem.h"
 #include "catalogues/models/Shapes.h"
 #include "pages/Views/ElementExplorers/CanvasEffectExplorerView.h"
+#include "pages/Views/ElementExplorers/CanvasExplorerView.h"
 #include "pages/Views/ElementExplorers/RunoutExplorerView.h"
 #include "pages/Views/ElementExplorers/ShapeEraseExplorerView.h"
 #include "pages/Views/ElementExplorers/TextExplorerView.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/media/BitmapImage.h"
 #include "platform/ui/media/Image.h"
 #include "platform/ui/text/TextBlock.h"
+#include "shell/controls/VectorResource.h"
 
 namespace {
 
@@ -62,6 +65,21 @@ TEST_F(ExplorerItemFacesTest, ShapesShowTheirIconsAndRunOutsTheirTitles) {
   Show(runOutView);
   ASSERT_GE(runOutView->ParentListView()->ItemCount(), 1u);
   EXPECT_EQ(FaceOfRow(*runOutView->ParentListView(), 0).texts, std::vector<std::string>{runOuts->RunOutItems()->Items()[0]->Title});
+}
+
+TEST_F(ExplorerItemFacesTest, CanvasPresetsShowTheirTitleSizeAndIcon) {
+  auto presets = std::make_shared<Lumiva::ViewModels::ItemsExplorers::CanvasExplorerViewModel>();
+  auto view = LumivaPro::Views::ElementExplorers::CanvasExplorerView::Create();
+  view->ViewModel(presets);
+  Show(view);
+  ASSERT_GE(view->ParentListView()->ItemCount(), 1u);
+  const auto& preset = *presets->CanvasItems()->Items()[0];
+  EXPECT_EQ(FaceOfRow(*view->ParentListView(), 0).texts, (std::vector<std::string>{preset.Title, preset.Dimension()}));
+  std::shared_ptr<LumivaPro::CustomControl::VectorResource> icon;
+  for (const auto& element : Platform::UI::VisualTreeHelper::GetDescendants(*view->ParentListView()->ContainerFromIndex(0)))
+    if (auto found = std::dynamic_pointer_cast<LumivaPro::CustomControl::VectorResource>(element)) icon = found;
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon->ResourceName(), preset.Name);
 }
 
 TEST_F(ExplorerItemFacesTest, FacePartsShowTheirNameAndPictureAndTextStylesTheirText) {

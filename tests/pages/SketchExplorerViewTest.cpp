@@ -9,6 +9,7 @@
 #include "catalogues/explorers/SketchExplorerViewModel.h"
 #include "editor/document/ResourceContext.h"
 #include "pages/Views/ElementExplorers/SketchExplorerView.h"
+#include "platform/runtime/ObservableCollection.h"
 #include "platform/storage/AppConfig.h"
 #include "shell/recents/IRecentItems.h"
 #include "shell/recents/RecentViewItemData.h"
@@ -85,6 +86,15 @@ TEST_F(SketchExplorerViewTest, ANormalStartWithoutRecentsShowsACopyOfTheDrawings
   Click(2, 1);
   ASSERT_EQ(groups.size(), 1u);
   EXPECT_EQ(groups[0]->ResourceItems.at(0)->ItemVFile->FilePath(), SketchExplorerViewModel::PackagedSketches()[2]);
+  // An item of any other class is ignored.
+  const auto entries = LogEntries();
+  view->ParentListView()->ItemsSource().As<std::shared_ptr<Platform::Runtime::ObservableCollection<Platform::Runtime::Value>>>()->Insert(
+      0, Platform::Runtime::Value(std::int32_t{7}));
+  window->UpdateLayout();
+  ASSERT_TRUE(TapItem(*view->ParentListView(), 0));
+  Settle();
+  EXPECT_EQ(groups.size(), 1u);
+  EXPECT_EQ(LogEntries(), entries);
   EXPECT_TRUE(unhandled.empty());
 }
 
