@@ -23,17 +23,19 @@ std::shared_ptr<ImageSource> ShopPreviewPicture(const std::string& address) {
 
 }  // namespace
 
-PLATFORM_UI_PROPERTY_REGISTRATION(ShopItemPreview, std::string, PreviewUri, PropertyMetadata(std::string(), [](DependencyObject& d, const auto&) {
-  static_cast<ShopItemPreview&>(d).ShowPictures();
+PLATFORM_UI_PROPERTY(ShopItemPreview, std::string, PreviewUri, PropertyMetadata(std::string(), [](DependencyObject& d, const auto&) {
+  auto& tile = static_cast<ShopItemPreview&>(d);
+  tile.PreviewBrush()->Source(ShopPreviewPicture(tile.PreviewUri()));
 }))
-PLATFORM_UI_PROPERTY_REGISTRATION(ShopItemPreview, std::string, BackgroundUri, PropertyMetadata(std::string(), [](DependencyObject& d, const auto&) {
-  static_cast<ShopItemPreview&>(d).ShowPictures();
+PLATFORM_UI_PROPERTY(ShopItemPreview, std::string, BackgroundUri, PropertyMetadata(std::string(), [](DependencyObject& d, const auto&) {
+  auto& tile = static_cast<ShopItemPreview&>(d);
+  tile.BackgroundImage()->Source(ShopPreviewPicture(tile.BackgroundUri()));
 }))
-PLATFORM_UI_PROPERTY_REGISTRATION(ShopItemPreview, Platform::Graphics::BlendMode, Mode,
-                                  PropertyMetadata(Platform::Graphics::BlendMode::Multiply, [](DependencyObject& d, const auto&) {
-                                    auto& tile = static_cast<ShopItemPreview&>(d);
-                                    tile.PreviewBrush()->Mode(tile.Mode());
-                                  }))
+PLATFORM_UI_PROPERTY(ShopItemPreview, Platform::Graphics::BlendMode, Mode,
+                     PropertyMetadata(Platform::Graphics::BlendMode::Multiply, [](DependencyObject& d, const auto&) {
+                       auto& tile = static_cast<ShopItemPreview&>(d);
+                       tile.PreviewBrush()->Mode(tile.Mode());
+                     }))
 
 ShopItemPreview::ShopItemPreview()
     : background_(std::make_shared<Image>()),
@@ -45,13 +47,6 @@ ShopItemPreview::ShopItemPreview()
   Children().Append(background_);
   Children().Append(previewLayer_);
 }
-
-std::string ShopItemPreview::PreviewUri() const { return GetValue<std::string>(PreviewUriProperty()); }
-void ShopItemPreview::PreviewUri(std::string value) { SetValue(PreviewUriProperty(), std::move(value)); }
-std::string ShopItemPreview::BackgroundUri() const { return GetValue<std::string>(BackgroundUriProperty()); }
-void ShopItemPreview::BackgroundUri(std::string value) { SetValue(BackgroundUriProperty(), std::move(value)); }
-Platform::Graphics::BlendMode ShopItemPreview::Mode() const { return GetValue<Platform::Graphics::BlendMode>(ModeProperty()); }
-void ShopItemPreview::Mode(Platform::Graphics::BlendMode value) { SetValue(ModeProperty(), value); }
 
 void ShopItemPreview::OnLoadedStateChanged(bool loaded) {
   Grid::OnLoadedStateChanged(loaded);
@@ -81,11 +76,6 @@ void ShopItemPreview::FollowOwner(bool follow) {
   ownerBackground_ = owner->RegisterPropertyChangedCallback(ShopViewControl::BlendedImageUriProperty(), takeOwners);
   ownerMode_ = owner->RegisterPropertyChangedCallback(ShopViewControl::ImageBlendModeProperty(), takeOwners);
   takeOwners(*owner, ShopViewControl::BlendedImageUriProperty());
-}
-
-void ShopItemPreview::ShowPictures() {
-  background_->Source(ShopPreviewPicture(BackgroundUri()));
-  preview_->Source(ShopPreviewPicture(PreviewUri()));
 }
 
 }  // namespace LumivaPro::Views

@@ -40,7 +40,6 @@ class ShopItemPreview : public Platform::UI::Grid {
   void OnLoadedStateChanged(bool loaded) override;
 
  private:
-  void ShowPictures();
   void FollowOwner(bool follow);
 
   std::shared_ptr<Platform::UI::Image> background_;
