@@ -8,6 +8,7 @@
 #include "ExplorerViewTesting.h"
 #include "catalogues/explorers/CanvasEffectExplorerViewModel.h"
 #include "catalogues/explorers/CanvasExplorerViewModel.h"
+#include "catalogues/explorers/ExposureExplorerViewModel.h"
 #include "catalogues/explorers/RunOutExplorerViewModel.h"
 #include "catalogues/explorers/ShapeEraseExplorerViewModel.h"
 #include "catalogues/explorers/TextExplorerViewModel.h"
@@ -15,8 +16,10 @@
 #include "catalogues/models/CanvasEffectItem.h"
 #include "catalogues/models/RunOutItem.h"
 #include "catalogues/models/Shapes.h"
+#include "editor/document/ResourceContext.h"
 #include "pages/Views/ElementExplorers/CanvasEffectExplorerView.h"
 #include "pages/Views/ElementExplorers/CanvasExplorerView.h"
+#include "pages/Views/ElementExplorers/ExposureExplorerView.h"
 #include "pages/Views/ElementExplorers/RunoutExplorerView.h"
 #include "pages/Views/ElementExplorers/ShapeEraseExplorerView.h"
 #include "pages/Views/ElementExplorers/TextExplorerView.h"
@@ -65,6 +68,20 @@ TEST_F(ExplorerItemFacesTest, ShapesShowTheirIconsAndRunOutsTheirTitles) {
   Show(runOutView);
   ASSERT_GE(runOutView->ParentListView()->ItemCount(), 1u);
   EXPECT_EQ(FaceOfRow(*runOutView->ParentListView(), 0).texts, std::vector<std::string>{runOuts->RunOutItems()->Items()[0]->Title});
+}
+
+TEST_F(ExplorerItemFacesTest, ExposureVariantsShowTheirTitles) {
+  auto exposures = std::make_shared<Lumiva::ViewModels::ItemsExplorers::ExposureExplorerViewModel>("DoubleExposure");
+  // The start's two photos; the titles show without their files.
+  exposures->StartResource = std::make_shared<LumivaPro::Editor::GroupResource>();
+  for (int k = 0; k < 2; ++k)
+    exposures->StartResource->ResourceItems.push_back(std::make_shared<Lumiva::EditorStartedContext::ResourceItems::ResourceContext>());
+  auto view = LumivaPro::Views::ElementExplorers::ExposureExplorerView::Create();
+  view->ViewModel(exposures);
+  Show(view);
+  ASSERT_GE(view->ParentListView()->ItemCount(), 1u);
+  EXPECT_EQ(FaceOfRow(*view->ParentListView(), 0).texts,
+            std::vector<std::string>{exposures->ExposureExplorerModels()->Items()[0]->Title()});
 }
 
 TEST_F(ExplorerItemFacesTest, CanvasPresetsShowTheirTitleSizeAndIcon) {
