@@ -274,6 +274,9 @@ void ListViewBase::OnItemsChanged(const Runtime::NotifyCollectionChangedEventArg
     case NotifyCollectionChangedAction::Reset:
       anchor_.reset();
       Select({});
+      // A new source that starts empty changes no size, so no layout pass would ask it for a page.
+      waitingForScroll_ = false;
+      InvalidateMeasure();
       break;
     case NotifyCollectionChangedAction::Remove:
     case NotifyCollectionChangedAction::Replace: {

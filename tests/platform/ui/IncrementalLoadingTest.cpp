@@ -127,3 +127,27 @@ TEST_F(IncrementalLoadingTest, AFailedLoadIsTracedAndRetriedAtTheNextScroll) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IncrementalLoadingTest, ASourceSetWhileShownIsAskedForItsFirstPage) {
+  Finish();
+  auto next = std::make_shared<PagedSource>();
+  list->ItemsSource(Value(std::static_pointer_cast<Platform::Runtime::Object>(next)));
+  dispatcher->RunUntilIdle();
+  ASSERT_EQ(next->Pending(), 1u);
+  next->FinishLoad();
+  dispatcher->RunUntilIdle();
+  EXPECT_EQ(list->ItemCount(), 10u);
+}
+
+TEST_F(IncrementalLoadingTest, ANewSourceIsAskedEvenAfterTheOldOneFailed) {
+  source->FailLoad();
+  dispatcher->RunUntilIdle();
+  auto next = std::make_shared<PagedSource>();
+  list->ItemsSource(Value(std::static_pointer_cast<Platform::Runtime::Object>(next)));
+  dispatcher->RunUntilIdle();
+  EXPECT_EQ(next->Pending(), 1u);
+}
+
+}  // namespace
