@@ -39,7 +39,6 @@ void ContainerHooks::Clear() {
 void ShowPagedCategories(Platform::UI::ItemsControl& list, const Platform::Runtime::Value& categories) {
   if (list.ItemsSource() == categories) return;
   list.ItemsSource(categories);
-  list.InvalidateMeasure();
 }
 
 void SyncItemClicks(ContainerHooks& hooks, const std::vector<std::shared_ptr<Platform::Runtime::Object>>& lists,

@@ -78,8 +78,7 @@ class ContainerHooks {
   std::vector<Hooked> hooked_;
 };
 
-// Shows a paged list of categories. A new paged list starts empty, which changes no layout, and a
-// list asks for its first page only after a layout pass: so the list is measured again.
+// Shows a paged list of categories; the same list again changes nothing.
 void ShowPagedCategories(Platform::UI::ItemsControl& list, const Platform::Runtime::Value& categories);
 
 // Keeps `clicked` on the item clicks of each of the lists (list views) given, and on no others.
