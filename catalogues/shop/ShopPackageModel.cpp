@@ -33,4 +33,11 @@ PLATFORM_TYPE(Lumiva::AppManager::ShopPackageModel) {
   using M = Lumiva::AppManager::ShopPackageModel;
   type.Base<LumivaPro::Network::Response>();
   type.Property("CategoryType", &M::CategoryType, &M::CategoryType);
+  // Read by the shop rows' bindings.
+  type.Property("Items", &M::Items, &M::Items);
+  type.Property("ShopItemUid", &M::ShopItemUid, &M::ShopItemUid);
+  type.Property("Name", &M::Name, &M::Name);
+  type.Property("Icon", &M::Icon, &M::Icon);
+  type.Property("IsNotInstalled", &M::IsNotInstalled, &M::IsNotInstalled);
+  type.Property("IsLoadingVisible", &M::IsLoadingVisible, &M::IsLoadingVisible);
 }

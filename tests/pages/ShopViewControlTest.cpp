@@ -275,6 +275,13 @@ TEST_F(ShopViewControlTest, AFontPackagesDownloadRemovesItsRowAndListsItsFonts) 
   window->UpdateLayout();
   dispatcher->RunUntil([&] { return control->ParentListview()->ItemCount() == 2; }, std::chrono::seconds(10));
   window->UpdateLayout();
+  // The row's shop list shows the package's fonts, through its binding.
+  std::shared_ptr<ShopViewControl> row;
+  for (const auto& element : Platform::UI::VisualTreeHelper::GetDescendants(*control->ParentListview()->ContainerFromIndex(0)))
+    if (auto shop = std::dynamic_pointer_cast<ShopViewControl>(element); shop && !row) row = shop;
+  ASSERT_TRUE(row);
+  ASSERT_FALSE(row->ShopItems().IsEmpty());
+  EXPECT_EQ(row->ShopItems(), Value(FontsShopManager::ShopPackages()->Items()[0]->Items()));
   // The first row's download button.
   std::shared_ptr<Platform::UI::Button> download;
   for (const auto& element : Platform::UI::VisualTreeHelper::GetDescendants(*control->ParentListview()->ContainerFromIndex(0)))
