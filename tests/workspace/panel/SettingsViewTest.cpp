@@ -116,10 +116,6 @@ const std::set<std::string> kPhotoAdjust = {"Blur", "Brightness", "Bw", "Coloriz
                                             "Vignette"};
 const std::set<std::string> kPreviewBrush = {"AngleJitter", "BrushAngle", "BrushSize", "HueJitter", "Opacity",
                                              "Scatter", "SizeJitter", "Spacing", "Squish", "AutoOrient"};
-// What the brush sample above those sliders writes back besides them.
-const std::set<std::string> kBrushSample = {"AngleJitter", "BrushAngle", "BrushSize", "HueJitter", "Opacity", "Scatter",
-                                            "SizeJitter", "Spacing", "Squish", "SpacingCalculation",
-                                            "SelectedBrushVFile"};
 
 std::set<std::string> With(std::set<std::string> set, std::initializer_list<const char*> more) {
   for (const char* name : more) set.insert(name);
@@ -584,7 +580,7 @@ TEST_F(SettingsViewTest, TheBrushSampleDrawsWithTheBrushesSettingsAndOnlyTheDott
   brush->SpacingCalculation(0.4F);
   brush->ColorBrush(std::make_shared<Platform::UI::SolidColorBrush>(Platform::UI::Color{255, 200, 30, 30}));
   brush->HueJitter(12);
-  brush->SelectedBrushVFile(std::make_shared<Lumiva::IO::VFile>("Brushes/pen.png"));
+  brush->SelectedBrushVFile(WritePicture("Brushes/pen.png", Lumiva::Testing::Gradient(24, 24)));
   for (const char* key : {"BRUSHES_ARTISTIC_ADJUST", "BRUSHES_DOTTED_ADJUST"}) {
     SCOPED_TRACE(key);
     ShowPage(brush, key);
