@@ -130,7 +130,8 @@ void BM_CropHandleDeltaWithRedraw(benchmark::State& state) {
   auto& scene = TheCropScene();
   auto& handle = *UI::XamlReader::GetPart<UI::FrameworkElement>(*scene.frameView->CropControl(), "RightMiddle");
   auto& input = scene.window->Input();
-  UI::Point at = handle.TransformToVisual(nullptr)->TransformPoint({6, 6});
+  const UI::Point pressed = handle.TransformToVisual(nullptr)->TransformPoint({6, 6});
+  UI::Point at = pressed;
   input.PointerPressed({1, UI::PointerDeviceType::Mouse, at, UI::PointerButton::Left});
   // Past the tap slop: the drag has begun, and its first delta is behind it.
   at.X -= 10;
@@ -144,7 +145,9 @@ void BM_CropHandleDeltaWithRedraw(benchmark::State& state) {
     const auto damage = scene.window->TakeDamage();
     scene.renderer.DrawRegion(*scene.window, scene.target, 1, damage.Rects());
   }
-  input.PointerReleased({1, UI::PointerDeviceType::Mouse, at, UI::PointerButton::Left});
+  // Back where the drag began, so the next run finds the cell as this one did.
+  input.PointerMoved({1, UI::PointerDeviceType::Mouse, pressed, UI::PointerButton::None});
+  input.PointerReleased({1, UI::PointerDeviceType::Mouse, pressed, UI::PointerButton::Left});
   scene.dispatcher->RunUntilIdle();
   state.counters["cell_width"] = scene.frameView->CropControl()->CroppingCell()->Width();
 }
