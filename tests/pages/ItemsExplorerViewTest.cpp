@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "catalogues/explorers/StyleTransferExplorerViewModel.h"
 #include "catalogues/explorers/TemplateExplorerViewModel.h"
 #include "catalogues/explorers/TextExplorerViewModel.h"
+#include "catalogues/shop/FontsShopManager.h"
 #include "pages/Views/ElementExplorers/CanvasEffectExplorerView.h"
 #include "pages/Views/ElementExplorers/CanvasExplorerView.h"
 #include "pages/Views/ElementExplorers/ExposureExplorerView.h"
@@ -88,6 +90,8 @@ struct HostedExplorerCase {
   const char* name;
   std::function<Explorer()> make;
   std::function<Explorer(const std::shared_ptr<Platform::UI::UIElement>&)> shownExplorer;
+  // The view's load starts the font packages' one shared catalogue fetch.
+  bool fetchesFonts = false;
 };
 
 template <class View>
@@ -112,6 +116,12 @@ TEST_P(HostedExplorerTest, EachExplorerShowsInItsOwnViewWithItsViewModelBound) {
   const auto explorer = row.make();
   ShowExplorer(explorer);
   EXPECT_EQ(row.shownExplorer(view->ExplorerControl()), explorer);
+  if (row.fetchesFonts) {
+    // Ended here, not in a later test.
+    dispatcher->RunUntil([&] { return !unhandled.empty() || Lumiva::AppManager::FontsShopManager::ShopPackages(); },
+                         std::chrono::seconds(10));
+    Lumiva::AppManager::FontsShopManager::ShopPackages(nullptr);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostedExplorerCase{"StyleTransfer", Made<Explorers::StyleTransferExplorerViewModel>(),
                            ShownBy<ExplorerViews::StyleTransferExplorerView>()},
         HostedExplorerCase{"Canvas", Made<Explorers::CanvasExplorerViewModel>(), ShownBy<ExplorerViews::CanvasExplorerView>()},
-        HostedExplorerCase{"Text", Made<Explorers::TextExplorerViewModel>(), ShownBy<ExplorerViews::TextExplorerView>()},
+        HostedExplorerCase{"Text", Made<Explorers::TextExplorerViewModel>(), ShownBy<ExplorerViews::TextExplorerView>(),
+                           true},
         HostedExplorerCase{"Template", Made<Explorers::TemplateExplorerViewModel>(),
                            ShownBy<ExplorerViews::TemplateExplorerView>()},
         HostedExplorerCase{"RunOut", Made<Explorers::RunOutExplorerViewModel>(), ShownBy<ExplorerViews::RunoutExplorerView>()},
@@ -142,11 +153,11 @@ TEST_F(ItemsExplorerViewTest, ASwitchShowsTheNewViewAndUnloadsTheOldOne) {
   int unloads = 0;
   first->Unloaded.add([&](const auto&, const auto&) { ++unloads; });
 
-  const auto text = std::make_shared<Explorers::TextExplorerViewModel>();
-  ShowExplorer(text);
-  const auto second = HostedViewOf<ExplorerViews::TextExplorerView>(view->ExplorerControl());
+  const auto shapes = std::make_shared<Explorers::ShapeEraseExplorerViewModel>();
+  ShowExplorer(shapes);
+  const auto second = HostedViewOf<ExplorerViews::ShapeEraseExplorerView>(view->ExplorerControl());
   ASSERT_TRUE(second);
-  EXPECT_EQ(second->ViewModel(), text);
+  EXPECT_EQ(second->ViewModel(), shapes);
   EXPECT_TRUE(second->IsLoaded());
   EXPECT_FALSE(first->IsLoaded());
   EXPECT_EQ(unloads, 1);
@@ -171,14 +182,14 @@ TEST_F(ItemsExplorerViewTest, AwayTheViewFollowsNothingAndBackItCatchesUp) {
   ShowExplorer(canvas);
   window->Content(nullptr);
   Settle();
-  const auto text = std::make_shared<Explorers::TextExplorerViewModel>();
-  host->ItemExplorerViewModel(text);
+  const auto shapes = std::make_shared<Explorers::ShapeEraseExplorerViewModel>();
+  host->ItemExplorerViewModel(shapes);
   host->Enable(true);
   EXPECT_FALSE(view->ExplorerControl()->IsEnabled()) << "stopped while unloaded";
   window->Content(view);
   Shown();
   EXPECT_TRUE(view->ExplorerControl()->IsEnabled());
-  const auto shown = HostedViewOf<ExplorerViews::TextExplorerView>(view->ExplorerControl());
+  const auto shown = HostedViewOf<ExplorerViews::ShapeEraseExplorerView>(view->ExplorerControl());
   ASSERT_TRUE(shown);
-  EXPECT_EQ(shown->ViewModel(), text);
+  EXPECT_EQ(shown->ViewModel(), shapes);
 }
