@@ -1,7 +1,9 @@
 #include "platform/runtime/PixelMemory.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/sysinfo.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -60,6 +62,17 @@ std::uint8_t* Map(std::size_t size) {
 }
 
 bool MemoryIsShort() noexcept {
+  // Free memory alone would leave out the page cache, which on a machine that has been busy a while
+  // holds most of the memory and is given up at once: the pool would never keep a buffer.
+  if (const int file = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC); file >= 0) {
+    char text[4096];
+    const ssize_t length = ::read(file, text, sizeof text);
+    ::close(file);
+    if (length > 0) {
+      if (const auto available = PixelMemory::AvailableBytes({text, static_cast<std::size_t>(length)}); available > 0)
+        return available < LowMemory;
+    }
+  }
   struct sysinfo info {};
   if (::sysinfo(&info) != 0) return false;
   const unsigned long long unit = info.mem_unit ? info.mem_unit : 1;
@@ -69,6 +82,27 @@ bool MemoryIsShort() noexcept {
 std::atomic<PixelMemory::MemoryShortCheck> memoryShortCheck{&MemoryIsShort};
 
 }  // namespace
+
+std::uint64_t PixelMemory::AvailableBytes(std::string_view meminfo) noexcept {
+  constexpr std::string_view Name = "MemAvailable:";
+  std::size_t at = 0;
+  while (at < meminfo.size() && !meminfo.substr(at).starts_with(Name)) {
+    const std::size_t end = meminfo.find('\n', at);
+    if (end == std::string_view::npos) return 0;
+    at = end + 1;
+  }
+  if (at >= meminfo.size()) return 0;
+  at += Name.size();
+  while (at < meminfo.size() && meminfo[at] == ' ') ++at;
+  std::uint64_t kilobytes = 0;
+  bool digits = false;
+  for (; at < meminfo.size() && meminfo[at] >= '0' && meminfo[at] <= '9'; ++at) {
+    if (kilobytes > (UINT64_MAX >> 10) / 10) return 0;
+    kilobytes = kilobytes * 10 + static_cast<std::uint64_t>(meminfo[at] - '0');
+    digits = true;
+  }
+  return digits ? kilobytes << 10 : 0;
+}
 
 PixelMemory::MemoryShortCheck PixelMemory::ReplaceMemoryShortCheck(MemoryShortCheck check) noexcept {
   return memoryShortCheck.exchange(check ? check : &MemoryIsShort);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace Platform::Runtime {
 
@@ -34,6 +35,9 @@ class PixelMemory {
   // puts the system's reading back. Gives the one it replaces.
   using MemoryShortCheck = bool (*)() noexcept;
   static MemoryShortCheck ReplaceMemoryShortCheck(MemoryShortCheck check) noexcept;
+  // What the system's reading goes by: the bytes the kernel can hand out without swapping, page
+  // cache included, from the text of /proc/meminfo; 0 when the text does not say.
+  static std::uint64_t AvailableBytes(std::string_view meminfo) noexcept;
 
   // Since the process started: large buffers the system handed out new (each of their pages is
   // faulted in and zeroed by the kernel on first touch), their bytes, and the bytes this code

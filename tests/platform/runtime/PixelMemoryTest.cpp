@@ -132,3 +132,22 @@ TEST_F(PixelMemoryTest, CountsTellNewBuffersFromReusedOnesAndWhatWasZeroed) {
     PixelMemory::Free(again, size);
   }
 }
+
+// The system's reading counts the page cache as available: a machine with little free memory but
+// a large cache is not short.
+TEST(PixelMemoryAvailable, ReadsMemAvailableWhereverItStands) {
+  const struct {
+    const char* text;
+    std::uint64_t bytes;
+  } cases[] = {
+      {"MemTotal:       24681424 kB\nMemFree:          201664 kB\nMemAvailable:   21097752 kB\nBuffers: 4 kB\n",
+       std::uint64_t{21097752} << 10},
+      {"MemAvailable: 1024 kB", std::uint64_t{1024} << 10},  // last line, no line end
+      {"MemTotal: 8 kB\nMemFree: 1 kB\n", 0},                  // older kernels say nothing
+      {"MemAvailable:\n", 0},
+      {"XMemAvailable: 5 kB\n", 0},
+      {"MemAvailable: 99999999999999999999999 kB\n", 0},       // beyond 64 bits
+      {"", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PixelMemory::AvailableBytes(c.text), c.bytes) << c.text;
+}
