@@ -25,11 +25,7 @@ std::shared_ptr<ItemsExplorerView> ItemsExplorerView::Create() {
 
 void ItemsExplorerView::OnLoadedStateChanged(bool loaded) {
   UserControl::OnLoadedStateChanged(loaded);
-  if (!loaded) {
-    Bindings().StopTracking();
-    return;
-  }
-  if (!Bindings().Tracking()) Bindings().Update();
+  if (!loaded) Bindings().StopTracking();
 }
 
 }  // namespace LumivaPro::Views

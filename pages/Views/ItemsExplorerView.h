@@ -36,7 +36,8 @@ class ItemsExplorerView : public Platform::UI::UserControl {
   const std::shared_ptr<Platform::UI::ContentControl>& ExplorerControl() const noexcept { return explorerControl_; }
 
  protected:
-  // Bindings stop following their sources while the view is away, and catch up when it is back.
+  // Bindings stop following their sources while the view is away (the element tree picks them up
+  // again when it is back).
   void OnLoadedStateChanged(bool loaded) override;
 
  private:
