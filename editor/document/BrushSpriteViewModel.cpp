@@ -571,4 +571,19 @@ std::shared_ptr<Platform::Imaging::WriteableBitmap> BrushSpriteViewModel::Create
 
 }  // namespace LumivaPro::Editor
 
-PLATFORM_TYPE(LumivaPro::Editor::BrushSpriteViewModel) { type.Base<LumivaPro::Editor::StaticSpriteViewModel>(); }
+PLATFORM_TYPE(LumivaPro::Editor::BrushSpriteViewModel) {
+  using S = LumivaPro::Editor::BrushSpriteViewModel;
+  type.Base<LumivaPro::Editor::StaticSpriteViewModel>();
+  // What the settings panel's templates bind two-way.
+  type.Property("AngleJitter", &S::AngleJitter, &S::AngleJitter);
+  type.Property("BrushAngle", &S::BrushAngle, &S::BrushAngle);
+  type.Property("BrushSize", &S::BrushSize, &S::BrushSize);
+  type.Property("HueJitter", &S::HueJitter, &S::HueJitter);
+  type.Property("Scatter", &S::Scatter, &S::Scatter);
+  type.Property("SizeJitter", &S::SizeJitter, &S::SizeJitter);
+  type.Property("Spacing", &S::Spacing, &S::Spacing);
+  type.Property("Squish", &S::Squish, &S::Squish);
+  type.Property("SpacingCalculation", &S::SpacingCalculation, &S::SpacingCalculation);
+  type.Property("SelectedBrushVFile", &S::SelectedBrushVFile, &S::SelectedBrushVFile);
+  type.Property("AutoOrient", &S::AutoOrient, &S::AutoOrient);
+}

@@ -357,4 +357,13 @@ CanvasSpriteViewModel::Task CanvasSpriteViewModel::ApplyInitialSettings(Resource
 
 }  // namespace LumivaPro::Editor
 
-PLATFORM_TYPE(LumivaPro::Editor::CanvasSpriteViewModel) { type.Base<LumivaPro::Editor::TransformSpriteBase>(); }
+PLATFORM_TYPE(LumivaPro::Editor::CanvasSpriteViewModel) {
+  using S = LumivaPro::Editor::CanvasSpriteViewModel;
+  type.Base<LumivaPro::Editor::TransformSpriteBase>();
+  // What the settings panel's templates bind two-way.
+  type.Property("PatternUrl", &S::PatternUrl, &S::PatternUrl);
+  type.Property("Angle", &S::Angle, &S::Angle);
+  type.Property("Depth", &S::Depth, &S::Depth);
+  type.Property("FirstGradientStop", &S::FirstGradientStop, &S::FirstGradientStop);
+  type.Property("SecondGradientStop", &S::SecondGradientStop, &S::SecondGradientStop);
+}

@@ -153,4 +153,10 @@ void ImageSpriteViewModel::Crop(float x, float y, float width, float height) {
 
 }  // namespace LumivaPro::Editor
 
-PLATFORM_TYPE(LumivaPro::Editor::ImageSpriteViewModel) { type.Base<LumivaPro::Editor::TransformSpriteBase>(); }
+PLATFORM_TYPE(LumivaPro::Editor::ImageSpriteViewModel) {
+  using S = LumivaPro::Editor::ImageSpriteViewModel;
+  type.Base<LumivaPro::Editor::TransformSpriteBase>();
+  // What the settings panel's templates bind two-way.
+  type.Property("Thickness", &S::Thickness, &S::Thickness);
+  type.Property("StrokeColorBrush", &S::StrokeColorBrush, &S::StrokeColorBrush);
+}

@@ -1,5 +1,6 @@
 #include "editor/document/LayerItemModel.h"
 
+#include "platform/imaging/WriteableBitmap.h"
 #include "platform/runtime/TypeBuilder.h"
 
 namespace LumivaPro::Editor {
@@ -27,4 +28,11 @@ PLATFORM_TYPE(LumivaPro::Editor::LayerModelType) {
   type.Member("BannerSVG", LayerModelType::BannerSVG);
 }
 
-PLATFORM_TYPE(LumivaPro::Editor::LayerItemModel) { type.Base<Lumiva::BindableBase>(); }
+PLATFORM_TYPE(LumivaPro::Editor::LayerItemModel) {
+  using M = LumivaPro::Editor::LayerItemModel;
+  type.Base<Lumiva::BindableBase>();
+  // What the layer list's rows bind to.
+  type.Property("BorderThickness", &M::BorderThickness);
+  type.Property("BannerWb", &M::BannerWb);
+  type.Property("BannerUri", &M::BannerUri);
+}

@@ -396,4 +396,9 @@ void LutEffectSpriteViewModel::DisposeAdditionalResources() {
 
 }  // namespace LumivaPro::Editor
 
-PLATFORM_TYPE(LumivaPro::Editor::LutEffectSpriteViewModel) { type.Base<LumivaPro::Editor::TransformSpriteBase>(); }
+PLATFORM_TYPE(LumivaPro::Editor::LutEffectSpriteViewModel) {
+  using S = LumivaPro::Editor::LutEffectSpriteViewModel;
+  type.Base<LumivaPro::Editor::TransformSpriteBase>();
+  // What the settings panel's templates bind two-way.
+  type.Property("Texture", &S::Texture, &S::Texture);
+}

@@ -222,4 +222,13 @@ void PolygonSpriteViewModel::SetColor(const Brush& brush) {
 
 }  // namespace LumivaPro::Editor
 
-PLATFORM_TYPE(LumivaPro::Editor::PolygonSpriteViewModel) { type.Base<LumivaPro::Editor::StaticSpriteViewModel>(); }
+PLATFORM_TYPE(LumivaPro::Editor::PolygonSpriteViewModel) {
+  using S = LumivaPro::Editor::PolygonSpriteViewModel;
+  type.Base<LumivaPro::Editor::StaticSpriteViewModel>();
+  // What the settings panel's templates bind two-way.
+  type.Property("Density", &S::Density, &S::Density);
+  type.Property("Thickness", &S::Thickness, &S::Thickness);
+  type.Property("StrokeOpacity", &S::StrokeOpacity, &S::StrokeOpacity);
+  type.Property("FillOpacity", &S::FillOpacity, &S::FillOpacity);
+  type.Property("StrokeColor", &S::StrokeColor, &S::StrokeColor);
+}

@@ -323,4 +323,19 @@ void RunoutSpriteViewModel::EllipseManipulation(float x, float y) {
 
 }  // namespace LumivaPro::Editor
 
-PLATFORM_TYPE(LumivaPro::Editor::RunoutSpriteViewModel) { type.Base<LumivaPro::Editor::StaticSpriteViewModel>(); }
+PLATFORM_TYPE(LumivaPro::Editor::RunoutSpriteViewModel) {
+  using S = LumivaPro::Editor::RunoutSpriteViewModel;
+  type.Base<LumivaPro::Editor::StaticSpriteViewModel>();
+  // What the settings panel's templates bind two-way.
+  type.Property("StretchPosition", &S::StretchPosition, &S::StretchPosition);
+  type.Property("StretchRotate", &S::StretchRotate, &S::StretchRotate);
+  type.Property("StretchLength", &S::StretchLength, &S::StretchLength);
+  type.Property("StretchDepth", &S::StretchDepth, &S::StretchDepth);
+  type.Property("StretchRadius", &S::StretchRadius, &S::StretchRadius);
+  type.Property("StretchStartAngle", &S::StretchStartAngle, &S::StretchStartAngle);
+  type.Property("StretchEndAngle", &S::StretchEndAngle, &S::StretchEndAngle);
+  type.Property("IsSplitStretch", &S::IsSplitStretch, &S::IsSplitStretch);
+  type.Property("IsAdvanced", &S::IsAdvanced, &S::IsAdvanced);
+  type.Property("UpLeftResourceName", &S::UpLeftResourceName, &S::UpLeftResourceName);
+  type.Property("DownRightResourceName", &S::DownRightResourceName, &S::DownRightResourceName);
+}

@@ -1,5 +1,6 @@
 #include "editor/document/SettingsGroup.h"
 
+#include "platform/runtime/TypeBuilder.h"
 #include "strings/LocalizedStrings.h"
 
 namespace LumivaPro::Editor {
@@ -18,3 +19,10 @@ const Platform::Json::Members<SettingsGroup>& SettingsGroup::JsonMembers() {
 }
 
 }  // namespace LumivaPro::Editor
+
+PLATFORM_TYPE(LumivaPro::Editor::SettingsGroup) {
+  using G = LumivaPro::Editor::SettingsGroup;
+  // The group strip shows each group's name.
+  type.Property("DisplayName", static_cast<std::string (G::*)() const>(&G::DisplayName));
+  type.Field("GroupKey", &G::GroupKey);
+}

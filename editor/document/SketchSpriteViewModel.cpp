@@ -475,4 +475,17 @@ SketchSpriteViewModel::Task SketchSpriteViewModel::ApplyInitialSettings(Resource
 
 }  // namespace LumivaPro::Editor
 
-PLATFORM_TYPE(LumivaPro::Editor::SketchSpriteViewModel) { type.Base<LumivaPro::Editor::TransformSpriteBase>(); }
+PLATFORM_TYPE(LumivaPro::Editor::SketchSpriteViewModel) {
+  using S = LumivaPro::Editor::SketchSpriteViewModel;
+  type.Base<LumivaPro::Editor::TransformSpriteBase>();
+  // What the settings panel's templates bind two-way.
+  type.Property("IsColor", &S::IsColor, &S::IsColor);
+  type.Property("Horizontal", &S::Horizontal, &S::Horizontal);
+  type.Property("Vertical", &S::Vertical, &S::Vertical);
+  type.Property("Fade", &S::Fade, &S::Fade);
+  type.Property("Line", &S::Line, &S::Line);
+  type.Property("Dissolve", &S::Dissolve, &S::Dissolve);
+  type.Property("LineColorBrush", &S::LineColorBrush, &S::LineColorBrush);
+  type.Property("BackgroundColorBrush", &S::BackgroundColorBrush, &S::BackgroundColorBrush);
+  type.Property("PatternUrl", &S::PatternUrl, &S::PatternUrl);
+}

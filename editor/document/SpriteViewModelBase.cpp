@@ -597,7 +597,36 @@ PLATFORM_TYPE(LumivaPro::Editor::SpriteViewModelBase) {
                 static_cast<void (S::*)(bool)>(&S::IsNotCanvas));
   type.Property("IsEnabled", static_cast<bool (S::*)() const>(&S::IsEnabled),
                 static_cast<void (S::*)(bool)>(&S::IsEnabled));
+  // What the dimension box and the layer list bind to.
+  type.Property("PixelWidth", static_cast<float (S::*)() const>(&S::PixelWidth));
+  type.Property("PixelHeight", static_cast<float (S::*)() const>(&S::PixelHeight));
+  type.Property("IsWidthLarge", &S::IsWidthLarge);
+  type.Property("IsHeightLarge", &S::IsHeightLarge);
+  type.Property("LayerItemModel", &S::LayerItemModel);
   type.Property("RelativePositionToSwapChain",
                 static_cast<Platform::UI::Point (S::*)() const>(&S::RelativePositionToSwapChain),
                 static_cast<void (S::*)(Platform::UI::Point)>(&S::RelativePositionToSwapChain));
+  // What the settings panel's templates bind two-way.
+  type.Property("Opacity", &S::Opacity, &S::Opacity);
+  type.Property("Hue", &S::Hue, &S::Hue);
+  type.Property("Contrast", &S::Contrast, &S::Contrast);
+  type.Property("Brightness", &S::Brightness, &S::Brightness);
+  type.Property("Saturation", &S::Saturation, &S::Saturation);
+  type.Property("Shadow", &S::Shadow, &S::Shadow);
+  type.Property("Highlights", &S::Highlights, &S::Highlights);
+  type.Property("Temperature", &S::Temperature, &S::Temperature);
+  type.Property("Tint", &S::Tint, &S::Tint);
+  type.Property("Sharpen", &S::Sharpen, &S::Sharpen);
+  type.Property("Blur", &S::Blur, &S::Blur);
+  type.Property("Colorize", &S::Colorize, &S::Colorize);
+  type.Property("Vignette", &S::Vignette, &S::Vignette);
+  type.Property("Bw", &S::Bw, &S::Bw);
+  type.Property("Zoom", &S::Zoom, &S::Zoom);
+  type.Property("Rotate", &S::Rotate, &S::Rotate);
+  type.Property("BlendMode", &S::BlendMode, &S::BlendMode);
+  type.Property("ColorBrush", &S::ColorBrush, &S::ColorBrush);
+  type.Property("ShadowBlur", &S::ShadowBlur, &S::ShadowBlur);
+  type.Property("CoordinateX", &S::CoordinateX, &S::CoordinateX);
+  type.Property("CoordinateY", &S::CoordinateY, &S::CoordinateY);
+  type.Property("ResourceContextImage", &S::ResourceContextImage, &S::ResourceContextImage);
 }

@@ -158,4 +158,8 @@ PLATFORM_TYPE(LumivaPro::Editor::SpritesGroup) {
                 static_cast<void (G::*)(double)>(&G::Height));
   type.Property("Rotation", static_cast<float (G::*)() const>(&G::Rotation),
                 static_cast<void (G::*)(float)>(&G::Rotation));
+  // What the layer list's rows bind to.
+  type.Property("GroupTitle", &G::GroupTitle);
+  type.Property("BorderThickness", &G::BorderThickness);
+  type.Property("Sprites", &G::Sprites);
 }

@@ -32,4 +32,9 @@ void StyleTransferSpriteViewModel::SetFade(float value) {
 
 }  // namespace LumivaPro::Editor
 
-PLATFORM_TYPE(LumivaPro::Editor::StyleTransferSpriteViewModel) { type.Base<LumivaPro::Editor::BoardResultSpriteViewModel>(); }
+PLATFORM_TYPE(LumivaPro::Editor::StyleTransferSpriteViewModel) {
+  using S = LumivaPro::Editor::StyleTransferSpriteViewModel;
+  type.Base<LumivaPro::Editor::BoardResultSpriteViewModel>();
+  // What the settings panel's templates bind two-way.
+  type.Property("Fade", &S::Fade, &S::Fade);
+}

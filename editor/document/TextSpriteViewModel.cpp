@@ -663,4 +663,17 @@ TextSpriteViewModel::Task TextSpriteViewModel::ApplyInitialSettings(Resource res
 
 }  // namespace LumivaPro::Editor
 
-PLATFORM_TYPE(LumivaPro::Editor::TextSpriteViewModel) { type.Base<LumivaPro::Editor::TransformSpriteBase>(); }
+PLATFORM_TYPE(LumivaPro::Editor::TextSpriteViewModel) {
+  using S = LumivaPro::Editor::TextSpriteViewModel;
+  type.Base<LumivaPro::Editor::TransformSpriteBase>();
+  // What the settings panel's templates bind two-way.
+  type.Property("FontSize", &S::FontSize, &S::FontSize);
+  type.Property("Thickness", &S::Thickness, &S::Thickness);
+  type.Property("LineSpacing", &S::LineSpacing, &S::LineSpacing);
+  type.Property("BackgroundOpacity", &S::BackgroundOpacity, &S::BackgroundOpacity);
+  type.Property("Font", &S::Font, &S::Font);
+  type.Property("TextAlignment", &S::TextAlignment, &S::TextAlignment);
+  type.Property("StrokeColorBrush", &S::StrokeColorBrush, &S::StrokeColorBrush);
+  type.Property("BackgroundColorBrush", &S::BackgroundColorBrush, &S::BackgroundColorBrush);
+  type.Property("PatternUrl", &S::PatternUrl, &S::PatternUrl);
+}

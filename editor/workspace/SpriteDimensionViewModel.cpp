@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "editor/document/SpriteViewModelBase.h"
+#include "platform/runtime/TypeBuilder.h"
 #include "platform/runtime/ServiceProvider.h"
 #include "shell/ServiceRegistrations.h"
 
@@ -48,3 +49,12 @@ void SpriteDimensionViewModel::NotifyAboutLock() {
 }
 
 }  // namespace LumivaPro::Editor::Workspace
+
+PLATFORM_TYPE(LumivaPro::Editor::Workspace::SpriteDimensionViewModel) {
+  using M = LumivaPro::Editor::Workspace::SpriteDimensionViewModel;
+  type.Base<Lumiva::ViewModelBaseNew>();
+  type.Property("CurrentSprite", &M::CurrentSprite);
+  type.Property("IsVisible", static_cast<bool (M::*)() const>(&M::IsVisible));
+  type.Property("IsLocked", static_cast<bool (M::*)() const>(&M::IsLocked));
+  type.Property("LockIcon", &M::LockIcon);
+}

@@ -36,6 +36,8 @@ class LayerViewModel : public Lumiva::BindableBase {
   // Puts back a drag that moved the canvas row or put a group on the last row.
   void DragItemCompleted();
 
+  // The document whose groups the list shows.
+  const std::shared_ptr<Editor::SpritesModel>& SpritesModel() const { return spritesModel_; }
   const StartContextPtr& StartContext() const { return startContext_; }
   void StartContext(StartContextPtr value) { startContext_ = std::move(value); }
   bool IsEnable() const { return isEnable_; }

@@ -4,6 +4,7 @@
 #include "editor/document/SpriteViewModelBase.h"
 #include "editor/document/SpritesConfiguration.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/TypeBuilder.h"
 #include "shell/ServiceRegistrations.h"
 
 namespace LumivaPro::Editor {
@@ -55,3 +56,12 @@ void SettingsGroupViewModel::CurrentSprite(Sprite value) {
 }
 
 }  // namespace LumivaPro::Editor
+
+PLATFORM_TYPE(LumivaPro::Editor::SettingsGroupViewModel) {
+  using M = LumivaPro::Editor::SettingsGroupViewModel;
+  type.Base<Lumiva::ViewModelBase>();
+  // What the group strip's markup binds.
+  type.Property("CurrentSprite", &M::CurrentSprite);
+  type.Property("CurrentSettingsGroups", &M::CurrentSettingsGroups);
+  type.Property("IsVisible", &M::IsVisible, &M::IsVisible);
+}

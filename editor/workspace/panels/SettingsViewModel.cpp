@@ -1,6 +1,7 @@
 #include "editor/workspace/panels/SettingsViewModel.h"
 
 #include "editor/document/SpritesModel.h"
+#include "platform/runtime/TypeBuilder.h"
 #include "shell/ServiceRegistrations.h"
 
 namespace LumivaPro::Editor {
@@ -24,3 +25,11 @@ void SettingsViewModel::CurrentSettings(std::shared_ptr<Platform::Runtime::Objec
 }
 
 }  // namespace LumivaPro::Editor
+
+PLATFORM_TYPE(LumivaPro::Editor::SettingsViewModel) {
+  using M = LumivaPro::Editor::SettingsViewModel;
+  type.Base<Lumiva::BindableBase>();
+  // What the settings panel's markup binds.
+  type.Property("CurrentSettings", &M::CurrentSettings);
+  type.Property("IsVisible", &M::IsVisible, &M::IsVisible);
+}

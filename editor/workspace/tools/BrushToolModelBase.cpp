@@ -95,4 +95,11 @@ void BrushToolModelBase::DriveErasers(const Host& editor, bool isDraw) {
 
 }  // namespace LumivaPro::Editor
 
-PLATFORM_TYPE(LumivaPro::Editor::BrushToolModelBase) { type.Base<LumivaPro::Editor::ToolModelBase>(); }
+PLATFORM_TYPE(LumivaPro::Editor::BrushToolModelBase) {
+  using S = LumivaPro::Editor::BrushToolModelBase;
+  type.Base<LumivaPro::Editor::ToolModelBase>();
+  // What the settings panel's templates bind two-way.
+  type.Property("Size", &S::Size, &S::Size);
+  type.Property("Hardness", &S::Hardness, &S::Hardness);
+  type.Property("Opacity", &S::Opacity, &S::Opacity);
+}

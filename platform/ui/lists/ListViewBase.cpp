@@ -26,7 +26,8 @@ PLATFORM_UI_PROPERTY(SelectorItem, bool, IsSelected, PropertyMetadata(false))
 PLATFORM_UI_PROPERTY(ListViewBase, ListViewSelectionMode, SelectionMode, PropertyMetadata(ListViewSelectionMode::Single))
 PLATFORM_UI_PROPERTY(ListViewBase, bool, IsItemClickEnabled, PropertyMetadata(false))
 
-SelectorItem::SelectorItem() { IsTabStop(false); }
+// Not a tab stop by its default style, which a view's own item style may override.
+SelectorItem::SelectorItem() = default;
 
 bool SelectorItem::HitTestCore(Point) const { return true; }
 
