@@ -3,7 +3,8 @@
 // 16 ms; the profile checks on a 2,048-character hostile e-mail address under 10 ms; a merged page
 // of 30 + 30 free-to-edit photos appended on the user-interface thread under 4 ms; sharing a
 // 4000 × 3000 picture as PNG at the dialog's default size to a server on loopback under 1 s;
-// 10,000 view changes of the incremental list under 1 ms in all.
+// 10,000 view changes of the incremental list under 1 ms in all; the start screen from its navigation to
+// its first drawn frame, the backend answering at once, under 50 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "bench/support/BenchFolders.h"
+#include "bench/support/CameraPicture.h"
 #include "network/records/DepositPhotoContent.h"
 #include "network/records/UnsplashPhotoContent.h"
 #include "pages/Views/FreeToEditPhotosView.h"
@@ -28,6 +30,7 @@
 #include "tests/support/HttpTestServer.h"
 #include "pages/Views/ApplicationSettingsView.h"
 #include "pages/Views/LoginRegisterView.h"
+#include "pages/Views/SinglePaneLandingView.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/runtime/ObservableCollection.h"
 #include "platform/ui/lists/ScrollViewer.h"
@@ -74,6 +77,34 @@ Scene& TheScene() {
   static Scene* scene = new Scene;
   return *scene;
 }
+
+// The shell model the backend client reads, made once for the run.
+void EnsureShellModel() {
+  try {
+    ::AppModel::AppModel::CurrentModel();
+  } catch (const Platform::Runtime::Exception&) {
+    ::AppModel::AppModel::Init(std::make_shared<Platform::Runtime::Object>(), Platform::Runtime::PlatformKind::Windows);
+  }
+}
+
+// The backend at `baseUrl` while it lives.
+class BackendConfig {
+ public:
+  BackendConfig(Scene& scene, const std::string& baseUrl) : data_(scene.folders.Root() / "data") {
+    std::filesystem::create_directories(data_);
+    std::ofstream(data_ / "config.json") << R"({"Backend": {"BaseUrl": ")" << baseUrl << R"(/"}})";
+    Platform::Storage::AppConfig::Reload();
+  }
+  ~BackendConfig() {
+    std::filesystem::remove(data_ / "config.json");
+    Platform::Storage::AppConfig::Reload();
+  }
+  BackendConfig(const BackendConfig&) = delete;
+  BackendConfig& operator=(const BackendConfig&) = delete;
+
+ private:
+  std::filesystem::path data_;
+};
 
 void BM_SignInPageToFirstFrame(benchmark::State& state) {
   auto& scene = TheScene();
@@ -227,29 +258,14 @@ BENCHMARK(BM_FreeToEditMergedPageShown_30_30)->Unit(benchmark::kMillisecond);
 
 void BM_ShareA4000x3000PictureAsPng(benchmark::State& state) {
   auto& scene = TheScene();
-  try {
-    ::AppModel::AppModel::CurrentModel();
-  } catch (const Platform::Runtime::Exception&) {
-    ::AppModel::AppModel::Init(std::make_shared<Platform::Runtime::Object>(), Platform::Runtime::PlatformKind::Windows);
-  }
+  EnsureShellModel();
   Lumiva::Testing::HttpTestServer server;
   server.Handle("POST", "/photos/add.json", [](const Lumiva::Testing::RecordedRequest&, httplib::Response& reply) {
     reply.set_content(R"({"status":"success"})", "application/json");
   });
+  BackendConfig backend(scene, server.BaseUrl());
   const auto data = scene.folders.Root() / "data";
-  std::filesystem::create_directories(data);
-  std::ofstream(data / "config.json") << R"({"Backend": {"BaseUrl": ")" << server.BaseUrl() << R"(/"}})";
-  Platform::Storage::AppConfig::Reload();
-  // A photo-like picture: smooth colour with some detail, as a camera gives.
-  Platform::Imaging::PixelBuffer picture(4000, 3000);
-  for (std::uint32_t y = 0; y < 3000; ++y)
-    for (std::uint32_t x = 0; x < 4000; ++x) {
-      auto* pixel = picture.Row(y) + 4 * x;
-      pixel[0] = static_cast<std::uint8_t>(x / 16 + (x * y) % 7);
-      pixel[1] = static_cast<std::uint8_t>(y / 12 + (x + y) % 5);
-      pixel[2] = static_cast<std::uint8_t>((x + y) / 28);
-      pixel[3] = 255;
-    }
+  const Platform::Imaging::PixelBuffer picture = Lumiva::Bench::CameraPicture(4000, 3000);
   Platform::Imaging::BitmapFrame frame;
   frame.Pixels = std::as_const(picture).View();
   Platform::Imaging::BitmapEncoder::EncodeToFile(data / "flattened.png", Platform::Imaging::ImageFormat::Png, frame);
@@ -263,9 +279,30 @@ void BM_ShareA4000x3000PictureAsPng(benchmark::State& state) {
     scene.dispatcher->RunUntil(shared);
     if (!shared.Result()) state.SkipWithError("the upload was not taken");
   }
-  std::filesystem::remove(data / "config.json");
-  Platform::Storage::AppConfig::Reload();
 }
 BENCHMARK(BM_ShareA4000x3000PictureAsPng)->Unit(benchmark::kMillisecond);
+
+void BM_LandingPageToFirstFrame(benchmark::State& state) {
+  auto& scene = TheScene();
+  EnsureShellModel();
+  // The backend answers every list the start screen asks for at once, with nothing.
+  Lumiva::Testing::HttpTestServer server;
+  for (const char* path : {"/photos/unsplash/search", "/photos/mixed/freetoedit/search.json", "/templates/ratios/all_sizes"})
+    server.Handle("GET", path, [](const Lumiva::Testing::RecordedRequest&, httplib::Response& reply) {
+      reply.set_content(R"({"status":"success","response":[],"metadata":{"next_page":null}})", "application/json");
+    });
+  BackendConfig backend(scene, server.BaseUrl());
+  for (auto _ : state) {
+    auto frame = std::make_shared<Frame>();
+    scene.window->Content(frame);
+    frame->Navigate(Platform::Runtime::Type::Of<LumivaPro::Views::SinglePaneLandingView>());
+    scene.Draw();
+    state.PauseTiming();
+    scene.window->Content(nullptr);
+    scene.dispatcher->RunUntilIdle();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LandingPageToFirstFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -28,14 +28,27 @@ Platform::Threading::FireAndForget ShowErrorDetached(std::exception_ptr error) {
   co_await MessageHelper::ShowErrorAsync(std::move(error));
 }
 
+Platform::Threading::Task<> ShowFailureMessageAsync();
+
+Platform::Threading::FireAndForget ShowLoggedErrorDetached() { co_await ShowFailureMessageAsync(); }
+
 }  // namespace
 
 void MessageHelper::ShowError(std::exception_ptr error) noexcept { ShowErrorDetached(std::move(error)); }
 
 std::shared_ptr<Lumiva::Controls::MessageDialog> MessageHelper::OpenMessage() { return OpenMessageSlot().Get(); }
 
+void MessageHelper::ShowLoggedError() noexcept { ShowLoggedErrorDetached(); }
+
 Platform::Threading::Task<> MessageHelper::ShowErrorAsync(std::exception_ptr error) {
   Managers::LogManager::LogError(error);
+  auto showing = ShowFailureMessageAsync();
+  co_await showing;
+}
+
+namespace {
+
+Platform::Threading::Task<> ShowFailureMessageAsync() {
   if (OpenMessageSlot().Get()) co_return;
   std::shared_ptr<Lumiva::Controls::MessageDialog> dialog;
   Platform::Threading::Task<Platform::UI::ContentDialogResult> shown;
@@ -55,5 +68,7 @@ Platform::Threading::Task<> MessageHelper::ShowErrorAsync(std::exception_ptr err
     if (open == dialog) open = nullptr;
   });
 }
+
+}  // namespace
 
 }  // namespace LumivaPro::Editor

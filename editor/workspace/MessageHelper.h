@@ -21,6 +21,8 @@ class MessageHelper final {
   static void ShowError(std::exception_ptr error) noexcept;
   // Completes when the message closes, or at once when it is not shown. Never fails.
   static Platform::Threading::Task<> ShowErrorAsync(std::exception_ptr error);
+  // The same message for a failure its caller has logged already: nothing more is logged.
+  static void ShowLoggedError() noexcept;
   // The message now open; none while none is.
   static std::shared_ptr<Lumiva::Controls::MessageDialog> OpenMessage();
 };

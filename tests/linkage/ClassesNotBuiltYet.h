@@ -14,10 +14,7 @@ struct NotBuiltYet {
   std::string_view propertiesReadByName;  // blank-separated
 };
 
-inline constexpr std::array kClassesNotBuiltYet = {
-    // The start screen's tiles, the chooser's pages and the preferences' panels.
-    NotBuiltYet{"Lumiva::ViewModels::Landing::LandingQuickElement", ""},
-    NotBuiltYet{"Lumiva::ViewModels::Landing::LandingTemplateElement", ""},
-};
+// Empty now that every class a selector names is built; a new row gives the array its size again.
+inline constexpr std::array<NotBuiltYet, 0> kClassesNotBuiltYet{};
 
 }  // namespace Lumiva::Linkage

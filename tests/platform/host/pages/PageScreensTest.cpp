@@ -14,6 +14,10 @@
 #include "pages/Views/LoginRegisterView.h"
 #include "pages/Views/LoginView.h"
 #include "pages/Views/ShareScreenDialogView.h"
+#include "pages/Views/SinglePaneLandingView.h"
+#include "start/StartServices.h"
+#include "start/landing/DoubleExposureQuickElement.h"
+#include "start/landing/LandingProViewModel.h"
 #include "platform/globalization/ApplicationLanguages.h"
 #include "platform/imaging/ImageFormat.h"
 #include "platform/net/NetworkInformation.h"
@@ -216,6 +220,103 @@ TEST_F(PageScreensTest, TheImageChooserOnItsUploadPageWithPickedPictures) {
   }
   Drawn();
   EXPECT_TRUE(MatchesGolden(*Screen(0, 0, 1280, 720), Named("pages_chooser_upload")));
+}
+
+// The start screen over a backend that answers the free-to-edit sources with six photos each and
+// the templates with six, every picture a plain colour from its number.
+class LandingScreensTest : public PageScreensTest {
+ protected:
+  void SetUp() override {
+    PageScreensTest::SetUp();
+    backend.emplace(folders.Local(), server.BaseUrl() + "/");
+    Platform::Net::NetworkInformation::SetOverride(Platform::Net::NetworkConnectivityLevel::InternetAccess);
+    const auto photos = [](const std::string& prefix) {
+      std::string items;
+      for (int i = 0; i < 6; ++i) {
+        const std::string url = "http://photos.test/" + prefix + std::to_string(i) + ".png";
+        if (!items.empty()) items += ",";
+        items += prefix == "u" ? R"({"original_url":")" + url + R"(","preview_url":")" + url +
+                                     R"(","user":{"name":"Photographer )" + std::to_string(i) +
+                                     R"(","web_url":"http://people.test/"}})"
+                               : prefix == "t" ? R"({"id":"t)" + std::to_string(i) + R"(","preview_url":")" + url +
+                                                     R"(","width":10,"height":10})"
+                                               : R"({"type":"photo","url":")" + url + R"("})";
+      }
+      return R"({"status":"success","response":[)" + items + R"(],"metadata":{"next_page":null}})";
+    };
+    for (const auto& [path, prefix] : {std::pair<std::string, std::string>{"/photos/unsplash/search", "u"},
+                                       {"/photos/mixed/freetoedit/search.json", "d"},
+                                       {"/templates/ratios/all_sizes", "t"}})
+      server.Handle("GET", path, [reply = photos(prefix)](const auto&, httplib::Response& response) {
+        response.set_content(reply, "application/json");
+      });
+    previousLoader = Platform::UI::BitmapImage::RegisterImageLoader([](const std::string& address) {
+      const auto digit = address[address.rfind('.') - 1] - '0';
+      const char source = address[address.rfind('/') + 1];
+      const std::uint8_t shade = static_cast<std::uint8_t>(40 + 30 * digit);
+      const Lumiva::Testing::Pixel colour = source == 'u'   ? Lumiva::Testing::Pixel{shade, 90, 200, 255}
+                                            : source == 'd' ? Lumiva::Testing::Pixel{60, shade, 120, 255}
+                                                            : Lumiva::Testing::Pixel{200, 60, shade, 255};
+      return Platform::Threading::TaskFactory::FromResult(
+          Lumiva::Testing::Encoded(Lumiva::Testing::Filled(64, 64, colour), Platform::Imaging::ImageFormat::Png));
+    });
+    // The chooser's free-to-edit page, the downloader and the other seams the application registers.
+    Lumiva::AppManager::RegisterStartupHooks();
+    frame = std::make_shared<Platform::UI::Frame>();
+    ::AppModel::AppModel::CurrentModel()->Launch(frame);
+    frame->Navigate(Platform::Runtime::Type::Of<LumivaPro::Views::SinglePaneLandingView>());
+    page = frame->Content().As<std::shared_ptr<LumivaPro::Views::SinglePaneLandingView>>();
+    Drawn();
+    auto browser = page->ViewModel()->FreeToEditViewModel();
+    dispatcher->RunUntil([&] { return browser->Collection()->Count() == 12 && !browser->IsLoading(); });
+  }
+  void TearDown() override {
+    window->Content(nullptr);
+    dispatcher->RunUntilIdle();
+    page.reset();
+    frame.reset();
+    Platform::UI::BitmapImage::RegisterImageLoader(std::move(previousLoader));
+    Platform::Net::NetworkInformation::SetOverride(std::nullopt);
+    backend.reset();
+    PageScreensTest::TearDown();
+  }
+  // Draws until every shown picture has decoded: they decode off the user-interface thread.
+  void DrawnWithPictures() {
+    Drawn();
+    for (const auto& image : Lumiva::FrameworkElementExtensions::GetChildrenRecursive<Platform::UI::Image>(page)) {
+      if (auto picture = std::dynamic_pointer_cast<Platform::UI::BitmapImage>(image->Source()))
+        dispatcher->RunUntil(picture->LoadTask());
+    }
+    Drawn();
+  }
+
+  Lumiva::Testing::HttpTestServer server;
+  std::optional<Lumiva::Testing::BackendAt> backend;
+  Platform::UI::BitmapImage::ImageLoader previousLoader;
+  std::shared_ptr<LumivaPro::Views::SinglePaneLandingView> page;
+};
+
+TEST_F(LandingScreensTest, TheStartScreenWithItsTilesAndFixtureThumbnails) {
+  ASSERT_TRUE(page);
+  DrawnWithPictures();
+  EXPECT_TRUE(MatchesGolden(*Screen(0, 0, 1280, 720), Named("pages_landing")));
+}
+
+TEST_F(LandingScreensTest, TheStartScreenWithTheDoubleExposureChooserOpen) {
+  ASSERT_TRUE(page);
+  std::shared_ptr<Lumiva::ViewModels::Landing::LandingToolsViewModelBase> tile;
+  for (const auto& candidate : *page->ViewModel()->QuickTools())
+    if (std::dynamic_pointer_cast<Lumiva::ViewModels::Landing::DoubleExposureQuickElement>(candidate)) tile = candidate;
+  ASSERT_TRUE(tile);
+  auto opening = page->OpenChooser(tile);
+  dispatcher->RunUntil(opening);
+  auto chooser = page->ViewModel()->ImageChooserViewModel();
+  ASSERT_TRUE(chooser);
+  auto browser = std::dynamic_pointer_cast<Lumiva::ViewModels::FreeToEditViewModel>(chooser->ShownPage());
+  ASSERT_TRUE(browser);
+  dispatcher->RunUntil([&] { return browser->Collection()->Count() == 12 && !browser->IsLoading(); });
+  DrawnWithPictures();
+  EXPECT_TRUE(MatchesGolden(*Screen(0, 0, 1280, 720), Named("pages_landing_double_exposure")));
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "start/landing/LandingQuickElement.h"
+
+namespace Lumiva::ViewModels::Landing {
+
+// The magic effects tile: the photo for the magic tool.
+class MagicQuickElement : public Lumiva::ViewModels::Landing::LandingQuickElement {
+ public:
+  explicit MagicQuickElement(std::shared_ptr<Lumiva::Services::ICommonServices> commonServices);
+  ~MagicQuickElement() override;
+
+  LumivaPro::Editor::ToolKind ToolType() const override;
+  std::string GroupTitle() const override;
+  ContextTask Init(std::uint32_t width, std::uint32_t height, std::shared_ptr<FileList> photos) override;
+};
+
+}  // namespace Lumiva::ViewModels::Landing
