@@ -8,6 +8,7 @@
 #include "editor/document/CanvasValues.h"
 #include "editor/document/IDrawingServices.h"
 #include "editor/document/IImageConverter.h"
+#include "editor/document/PatternAddress.h"
 #include "editor/document/SettingsValues.h"
 #include "editor/document/SpriteFactory.h"
 #include "editor/document/UImage.h"
@@ -17,7 +18,6 @@
 #include "engine/core/Layer.h"
 #include "engine/core/XUImage.h"
 #include "foundation/io/VFile.h"
-#include "network/requests/IGeneralDownloader.h"
 #include "platform/globalization/NumberText.h"
 #include "platform/imaging/BitmapDecoder.h"
 #include "platform/runtime/Exceptions.h"
@@ -274,7 +274,8 @@ namespace {
 Platform::Threading::Task<std::shared_ptr<Inkor::UImage>> FetchTexture(std::optional<std::string> url,
                                                                         IImageConverter& converter) {
   if (!url || url->empty()) throw ArgumentException("The texture has no address", "resource_url");
-  auto file = co_await Network::IGeneralDownloader::Shop()->GetObjectAsync(*url, {});
+  // A web address through the shop's cache; the packaged textures from the package.
+  auto file = co_await PatternAddress::GetFileAsync(*url, AddressOrigin::Settings, {});
   co_return co_await converter.CreateUImage(file);
 }
 

@@ -18,10 +18,14 @@ using namespace Platform::UI;
 using Platform::Runtime::Value;
 
 namespace {
-// An object of class T (or derived from it) in `value`; none otherwise.
+// An object of class T (or derived from it) in `value`; none otherwise. The explorers' category
+// lists hold their shop packages by the package interface, and so give them as data context.
 template <class T>
 std::shared_ptr<T> ShopObjectIn(const Value& value) {
-  return value.Is<std::shared_ptr<T>>() ? value.As<std::shared_ptr<T>>() : nullptr;
+  if (value.Is<std::shared_ptr<T>>()) return value.As<std::shared_ptr<T>>();
+  if (const auto* mixed = value.TryGet<std::shared_ptr<Lumiva::Editor::Categories::IPackageSupport>>())
+    return std::dynamic_pointer_cast<T>(*mixed);
+  return nullptr;
 }
 }  // namespace
 

@@ -421,6 +421,23 @@ TEST_F(LutEffectTest, NoneTakesTheOverlayAwayInAnyLanguage) {
   EXPECT_EQ(indicator.TimesShown(), 0);
 }
 
+TEST_F(LutEffectTest, APackagedTextureIsReadFromThePackageWithoutTheShop) {
+  ServeTextures();
+  LumivaPro::Network::IGeneralDownloader::Shop(nullptr);
+  auto sprite = Create(Filter("identity"));
+  const std::vector<IEffectTexture::Item> paper{{"ms-appx:///Assets/Textures/texture_paper.png", "Multiply"}};
+  Await(sprite->SetEffectTexture(std::make_shared<StandInTexture>("Paper", paper)));
+  const auto overlay = sprite->EffectTextureLayer();
+  ASSERT_TRUE(overlay);
+  EXPECT_EQ(overlay->BlendMode(), Inkora::BlendModes::Multiply);
+  EXPECT_EQ(overlay->TexturePixelWidth(), 128);
+
+  // An address that is neither the web's nor the package's is refused before anything is read.
+  const std::vector<IEffectTexture::Item> elsewhere{{"/etc/passwd", "Multiply"}};
+  Await(sprite->SetEffectTexture(std::make_shared<StandInTexture>("Elsewhere", elsewhere)));
+  EXPECT_EQ(sprite->EffectTextureLayer(), nullptr);
+}
+
 TEST_F(LutEffectTest, AFetchThatFailsLeavesNoOverlayAndTheLaterEntryWins) {
   ServeTextures();
   auto sprite = Create(Filter("identity"));

@@ -66,4 +66,10 @@ const Platform::Json::Members<Category>& Category::JsonMembers() {
 
 }  // namespace Lumiva::Editor::Categories
 
-PLATFORM_TYPE(Lumiva::Editor::Categories::Category) { type.Base<Lumiva::Editor::Categories::CategoryBase>(); }
+PLATFORM_TYPE(Lumiva::Editor::Categories::Category) {
+  using Lumiva::Editor::Categories::Category;
+  type.Base<Lumiva::Editor::Categories::CategoryBase>();
+  // The settings panel's lists show a category's items.
+  type.ComputedProperty<Lumiva::Editor::Categories::Detail::List>(
+      "details", [](const Platform::Runtime::Object& target) { return static_cast<const Category&>(target).details; });
+}

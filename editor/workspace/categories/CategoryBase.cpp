@@ -51,5 +51,9 @@ const Platform::Json::Members<CategoryBase>& CategoryBase::JsonMembers() {
 
 PLATFORM_TYPE(Lumiva::Editor::Categories::IPackageSupport) {}
 PLATFORM_TYPE(Lumiva::Editor::Categories::CategoryBase) {
+  using Lumiva::Editor::Categories::CategoryBase;
   type.Base<Lumiva::BindableBase>().Implements<Lumiva::Editor::Categories::IPackageSupport>();
+  // The settings panel's lists show a category's title.
+  type.ComputedProperty<std::string>(
+      "title", [](const Platform::Runtime::Object& target) { return static_cast<const CategoryBase&>(target).title(); });
 }

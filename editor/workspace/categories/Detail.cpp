@@ -1,6 +1,7 @@
 #include "editor/workspace/categories/Detail.h"
 
 #include "editor/document/CanvasValues.h"
+#include "platform/runtime/TypeBuilder.h"
 #include "platform/json/ObservableCollectionCodec.h"
 #include "platform/runtime/Ascii.h"
 #include "platform/runtime/Exceptions.h"
@@ -96,3 +97,10 @@ const Platform::Json::Members<Detail>& Detail::JsonMembers() {
 }
 
 }  // namespace Lumiva::Editor::Categories
+
+// The lists of the settings panel show an item by its icon.
+PLATFORM_TYPE(Lumiva::Editor::Categories::Detail) {
+  using Lumiva::Editor::Categories::Detail;
+  type.Base<Lumiva::BindableBase>();
+  type.Property("iconUrl", &Detail::iconUrl);
+}

@@ -4,6 +4,9 @@
 #include <exception>
 #include <memory>
 
+#include "editor/workspace/IChooserPage.h"
+#include "editor/workspace/categories/IPackageSupport.h"
+
 namespace LumivaPro::DataTemplateSelectors {
 
 using Platform::Runtime::Object;
@@ -79,8 +82,14 @@ std::vector<const NamedClass*> NamedClass::All() {
 }
 
 const Object* ObjectOf(const Value& item) noexcept {
-  const auto* object = item.TryGet<std::shared_ptr<Object>>();
-  return object ? object->get() : nullptr;
+  if (const auto* object = item.TryGet<std::shared_ptr<Object>>()) return object->get();
+  // The lists that mix packaged categories with shop packages hold them by that interface.
+  if (const auto* mixed = item.TryGet<std::shared_ptr<Lumiva::Editor::Categories::IPackageSupport>>())
+    return dynamic_cast<const Object*>(mixed->get());
+  // The photo explorer holds its photo pages by their page interface.
+  if (const auto* page = item.TryGet<std::shared_ptr<LumivaPro::Explorers::IChooserPage>>())
+    return dynamic_cast<const Object*>(page->get());
+  return nullptr;
 }
 
 }  // namespace LumivaPro::DataTemplateSelectors

@@ -149,6 +149,12 @@ TEST_F(CatalogueSelectorsTest, TheMaskStickerAndPatternListsTellShopPackagesFrom
     ExpectChosen(*selector, {
                                 {"shop package", Value(Package("sticker")), "ShopCategoryTemplate"},
                                 {"packaged category", New<Category>(), "LocalCategoryTemplate"},
+                                {"a shop package as the mixed list holds it",
+                                 Value(std::shared_ptr<Lumiva::Editor::Categories::IPackageSupport>(Package("sticker"))),
+                                 "ShopCategoryTemplate"},
+                                {"a packaged category as the mixed list holds it",
+                                 Value(std::shared_ptr<Lumiva::Editor::Categories::IPackageSupport>(std::make_shared<Category>())),
+                                 "LocalCategoryTemplate"},
                                 {"a category base only", New<CategoryBase>(), ""},
                                 {"a style", New<Models::StyleTransferModel>(), ""},
                                 {"null", Value(), ""},
