@@ -18,6 +18,10 @@
 #include "catalogues/explorers/StyleTransferExplorerViewModel.h"
 #include "catalogues/explorers/TemplateExplorerViewModel.h"
 #include "catalogues/explorers/TextExplorerViewModel.h"
+#include "catalogues/explorers/PhotoExplorerViewModel.h"
+#include "catalogues/explorers/StickerExplorerViewModel.h"
+#include "catalogues/explorers/MaskExplorerViewModel.h"
+#include "catalogues/explorers/BrushesExplorerViewModel.h"
 #include "catalogues/shop/FontsShopManager.h"
 #include "pages/Views/ElementExplorers/CanvasEffectExplorerView.h"
 #include "pages/Views/ElementExplorers/CanvasExplorerView.h"
@@ -28,6 +32,10 @@
 #include "pages/Views/ElementExplorers/StyleTransferExplorerView.h"
 #include "pages/Views/ElementExplorers/TemplateExplorerView.h"
 #include "pages/Views/ElementExplorers/TextExplorerView.h"
+#include "pages/Views/ElementExplorers/PhotoExplorerView.h"
+#include "pages/Views/ElementExplorers/StickerExplorerView.h"
+#include "pages/Views/ElementExplorers/MaskExplorerView.h"
+#include "pages/Views/ElementExplorers/BrushesExplorerView.h"
 #include "platform/ui/core/ContentControl.h"
 #include "platform/ui/core/VisualTreeHelper.h"
 #include "shell/services/CommonServices.h"
@@ -140,6 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
         HostedExplorerCase{"Template", Made<Explorers::TemplateExplorerViewModel>(),
                            ShownBy<ExplorerViews::TemplateExplorerView>()},
         HostedExplorerCase{"RunOut", Made<Explorers::RunOutExplorerViewModel>(), ShownBy<ExplorerViews::RunoutExplorerView>()},
+        HostedExplorerCase{"Photo", Made<Explorers::PhotoExplorerViewModel>(), ShownBy<ExplorerViews::PhotoExplorerView>()},
+        HostedExplorerCase{"Sticker", Made<Explorers::StickerExplorerViewModel>(), ShownBy<ExplorerViews::StickerExplorerView>()},
+        HostedExplorerCase{"Mask", Made<Explorers::MaskExplorerViewModel>(), ShownBy<ExplorerViews::MaskExplorerView>()},
+        HostedExplorerCase{"Brushes", Made<Explorers::BrushesExplorerViewModel>(), ShownBy<ExplorerViews::BrushesExplorerView>()},
         HostedExplorerCase{"Exposure", Made<Explorers::ExposureExplorerViewModel>(std::string("DoubleExposure")),
                            ShownBy<ExplorerViews::ExposureExplorerView>()}),
     [](const auto& info) { return std::string(info.param.name); });
