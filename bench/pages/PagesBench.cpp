@@ -4,7 +4,9 @@
 // of 30 + 30 free-to-edit photos appended on the user-interface thread under 4 ms; sharing a
 // 4000 × 3000 picture as PNG at the dialog's default size to a server on loopback under 1 s;
 // 10,000 view changes of the incremental list under 1 ms in all; the start screen from its navigation to
-// its first drawn frame, the backend answering at once, under 50 ms.
+// its first drawn frame, the backend answering at once, under 50 ms; an explorer switch to its view's
+// first drawn frame under 50 ms; a page of 30 templates appended to the shown template view and
+// drawn under 8 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -35,6 +37,19 @@
 #include "platform/runtime/ObservableCollection.h"
 #include "platform/ui/lists/ScrollViewer.h"
 #include "shell/controls/CustomIncrementalListView.h"
+#include "catalogues/explorers/CollageTemplateExplorerViewModel.h"
+#include "catalogues/explorers/LutEffectExplorerViewModel.h"
+#include "catalogues/explorers/TemplateExplorerViewModel.h"
+#include "editor/document/ResourceContext.h"
+#include "editor/workspace/LutEffectManager.h"
+#include "network/paging/PagingRequestController.h"
+#include "network/records/EffectSettingsCategory.h"
+#include "pages/Views/ElementExplorers/CollageTemplateExplorerView.h"
+#include "pages/Views/ElementExplorers/LutEffectExplorerView.h"
+#include "pages/Views/ElementExplorers/TemplateExplorerView.h"
+#include "platform/imaging/WriteableBitmap.h"
+#include "platform/net/NetworkInformation.h"
+#include "platform/ui/layout/Grid.h"
 #include "platform/runtime/ServiceCollection.h"
 #include "platform/runtime/Type.h"
 #include "platform/threading/Dispatcher.h"
@@ -304,5 +319,151 @@ void BM_LandingPageToFirstFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LandingPageToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// The explorer panel as the editor shows it: a narrow column of the window.
+constexpr double kExplorerPanelWidth = 296;
+
+// Every picture address the panel asks for arrives later, as over the network: a frame's cost is
+// the panel's own work.
+class PicturesArriveLater {
+ public:
+  PicturesArriveLater()
+      : previous_(BitmapImage::RegisterImageLoader([this](const std::string&) { return never_.GetTask(); })) {}
+  ~PicturesArriveLater() { BitmapImage::RegisterImageLoader(std::move(previous_)); }
+  PicturesArriveLater(const PicturesArriveLater&) = delete;
+  PicturesArriveLater& operator=(const PicturesArriveLater&) = delete;
+
+ private:
+  Platform::Threading::TaskCompletionSource<std::vector<std::uint8_t>> never_;
+  BitmapImage::ImageLoader previous_;
+};
+
+// An explorer switch: the panel's previous view leaves, the new one is made from its template,
+// bound to its explorer (loaded already, as it is for the editor visit) and shown, up to its first
+// drawn frame.
+template <class View, class Explorer>
+void SwitchToExplorerView(benchmark::State& state, const std::shared_ptr<Explorer>& explorer, std::size_t shownItems) {
+  auto& scene = TheScene();
+  auto panel = std::make_shared<Grid>();
+  panel->Width(kExplorerPanelWidth);
+  panel->HorizontalAlignment(HorizontalAlignment::Left);
+  scene.window->Content(panel);
+  std::size_t shown = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    panel->Children().Clear();
+    scene.window->UpdateLayout();
+    scene.dispatcher->RunUntilIdle();
+    state.ResumeTiming();
+    auto view = View::Create();
+    view->ViewModel(explorer);
+    panel->Children().Append(view);
+    scene.window->UpdateLayout();
+    scene.dispatcher->RunUntilIdle();
+    scene.Draw();
+    shown = view->ParentListView()->ItemCount();
+  }
+  if (shown != shownItems) state.SkipWithError("the view does not show the explorer's lists");
+  scene.window->Content(nullptr);
+  scene.dispatcher->RunUntilIdle();
+}
+
+// The filter view with three categories of ten filters whose thumbnails are made already: the
+// switch's pictures are all at hand, as cached previews are.
+void BM_ExplorerSwitchToFirstFrame_Filters_3x10(benchmark::State& state) {
+  TheScene();
+  using LumivaPro::Network::EffectSettingsCategory;
+  using LumivaPro::Network::EffectSettingsItem;
+  auto explorer = std::make_shared<LumivaPro::ViewModels::ItemsExplorers::LutEffectExplorerViewModel>(
+      LumivaPro::Editor::LutEffectManager::Create());
+  auto categories = std::make_shared<LumivaPro::ViewModels::ItemsExplorers::LutEffectExplorerViewModel::CategoryList::element_type>();
+  for (int c = 0; c < 3; ++c) {
+    auto category = std::make_shared<EffectSettingsCategory>();
+    category->effects = std::make_shared<Platform::Runtime::ObservableCollection<std::shared_ptr<EffectSettingsItem>>>();
+    for (int i = 0; i < 10; ++i) {
+      auto effect = std::make_shared<EffectSettingsItem>();
+      effect->title = "Filter " + std::to_string(c * 10 + i);
+      auto thumbnail = std::make_shared<Platform::Imaging::WriteableBitmap>(120, 120);
+      for (std::uint32_t y = 0; y < 120; ++y)
+        for (std::uint32_t x = 0; x < 120; ++x) {
+          auto* pixel = thumbnail->PixelBuffer().Row(y) + 4 * x;
+          pixel[0] = static_cast<std::uint8_t>(x * 2);
+          pixel[1] = static_cast<std::uint8_t>(y * 2);
+          pixel[2] = static_cast<std::uint8_t>(c * 80 + i * 8);
+          pixel[3] = 255;
+        }
+      effect->Thumbnail(std::move(thumbnail));
+      category->effects->Add(std::move(effect));
+    }
+    categories->Add(std::move(category));
+  }
+  explorer->LutEffectCategory(categories);
+  SwitchToExplorerView<LumivaPro::Views::ElementExplorers::LutEffectExplorerView>(state, explorer, 3);
+}
+BENCHMARK(BM_ExplorerSwitchToFirstFrame_Filters_3x10)->Unit(benchmark::kMillisecond);
+
+// The collage-template view: its three categories of sixteen layouts, each tile drawing its layout.
+void BM_ExplorerSwitchToFirstFrame_CollageLayouts_3(benchmark::State& state) {
+  TheScene();
+  Platform::Net::NetworkInformation::SetOverride(Platform::Net::NetworkConnectivityLevel::InternetAccess);
+  auto explorer = std::make_shared<Lumiva::ViewModels::ItemsExplorers::CollageTemplateExplorerViewModel>();
+  explorer->StartResource = std::make_shared<LumivaPro::Editor::GroupResource>();
+  for (int k = 0; k < 2; ++k) {
+    auto record = std::make_shared<Lumiva::EditorStartedContext::ResourceItems::ResourceContext>();
+    if (k == 1) record->ItemVFile = std::make_shared<Lumiva::IO::VFile>("collage-photo.png");
+    explorer->StartResource->ResourceItems.push_back(std::move(record));
+  }
+  auto loading = explorer->LoadAsync();
+  TheScene().dispatcher->RunUntil(loading);
+  SwitchToExplorerView<LumivaPro::Views::ElementExplorers::CollageTemplateExplorerView>(state, explorer, 3);
+  Platform::Net::NetworkInformation::SetOverride(std::nullopt);
+}
+BENCHMARK(BM_ExplorerSwitchToFirstFrame_CollageLayouts_3)->Unit(benchmark::kMillisecond);
+
+// A page of 30 templates arriving in the editor's template view: appended to the shown list on the
+// user-interface thread, laid out with its new cells and drawn into the window's frame.
+void BM_TemplatePageAppendedAndDrawn_30(benchmark::State& state) {
+  auto& scene = TheScene();
+  const PicturesArriveLater pictures;
+  // The view's own listing at its showing finds no network and leaves the list to the bench.
+  Platform::Net::NetworkInformation::SetOverride(Platform::Net::NetworkConnectivityLevel::None);
+  using Lumiva::ViewModels::ItemsExplorers::TemplateExplorerViewModel;
+  auto explorer = std::make_shared<TemplateExplorerViewModel>();
+  explorer->IsTemplateExplorer(true);
+  auto view = LumivaPro::Views::ElementExplorers::TemplateExplorerView::Create();
+  view->ViewModel(explorer);
+  view->Width(kExplorerPanelWidth);
+  view->HorizontalAlignment(HorizontalAlignment::Left);
+  scene.window->Content(view);
+  scene.window->UpdateLayout();
+  scene.dispatcher->RunUntilIdle();
+  std::vector<std::shared_ptr<LumivaPro::Network::Template>> page;
+  for (int i = 0; i < 30; ++i) {
+    auto item = std::make_shared<LumivaPro::Network::Template>();
+    item->Id = "t" + std::to_string(i);
+    item->PreviewUrl = "https://cdn.example/templates/" + std::to_string(i) + ".jpg";
+    page.push_back(item);
+  }
+  auto controller = std::make_shared<LumivaPro::Network::PagingRequestController>(
+      [](LumivaPro::Network::IRequestController&) { return std::string("/templates"); });
+  ElementRenderer renderer;
+  renderer.Draw(*scene.window, scene.target, 1);
+  for (auto _ : state) {
+    state.PauseTiming();
+    explorer->Templates(std::make_shared<TemplateExplorerViewModel::TemplateList::element_type>(controller, 30));
+    scene.window->UpdateLayout();
+    scene.dispatcher->RunUntilIdle();
+    renderer.Draw(*scene.window, scene.target, 1);
+    state.ResumeTiming();
+    for (const auto& item : page) explorer->Templates()->Add(item);
+    scene.window->UpdateLayout();
+    renderer.Draw(*scene.window, scene.target, 1);
+  }
+  if (view->ParentListView()->ItemCount() != 30) state.SkipWithError("the page is not 30 templates");
+  scene.window->Content(nullptr);
+  scene.dispatcher->RunUntilIdle();
+  Platform::Net::NetworkInformation::SetOverride(std::nullopt);
+}
+BENCHMARK(BM_TemplatePageAppendedAndDrawn_30)->Unit(benchmark::kMillisecond);
 
 }  // namespace

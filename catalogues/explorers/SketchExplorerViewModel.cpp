@@ -18,6 +18,7 @@
 #include "platform/security/Guid.h"
 #include "platform/storage/AppConfig.h"
 #include "platform/storage/ConfigKeys.h"
+#include "platform/threading/SemaphorePermit.h"
 #include "platform/ui/core/Colors.h"
 #include "platform/ui/media/SolidColorBrush.h"
 #include "shell/LogManager.h"

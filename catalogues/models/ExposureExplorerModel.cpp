@@ -121,4 +121,8 @@ std::int32_t ExposureExplorerModel::HueDegrees(Platform::Graphics::Color color) 
 
 }  // namespace Lumiva::Models::ExplorerDataModels
 
-PLATFORM_TYPE(Lumiva::Models::ExplorerDataModels::ExposureExplorerModel) { type.Base<Lumiva::BindableBase>(); }
+PLATFORM_TYPE(Lumiva::Models::ExplorerDataModels::ExposureExplorerModel) {
+  type.Base<Lumiva::BindableBase>();
+  // The exposure list shows each variant's title.
+  type.Property("Title", &Lumiva::Models::ExplorerDataModels::ExposureExplorerModel::Title);
+}

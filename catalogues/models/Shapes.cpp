@@ -1,5 +1,6 @@
 #include "catalogues/models/Shapes.h"
 
+#include "platform/runtime/FieldAsProperty.h"
 #include "platform/runtime/TypeBuilder.h"
 
 namespace Lumiva::Models::ExplorerDataModels {
@@ -13,4 +14,8 @@ const Platform::Json::Members<Shapes>& Shapes::JsonMembers() {
 
 }  // namespace Lumiva::Models::ExplorerDataModels
 
-PLATFORM_TYPE(Lumiva::Models::ExplorerDataModels::Shapes) { type.Base<Platform::Runtime::Object>(); }
+PLATFORM_TYPE(Lumiva::Models::ExplorerDataModels::Shapes) {
+  type.Base<Platform::Runtime::Object>();
+  // The shape-erase list shows each shape's icon.
+  Platform::Runtime::FieldAsProperty(type, "IconUrl", &Lumiva::Models::ExplorerDataModels::Shapes::IconUrl);
+}

@@ -15,4 +15,8 @@ const Platform::Json::Members<ShopPackageItemModel>& ShopPackageItemModel::JsonM
 
 }  // namespace Lumiva::AppManager
 
-PLATFORM_TYPE(Lumiva::AppManager::ShopPackageItemModel) { type.Base<Platform::Runtime::Object>(); }
+PLATFORM_TYPE(Lumiva::AppManager::ShopPackageItemModel) {
+  type.Base<Platform::Runtime::Object>();
+  // The shop's previews show each item's picture by name.
+  type.Property("PreviewUrl", &Lumiva::AppManager::ShopPackageItemModel::PreviewUrl);
+}

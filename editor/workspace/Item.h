@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "platform/runtime/Object.h"
+
 namespace LumivaPro::Explorers {
 
 // A plain explorer item.
-class Item {
+class Item : public Platform::Runtime::Object {
  public:
   std::string Name;
   float Height = 0;

@@ -1,6 +1,8 @@
 #include "network/ai/MagicEffectData.h"
 
 #include "platform/runtime/Ascii.h"
+#include "platform/runtime/FieldAsProperty.h"
+#include "platform/runtime/TypeBuilder.h"
 
 namespace LumivaPro::Network {
 
@@ -34,3 +36,11 @@ const Platform::Json::Members<MagicEffectData>& MagicEffectData::JsonMembers() {
 }
 
 }  // namespace LumivaPro::Network
+
+// The magic list shows each effect's preview and title.
+PLATFORM_TYPE(LumivaPro::Network::MagicEffectData) {
+  using M = LumivaPro::Network::MagicEffectData;
+  type.Base<Lumiva::BindableBase>();
+  Platform::Runtime::FieldAsProperty(type, "title", &M::title);
+  Platform::Runtime::FieldAsProperty(type, "icon", &M::icon);
+}

@@ -4,6 +4,7 @@
 
 #include "network/requests/IGeneralDownloader.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/FieldAsProperty.h"
 #include "platform/runtime/TypeBuilder.h"
 
 namespace LumivaPro::Network {
@@ -53,4 +54,8 @@ const Platform::Json::Members<LocalEffectSettingsCategory>& LocalEffectSettingsC
 
 }  // namespace LumivaPro::Network
 
-PLATFORM_TYPE(LumivaPro::Network::EffectSettingsCategory) { type.Base<Platform::Runtime::Object>(); }
+PLATFORM_TYPE(LumivaPro::Network::EffectSettingsCategory) {
+  type.Base<Platform::Runtime::Object>();
+  // The filter list's categories show their effects by name.
+  Platform::Runtime::FieldAsProperty(type, "effects", &LumivaPro::Network::EffectSettingsCategory::effects);
+}

@@ -1,5 +1,7 @@
 #include "network/records/EffectSettingsItem.h"
 
+#include "platform/runtime/TypeBuilder.h"
+
 namespace LumivaPro::Network {
 
 std::string EffectSettingsItem::BackColor() const {
@@ -25,3 +27,11 @@ const Platform::Json::Members<EffectSettingsItem>& EffectSettingsItem::JsonMembe
 }
 
 }  // namespace LumivaPro::Network
+
+// The filter list's tiles show these by name.
+PLATFORM_TYPE(LumivaPro::Network::EffectSettingsItem) {
+  using I = LumivaPro::Network::EffectSettingsItem;
+  type.Base<Lumiva::BindableBase>();
+  type.Property("Title", &I::Title);
+  type.Property("Thumbnail", &I::Thumbnail);
+}

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/core/VisualTreeHelper.h"
+#include "platform/ui/layout/Grid.h"
+#include "platform/ui/layout/StackPanel.h"
 #include "tests/support/SourceTree.h"
 #include "tests/support/Taps.h"
 
@@ -13,8 +14,12 @@ namespace Lumiva::Testing {
 void ExplorerViewTest::SetUp() {
   ExplorerTest::SetUp();
   folders.SetEnvironment("LUMIVA_PACKAGE_DIR", SourcePath("assets").string());
-  window->Resize({400, 1000});
-  page = std::make_shared<Platform::UI::Grid>();
+  if (kind_ == ExplorerPage::Bounded) {
+    window->Resize({400, 1000});
+    page = std::make_shared<Platform::UI::Grid>();
+  } else {
+    page = std::make_shared<Platform::UI::StackPanel>();
+  }
   window->Content(page);
 }
 
@@ -35,9 +40,13 @@ void ExplorerViewTest::Show(const std::shared_ptr<Platform::UI::UIElement>& view
   Layout();
 }
 
-void ExplorerViewTest::Reload(const std::shared_ptr<Platform::UI::UIElement>& view) {
+void ExplorerViewTest::Hide() {
   page->Children().Clear();
   window->UpdateLayout();
+}
+
+void ExplorerViewTest::Reload(const std::shared_ptr<Platform::UI::UIElement>& view) {
+  Hide();
   Show(view);
 }
 

@@ -1,30 +1,38 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "ExplorerTesting.h"
 #include "platform/ui/core/VisualTreeHelper.h"
+#include "platform/ui/layout/Panel.h"
 #include "platform/ui/lists/ListViewBase.h"
-#include "platform/ui/layout/Grid.h"
 #include "shell/controls/ExpandableListViewV2.h"
 
 namespace Lumiva::Testing {
 
-// An explorer view in a tall window over the real explorer and the packaged catalogues, with the
+// Bounded: the area a host gives a view, so paged and virtualizing lists fill only it. Unbounded:
+// as tall as the view wants, so every item of its lists is realised.
+enum class ExplorerPage { Bounded, Unbounded };
+
+// An explorer view in the window over the real explorer and the packaged catalogues, with the
 // groups the explorer hands over recorded.
 class ExplorerViewTest : public ExplorerTest {
  protected:
+  explicit ExplorerViewTest(ExplorerPage kind = ExplorerPage::Bounded) : kind_(kind) {}
   void SetUp() override;
   void TearDown() override;
 
   // Shows the view and lets its load and layout run.
   void Show(const std::shared_ptr<Platform::UI::UIElement>& view);
+  void Hide();
   // Takes the view out of the window and shows it again.
   void Reload(const std::shared_ptr<Platform::UI::UIElement>& view);
   void Layout();
-  // A tap a second after the previous one, so that two are never one double tap.
+  // A tap a second after the previous one, so that two are never one double tap; false when the
+  // item has no container.
   bool TapItem(const Platform::UI::ListViewBase& list, std::size_t index);
   bool Tap(const Platform::UI::UIElement& element);
   // Taps item `index` and pumps until one more group was handed over and `settled` holds.
@@ -42,8 +50,10 @@ class ExplorerViewTest : public ExplorerTest {
   // The list inside an expandable list.
   static std::shared_ptr<Platform::UI::ListViewBase> InnerList(const LumivaPro::CustomControl::ExpandableListViewV2& list);
 
-  // The area the host gives the view: bounded, so paged lists fill it.
-  std::shared_ptr<Platform::UI::Grid> page;
+  std::shared_ptr<Platform::UI::Panel> page;
+
+ private:
+  ExplorerPage kind_;
 };
 
 }  // namespace Lumiva::Testing

@@ -10,6 +10,7 @@
 #include "catalogues/shop/FontsShopManager.h"
 #include "catalogues/shop/ShopManager.h"
 #include "pages/Views/ShopFontPackagesControl.h"
+#include "pages/Views/ShopItemPreview.h"
 #include "pages/Views/ShopViewControl.h"
 #include "platform/imaging/BitmapDecoder.h"
 #include "platform/threading/UnhandledErrors.h"
@@ -17,10 +18,13 @@
 #include "platform/ui/core/VisualTreeHelper.h"
 #include "platform/ui/layout/StackPanel.h"
 #include "platform/ui/markup/XamlReader.h"
+#include "platform/ui/media/BitmapImage.h"
+#include "platform/ui/media/RenderTargetBitmap.h"
 #include "platform/ui/window/Window.h"
 #include "tests/catalogues/shop/ShopTesting.h"
 #include "tests/support/FileText.h"
 #include "tests/support/Gate.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/SourceTree.h"
 #include "tests/support/Taps.h"
 
@@ -285,6 +289,75 @@ TEST_F(ShopViewControlTest, AFontPackagesDownloadRemovesItsRowAndListsItsFonts) 
   const auto fonts = FontsShopManager::LocalFonts();
   EXPECT_EQ(fonts.size(), FontsShopManager::BuiltInFonts().size() + 1);
   EXPECT_TRUE(unhandled.empty());
+}
+
+// A plain picture of one colour, given blue first as the pixels are stored.
+Platform::Imaging::PixelBuffer PlainPicture(std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
+  Platform::Imaging::PixelBuffer picture(8, 8);
+  for (std::uint32_t y = 0; y < picture.Height(); ++y)
+    for (std::uint32_t x = 0; x < picture.Width(); ++x) {
+      std::uint8_t* pixel = picture.Row(y) + 4 * x;
+      pixel[0] = blue;
+      pixel[1] = green;
+      pixel[2] = red;
+      pixel[3] = 255;
+    }
+  return picture;
+}
+
+// The previews are blended over the control's background picture: multiplied over the default
+// white the preview's own colour shows, over grey a darker one; the blend follows the control's
+// mode.
+TEST_F(ShopViewControlTest, PreviewsAreBlendedOverTheBackgroundPicture) {
+  const auto preview = Lumiva::Testing::Encoded(PlainPicture(40, 120, 200), Platform::Imaging::ImageFormat::Png);
+  auto previousLoader = Platform::UI::BitmapImage::RegisterImageLoader(
+      [preview](const std::string&) { return Platform::Threading::TaskFactory::FromResult(preview); });
+  const auto grey = folders.Local() / "grey.png";
+  Lumiva::Testing::WriteBytes(grey, Lumiva::Testing::Encoded(PlainPicture(128, 128, 128), Platform::Imaging::ImageFormat::Png));
+  auto control = Show(Package("pack_p", {"p1"}), "Sticker");
+  std::shared_ptr<Platform::UI::ListViewBase> inner;
+  for (const auto& element : Platform::UI::VisualTreeHelper::GetDescendants(*control->ExpandableListView()))
+    if (auto list = std::dynamic_pointer_cast<Platform::UI::ListViewBase>(element); list && list->Name() == "MainListView")
+      inner = list;
+  ASSERT_TRUE(inner);
+  auto tile = inner->ContainerFromIndex(0);
+  ASSERT_TRUE(tile);
+  // The centre pixel of the tile once both its pictures have arrived, blue first.
+  auto centre = [&] {
+    window->UpdateLayout();
+    std::vector<std::shared_ptr<Platform::UI::BitmapImage>> pictures;
+    for (const auto& element : Platform::UI::VisualTreeHelper::GetDescendants(*tile)) {
+      if (auto shown = std::dynamic_pointer_cast<LumivaPro::Views::ShopItemPreview>(element)) {
+        pictures.push_back(std::dynamic_pointer_cast<Platform::UI::BitmapImage>(shown->BackgroundImage()->Source()));
+        pictures.push_back(std::dynamic_pointer_cast<Platform::UI::BitmapImage>(shown->PreviewBrush()->Source()));
+      }
+    }
+    EXPECT_EQ(pictures.size(), 2u);
+    dispatcher->RunUntil([&] {
+      for (const auto& picture : pictures)
+        if (!picture || picture->PixelWidth() == 0) return false;
+      return true;
+    }, std::chrono::seconds(10));
+    auto target = std::make_shared<Platform::UI::RenderTargetBitmap>();
+    Await(target->RenderAsync(tile));
+    const auto pixels = Await(target->GetPixelsAsync());
+    const std::size_t at = 4 * (static_cast<std::size_t>(target->PixelHeight() / 2) * target->PixelWidth() + target->PixelWidth() / 2);
+    return std::vector<int>{pixels.at(at), pixels.at(at + 1), pixels.at(at + 2)};
+  };
+  auto near = [](const std::vector<int>& seen, const std::vector<int>& wanted) {
+    for (std::size_t c = 0; c < 3; ++c)
+      if (std::abs(seen[c] - wanted[c]) > 3) return false;
+    return true;
+  };
+  const auto overWhite = centre();
+  EXPECT_TRUE(near(overWhite, {40, 120, 200})) << overWhite[0] << " " << overWhite[1] << " " << overWhite[2];
+  control->BlendedImageUri(grey.string());
+  const auto overGrey = centre();
+  EXPECT_TRUE(near(overGrey, {20, 60, 100})) << overGrey[0] << " " << overGrey[1] << " " << overGrey[2];
+  control->ImageBlendMode(Platform::Graphics::BlendMode::Lighten);
+  const auto lighter = centre();
+  EXPECT_TRUE(near(lighter, {128, 128, 200})) << lighter[0] << " " << lighter[1] << " " << lighter[2];
+  Platform::UI::BitmapImage::RegisterImageLoader(std::move(previousLoader));
 }
 
 }  // namespace

@@ -163,6 +163,23 @@ TEST_F(TemplateExplorerViewTest, OnTheStartScreenAClickNavigatesWithoutBuildingR
   EXPECT_TRUE(groups.empty());
 }
 
+TEST_F(TemplateExplorerViewTest, InTheEditorAClickHandsTheTemplateOverBeforeItNavigates) {
+  explorer->IsTemplateExplorer(true);
+  std::vector<std::size_t> groupsWhenNavigating;
+  explorer->NavigateToEditor().add([&](const auto&, const auto&) { groupsWhenNavigating.push_back(groups.size()); });
+  Show();
+  auto container = view->ParentListView()->ContainerFromIndex(0);
+  ASSERT_TRUE(container);
+  const auto shown = view->ParentListView()->ItemAt(0).As<std::shared_ptr<LumivaPro::Network::Template>>();
+  ASSERT_TRUE(Lumiva::Testing::TapCentre(*container));
+  dispatcher->RunUntil([&] { return !groupsWhenNavigating.empty(); }, std::chrono::seconds(10));
+  Settle();
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0]->ResourceItems.at(0)->TemplateItem, shown);
+  EXPECT_EQ(groupsWhenNavigating, std::vector<std::size_t>{1});
+  EXPECT_TRUE(unhandled.empty());
+}
+
 TEST_F(TemplateExplorerViewTest, AFailedLoadReachesTheApplicationOnceAndTheNextShowingLoadsAgain) {
   {
     // Nothing listens on port 1: the listing itself fails.

@@ -5,13 +5,21 @@
 
 #include "foundation/io/VFile.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/imaging/WriteableBitmap.h"
 #include "platform/ui/media/BitmapImage.h"
+#include "platform/ui/media/WriteableBitmapSource.h"
 
 namespace LumivaPro::Views {
 
 using Platform::Runtime::Value;
 
 Value PictureAddressConverter::Convert(const Value& value, std::type_index, const Value&, const std::string&) {
+  // A picture made in memory (a filter's thumbnail) is shown as it is.
+  if (value.Is<std::shared_ptr<Platform::Imaging::WriteableBitmap>>()) {
+    auto bitmap = value.As<std::shared_ptr<Platform::Imaging::WriteableBitmap>>();
+    if (!bitmap) return Value();
+    return Value(std::static_pointer_cast<Platform::UI::ImageSource>(std::make_shared<Platform::UI::WriteableBitmapSource>(bitmap)));
+  }
   std::string address;
   if (const auto* text = value.TryGet<std::string>()) address = *text;
   if (const auto* optionalText = value.TryGet<std::optional<std::string>>()) address = optionalText->value_or("");

@@ -9,7 +9,7 @@
 namespace LumivaPro::Views {
 
 // A picture's address (a web address, a file's full path, or a file itself) as the picture an image
-// element shows; an empty or missing address shows none.
+// element shows; an empty or missing address shows none. A bitmap made in memory shows as it is.
 class PictureAddressConverter final : public Platform::Runtime::Object, public Platform::UI::IValueConverter {
  public:
   Platform::Runtime::Value Convert(const Platform::Runtime::Value& value, std::type_index targetType,

@@ -1,10 +1,12 @@
 #include "pages/Views/ElementExplorers/ExplorerViewBase.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
 #include "editor/workspace/MessageHelper.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/ui/core/VisualTreeHelper.h"
 #include "platform/ui/markup/ComponentBindings.h"
 
 namespace LumivaPro::Views::ElementExplorers {
@@ -19,6 +21,9 @@ void ExplorerViewBase::OnLoadedStateChanged(bool loaded) {
     for (const auto& click : clicks_)
       if (auto list = click.list.lock()) list->ItemClick.remove(click.token);
     clicks_.clear();
+    for (const auto& nested : nested_)
+      if (auto parent = nested->parent.lock()) parent->LayoutUpdated.remove(nested->layoutUpdated);
+    nested_.clear();
     Detach();
     WatchExplorer(false);
     Bindings().StopTracking();
@@ -86,6 +91,43 @@ void ExplorerViewBase::OnItemClick(const std::shared_ptr<ListViewBase>& list,
     handler(args.ClickedItem());
   });
   clicks_.push_back({list, token});
+}
+
+void ExplorerViewBase::OnNestedItemClick(const std::shared_ptr<ListViewBase>& parent,
+                                         std::function<void(const Platform::Runtime::Value&)> handler) {
+  if (!parent) return;
+  auto nested = std::make_shared<NestedLists>();
+  nested->parent = parent;
+  nested->handler = std::move(handler);
+  std::weak_ptr<ExplorerViewBase> weakSelf = std::static_pointer_cast<ExplorerViewBase>(shared_from_this());
+  std::weak_ptr<NestedLists> weakNested = nested;
+  nested->layoutUpdated = parent->LayoutUpdated.add([weakSelf, weakNested](const auto&, const auto&) {
+    auto self = weakSelf.lock();
+    auto lists = weakNested.lock();
+    if (self && lists) self->FollowNestedLists(*lists);
+  });
+  nested_.push_back(nested);
+  FollowNestedLists(*nested);
+}
+
+void ExplorerViewBase::FollowNestedLists(NestedLists& nested) {
+  auto parent = nested.parent.lock();
+  if (!parent) return;
+  std::erase_if(nested.followed, [](const auto& list) { return list.expired(); });
+  const auto count = parent->ItemCount();
+  for (std::size_t i = 0; i < count; ++i) {
+    auto container = parent->ContainerFromIndex(i);
+    if (!container) continue;
+    for (const auto& element : VisualTreeHelper::GetDescendants(*container)) {
+      auto list = std::dynamic_pointer_cast<ListViewBase>(element);
+      if (!list) continue;
+      const bool known = std::any_of(nested.followed.begin(), nested.followed.end(),
+                                     [&](const auto& followed) { return followed.lock() == list; });
+      if (known) continue;
+      nested.followed.push_back(list);
+      OnItemClick(list, nested.handler);
+    }
+  }
 }
 
 }  // namespace LumivaPro::Views::ElementExplorers

@@ -46,6 +46,11 @@ class ExplorerViewBase : public Platform::UI::UserControl {
   // Subscribes `handler` to a list's item clicks for this showing.
   void OnItemClick(const std::shared_ptr<Platform::UI::ListViewBase>& list,
                    std::function<void(const Platform::Runtime::Value&)> handler);
+  // Subscribes `handler` to the item clicks of the lists inside `parent`'s realised containers
+  // for this showing. The list makes and recycles its containers as it lays out, so they are
+  // looked for again after each of its layout passes.
+  void OnNestedItemClick(const std::shared_ptr<Platform::UI::ListViewBase>& parent,
+                         std::function<void(const Platform::Runtime::Value&)> handler);
 
  private:
   Platform::Threading::FireAndForget Load();
@@ -56,6 +61,14 @@ class ExplorerViewBase : public Platform::UI::UserControl {
     Platform::Runtime::EventToken token;
   };
   std::vector<Subscription> clicks_;
+  struct NestedLists {
+    std::weak_ptr<Platform::UI::ListViewBase> parent;
+    Platform::Runtime::EventToken layoutUpdated;
+    std::function<void(const Platform::Runtime::Value&)> handler;
+    std::vector<std::weak_ptr<Platform::UI::ListViewBase>> followed;
+  };
+  void FollowNestedLists(NestedLists& nested);
+  std::vector<std::shared_ptr<NestedLists>> nested_;
   std::weak_ptr<Explorer_t> watched_;
   Platform::Runtime::EventToken explorerChanged_{};
   bool loaded_ = false;

@@ -75,7 +75,8 @@ void ListViewBase::OnLoadedStateChanged(bool loaded) {
 }
 
 void ListViewBase::LoadMoreIfShort() {
-  if (loading_ || waitingForScroll_ || !IsLoaded()) return;
+  // Runs at every scroll step: a source that never pages costs nothing more.
+  if (!incrementalSource_ || loading_ || waitingForScroll_ || !IsLoaded()) return;
   Value source = ItemsSource();
   if (!source.Is<std::shared_ptr<Runtime::Object>>()) return;
   auto owner = source.As<std::shared_ptr<Runtime::Object>>();
@@ -291,6 +292,12 @@ void ListViewBase::OnItemsChanged(const Runtime::NotifyCollectionChangedEventArg
 
 void ListViewBase::OnPropertyChanged(const DependencyPropertyChangedEventArgs& args) {
   ItemsControl::OnPropertyChanged(args);
+  if (&args.Property() == &ItemsSourceProperty()) {
+    const Value& source = args.NewValue();
+    incrementalSource_ = source.Is<std::shared_ptr<Runtime::Object>>() &&
+                         dynamic_cast<Threading::ISupportIncrementalLoading*>(source.As<std::shared_ptr<Runtime::Object>>().get());
+    return;
+  }
   if (&args.Property() != &SelectionModeProperty()) return;
   auto mode = SelectionMode();
   if (mode == ListViewSelectionMode::None) Select({});

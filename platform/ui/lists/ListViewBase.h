@@ -166,6 +166,8 @@ class ListViewBase : public ItemsControl {
   bool loading_ = false;
   // A load failed: wait for the user to scroll before asking again.
   bool waitingForScroll_ = false;
+  // The items source pages in more items; judged when the source is set, not at every scroll step.
+  bool incrementalSource_ = false;
 };
 
 // Its items panel is an ItemsStackPanel unless ItemsPanel says otherwise.
