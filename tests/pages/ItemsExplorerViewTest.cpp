@@ -9,33 +9,41 @@
 #include <vector>
 
 #include "ExplorerTesting.h"
+#include "catalogues/explorers/BrushesExplorerViewModel.h"
 #include "catalogues/explorers/CanvasEffectExplorerViewModel.h"
 #include "catalogues/explorers/CanvasExplorerViewModel.h"
+#include "catalogues/explorers/CollageGridExplorerViewModel.h"
+#include "catalogues/explorers/CollageTemplateExplorerViewModel.h"
 #include "catalogues/explorers/ExposureExplorerViewModel.h"
+#include "catalogues/explorers/LutEffectExplorerViewModel.h"
 #include "catalogues/explorers/MagicExplorerViewModel.h"
+#include "catalogues/explorers/MaskExplorerViewModel.h"
+#include "catalogues/explorers/PhotoExplorerViewModel.h"
 #include "catalogues/explorers/RunOutExplorerViewModel.h"
 #include "catalogues/explorers/ShapeEraseExplorerViewModel.h"
+#include "catalogues/explorers/SketchExplorerViewModel.h"
+#include "catalogues/explorers/StickerExplorerViewModel.h"
 #include "catalogues/explorers/StyleTransferExplorerViewModel.h"
 #include "catalogues/explorers/TemplateExplorerViewModel.h"
 #include "catalogues/explorers/TextExplorerViewModel.h"
-#include "catalogues/explorers/PhotoExplorerViewModel.h"
-#include "catalogues/explorers/StickerExplorerViewModel.h"
-#include "catalogues/explorers/MaskExplorerViewModel.h"
-#include "catalogues/explorers/BrushesExplorerViewModel.h"
 #include "catalogues/shop/FontsShopManager.h"
+#include "pages/Views/ElementExplorers/BrushesExplorerView.h"
 #include "pages/Views/ElementExplorers/CanvasEffectExplorerView.h"
 #include "pages/Views/ElementExplorers/CanvasExplorerView.h"
+#include "pages/Views/ElementExplorers/CollageGridExplorerView.h"
+#include "pages/Views/ElementExplorers/CollageTemplateExplorerView.h"
 #include "pages/Views/ElementExplorers/ExposureExplorerView.h"
+#include "pages/Views/ElementExplorers/LutEffectExplorerView.h"
 #include "pages/Views/ElementExplorers/MagicExplorerView.h"
+#include "pages/Views/ElementExplorers/MaskExplorerView.h"
+#include "pages/Views/ElementExplorers/PhotoExplorerView.h"
 #include "pages/Views/ElementExplorers/RunoutExplorerView.h"
 #include "pages/Views/ElementExplorers/ShapeEraseExplorerView.h"
+#include "pages/Views/ElementExplorers/SketchExplorerView.h"
+#include "pages/Views/ElementExplorers/StickerExplorerView.h"
 #include "pages/Views/ElementExplorers/StyleTransferExplorerView.h"
 #include "pages/Views/ElementExplorers/TemplateExplorerView.h"
 #include "pages/Views/ElementExplorers/TextExplorerView.h"
-#include "pages/Views/ElementExplorers/PhotoExplorerView.h"
-#include "pages/Views/ElementExplorers/StickerExplorerView.h"
-#include "pages/Views/ElementExplorers/MaskExplorerView.h"
-#include "pages/Views/ElementExplorers/BrushesExplorerView.h"
 #include "platform/ui/core/ContentControl.h"
 #include "platform/ui/core/VisualTreeHelper.h"
 #include "shell/services/CommonServices.h"
@@ -152,6 +160,10 @@ INSTANTIATE_TEST_SUITE_P(
         HostedExplorerCase{"Sticker", Made<Explorers::StickerExplorerViewModel>(), ShownBy<ExplorerViews::StickerExplorerView>()},
         HostedExplorerCase{"Mask", Made<Explorers::MaskExplorerViewModel>(), ShownBy<ExplorerViews::MaskExplorerView>()},
         HostedExplorerCase{"Brushes", Made<Explorers::BrushesExplorerViewModel>(), ShownBy<ExplorerViews::BrushesExplorerView>()},
+        HostedExplorerCase{"Sketch", Made<Explorers::SketchExplorerViewModel>(), ShownBy<ExplorerViews::SketchExplorerView>()},
+        HostedExplorerCase{"LutEffect", Made<LumivaPro::ViewModels::ItemsExplorers::LutEffectExplorerViewModel>(), ShownBy<ExplorerViews::LutEffectExplorerView>()},
+        HostedExplorerCase{"CollageTemplate", Made<Explorers::CollageTemplateExplorerViewModel>(), ShownBy<ExplorerViews::CollageTemplateExplorerView>()},
+        HostedExplorerCase{"CollageGrid", Made<Explorers::CollageGridExplorerViewModel>(), ShownBy<ExplorerViews::CollageGridExplorerView>()},
         HostedExplorerCase{"Exposure", Made<Explorers::ExposureExplorerViewModel>(std::string("DoubleExposure")),
                            ShownBy<ExplorerViews::ExposureExplorerView>()}),
     [](const auto& info) { return std::string(info.param.name); });
