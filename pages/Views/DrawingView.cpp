@@ -111,6 +111,8 @@ void DrawingView::SetUpEngine() {
 void DrawingView::OnLoadedStateChanged(bool loaded) {
   UserControl::OnLoadedStateChanged(loaded);
   if (loaded) {
+    // Bindings stopped at the last unload follow their sources again.
+    if (!Bindings().Tracking()) Bindings().Update();
     SetSwapChainCompositeTransform();
     auto window = Window::Current();
     window_ = window;

@@ -232,6 +232,9 @@ TEST_F(DrawingViewTest, UnloadingDetachesEverythingAndAReloadAttachesEachOnce) {
     const double left = photo->CanvasLeft();
     Press(VirtualKey::Right);
     EXPECT_DOUBLE_EQ(photo->CanvasLeft(), left + 5) << "one key handler";
+    canvas->IsTapEnabled(false);
+    EXPECT_FALSE(view->IsTapEnabled()) << "the bindings follow the view model again";
+    canvas->IsTapEnabled(true);
   }
 }
 
