@@ -6,6 +6,8 @@
 
 #include "PanelTesting.h"
 #include "editor/document/SpritesModel.h"
+#include "editor/document/SpritesGroup.h"
+#include "editor/workspace/views/GroupSpriteView.h"
 #include "editor/workspace/views/NewTransformSpriteView.h"
 #include "editor/workspace/views/SpritesItemsControl.h"
 #include "engine/core/SwapChainPanel.h"
@@ -149,6 +151,21 @@ TEST_F(DrawingViewTest, ModifiersChooseHowATapSelects) {
     if (!c.addsToSelection) {
       EXPECT_EQ(model->CurrentSprite(), second);
     }
+  }
+}
+
+TEST_F(DrawingViewTest, TheGroupFrameFollowsTheDocument) {
+  auto photo = PhotoAt(100, 100, 100, 100);
+  model->CurrentSprite(photo);
+  Settle();
+  const auto& group = *view->GroupView();
+  EXPECT_EQ(group.SpritesModel(), model);
+  ASSERT_TRUE(model->CurrentGroup());
+  EXPECT_EQ(group.ViewModel(), model->CurrentGroup());
+  for (bool shown : {true, false}) {
+    model->IsGroupView(shown);
+    Settle();
+    EXPECT_EQ(group.Visibility(), shown ? Visibility::Visible : Visibility::Collapsed);
   }
 }
 
