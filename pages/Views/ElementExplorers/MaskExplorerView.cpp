@@ -22,8 +22,7 @@ std::shared_ptr<MaskExplorerView> MaskExplorerView::Create() {
 
 void MaskExplorerView::Fill() {
   auto vm = ViewModel();
-  const auto& categories = vm ? vm->MaskCategory() : nullptr;
-  ShowPagedCategories(*parentListView_, categories ? Value(categories) : Value());
+  Show(parentListView_, vm ? vm->MaskCategory() : nullptr);
   Show(maskListView_, vm ? vm->RecentlyUsedItems() : nullptr);
   SyncCategories();
 }

@@ -46,8 +46,7 @@ std::shared_ptr<StickerExplorerView> StickerExplorerView::Create() {
 
 void StickerExplorerView::Fill() {
   auto vm = ViewModel();
-  const auto& categories = vm ? vm->StickerCategory() : nullptr;
-  ShowPagedCategories(*parentListView_, categories ? Value(categories) : Value());
+  Show(parentListView_, vm ? vm->StickerCategory() : nullptr);
   stickersView_->RecentItems(vm ? vm->RecentlyUsedItems() : nullptr);
   SyncCategories();
 }
