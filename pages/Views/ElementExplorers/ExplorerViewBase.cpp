@@ -21,8 +21,9 @@ void ExplorerViewBase::OnLoadedStateChanged(bool loaded) {
     for (const auto& click : clicks_)
       if (auto list = click.list.lock()) list->ItemClick.remove(click.token);
     clicks_.clear();
-    for (const auto& nested : nested_)
-      if (auto parent = nested->parent.lock()) parent->LayoutUpdated.remove(nested->layoutUpdated);
+    for (const auto& layout : layouts_)
+      if (auto list = layout.list.lock()) list->LayoutUpdated.remove(layout.token);
+    layouts_.clear();
     nested_.clear();
     Detach();
     WatchExplorer(false);
@@ -101,13 +102,19 @@ void ExplorerViewBase::OnNestedItemClick(const std::shared_ptr<ListViewBase>& pa
   nested->handler = std::move(handler);
   std::weak_ptr<ExplorerViewBase> weakSelf = std::static_pointer_cast<ExplorerViewBase>(shared_from_this());
   std::weak_ptr<NestedLists> weakNested = nested;
-  nested->layoutUpdated = parent->LayoutUpdated.add([weakSelf, weakNested](const auto&, const auto&) {
+  AfterLayout(parent, [weakSelf, weakNested] {
     auto self = weakSelf.lock();
     auto lists = weakNested.lock();
     if (self && lists) self->FollowNestedLists(*lists);
   });
   nested_.push_back(nested);
   FollowNestedLists(*nested);
+}
+
+void ExplorerViewBase::AfterLayout(const std::shared_ptr<ListViewBase>& list, std::function<void()> handler) {
+  if (!list) return;
+  auto token = list->LayoutUpdated.add([handler = std::move(handler)](const auto&, const auto&) { handler(); });
+  layouts_.push_back({list, token});
 }
 
 void ExplorerViewBase::FollowNestedLists(NestedLists& nested) {

@@ -51,6 +51,8 @@ class ExplorerViewBase : public Platform::UI::UserControl {
   // looked for again after each of its layout passes.
   void OnNestedItemClick(const std::shared_ptr<Platform::UI::ListViewBase>& parent,
                          std::function<void(const Platform::Runtime::Value&)> handler);
+  // Calls `handler` after each of `list`'s layout passes for this showing.
+  void AfterLayout(const std::shared_ptr<Platform::UI::ListViewBase>& list, std::function<void()> handler);
 
  private:
   Platform::Threading::FireAndForget Load();
@@ -61,9 +63,9 @@ class ExplorerViewBase : public Platform::UI::UserControl {
     Platform::Runtime::EventToken token;
   };
   std::vector<Subscription> clicks_;
+  std::vector<Subscription> layouts_;
   struct NestedLists {
     std::weak_ptr<Platform::UI::ListViewBase> parent;
-    Platform::Runtime::EventToken layoutUpdated;
     std::function<void(const Platform::Runtime::Value&)> handler;
     std::vector<std::weak_ptr<Platform::UI::ListViewBase>> followed;
   };

@@ -29,7 +29,7 @@ void MaskExplorerView::Fill() {
 
 void MaskExplorerView::Attach() {
   auto weak = Weak();
-  layoutUpdated_ = parentListView_->LayoutUpdated.add([weak](const auto&, const auto&) {
+  AfterLayout(parentListView_, [weak] {
     if (auto self = weak.lock()) self->SyncCategories();
   });
   OnItemClick(maskListView_, [weak](const Value& clicked) {
@@ -39,7 +39,6 @@ void MaskExplorerView::Attach() {
 }
 
 void MaskExplorerView::Detach() {
-  parentListView_->LayoutUpdated.remove(layoutUpdated_);
   maskClicks_.Clear();
   shopPicks_.Clear();
 }

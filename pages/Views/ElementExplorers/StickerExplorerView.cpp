@@ -53,7 +53,7 @@ void StickerExplorerView::Fill() {
 
 void StickerExplorerView::Attach() {
   auto weak = Weak();
-  layoutUpdated_ = parentListView_->LayoutUpdated.add([weak](const auto&, const auto&) {
+  AfterLayout(parentListView_, [weak] {
     if (auto self = weak.lock()) self->SyncCategories();
   });
   OnItemClick(stickersView_->RecentListView(), [weak](const Value& clicked) {
@@ -70,7 +70,6 @@ void StickerExplorerView::Attach() {
 }
 
 void StickerExplorerView::Detach() {
-  parentListView_->LayoutUpdated.remove(layoutUpdated_);
   stickersView_->UnregisterPropertyChangedCallback(UserStickersView::SelectedItemProperty(), userStickerPicked_);
   stickerClicks_.Clear();
   chipClicks_.Clear();
