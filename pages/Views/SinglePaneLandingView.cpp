@@ -102,8 +102,6 @@ void SinglePaneLandingView::MakeViewModel() {
   viewModelDisposed_ = false;
 }
 
-void SinglePaneLandingView::OnNavigatedTo(const NavigationEventArgs& args) { Page::OnNavigatedTo(args); }
-
 void SinglePaneLandingView::OnLoadedStateChanged(bool loaded) {
   Page::OnLoadedStateChanged(loaded);
   if (!landingGrid_ || loaded == attached_) return;

@@ -82,7 +82,6 @@ class SinglePaneLandingView : public Platform::UI::Page {
 
  protected:
   void OnLoadedStateChanged(bool loaded) override;
-  void OnNavigatedTo(const Platform::UI::NavigationEventArgs& args) override;
 
  private:
   Platform::Threading::FireAndForget SinglePaneLandingView_Loaded();

@@ -54,7 +54,7 @@ void BrushesExplorerView::Fill() {
 
 void BrushesExplorerView::Attach() {
   auto weak = Weak();
-  layoutUpdated_ = parentListView_->LayoutUpdated.add([weak](const auto&, const auto&) {
+  AfterLayout(parentListView_, [weak] {
     if (auto self = weak.lock()) self->SyncStampLists();
   });
   eraseChecked_ = eraseButton_->Checked.add([weak](const auto&, auto&) {
@@ -68,7 +68,6 @@ void BrushesExplorerView::Attach() {
 }
 
 void BrushesExplorerView::Detach() {
-  parentListView_->LayoutUpdated.remove(layoutUpdated_);
   eraseButton_->Checked.remove(eraseChecked_);
   addLayerButton_->Click.remove(addLayerClick_);
   stampClicks_.Clear();

@@ -54,7 +54,7 @@ class BrushesExplorerView
   std::shared_ptr<Platform::UI::Button> addLayerButton_;
   std::vector<CategoryList> categoryLists_;
   ContainerHooks stampClicks_;
-  Platform::Runtime::EventToken eraseChecked_{}, addLayerClick_{}, layoutUpdated_{};
+  Platform::Runtime::EventToken eraseChecked_{}, addLayerClick_{};
 };
 
 }  // namespace LumivaPro::Views::ElementExplorers

@@ -36,11 +36,6 @@ void ContainerHooks::Clear() {
     if (entry.element.lock() && entry.unhook) entry.unhook();
 }
 
-void ShowPagedCategories(Platform::UI::ItemsControl& list, const Platform::Runtime::Value& categories) {
-  if (list.ItemsSource() == categories) return;
-  list.ItemsSource(categories);
-}
-
 void SyncItemClicks(ContainerHooks& hooks, const std::vector<std::shared_ptr<Platform::Runtime::Object>>& lists,
                     const std::function<void(const Platform::Runtime::Value&)>& clicked) {
   using Platform::UI::ListViewBase;

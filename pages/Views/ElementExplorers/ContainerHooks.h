@@ -78,9 +78,6 @@ class ContainerHooks {
   std::vector<Hooked> hooked_;
 };
 
-// Shows a paged list of categories; the same list again changes nothing.
-void ShowPagedCategories(Platform::UI::ItemsControl& list, const Platform::Runtime::Value& categories);
-
 // Keeps `clicked` on the item clicks of each of the lists (list views) given, and on no others.
 void SyncItemClicks(ContainerHooks& hooks, const std::vector<std::shared_ptr<Platform::Runtime::Object>>& lists,
                     const std::function<void(const Platform::Runtime::Value&)>& clicked);

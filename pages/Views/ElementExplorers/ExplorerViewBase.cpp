@@ -1,10 +1,11 @@
 #include "pages/Views/ElementExplorers/ExplorerViewBase.h"
 
-#include <algorithm>
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include "editor/workspace/MessageHelper.h"
+#include "pages/Views/ElementExplorers/ContainerHooks.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "platform/ui/core/VisualTreeHelper.h"
 #include "platform/ui/markup/ComponentBindings.h"
@@ -12,6 +13,20 @@
 namespace LumivaPro::Views::ElementExplorers {
 
 using namespace Platform::UI;
+
+namespace {
+
+// Every list inside the realised containers of `parent`.
+std::vector<std::shared_ptr<Platform::Runtime::Object>> ListsInRealisedContainers(const ListViewBase& parent) {
+  std::vector<std::shared_ptr<Platform::Runtime::Object>> lists;
+  for (std::size_t i = 0; i < parent.ItemCount(); ++i)
+    if (auto container = parent.ContainerFromIndex(i))
+      for (const auto& element : VisualTreeHelper::GetDescendants(*container))
+        if (auto list = std::dynamic_pointer_cast<ListViewBase>(element)) lists.push_back(std::move(list));
+  return lists;
+}
+
+}  // namespace
 
 void ExplorerViewBase::OnLoadedStateChanged(bool loaded) {
   UserControl::OnLoadedStateChanged(loaded);
@@ -21,8 +36,9 @@ void ExplorerViewBase::OnLoadedStateChanged(bool loaded) {
     for (const auto& click : clicks_)
       if (auto list = click.list.lock()) list->ItemClick.remove(click.token);
     clicks_.clear();
-    for (const auto& nested : nested_)
-      if (auto parent = nested->parent.lock()) parent->LayoutUpdated.remove(nested->layoutUpdated);
+    for (const auto& layout : layouts_)
+      if (auto list = layout.list.lock()) list->LayoutUpdated.remove(layout.token);
+    layouts_.clear();
     nested_.clear();
     Detach();
     WatchExplorer(false);
@@ -96,38 +112,22 @@ void ExplorerViewBase::OnItemClick(const std::shared_ptr<ListViewBase>& list,
 void ExplorerViewBase::OnNestedItemClick(const std::shared_ptr<ListViewBase>& parent,
                                          std::function<void(const Platform::Runtime::Value&)> handler) {
   if (!parent) return;
-  auto nested = std::make_shared<NestedLists>();
-  nested->parent = parent;
-  nested->handler = std::move(handler);
-  std::weak_ptr<ExplorerViewBase> weakSelf = std::static_pointer_cast<ExplorerViewBase>(shared_from_this());
-  std::weak_ptr<NestedLists> weakNested = nested;
-  nested->layoutUpdated = parent->LayoutUpdated.add([weakSelf, weakNested](const auto&, const auto&) {
-    auto self = weakSelf.lock();
-    auto lists = weakNested.lock();
-    if (self && lists) self->FollowNestedLists(*lists);
-  });
-  nested_.push_back(nested);
-  FollowNestedLists(*nested);
+  auto hooks = std::make_shared<ContainerHooks>();
+  nested_.push_back(hooks);
+  auto follow = [weakParent = std::weak_ptr<ListViewBase>(parent), weakHooks = std::weak_ptr<ContainerHooks>(hooks),
+                 handler = std::move(handler)] {
+    auto list = weakParent.lock();
+    auto lists = weakHooks.lock();
+    if (list && lists) SyncItemClicks(*lists, ListsInRealisedContainers(*list), handler);
+  };
+  follow();
+  AfterLayout(parent, std::move(follow));
 }
 
-void ExplorerViewBase::FollowNestedLists(NestedLists& nested) {
-  auto parent = nested.parent.lock();
-  if (!parent) return;
-  std::erase_if(nested.followed, [](const auto& list) { return list.expired(); });
-  const auto count = parent->ItemCount();
-  for (std::size_t i = 0; i < count; ++i) {
-    auto container = parent->ContainerFromIndex(i);
-    if (!container) continue;
-    for (const auto& element : VisualTreeHelper::GetDescendants(*container)) {
-      auto list = std::dynamic_pointer_cast<ListViewBase>(element);
-      if (!list) continue;
-      const bool known = std::any_of(nested.followed.begin(), nested.followed.end(),
-                                     [&](const auto& followed) { return followed.lock() == list; });
-      if (known) continue;
-      nested.followed.push_back(list);
-      OnItemClick(list, nested.handler);
-    }
-  }
+void ExplorerViewBase::AfterLayout(const std::shared_ptr<ListViewBase>& list, std::function<void()> handler) {
+  if (!list) return;
+  auto token = list->LayoutUpdated.add([handler = std::move(handler)](const auto&, const auto&) { handler(); });
+  layouts_.push_back({list, token});
 }
 
 }  // namespace LumivaPro::Views::ElementExplorers

@@ -17,6 +17,8 @@
 
 namespace LumivaPro::Views::ElementExplorers {
 
+class ContainerHooks;
+
 // What every explorer view does around its explorer: at each load it attaches its handlers and
 // starts the explorer's load, at each unload it detaches them, so a view shown again answers
 // clicks again and never twice. A failed load reaches the application's handler and is tried
@@ -51,6 +53,8 @@ class ExplorerViewBase : public Platform::UI::UserControl {
   // looked for again after each of its layout passes.
   void OnNestedItemClick(const std::shared_ptr<Platform::UI::ListViewBase>& parent,
                          std::function<void(const Platform::Runtime::Value&)> handler);
+  // Calls `handler` after each of `list`'s layout passes for this showing.
+  void AfterLayout(const std::shared_ptr<Platform::UI::ListViewBase>& list, std::function<void()> handler);
 
  private:
   Platform::Threading::FireAndForget Load();
@@ -61,14 +65,9 @@ class ExplorerViewBase : public Platform::UI::UserControl {
     Platform::Runtime::EventToken token;
   };
   std::vector<Subscription> clicks_;
-  struct NestedLists {
-    std::weak_ptr<Platform::UI::ListViewBase> parent;
-    Platform::Runtime::EventToken layoutUpdated;
-    std::function<void(const Platform::Runtime::Value&)> handler;
-    std::vector<std::weak_ptr<Platform::UI::ListViewBase>> followed;
-  };
-  void FollowNestedLists(NestedLists& nested);
-  std::vector<std::shared_ptr<NestedLists>> nested_;
+  std::vector<Subscription> layouts_;
+  // The click hooks on the lists inside each parent's containers, one set a parent.
+  std::vector<std::shared_ptr<ContainerHooks>> nested_;
   std::weak_ptr<Explorer_t> watched_;
   Platform::Runtime::EventToken explorerChanged_{};
   bool loaded_ = false;

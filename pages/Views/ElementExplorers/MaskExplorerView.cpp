@@ -22,15 +22,14 @@ std::shared_ptr<MaskExplorerView> MaskExplorerView::Create() {
 
 void MaskExplorerView::Fill() {
   auto vm = ViewModel();
-  const auto& categories = vm ? vm->MaskCategory() : nullptr;
-  ShowPagedCategories(*parentListView_, categories ? Value(categories) : Value());
+  Show(parentListView_, vm ? vm->MaskCategory() : nullptr);
   Show(maskListView_, vm ? vm->RecentlyUsedItems() : nullptr);
   SyncCategories();
 }
 
 void MaskExplorerView::Attach() {
   auto weak = Weak();
-  layoutUpdated_ = parentListView_->LayoutUpdated.add([weak](const auto&, const auto&) {
+  AfterLayout(parentListView_, [weak] {
     if (auto self = weak.lock()) self->SyncCategories();
   });
   OnItemClick(maskListView_, [weak](const Value& clicked) {
@@ -40,7 +39,6 @@ void MaskExplorerView::Attach() {
 }
 
 void MaskExplorerView::Detach() {
-  parentListView_->LayoutUpdated.remove(layoutUpdated_);
   maskClicks_.Clear();
   shopPicks_.Clear();
 }

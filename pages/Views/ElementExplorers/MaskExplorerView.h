@@ -33,7 +33,6 @@ class MaskExplorerView
   std::shared_ptr<Platform::UI::ListView> maskListView_;
   ContainerHooks maskClicks_;
   ContainerHooks shopPicks_;
-  Platform::Runtime::EventToken layoutUpdated_{};
 };
 
 }  // namespace LumivaPro::Views::ElementExplorers

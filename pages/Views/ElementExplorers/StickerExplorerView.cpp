@@ -46,15 +46,14 @@ std::shared_ptr<StickerExplorerView> StickerExplorerView::Create() {
 
 void StickerExplorerView::Fill() {
   auto vm = ViewModel();
-  const auto& categories = vm ? vm->StickerCategory() : nullptr;
-  ShowPagedCategories(*parentListView_, categories ? Value(categories) : Value());
+  Show(parentListView_, vm ? vm->StickerCategory() : nullptr);
   stickersView_->RecentItems(vm ? vm->RecentlyUsedItems() : nullptr);
   SyncCategories();
 }
 
 void StickerExplorerView::Attach() {
   auto weak = Weak();
-  layoutUpdated_ = parentListView_->LayoutUpdated.add([weak](const auto&, const auto&) {
+  AfterLayout(parentListView_, [weak] {
     if (auto self = weak.lock()) self->SyncCategories();
   });
   OnItemClick(stickersView_->RecentListView(), [weak](const Value& clicked) {
@@ -71,7 +70,6 @@ void StickerExplorerView::Attach() {
 }
 
 void StickerExplorerView::Detach() {
-  parentListView_->LayoutUpdated.remove(layoutUpdated_);
   stickersView_->UnregisterPropertyChangedCallback(UserStickersView::SelectedItemProperty(), userStickerPicked_);
   stickerClicks_.Clear();
   chipClicks_.Clear();

@@ -37,7 +37,6 @@ class StickerExplorerView
   ContainerHooks chipClicks_;
   ContainerHooks searches_;
   ContainerHooks shopPicks_;
-  Platform::Runtime::EventToken layoutUpdated_{};
   std::int64_t userStickerPicked_ = 0;
 };
 
