@@ -26,6 +26,7 @@
 #include "start/landing/ColorExposureQuickElement.h"
 #include "start/landing/DoubleExposureQuickElement.h"
 #include "start/landing/LandingDefaultElement.h"
+#include "start/landing/LandingQuickElement.h"
 #include "start/landing/LandingTemplateElement.h"
 #include "start/landing/LutEffectQuickElement.h"
 #include "start/landing/MagicQuickElement.h"
@@ -46,18 +47,6 @@ Platform::Threading::FireAndForget LandingDetached(Platform::Threading::Task<voi
 
 void LogLandingEvent(std::string_view name, LumivaPro::Analytics::Services::EventParameters parameters) {
   LumivaPro::Managers::LogManager::LogEvent(std::string(name), std::move(parameters));
-}
-
-// The classes of the quick tiles, exactly.
-bool IsQuickTile(const Landing::LandingToolsViewModelBase& tile) {
-  using namespace Landing;
-  using namespace LumivaPro::ViewModels::Landing;
-  const std::type_info& type = typeid(tile);
-  return type == typeid(PolygonQuickElement) || type == typeid(CanvasEffectQuickElement) ||
-         type == typeid(StyleTransferQuickElement) || type == typeid(MagicQuickElement) ||
-         type == typeid(LutEffectQuickElement) || type == typeid(DoubleExposureQuickElement) ||
-         type == typeid(ColorExposureQuickElement) || type == typeid(StretchQuickElement) ||
-         type == typeid(SketchQuickElement) || type == typeid(CollageQuickElement);
 }
 
 // Frees the start slot however the start ends.
@@ -98,7 +87,7 @@ LandingProViewModel::LandingProViewModel(std::shared_ptr<Services::ICommonServic
   allTools_->Add(std::make_shared<CollageQuickElement>(services));
   quickTools_ = std::make_shared<TileList>();
   for (const auto& tile : allTools_->Items())
-    if (IsQuickTile(*tile)) quickTools_->Add(tile);
+    if (std::dynamic_pointer_cast<LandingQuickElement>(tile)) quickTools_->Add(tile);
 
   appSettingViewModel_ = std::make_shared<ApplicationSettingsViewModel>(services);
 
