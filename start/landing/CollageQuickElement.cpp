@@ -8,7 +8,6 @@
 #include "editor/workspace/CollageQuickContext.h"
 #include "editor/workspace/StartResourceContext.h"
 #include "foundation/LumivaConst.h"
-#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "platform/security/Guid.h"
 #include "shell/services/ImageService.h"
@@ -34,11 +33,11 @@ LumivaPro::Editor::ToolKind CollageQuickElement::ToolType() const { return Lumiv
 std::string CollageQuickElement::GroupTitle() const { return LocalizedText("gen_collage"); }
 
 CollageQuickElement::ContextTask CollageQuickElement::Init(std::uint32_t width, std::uint32_t height, std::shared_ptr<FileList> photos) {
-  if (!photos || photos->Size() == 0) throw Platform::Runtime::ArgumentException("The tile needs a photo.", "photos");
+  const auto first = FirstPhoto(photos);
   auto self = std::static_pointer_cast<CollageQuickElement>(shared_from_this());
   // The product wraps as a 32-bit one does; the canvas choice below is made the same way.
   if (static_cast<std::uint32_t>(width * height) >= CollageLargestPhotoArea) {
-    auto reducing = Lumiva::Services::ImageService::ResizeImageIfLarge((*photos)[0], false);
+    auto reducing = Lumiva::Services::ImageService::ResizeImageIfLarge(first, false);
     auto reduced = co_await reducing;
     photos->SetAt(0, reduced);
     auto measuring = MeasurePhoto(std::move(reduced));

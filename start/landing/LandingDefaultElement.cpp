@@ -10,7 +10,6 @@
 #include "editor/workspace/StartResourceContext.h"
 #include "foundation/LumivaConst.h"
 #include "foundation/io/VFile.h"
-#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "platform/security/Guid.h"
 #include "shell/services/ImageService.h"
@@ -48,7 +47,7 @@ LandingDefaultElement::ContextTask LandingDefaultElement::SetUpContext(Platform:
 
 LandingDefaultElement::Context LandingDefaultElement::Init(std::uint32_t width, std::uint32_t height,
                                                            const std::shared_ptr<FileList>& photos) {
-  if (!photos || photos->Size() == 0) throw Platform::Runtime::ArgumentException("The tile needs a photo.", "photos");
+  const auto firstPhoto = FirstPhoto(photos);
   auto resource = [](std::string title, ToolKind tool, ResourceItemType kind, std::shared_ptr<IO::VFile> file) {
     auto made = std::make_shared<ResourceContext>();
     made->LayerItemTitle = std::move(title);
@@ -72,7 +71,7 @@ LandingDefaultElement::Context LandingDefaultElement::Init(std::uint32_t width, 
 
   const std::string photosTitle = LocalizedText("gen_photos");
   const std::vector<std::shared_ptr<IO::VFile>> inOrder = photos->Items();
-  auto first = resource(photosTitle + " 1", ToolKind::PhotoToolModel, ResourceItemType::Photo, inOrder.front());
+  auto first = resource(photosTitle + " 1", ToolKind::PhotoToolModel, ResourceItemType::Photo, firstPhoto);
   first->ResourceInitialSettings->Item("Stretch", std::string("Uniform"));
   first->ResourceInitialSettings->Item(ResourceSettings::Opacity, std::int32_t{100});
   items.push_back(std::move(first));

@@ -52,7 +52,7 @@ LandingQuickElement::Context LandingQuickElement::QuickContextOf(std::uint32_t w
 
 LandingQuickElement::Context LandingQuickElement::SingleStaticPhoto(std::uint32_t width, std::uint32_t height,
                                                                     const std::shared_ptr<FileList>& photos) const {
-  auto photo = NewResource(LocalizedText("gen_photos"), photos->Items().front(), ResourceItemType::StaticPhoto);
+  auto photo = NewResource(LocalizedText("gen_photos"), FirstPhoto(photos), ResourceItemType::StaticPhoto);
   photo->ResourceInitialSettings->Item(ResourceSettings::Opacity, std::int32_t{100});
   return QuickContextOf(width, height, {std::move(photo)});
 }

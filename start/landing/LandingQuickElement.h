@@ -40,7 +40,8 @@ class LandingQuickElement : public LandingToolsViewModelBase {
                        LumivaPro::Editor::ResourceItemType kind) const;
   // The quick context over `resources` at the size given, opening on this tile's tool.
   Context QuickContextOf(std::uint32_t width, std::uint32_t height, std::vector<Resource> resources) const;
-  // A quick context holding one "gen_photos" static photo of photo 1 at full opacity.
+  // A quick context holding one "gen_photos" static photo of photo 1 at full opacity; none
+  // fails as FirstPhoto does.
   Context SingleStaticPhoto(std::uint32_t width, std::uint32_t height, const std::shared_ptr<FileList>& photos) const;
 
  private:

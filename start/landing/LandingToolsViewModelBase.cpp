@@ -37,6 +37,11 @@ std::string LandingToolsViewModelBase::LocalizedText(std::string_view key) {
   return LocalizeRes::LocalizedStrings::GetLocalizedResourceByKey(key).value_or(std::string(key));
 }
 
+std::shared_ptr<IO::VFile> LandingToolsViewModelBase::FirstPhoto(const std::shared_ptr<FileList>& photos) {
+  if (!photos || photos->Size() == 0) throw Platform::Runtime::ArgumentException("The tile needs a photo.", "photos");
+  return photos->Items().front();
+}
+
 Platform::Threading::Task<LandingToolsViewModelBase::PixelSize> LandingToolsViewModelBase::MeasurePhoto(
     std::shared_ptr<IO::VFile> photo) {
   if (!photo) throw Platform::Runtime::ArgumentNullException("photo");

@@ -56,6 +56,8 @@ class LandingToolsViewModelBase : public ViewModelBase {
   static std::string LocalizedText(std::string_view key);
   // The size `photo`'s header gives, truncated; an undecodable photo fails.
   static Platform::Threading::Task<PixelSize> MeasurePhoto(std::shared_ptr<IO::VFile> photo);
+  // The first of `photos`; a missing or empty list fails with ArgumentException.
+  static std::shared_ptr<IO::VFile> FirstPhoto(const std::shared_ptr<FileList>& photos);
   // The photo list `item` holds, or null when it holds none.
   static std::shared_ptr<FileList> PhotosOf(const Platform::Runtime::Value& item);
   Platform::Threading::Task<void> AddPhotosToRecent(std::shared_ptr<FileList> files);
