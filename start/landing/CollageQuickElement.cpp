@@ -9,14 +9,12 @@
 #include "editor/workspace/StartResourceContext.h"
 #include "foundation/LumivaConst.h"
 #include "platform/runtime/TypeBuilder.h"
-#include "platform/security/Guid.h"
 #include "shell/services/ImageService.h"
 
 namespace LumivaPro::ViewModels::Landing {
 
 using Lumiva::EditorStartedContext::Contexts::ResourceSettings;
 using LumivaPro::Editor::ResourceItemType;
-using Lumiva::EditorStartedContext::ResourceItems::ResourceContext;
 using LumivaPro::EditorStartedContext::Contexts::StartResourceContext;
 
 CollageQuickElement::CollageQuickElement(std::shared_ptr<Lumiva::Services::ICommonServices> commonServices)
@@ -49,13 +47,8 @@ CollageQuickElement::ContextTask CollageQuickElement::Init(std::uint32_t width, 
   frame->Width = static_cast<float>(width);
   frame->Height = static_cast<float>(height);
 
-  auto canvas = std::make_shared<ResourceContext>();
-  canvas->LayerItemTitle = LocalizedText("win_canvas");
-  canvas->ResourceItemType = ResourceItemType::Canvas;
-  canvas->Type = LumivaPro::Editor::ToolKind::CanvasToolModel;
-  canvas->ResourceGroupId = Platform::Security::Guid::NewGuid();
-  canvas->ItemVFile = Lumiva::LumivaConst::GetCanvasFileUri(width, height);
-  canvas->ResourceInitialSettings = std::make_shared<ResourceSettings>();
+  auto canvas = MakeResource(LocalizedText("win_canvas"), Lumiva::LumivaConst::GetCanvasFileUri(width, height),
+                             ResourceItemType::Canvas, LumivaPro::Editor::ToolKind::CanvasToolModel);
   canvas->ResourceInitialSettings->Item("Stretch", std::string("UniformToFill"));
   canvas->ResourceInitialSettings->Item(ResourceSettings::Color, std::string("#FFFFFFFF"));
 

@@ -4,20 +4,17 @@
 #include <utility>
 #include <vector>
 
-#include "editor/document/ResourceContext.h"
 #include "editor/document/ResourceSettings.h"
 #include "editor/workspace/DefaultContext.h"
 #include "editor/workspace/StartResourceContext.h"
 #include "foundation/LumivaConst.h"
 #include "foundation/io/VFile.h"
 #include "platform/runtime/TypeBuilder.h"
-#include "platform/security/Guid.h"
 #include "shell/services/ImageService.h"
 
 namespace Lumiva::ViewModels::Landing {
 
 using EditorStartedContext::Contexts::ResourceSettings;
-using EditorStartedContext::ResourceItems::ResourceContext;
 using LumivaPro::Editor::ResourceItemType;
 using LumivaPro::Editor::ToolKind;
 
@@ -48,30 +45,20 @@ LandingDefaultElement::ContextTask LandingDefaultElement::SetUpContext(Platform:
 LandingDefaultElement::Context LandingDefaultElement::Init(std::uint32_t width, std::uint32_t height,
                                                            const std::shared_ptr<FileList>& photos) {
   const auto firstPhoto = FirstPhoto(photos);
-  auto resource = [](std::string title, ToolKind tool, ResourceItemType kind, std::shared_ptr<IO::VFile> file) {
-    auto made = std::make_shared<ResourceContext>();
-    made->LayerItemTitle = std::move(title);
-    made->ResourceItemType = kind;
-    made->Type = tool;
-    made->ResourceGroupId = Platform::Security::Guid::NewGuid();
-    made->ItemVFile = std::move(file);
-    made->ResourceInitialSettings = std::make_shared<ResourceSettings>();
-    return made;
-  };
   auto frame = std::make_shared<LumivaPro::EditorStartedContext::Contexts::StartResourceContext>();
   frame->Height = static_cast<float>(height);
   frame->Width = static_cast<float>(width);
   frame->Items.emplace();
   auto& items = *frame->Items;
 
-  auto canvas = resource(LocalizedText("win_canvas"), ToolKind::CanvasToolModel, ResourceItemType::Canvas,
-                         LumivaConst::GetCanvasFileUri(width, height));
+  auto canvas = MakeResource(LocalizedText("win_canvas"), LumivaConst::GetCanvasFileUri(width, height),
+                             ResourceItemType::Canvas, ToolKind::CanvasToolModel);
   canvas->ResourceInitialSettings->Item("Stretch", std::string("UniformToFill"));
   items.push_back(std::move(canvas));
 
   const std::string photosTitle = LocalizedText("gen_photos");
   const std::vector<std::shared_ptr<IO::VFile>> inOrder = photos->Items();
-  auto first = resource(photosTitle + " 1", ToolKind::PhotoToolModel, ResourceItemType::Photo, firstPhoto);
+  auto first = MakeResource(photosTitle + " 1", firstPhoto, ResourceItemType::Photo, ToolKind::PhotoToolModel);
   first->ResourceInitialSettings->Item("Stretch", std::string("Uniform"));
   first->ResourceInitialSettings->Item(ResourceSettings::Opacity, std::int32_t{100});
   items.push_back(std::move(first));
@@ -79,8 +66,8 @@ LandingDefaultElement::Context LandingDefaultElement::Init(std::uint32_t width, 
   auto context = std::make_shared<LumivaPro::EditorStartedContext::Contexts::DefaultContext>(frame);
   for (std::size_t i = 1; i < inOrder.size(); ++i) {
     ++_photoInde;
-    auto further = resource(photosTitle + " " + std::to_string(_photoInde), ToolKind::PhotoToolModel,
-                            ResourceItemType::Photo, inOrder[i]);
+    auto further = MakeResource(photosTitle + " " + std::to_string(_photoInde), inOrder[i], ResourceItemType::Photo,
+                                ToolKind::PhotoToolModel);
     further->ResourceInitialSettings->Item("Stretch", std::string("Uniform 80"));
     items.push_back(std::move(further));
   }

@@ -16,8 +16,6 @@ namespace Lumiva::ViewModels::Landing {
 // is reduced to 4K, measured and handed to Init, which builds the tile's resources.
 class LandingQuickElement : public LandingToolsViewModelBase {
  public:
-  using Resource = std::shared_ptr<EditorStartedContext::ResourceItems::ResourceContext>;
-
   explicit LandingQuickElement(std::shared_ptr<Services::ICommonServices> commonServices);
   ~LandingQuickElement() override;
 
