@@ -7,7 +7,6 @@
 #include "editor/document/ResourceSettings.h"
 #include "editor/workspace/CollageQuickContext.h"
 #include "editor/workspace/StartResourceContext.h"
-#include "foundation/LumivaConst.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "shell/services/ImageService.h"
 
@@ -47,9 +46,7 @@ CollageQuickElement::ContextTask CollageQuickElement::Init(std::uint32_t width, 
   frame->Width = static_cast<float>(width);
   frame->Height = static_cast<float>(height);
 
-  auto canvas = MakeResource(LocalizedText("win_canvas"), Lumiva::LumivaConst::GetCanvasFileUri(width, height),
-                             ResourceItemType::Canvas, LumivaPro::Editor::ToolKind::CanvasToolModel);
-  canvas->ResourceInitialSettings->Item("Stretch", std::string("UniformToFill"));
+  auto canvas = BoardResource(width, height);
   canvas->ResourceInitialSettings->Item(ResourceSettings::Color, std::string("#FFFFFFFF"));
 
   auto photo = self->NewResource(LocalizedText("gen_collage"), (*photos)[0], ResourceItemType::StaticPhoto);

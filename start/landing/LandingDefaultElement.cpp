@@ -7,7 +7,6 @@
 #include "editor/document/ResourceSettings.h"
 #include "editor/workspace/DefaultContext.h"
 #include "editor/workspace/StartResourceContext.h"
-#include "foundation/LumivaConst.h"
 #include "foundation/io/VFile.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "shell/services/ImageService.h"
@@ -51,10 +50,7 @@ LandingDefaultElement::Context LandingDefaultElement::Init(std::uint32_t width, 
   frame->Items.emplace();
   auto& items = *frame->Items;
 
-  auto canvas = MakeResource(LocalizedText("win_canvas"), LumivaConst::GetCanvasFileUri(width, height),
-                             ResourceItemType::Canvas, ToolKind::CanvasToolModel);
-  canvas->ResourceInitialSettings->Item("Stretch", std::string("UniformToFill"));
-  items.push_back(std::move(canvas));
+  items.push_back(BoardResource(width, height));
 
   const std::string photosTitle = LocalizedText("gen_photos");
   const std::vector<std::shared_ptr<IO::VFile>> inOrder = photos->Items();

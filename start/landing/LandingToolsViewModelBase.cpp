@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/document/ResourceSettings.h"
+#include "foundation/LumivaConst.h"
 #include "foundation/io/VFile.h"
 #include "platform/runtime/CheckedTruncate.h"
 #include "platform/runtime/Exceptions.h"
@@ -51,6 +52,13 @@ LandingToolsViewModelBase::Resource LandingToolsViewModelBase::MakeResource(std:
   resource->ResourceGroupId = Platform::Security::Guid::NewGuid();
   resource->ResourceInitialSettings = std::make_shared<EditorStartedContext::Contexts::ResourceSettings>();
   return resource;
+}
+
+LandingToolsViewModelBase::Resource LandingToolsViewModelBase::BoardResource(std::uint32_t width, std::uint32_t height) {
+  auto board = MakeResource(LocalizedText("win_canvas"), LumivaConst::GetCanvasFileUri(width, height),
+                            LumivaPro::Editor::ResourceItemType::Canvas, LumivaPro::Editor::ToolKind::CanvasToolModel);
+  board->ResourceInitialSettings->Item("Stretch", std::string("UniformToFill"));
+  return board;
 }
 
 std::shared_ptr<IO::VFile> LandingToolsViewModelBase::FirstPhoto(const std::shared_ptr<FileList>& photos) {

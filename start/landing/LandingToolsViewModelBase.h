@@ -63,6 +63,8 @@ class LandingToolsViewModelBase : public ViewModelBase {
   // A new resource of `file` for `tool`, with a group id of its own and an empty settings bag.
   static Resource MakeResource(std::optional<std::string> title, std::shared_ptr<IO::VFile> file,
                                LumivaPro::Editor::ResourceItemType kind, LumivaPro::Editor::ToolKind tool);
+  // The blank board of `width` x `height` pixels under a start's layers, filling its frame.
+  static Resource BoardResource(std::uint32_t width, std::uint32_t height);
   // The first of `photos`; a missing or empty list fails with ArgumentException.
   static std::shared_ptr<IO::VFile> FirstPhoto(const std::shared_ptr<FileList>& photos);
   // The photo list `item` holds, or null when it holds none.
