@@ -28,26 +28,6 @@ Platform::Threading::FireAndForget ShowErrorDetached(std::exception_ptr error) {
   co_await MessageHelper::ShowErrorAsync(std::move(error));
 }
 
-Platform::Threading::Task<> ShowFailureMessageAsync();
-
-Platform::Threading::FireAndForget ShowLoggedErrorDetached() { co_await ShowFailureMessageAsync(); }
-
-}  // namespace
-
-void MessageHelper::ShowError(std::exception_ptr error) noexcept { ShowErrorDetached(std::move(error)); }
-
-std::shared_ptr<Lumiva::Controls::MessageDialog> MessageHelper::OpenMessage() { return OpenMessageSlot().Get(); }
-
-void MessageHelper::ShowLoggedError() noexcept { ShowLoggedErrorDetached(); }
-
-Platform::Threading::Task<> MessageHelper::ShowErrorAsync(std::exception_ptr error) {
-  Managers::LogManager::LogError(error);
-  auto showing = ShowFailureMessageAsync();
-  co_await showing;
-}
-
-namespace {
-
 Platform::Threading::Task<> ShowFailureMessageAsync() {
   if (OpenMessageSlot().Get()) co_return;
   std::shared_ptr<Lumiva::Controls::MessageDialog> dialog;
@@ -69,6 +49,23 @@ Platform::Threading::Task<> ShowFailureMessageAsync() {
   });
 }
 
+Platform::Threading::FireAndForget ShowLoggedErrorDetached() {
+  auto showing = ShowFailureMessageAsync();
+  co_await showing;
+}
+
 }  // namespace
+
+void MessageHelper::ShowError(std::exception_ptr error) noexcept { ShowErrorDetached(std::move(error)); }
+
+std::shared_ptr<Lumiva::Controls::MessageDialog> MessageHelper::OpenMessage() { return OpenMessageSlot().Get(); }
+
+void MessageHelper::ShowLoggedError() noexcept { ShowLoggedErrorDetached(); }
+
+Platform::Threading::Task<> MessageHelper::ShowErrorAsync(std::exception_ptr error) {
+  Managers::LogManager::LogError(error);
+  auto showing = ShowFailureMessageAsync();
+  co_await showing;
+}
 
 }  // namespace LumivaPro::Editor

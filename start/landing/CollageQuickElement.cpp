@@ -7,17 +7,13 @@
 #include "editor/document/ResourceSettings.h"
 #include "editor/workspace/CollageQuickContext.h"
 #include "editor/workspace/StartResourceContext.h"
-#include "foundation/LumivaConst.h"
-#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
-#include "platform/security/Guid.h"
 #include "shell/services/ImageService.h"
 
 namespace LumivaPro::ViewModels::Landing {
 
 using Lumiva::EditorStartedContext::Contexts::ResourceSettings;
 using LumivaPro::Editor::ResourceItemType;
-using Lumiva::EditorStartedContext::ResourceItems::ResourceContext;
 using LumivaPro::EditorStartedContext::Contexts::StartResourceContext;
 
 CollageQuickElement::CollageQuickElement(std::shared_ptr<Lumiva::Services::ICommonServices> commonServices)
@@ -34,11 +30,11 @@ LumivaPro::Editor::ToolKind CollageQuickElement::ToolType() const { return Lumiv
 std::string CollageQuickElement::GroupTitle() const { return LocalizedText("gen_collage"); }
 
 CollageQuickElement::ContextTask CollageQuickElement::Init(std::uint32_t width, std::uint32_t height, std::shared_ptr<FileList> photos) {
-  if (!photos || photos->Size() == 0) throw Platform::Runtime::ArgumentException("The tile needs a photo.", "photos");
+  const auto first = FirstPhoto(photos);
   auto self = std::static_pointer_cast<CollageQuickElement>(shared_from_this());
   // The product wraps as a 32-bit one does; the canvas choice below is made the same way.
   if (static_cast<std::uint32_t>(width * height) >= CollageLargestPhotoArea) {
-    auto reducing = Lumiva::Services::ImageService::ResizeImageIfLarge((*photos)[0], false);
+    auto reducing = Lumiva::Services::ImageService::ResizeImageIfLarge(first, false);
     auto reduced = co_await reducing;
     photos->SetAt(0, reduced);
     auto measuring = MeasurePhoto(std::move(reduced));
@@ -50,14 +46,7 @@ CollageQuickElement::ContextTask CollageQuickElement::Init(std::uint32_t width, 
   frame->Width = static_cast<float>(width);
   frame->Height = static_cast<float>(height);
 
-  auto canvas = std::make_shared<ResourceContext>();
-  canvas->LayerItemTitle = LocalizedText("win_canvas");
-  canvas->ResourceItemType = ResourceItemType::Canvas;
-  canvas->Type = LumivaPro::Editor::ToolKind::CanvasToolModel;
-  canvas->ResourceGroupId = Platform::Security::Guid::NewGuid();
-  canvas->ItemVFile = Lumiva::LumivaConst::GetCanvasFileUri(width, height);
-  canvas->ResourceInitialSettings = std::make_shared<ResourceSettings>();
-  canvas->ResourceInitialSettings->Item("Stretch", std::string("UniformToFill"));
+  auto canvas = BoardResource(width, height);
   canvas->ResourceInitialSettings->Item(ResourceSettings::Color, std::string("#FFFFFFFF"));
 
   auto photo = self->NewResource(LocalizedText("gen_collage"), (*photos)[0], ResourceItemType::StaticPhoto);

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "editor/document/ResourceSettings.h"
-#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
 
 namespace Lumiva::ViewModels::Landing {
@@ -26,8 +25,7 @@ LumivaPro::Editor::ToolKind ColorExposureQuickElement::ToolType() const { return
 std::string ColorExposureQuickElement::GroupTitle() const { return LocalizedText("win_color_exposure"); }
 
 ColorExposureQuickElement::ContextTask ColorExposureQuickElement::Init(std::uint32_t width, std::uint32_t height, std::shared_ptr<FileList> photos) {
-  if (!photos || photos->Size() == 0) throw Platform::Runtime::ArgumentException("The tile needs a photo.", "photos");
-  const auto photo = photos->Items().front();
+  const auto photo = FirstPhoto(photos);
   const std::string title = LocalizedText("win_color_exposure");
   auto background = NewResource(title, photo, ResourcesType().at(0));
   auto& under = *background->ResourceInitialSettings;

@@ -4,21 +4,16 @@
 #include <utility>
 #include <vector>
 
-#include "editor/document/ResourceContext.h"
 #include "editor/document/ResourceSettings.h"
 #include "editor/workspace/DefaultContext.h"
 #include "editor/workspace/StartResourceContext.h"
-#include "foundation/LumivaConst.h"
 #include "foundation/io/VFile.h"
-#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
-#include "platform/security/Guid.h"
 #include "shell/services/ImageService.h"
 
 namespace Lumiva::ViewModels::Landing {
 
 using EditorStartedContext::Contexts::ResourceSettings;
-using EditorStartedContext::ResourceItems::ResourceContext;
 using LumivaPro::Editor::ResourceItemType;
 using LumivaPro::Editor::ToolKind;
 
@@ -48,31 +43,18 @@ LandingDefaultElement::ContextTask LandingDefaultElement::SetUpContext(Platform:
 
 LandingDefaultElement::Context LandingDefaultElement::Init(std::uint32_t width, std::uint32_t height,
                                                            const std::shared_ptr<FileList>& photos) {
-  if (!photos || photos->Size() == 0) throw Platform::Runtime::ArgumentException("The tile needs a photo.", "photos");
-  auto resource = [](std::string title, ToolKind tool, ResourceItemType kind, std::shared_ptr<IO::VFile> file) {
-    auto made = std::make_shared<ResourceContext>();
-    made->LayerItemTitle = std::move(title);
-    made->ResourceItemType = kind;
-    made->Type = tool;
-    made->ResourceGroupId = Platform::Security::Guid::NewGuid();
-    made->ItemVFile = std::move(file);
-    made->ResourceInitialSettings = std::make_shared<ResourceSettings>();
-    return made;
-  };
+  const auto firstPhoto = FirstPhoto(photos);
   auto frame = std::make_shared<LumivaPro::EditorStartedContext::Contexts::StartResourceContext>();
   frame->Height = static_cast<float>(height);
   frame->Width = static_cast<float>(width);
   frame->Items.emplace();
   auto& items = *frame->Items;
 
-  auto canvas = resource(LocalizedText("win_canvas"), ToolKind::CanvasToolModel, ResourceItemType::Canvas,
-                         LumivaConst::GetCanvasFileUri(width, height));
-  canvas->ResourceInitialSettings->Item("Stretch", std::string("UniformToFill"));
-  items.push_back(std::move(canvas));
+  items.push_back(BoardResource(width, height));
 
   const std::string photosTitle = LocalizedText("gen_photos");
   const std::vector<std::shared_ptr<IO::VFile>> inOrder = photos->Items();
-  auto first = resource(photosTitle + " 1", ToolKind::PhotoToolModel, ResourceItemType::Photo, inOrder.front());
+  auto first = MakeResource(photosTitle + " 1", firstPhoto, ResourceItemType::Photo, ToolKind::PhotoToolModel);
   first->ResourceInitialSettings->Item("Stretch", std::string("Uniform"));
   first->ResourceInitialSettings->Item(ResourceSettings::Opacity, std::int32_t{100});
   items.push_back(std::move(first));
@@ -80,8 +62,8 @@ LandingDefaultElement::Context LandingDefaultElement::Init(std::uint32_t width, 
   auto context = std::make_shared<LumivaPro::EditorStartedContext::Contexts::DefaultContext>(frame);
   for (std::size_t i = 1; i < inOrder.size(); ++i) {
     ++_photoInde;
-    auto further = resource(photosTitle + " " + std::to_string(_photoInde), ToolKind::PhotoToolModel,
-                            ResourceItemType::Photo, inOrder[i]);
+    auto further = MakeResource(photosTitle + " " + std::to_string(_photoInde), inOrder[i], ResourceItemType::Photo,
+                                ToolKind::PhotoToolModel);
     further->ResourceInitialSettings->Item("Stretch", std::string("Uniform 80"));
     items.push_back(std::move(further));
   }

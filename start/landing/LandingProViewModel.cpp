@@ -26,6 +26,7 @@
 #include "start/landing/ColorExposureQuickElement.h"
 #include "start/landing/DoubleExposureQuickElement.h"
 #include "start/landing/LandingDefaultElement.h"
+#include "start/landing/LandingQuickElement.h"
 #include "start/landing/LandingTemplateElement.h"
 #include "start/landing/LutEffectQuickElement.h"
 #include "start/landing/MagicQuickElement.h"
@@ -46,18 +47,6 @@ Platform::Threading::FireAndForget LandingDetached(Platform::Threading::Task<voi
 
 void LogLandingEvent(std::string_view name, LumivaPro::Analytics::Services::EventParameters parameters) {
   LumivaPro::Managers::LogManager::LogEvent(std::string(name), std::move(parameters));
-}
-
-// The classes of the quick tiles, exactly.
-bool IsQuickTile(const Landing::LandingToolsViewModelBase& tile) {
-  using namespace Landing;
-  using namespace LumivaPro::ViewModels::Landing;
-  const std::type_info& type = typeid(tile);
-  return type == typeid(PolygonQuickElement) || type == typeid(CanvasEffectQuickElement) ||
-         type == typeid(StyleTransferQuickElement) || type == typeid(MagicQuickElement) ||
-         type == typeid(LutEffectQuickElement) || type == typeid(DoubleExposureQuickElement) ||
-         type == typeid(ColorExposureQuickElement) || type == typeid(StretchQuickElement) ||
-         type == typeid(SketchQuickElement) || type == typeid(CollageQuickElement);
 }
 
 // Frees the start slot however the start ends.
@@ -98,7 +87,7 @@ LandingProViewModel::LandingProViewModel(std::shared_ptr<Services::ICommonServic
   allTools_->Add(std::make_shared<CollageQuickElement>(services));
   quickTools_ = std::make_shared<TileList>();
   for (const auto& tile : allTools_->Items())
-    if (IsQuickTile(*tile)) quickTools_->Add(tile);
+    if (std::dynamic_pointer_cast<LandingQuickElement>(tile)) quickTools_->Add(tile);
 
   appSettingViewModel_ = std::make_shared<ApplicationSettingsViewModel>(services);
 
@@ -166,7 +155,7 @@ bool LandingProViewModel::BeginStart(const char* choice) {
   return true;
 }
 
-void LandingProViewModel::FinishStart(Context context, std::exception_ptr failure, bool failureLogged) {
+void LandingProViewModel::FinishStart(Context context, std::exception_ptr failure, EmptyStart empty) {
   if (disposed_) return;
   if (context) {
     StartContext(context);
@@ -176,7 +165,7 @@ void LandingProViewModel::FinishStart(Context context, std::exception_ptr failur
   }
   if (failure) {
     LumivaPro::Editor::MessageHelper::ShowError(failure);
-  } else if (failureLogged) {
+  } else if (empty == EmptyStart::Logged) {
     LumivaPro::Editor::MessageHelper::ShowLoggedError();
   } else {
     LumivaPro::Editor::MessageHelper::ShowError(
@@ -209,7 +198,8 @@ LandingProViewModel::Task LandingProViewModel::CollectContentAndNavigate(Platfor
   if (!self->BeginStart("chooser's photos")) co_return;
   LandingStartSlot slot(self->isStarting_);
   const auto tile = self->selectedItem_;
-  const bool isPhotoList = payload.Is<std::shared_ptr<FileList>>();
+  // A tile given photos logs why it built nothing.
+  const auto empty = payload.Is<std::shared_ptr<FileList>>() ? EmptyStart::Logged : EmptyStart::Unexplained;
   auto building = Build(tile, payload);
   Built built = co_await building;
   if (!built.failure) {
@@ -218,8 +208,7 @@ LandingProViewModel::Task LandingProViewModel::CollectContentAndNavigate(Platfor
                     EventBuilder::Instance()->EditorOpenPC(self->SelectedMenuName(),
                                                            info ? std::optional<std::string>(info->Title()) : std::nullopt));
   }
-  // A tile given photos logs why it built nothing.
-  self->FinishStart(std::move(built.context), built.failure, isPhotoList);
+  self->FinishStart(std::move(built.context), built.failure, empty);
 }
 
 LandingProViewModel::Task LandingProViewModel::TemplateViewModel_NavigateToEditor(
@@ -235,7 +224,7 @@ LandingProViewModel::Task LandingProViewModel::TemplateViewModel_NavigateToEdito
   auto building = Build(tile, chosen);
   Built built = co_await building;
   // The template tile logs every failure it turns into none.
-  self->FinishStart(std::move(built.context), built.failure, true);
+  self->FinishStart(std::move(built.context), built.failure, EmptyStart::Logged);
 }
 
 LandingProViewModel::Task LandingProViewModel::FreeToEditSelected(
@@ -259,7 +248,7 @@ LandingProViewModel::Task LandingProViewModel::FreeToEditSelected(
     }
   }
   if (failure) {
-    self->FinishStart(nullptr, failure, false);
+    self->FinishStart(nullptr, failure, EmptyStart::Unexplained);
     co_return;
   }
   auto starting = self->PhotoStart(std::move(photos));
@@ -277,12 +266,13 @@ LandingProViewModel::Task LandingProViewModel::PhotoToEditorNavigate(std::shared
 LandingProViewModel::Task LandingProViewModel::PhotoStart(std::shared_ptr<FileList> photos) {
   auto self = Self();
   if (!photos) {
-    self->FinishStart(nullptr, std::make_exception_ptr(Platform::Runtime::ArgumentNullException("photos")), false);
+    self->FinishStart(nullptr, std::make_exception_ptr(Platform::Runtime::ArgumentNullException("photos")),
+                      EmptyStart::Unexplained);
     co_return;
   }
   auto building = Build(self->TileOf<Landing::LandingDefaultElement>(), photos);
   Built built = co_await building;
-  self->FinishStart(std::move(built.context), built.failure, true);
+  self->FinishStart(std::move(built.context), built.failure, EmptyStart::Logged);
 }
 
 LandingProViewModel::Task LandingProViewModel::UpdateFreeToEdit() {

@@ -100,8 +100,10 @@ class LandingProViewModel : public ViewModelBase {
   Task PhotoStart(std::shared_ptr<FileList> photos);
   // Takes the start slot; false (logged) while another start is being built.
   bool BeginStart(const char* choice);
+  // Whether a start that built nothing, without failing, has logged why already.
+  enum class EmptyStart { Unexplained, Logged };
   // Publishes a built context; tells the user of one that failed or built nothing.
-  void FinishStart(Context context, std::exception_ptr failure, bool failureLogged);
+  void FinishStart(Context context, std::exception_ptr failure, EmptyStart empty);
   std::optional<std::string> SelectedMenuName() const;
   void ReleaseHandlers();
 

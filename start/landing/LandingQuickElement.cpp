@@ -8,7 +8,6 @@
 #include "foundation/io/VFile.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
-#include "platform/security/Guid.h"
 #include "shell/LogManager.h"
 #include "shell/services/ImageService.h"
 
@@ -16,7 +15,6 @@ namespace Lumiva::ViewModels::Landing {
 
 using LumivaPro::Editor::ResourceItemType;
 using EditorStartedContext::Contexts::ResourceSettings;
-using EditorStartedContext::ResourceItems::ResourceContext;
 using LumivaPro::EditorStartedContext::Contexts::QuickContext;
 using LumivaPro::EditorStartedContext::Contexts::StartResourceContext;
 
@@ -28,14 +26,7 @@ LandingQuickElement::~LandingQuickElement() = default;
 LandingQuickElement::Resource LandingQuickElement::NewResource(std::optional<std::string> title,
                                                                std::shared_ptr<IO::VFile> file,
                                                                ResourceItemType kind) const {
-  auto resource = std::make_shared<ResourceContext>();
-  resource->LayerItemTitle = std::move(title);
-  resource->ItemVFile = std::move(file);
-  resource->ResourceItemType = kind;
-  resource->Type = ToolType();
-  resource->ResourceGroupId = Platform::Security::Guid::NewGuid();
-  resource->ResourceInitialSettings = std::make_shared<ResourceSettings>();
-  return resource;
+  return MakeResource(std::move(title), std::move(file), kind, ToolType());
 }
 
 LandingQuickElement::Context LandingQuickElement::QuickContextOf(std::uint32_t width, std::uint32_t height,
@@ -52,7 +43,7 @@ LandingQuickElement::Context LandingQuickElement::QuickContextOf(std::uint32_t w
 
 LandingQuickElement::Context LandingQuickElement::SingleStaticPhoto(std::uint32_t width, std::uint32_t height,
                                                                     const std::shared_ptr<FileList>& photos) const {
-  auto photo = NewResource(LocalizedText("gen_photos"), photos->Items().front(), ResourceItemType::StaticPhoto);
+  auto photo = NewResource(LocalizedText("gen_photos"), FirstPhoto(photos), ResourceItemType::StaticPhoto);
   photo->ResourceInitialSettings->Item(ResourceSettings::Opacity, std::int32_t{100});
   return QuickContextOf(width, height, {std::move(photo)});
 }

@@ -16,8 +16,6 @@ namespace Lumiva::ViewModels::Landing {
 // is reduced to 4K, measured and handed to Init, which builds the tile's resources.
 class LandingQuickElement : public LandingToolsViewModelBase {
  public:
-  using Resource = std::shared_ptr<EditorStartedContext::ResourceItems::ResourceContext>;
-
   explicit LandingQuickElement(std::shared_ptr<Services::ICommonServices> commonServices);
   ~LandingQuickElement() override;
 
@@ -40,7 +38,8 @@ class LandingQuickElement : public LandingToolsViewModelBase {
                        LumivaPro::Editor::ResourceItemType kind) const;
   // The quick context over `resources` at the size given, opening on this tile's tool.
   Context QuickContextOf(std::uint32_t width, std::uint32_t height, std::vector<Resource> resources) const;
-  // A quick context holding one "gen_photos" static photo of photo 1 at full opacity.
+  // A quick context holding one "gen_photos" static photo of photo 1 at full opacity; none
+  // fails as FirstPhoto does.
   Context SingleStaticPhoto(std::uint32_t width, std::uint32_t height, const std::shared_ptr<FileList>& photos) const;
 
  private:

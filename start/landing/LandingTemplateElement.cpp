@@ -9,16 +9,13 @@
 
 #include "editor/document/LoadingScope.h"
 #include "editor/document/ResourceContext.h"
-#include "editor/document/ResourceSettings.h"
 #include "editor/workspace/StartResourceContext.h"
 #include "editor/workspace/TemplateContext.h"
 #include "editor/workspace/TemplateManager.h"
 #include "editor/workspace/tools/TemplateToolModel.h"
-#include "foundation/LumivaConst.h"
 #include "network/records/Template.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
-#include "platform/security/Guid.h"
 #include "shell/LogManager.h"
 
 namespace Lumiva::ViewModels::Landing {
@@ -78,15 +75,7 @@ LandingTemplateElement::ContextTask LandingTemplateElement::SetUpContext(Platfor
     auto frame = std::make_shared<StartResourceContext>();
     frame->Height = static_cast<float>(*height);
     frame->Width = static_cast<float>(*width);
-    auto canvas = std::make_shared<EditorStartedContext::ResourceItems::ResourceContext>();
-    canvas->LayerItemTitle = LocalizedText("win_canvas");
-    canvas->ResourceItemType = LumivaPro::Editor::ResourceItemType::Canvas;
-    canvas->Type = LumivaPro::Editor::ToolKind::CanvasToolModel;
-    canvas->ResourceGroupId = Platform::Security::Guid::NewGuid();
-    canvas->ItemVFile = LumivaConst::GetCanvasFileUri(*width, *height);
-    canvas->ResourceInitialSettings = std::make_shared<EditorStartedContext::Contexts::ResourceSettings>();
-    canvas->ResourceInitialSettings->Item("Stretch", std::string("UniformToFill"));
-    records->insert(records->begin(), std::move(canvas));
+    records->insert(records->begin(), BoardResource(*width, *height));
     frame->Items = std::move(*records);
     context = std::make_shared<TemplateContext>(std::move(frame));
     context->StartType(LumivaPro::EditorStartedContext::Contexts::StartType::Template);

@@ -4,10 +4,13 @@
 #include <utility>
 #include <vector>
 
+#include "editor/document/ResourceSettings.h"
+#include "foundation/LumivaConst.h"
 #include "foundation/io/VFile.h"
 #include "platform/runtime/CheckedTruncate.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
+#include "platform/security/Guid.h"
 #include "shell/LogManager.h"
 #include "start/RecentItemsManager.h"
 #include "start/chooser/ImageChooserViewModel.h"
@@ -35,6 +38,32 @@ void LandingToolsViewModelBase::ShowAs(std::string title, std::string thumbnail)
 
 std::string LandingToolsViewModelBase::LocalizedText(std::string_view key) {
   return LocalizeRes::LocalizedStrings::GetLocalizedResourceByKey(key).value_or(std::string(key));
+}
+
+LandingToolsViewModelBase::Resource LandingToolsViewModelBase::MakeResource(std::optional<std::string> title,
+                                                                           std::shared_ptr<IO::VFile> file,
+                                                                           LumivaPro::Editor::ResourceItemType kind,
+                                                                           LumivaPro::Editor::ToolKind tool) {
+  auto resource = std::make_shared<EditorStartedContext::ResourceItems::ResourceContext>();
+  resource->LayerItemTitle = std::move(title);
+  resource->ItemVFile = std::move(file);
+  resource->ResourceItemType = kind;
+  resource->Type = tool;
+  resource->ResourceGroupId = Platform::Security::Guid::NewGuid();
+  resource->ResourceInitialSettings = std::make_shared<EditorStartedContext::Contexts::ResourceSettings>();
+  return resource;
+}
+
+LandingToolsViewModelBase::Resource LandingToolsViewModelBase::BoardResource(std::uint32_t width, std::uint32_t height) {
+  auto board = MakeResource(LocalizedText("win_canvas"), LumivaConst::GetCanvasFileUri(width, height),
+                            LumivaPro::Editor::ResourceItemType::Canvas, LumivaPro::Editor::ToolKind::CanvasToolModel);
+  board->ResourceInitialSettings->Item("Stretch", std::string("UniformToFill"));
+  return board;
+}
+
+std::shared_ptr<IO::VFile> LandingToolsViewModelBase::FirstPhoto(const std::shared_ptr<FileList>& photos) {
+  if (!photos || photos->Size() == 0) throw Platform::Runtime::ArgumentException("The tile needs a photo.", "photos");
+  return photos->Items().front();
 }
 
 Platform::Threading::Task<LandingToolsViewModelBase::PixelSize> LandingToolsViewModelBase::MeasurePhoto(

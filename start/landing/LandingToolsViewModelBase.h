@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "editor/document/ResourceContext.h"
+#include "editor/document/ResourceItemType.h"
+#include "editor/document/ToolKind.h"
 #include "editor/workspace/StartContext.h"
 #include "platform/runtime/Value.h"
 #include "platform/threading/Task.h"
@@ -27,6 +30,7 @@ class LandingToolsViewModelBase : public ViewModelBase {
   using Context = std::shared_ptr<LumivaPro::EditorStartedContext::Contexts::StartContext>;
   using ContextTask = Platform::Threading::Task<Context>;
   using FileList = ChooserItemViewModel::FileList;
+  using Resource = std::shared_ptr<EditorStartedContext::ResourceItems::ResourceContext>;
 
   explicit LandingToolsViewModelBase(std::shared_ptr<Services::ICommonServices> commonServices);
   ~LandingToolsViewModelBase() override;
@@ -56,6 +60,13 @@ class LandingToolsViewModelBase : public ViewModelBase {
   static std::string LocalizedText(std::string_view key);
   // The size `photo`'s header gives, truncated; an undecodable photo fails.
   static Platform::Threading::Task<PixelSize> MeasurePhoto(std::shared_ptr<IO::VFile> photo);
+  // A new resource of `file` for `tool`, with a group id of its own and an empty settings bag.
+  static Resource MakeResource(std::optional<std::string> title, std::shared_ptr<IO::VFile> file,
+                               LumivaPro::Editor::ResourceItemType kind, LumivaPro::Editor::ToolKind tool);
+  // The blank board of `width` x `height` pixels under a start's layers, filling its frame.
+  static Resource BoardResource(std::uint32_t width, std::uint32_t height);
+  // The first of `photos`; a missing or empty list fails with ArgumentException.
+  static std::shared_ptr<IO::VFile> FirstPhoto(const std::shared_ptr<FileList>& photos);
   // The photo list `item` holds, or null when it holds none.
   static std::shared_ptr<FileList> PhotosOf(const Platform::Runtime::Value& item);
   Platform::Threading::Task<void> AddPhotosToRecent(std::shared_ptr<FileList> files);

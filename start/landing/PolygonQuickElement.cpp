@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "editor/document/ResourceSettings.h"
-#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
 
 namespace Lumiva::ViewModels::Landing {
@@ -26,8 +25,7 @@ LumivaPro::Editor::ToolKind PolygonQuickElement::ToolType() const { return Lumiv
 std::string PolygonQuickElement::GroupTitle() const { return LocalizedText("effect_polygon"); }
 
 PolygonQuickElement::ContextTask PolygonQuickElement::Init(std::uint32_t width, std::uint32_t height, std::shared_ptr<FileList> photos) {
-  if (!photos || photos->Size() == 0) throw Platform::Runtime::ArgumentException("The tile needs a photo.", "photos");
-  const auto photo = photos->Items().front();
+  const auto photo = FirstPhoto(photos);
   auto still = NewResource(LocalizedText("gen_photos"), photo, ResourceItemType::StaticPhoto);
   still->ResourceInitialSettings->Item(ResourceSettings::Opacity, std::int32_t{100});
   auto polygon = NewResource(LocalizedText("effect_polygon"), photo, ResourceItemType::Polygon);

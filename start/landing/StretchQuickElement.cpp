@@ -3,14 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "editor/document/ResourceSettings.h"
-#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
 
 namespace Lumiva::ViewModels::Landing {
-
-using Lumiva::EditorStartedContext::Contexts::ResourceSettings;
-using LumivaPro::Editor::ResourceItemType;
 
 StretchQuickElement::StretchQuickElement(std::shared_ptr<Lumiva::Services::ICommonServices> commonServices)
     : LandingQuickElement(std::move(commonServices)) {
@@ -26,7 +21,6 @@ LumivaPro::Editor::ToolKind StretchQuickElement::ToolType() const { return Lumiv
 std::string StretchQuickElement::GroupTitle() const { return LocalizedText("gen_photos"); }
 
 StretchQuickElement::ContextTask StretchQuickElement::Init(std::uint32_t width, std::uint32_t height, std::shared_ptr<FileList> photos) {
-  if (!photos || photos->Size() == 0) throw Platform::Runtime::ArgumentException("The tile needs a photo.", "photos");
   co_return SingleStaticPhoto(width, height, photos);
 }
 

@@ -123,24 +123,20 @@ void BrushesSettingSuggested::OnBrushSizeChanged() {
                      CanvasValues::SwapChainScaleStatic() / Scale();
   brushInfo_->KeepSizeWidth(side);
   brushInfo_->KeepSizeHeight(side);
-  Redraw();
+  DrawPreview();
 }
 
 void BrushesSettingSuggested::OnSpacingChanged() {
   if (!previewUImage_) return;
   const float value = Spacing();
   SpacingCalculation(value == 0.0f ? 0.05f : value / 100.0f);
-  Redraw();
+  DrawPreview();
 }
 
 void BrushesSettingSuggested::OnColorChanged() {
   const auto brush = ColorBrush();
   brushInfo_->BrushColor(IsNeedHueJitterSlider() && brush ? brush->Color() : SampleWhite);
-  Redraw();
-}
-
-void BrushesSettingSuggested::Redraw() {
-  if (previewUImage_) DrawPreview();
+  DrawPreview();
 }
 
 void BrushesSettingSuggested::DrawPreview() {

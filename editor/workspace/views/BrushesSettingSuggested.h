@@ -121,8 +121,6 @@ class BrushesSettingSuggested : public Platform::UI::UserControl {
   void OnBrushSizeChanged();
   void OnSpacingChanged();
   void OnColorChanged();
-  // Redraws when the pen is loaded.
-  void Redraw();
   void Load();
   void InitPoints(float width, float height);
   void AddTexture();
