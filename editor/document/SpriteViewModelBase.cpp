@@ -591,6 +591,8 @@ PLATFORM_TYPE(LumivaPro::Editor::SpriteViewModelBase) {
                 static_cast<void (S::*)(float)>(&S::Rotation));
   type.Property("IsAdvancedContent", static_cast<bool (S::*)() const>(&S::IsAdvancedContent),
                 static_cast<void (S::*)(bool)>(&S::IsAdvancedContent));
+  type.Property("IsCropeMode", static_cast<bool (S::*)() const>(&S::IsCropeMode),
+                static_cast<void (S::*)(bool)>(&S::IsCropeMode));
   type.Property("IsNotCanvas", static_cast<bool (S::*)() const>(&S::IsNotCanvas),
                 static_cast<void (S::*)(bool)>(&S::IsNotCanvas));
   type.Property("IsEnabled", static_cast<bool (S::*)() const>(&S::IsEnabled),

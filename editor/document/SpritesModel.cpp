@@ -577,4 +577,11 @@ void SpritesModel::Dispose() {
 
 }  // namespace LumivaPro::Editor
 
-PLATFORM_TYPE(LumivaPro::Editor::SpritesModel) { type.Base<Lumiva::BindableBase>(); }
+PLATFORM_TYPE(LumivaPro::Editor::SpritesModel) {
+  using M = LumivaPro::Editor::SpritesModel;
+  type.Base<Lumiva::BindableBase>();
+  // What the canvas's markup binds to.
+  type.Property("Sprites", &M::Sprites);
+  type.Property("CurrentGroup", &M::CurrentGroup);
+  type.Property("IsGroupView", &M::IsGroupView);
+}

@@ -9,6 +9,7 @@
 #include "editor/document/SpritesModel.h"
 #include "editor/document/TextSpriteViewModel.h"
 #include "platform/runtime/ServiceProvider.h"
+#include "platform/runtime/TypeBuilder.h"
 #include "shell/LogManager.h"
 #include "shell/ServiceRegistrations.h"
 
@@ -177,3 +178,14 @@ void DrawingViewModel::Dispose() {
 }
 
 }  // namespace LumivaPro::Editor::Workspace
+
+// What the canvas's markup binds to.
+PLATFORM_TYPE(LumivaPro::Editor::Workspace::DrawingViewModel) {
+  using V = LumivaPro::Editor::Workspace::DrawingViewModel;
+  type.Base<Lumiva::ViewModelBaseNew>();
+  type.Property("SpriteModel", &V::SpriteModel);
+  type.Property("Width", &V::Width, &V::Width);
+  type.Property("Height", &V::Height, &V::Height);
+  type.Property("SwapChainScale", &V::SwapChainScale, &V::SwapChainScale);
+  type.Property("IsTapEnabled", &V::IsTapEnabled, &V::IsTapEnabled);
+}

@@ -1,5 +1,6 @@
 #include "editor/workspace/ItemsExplorerViewModel.h"
 
+#include "platform/runtime/TypeBuilder.h"
 #include "platform/runtime/Value.h"
 #include "shell/ServiceRegistrations.h"
 
@@ -52,3 +53,11 @@ void ItemsExplorerViewModel::UnsubscribeFromExplorers() {
 }
 
 }  // namespace LumivaPro::Editor
+
+PLATFORM_TYPE(LumivaPro::Editor::ItemsExplorerViewModel) {
+  using M = LumivaPro::Editor::ItemsExplorerViewModel;
+  type.Base<Lumiva::ViewModelBase>();
+  type.Property("ItemExplorerViewModel", &M::ItemExplorerViewModel, &M::ItemExplorerViewModel);
+  type.Property("IsVisible", &M::IsVisible, &M::IsVisible);
+  type.Property("Enable", &M::Enable, &M::Enable);
+}

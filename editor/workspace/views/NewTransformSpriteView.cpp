@@ -4,6 +4,7 @@
 
 #include "editor/document/SpritesModel.h"
 #include "editor/document/TransformSpriteBase.h"
+#include "editor/workspace/views/CameraControlView.h"
 #include "editor/workspace/views/SwapChainHost.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "platform/ui/core/ContentControl.h"
@@ -25,7 +26,13 @@ PLATFORM_UI_PROPERTY_REGISTRATION(NewTransformSpriteView, NewTransformSpriteView
                                   PropertyMetadata(NewTransformSpriteView::Sprite(),
                                                    [](DependencyObject& d, const auto& args) {
                                                      auto& view = static_cast<NewTransformSpriteView&>(d);
+                                                     // The crop frame lets go of the old sprite first:
+                                                     // the size bindings must not reset its crop.
+                                                     if (view.cropControl_) view.cropControl_->SpriteViewModel(nullptr);
                                                      view.DataContext(args.NewValue());
+                                                     if (view.cropControl_)
+                                                       view.cropControl_->ImageCropSprite(
+                                                           std::static_pointer_cast<NewTransformSpriteView>(view.shared_from_this()));
                                                      if (view.transform_)
                                                        view.TrackRotation(args.NewValue().template As<NewTransformSpriteView::Sprite>());
                                                    }))
@@ -48,6 +55,9 @@ void NewTransformSpriteView::Initialise(const std::shared_ptr<NewTransformSprite
   view->transform_ = XamlReader::GetPart<CompositeTransform>(*view, "transform");
   view->TrackRotation(view->ViewModel());
   view->align_ = XamlReader::GetPart<FrameworkElement>(*view, "Align");
+  view->cropControl_ = XamlReader::GetPart<CameraControlView>(*view, "CropControl");
+  view->cropControl_->CanvasView(view->spriteGrid_);
+  view->cropControl_->ImageCropSprite(view);
   // The view's own events: they end with it, so the raw pointer cannot outlive it.
   NewTransformSpriteView* self = view.get();
   view->Loaded.add([self](const auto&, const auto&) { self->OnViewLoaded(); });

@@ -25,6 +25,8 @@ namespace LumivaPro::Views {
 // handle is given meaning by a derived frame. Every change goes straight into the sprite,
 // is mirrored to the rest of a multi-selection, and ends with the sprite's layer rendered at
 // the frame's centre. Without a marked swap-chain host above it the frame renders nothing.
+class CameraControlView;
+
 class NewTransformSpriteView : public TransformSpriteViewBase {
  public:
   using Sprite = std::shared_ptr<Editor::TransformSpriteBase>;
@@ -42,6 +44,8 @@ class NewTransformSpriteView : public TransformSpriteViewBase {
   double Radian() const;
   const std::shared_ptr<Platform::UI::ContentControl>& AdvancedContentControl() const { return advancedContent_; }
   const std::shared_ptr<Platform::UI::Grid>& SpriteGrid() const { return spriteGrid_; }
+  // The crop frame in the body, shown while the sprite is cropped.
+  const std::shared_ptr<CameraControlView>& CropControl() const { return cropControl_; }
   // The swap chain's grid, while the frame is loaded under one.
   const std::shared_ptr<Platform::UI::FrameworkElement>& MainSwapChainGrid() const { return mainSwapChainGrid_; }
 
@@ -81,6 +85,7 @@ class NewTransformSpriteView : public TransformSpriteViewBase {
   std::shared_ptr<Editor::SpritesModel> spritesModel_;
   std::shared_ptr<Platform::UI::Grid> spriteGrid_;
   std::shared_ptr<Platform::UI::ContentControl> advancedContent_;
+  std::shared_ptr<CameraControlView> cropControl_;
   std::shared_ptr<Platform::UI::CompositeTransform> transform_;
   std::shared_ptr<Platform::UI::FrameworkElement> rotate_, align_;
   std::shared_ptr<Platform::UI::FrameworkElement> mainSwapChainGrid_;

@@ -63,6 +63,8 @@ class TransformSpriteViewBase : public Platform::UI::Canvas {
   const std::shared_ptr<Platform::UI::CoreCursor>& DefaultCursor() const { return defaultCursor_; }
   const std::shared_ptr<Platform::UI::CoreCursor>& RotationCursor() const { return rotationCursor_; }
   bool IsManipulation() const { return isManipulation_; }
+  // Cleared by any drag on the frame that is not a move of its body, the crop frame's included.
+  void IsManipulation(bool value) { isManipulation_ = value; }
   Platform::UI::Point StartPoint() const { return startPoint_; }
   const std::shared_ptr<Platform::UI::FrameworkElement>& HandleElement(Handle handle) const {
     return handles_[static_cast<std::size_t>(handle)];
@@ -101,7 +103,6 @@ class TransformSpriteViewBase : public Platform::UI::Canvas {
   // the frame's sprite or group, and ApplyRotation reads it.
   void TrackRotation(const std::shared_ptr<Platform::Runtime::INotifyPropertyChanged>& source);
   virtual void ApplyRotation() {}
-  void IsManipulation(bool value) { isManipulation_ = value; }
 
  private:
   std::optional<Handle> HandleOf(const Sender& sender) const;

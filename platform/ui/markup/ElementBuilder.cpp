@@ -102,6 +102,10 @@ std::shared_ptr<FrameworkElement> ElementBuilder::Instantiate(const TemplateCont
   load_.templatedParent = templatedParent;
   load_.inTemplate = true;
   load_.resources = content.resources;
+  if (auto owner = content.codeBehind.lock()) {
+    load_.root = owner;
+    load_.hasCodeBehind = true;
+  }
   auto built = BuildElement(content.node, nullptr, 0);
   auto root = std::dynamic_pointer_cast<FrameworkElement>(built);
   if (!root) load_.document->Fail(content.node.offset_debug(), "A template's content must be an element.");

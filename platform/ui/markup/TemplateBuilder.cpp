@@ -42,6 +42,7 @@ void TemplateBuilder::BuildTemplate(pugi::xml_node node, Runtime::Object& object
   captured->document = load_.document;
   captured->node = content;
   captured->resources = load_.resources;
+  if (load_.hasCodeBehind) captured->codeBehind = load_.root;
   frameworkTemplate.SetContent(std::move(captured));
 }
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/runtime/Object.h"
+
 namespace Platform::UI {
 
 class MarkupDocument;
@@ -16,6 +18,9 @@ struct TemplateContent {
   std::shared_ptr<const MarkupDocument> document;
   pugi::xml_node node;
   std::vector<std::shared_ptr<ResourceDictionary>> resources;
+  // The code-behind object of the file that declared the template, when it has one: the
+  // handlers named in the template's content are its methods.
+  std::weak_ptr<Runtime::Object> codeBehind;
 };
 
 }  // namespace Platform::UI

@@ -311,6 +311,31 @@ TEST_F(MarkupTest, CodeBehindGetsItsPartsAndHandlers) {
   }
 }
 
+TEST_F(MarkupTest, HandlersInATemplateConnectToTheDeclaringFilesCodeBehind) {
+  Write("Views/Sample.xaml", std::string("<UserControl x:Class=\"MarkupSamples.SampleView\" ") + kHead + R"(>
+  <UserControl.Resources>
+    <DataTemplate x:Key="Row"><Border Background="Red" Width="50" Height="50" Tapped="OnTap"/></DataTemplate>
+  </UserControl.Resources>
+  <ItemsControl x:Name="List" ItemTemplate="{StaticResource Row}"/>
+</UserControl>)");
+  auto view = std::make_shared<SampleView>();
+  XamlReader::LoadComponent(*view, "ms-appx:///Views/Sample.xaml");
+  auto list = XamlReader::GetPart<ItemsControl>(*view, "List");
+  list->Items().Add(Value(std::string("first")));
+  list->Items().Add(Value(std::string("second")));
+  Show(view);
+  for (std::size_t i = 0; i < 2; ++i) {
+    auto bounds = Bounds(*list->ContainerFromIndex(i));
+    Tap({bounds.X + bounds.Width / 2, bounds.Y + bounds.Height / 2});
+    EXPECT_EQ(view->taps, static_cast<int>(i) + 1) << "each template instance reaches the view";
+  }
+  // A file loaded without code-behind still refuses a handler, in a template as elsewhere.
+  Write("Views/Loose.xaml", std::string("<DataTemplate ") + kHead + R"(><Border Tapped="OnTap"/></DataTemplate>)");
+  auto loose = std::dynamic_pointer_cast<DataTemplate>(XamlReader::Load("ms-appx:///Views/Loose.xaml"));
+  ASSERT_TRUE(loose);
+  EXPECT_THROW(loose->LoadContent(), XamlParseException);
+}
+
 TEST_F(MarkupTest, BindingsFollowTheirPathsConvertAndFallBack) {
   Lumiva::Testing::TraceCapture trace;
   auto panel = Load<StackPanel>("Views/Bind.xaml", std::string("<StackPanel ") + kHead + R"(>

@@ -225,7 +225,9 @@ TEST_F(VectorResourceTest, ThePackagedIconsAreShapesTheBrushFills) {
   ASSERT_TRUE(std::getenv("LUMIVA_PACKAGE_DIR"));
   auto brush = std::make_shared<SolidColorBrush>(kMagenta);
   for (const char* name :
-       {"KDiscoverSticker", "PStickerBrush", "PDrawingBrush", "PDottedBrush", "LockIcon", "UnlockIcon"}) {
+       {"KDiscoverSticker", "PStickerBrush", "PDrawingBrush", "PDottedBrush", "LockIcon", "UnlockIcon",
+        "PositionLeftIcon", "PositionRightIcon", "PositionUpIcon", "PositionDownIcon",
+        "NEditorTextAlignmentLeftIcon", "NEditorTextAlignmentCenterIcon", "NEditorTextAlignmentRightIcon"}) {
     SCOPED_TRACE(name);
     auto icon = Icon(name, brush);
     auto canvas =

@@ -25,16 +25,16 @@ namespace {
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
-struct Geometry {
+struct SpriteBox {
   double left, top;
   float width, height;
 };
 
-Geometry GeometryOf(const SpriteViewModelBase& sprite) {
+SpriteBox GeometryOf(const SpriteViewModelBase& sprite) {
   return {sprite.CanvasLeft(), sprite.CanvasTop(), sprite.Width(), sprite.Height()};
 }
 
-void Place(SpriteViewModelBase& sprite, Geometry geometry) {
+void Place(SpriteViewModelBase& sprite, SpriteBox geometry) {
   sprite.CanvasLeft(geometry.left);
   sprite.CanvasTop(geometry.top);
   sprite.Width(geometry.width);
@@ -120,7 +120,7 @@ TEST_F(DrawingViewModelTest, WideningTheAreaScalesEverySpriteByTheRatios) {
   EXPECT_FLOAT_EQ(canvas->Height(), 700);
   EXPECT_FLOAT_EQ(canvas->ScaleRatioX(), 1.4F);
   EXPECT_FLOAT_EQ(canvas->ScaleRatioY(), 1.4F);
-  for (auto [sprite, before] : {std::pair{first, Geometry{10, 20, 100, 50}}, std::pair{second, Geometry{-30, 40, 60, 80}}}) {
+  for (auto [sprite, before] : {std::pair{first, SpriteBox{10, 20, 100, 50}}, std::pair{second, SpriteBox{-30, 40, 60, 80}}}) {
     EXPECT_NEAR(sprite->CanvasLeft(), before.left * 1.4, 1e-4);
     EXPECT_NEAR(sprite->CanvasTop(), before.top * 1.4, 1e-4);
     EXPECT_NEAR(sprite->Width(), before.width * 1.4, 1e-3);

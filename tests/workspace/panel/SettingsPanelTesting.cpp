@@ -17,6 +17,13 @@
 #include "editor/document/SpriteFactory.h"
 #include "editor/document/StyleTransferSpriteViewModel.h"
 #include "editor/document/WindowSpriteViewModel.h"
+#include "editor/workspace/ExplorerRegistry.h"
+#include "editor/workspace/views/BackgroundControl.h"
+#include "editor/workspace/views/BrushesSettingSuggested.h"
+#include "editor/workspace/views/EffectTextureSettingControl.h"
+#include "editor/workspace/views/ImageChooserSetting.h"
+#include "editor/workspace/views/LocalFontsControl.h"
+#include "editor/workspace/views/PatternControl.h"
 #include "editor/workspace/views/UpDownButtonControl.h"
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/controls/ToggleSwitch.h"
@@ -51,6 +58,15 @@ void SettingsPanelTest::SetUp() {
                      "MagicSpriteViewModel", "RunoutSpriteViewModel", "SketchSpriteViewModel",
                      "ExposureSpriteViewModel", "WindowSpriteViewModel", "CollageFrameSpriteViewModel",
                      "BrushSpriteViewModel", "PhotoAsCanvasSpriteViewModel"};
+  chooser = std::make_shared<Lumiva::Testing::ScriptedChooser>();
+  Explorers::IFileChooser::Current(chooser);
+  fonts = std::make_shared<Lumiva::Testing::StandInFonts>(std::vector<std::string>{"Liberation Sans", "Liberation Serif"},
+                                                          std::string(PackagedFont) + "#Liberation Sans");
+  Lumiva::AppManager::IInstalledFonts::Current(fonts);
+  Explorers::ExplorerRegistry::Register(Views::ImageChooserSetting::ExplorerName, [this](const auto&) {
+    photoExplorers.push_back(std::make_shared<Lumiva::Testing::StandInPhotoExplorer>());
+    return photoExplorers.back();
+  });
   window->Resize({600, 3000});
   settings = std::make_shared<Editor::SettingsViewModel>(model);
   view = Views::SettingsView::Create();
@@ -64,6 +80,7 @@ void SettingsPanelTest::TearDown() {
   dispatcher->RunUntilIdle();
   view.reset();
   settings.reset();
+  photoExplorers.clear();
   for (const auto& kind : registeredKinds) SpriteFactory::Unregister(kind);
   CanvasTest::TearDown();
 }
@@ -148,7 +165,12 @@ namespace {
 bool IsSettingControl(const UIElement& element) {
   return dynamic_cast<const Slider*>(&element) || dynamic_cast<const ToggleSwitch*>(&element) ||
          dynamic_cast<const ListViewBase*>(&element) || dynamic_cast<const Lumiva::ColorPicker::ColorPicker*>(&element) ||
-         dynamic_cast<const Views::UpDownButtonControl*>(&element);
+         dynamic_cast<const Views::UpDownButtonControl*>(&element) ||
+         dynamic_cast<const Views::BrushesSettingSuggested*>(&element) ||
+         dynamic_cast<const Views::ImageChooserSetting*>(&element) ||
+         dynamic_cast<const Views::EffectTextureSettingControl*>(&element) ||
+         dynamic_cast<const Views::PatternControl*>(&element) || dynamic_cast<const Views::BackgroundControl*>(&element) ||
+         dynamic_cast<const Views::LocalFontsControl*>(&element);
 }
 
 void CollectSettingControls(const std::shared_ptr<UIElement>& element, std::vector<std::shared_ptr<UIElement>>& found) {

@@ -10,11 +10,13 @@
 #include "editor/workspace/panels/SettingsViewModel.h"
 #include "editor/workspace/views/SettingsGroupView.h"
 #include "editor/workspace/views/SettingsView.h"
+#include "tests/workspace/views/SettingPickerStandIns.h"
 
 namespace LumivaPro::Editor::Workspace::Testing {
 
 // The settings panel over a real document on a real engine, in a headless window tall enough for
-// any page, with every sprite kind registered.
+// any page, with every sprite kind registered, and stand-ins for what the pickers reach: a file
+// picker, the installed fonts (all in the packaged font) and the photo explorer, one per chooser.
 class SettingsPanelTest : public CanvasTest {
  protected:
   void SetUp() override;
@@ -27,13 +29,18 @@ class SettingsPanelTest : public CanvasTest {
   void ShowTool(const std::shared_ptr<Platform::Runtime::Object>& tool);
   // The page the panel shows now; none when it shows nothing.
   std::shared_ptr<Platform::UI::UIElement> Page() const;
-  // The page's input controls in tree order: sliders, toggles, pickers, colour pickers and
-  // up/down buttons (what lies inside them is theirs).
+  // The page's input controls in tree order: sliders, toggles, pickers, colour pickers, up/down
+  // buttons, the brush sample and the file, texture, pattern, background and font pickers (what
+  // lies inside them is theirs).
   std::vector<std::shared_ptr<Platform::UI::UIElement>> Controls() const;
 
   std::shared_ptr<Editor::SettingsViewModel> settings;
   std::shared_ptr<Views::SettingsView> view;
   std::vector<std::string> registeredKinds;
+  std::shared_ptr<Lumiva::Testing::ScriptedChooser> chooser;
+  std::shared_ptr<Lumiva::Testing::StandInFonts> fonts;
+  // The photo explorers made so far, in order.
+  std::vector<std::shared_ptr<Lumiva::Testing::StandInPhotoExplorer>> photoExplorers;
 };
 
 }  // namespace LumivaPro::Editor::Workspace::Testing

@@ -12,11 +12,26 @@
 
 #include "SettingsPanelTesting.h"
 #include "editor/document/BlendModeNames.h"
+#include "editor/document/BrushSpriteViewModel.h"
+#include "editor/document/CanvasSpriteViewModel.h"
+#include "editor/document/IEffectTexture.h"
+#include "editor/document/LutEffectSpriteViewModel.h"
+#include "editor/document/ResourceContext.h"
 #include "editor/document/RunoutSpriteViewModel.h"
 #include "editor/document/SettingItemHelper.h"
+#include "editor/document/SketchSpriteViewModel.h"
+#include "editor/document/TextSpriteViewModel.h"
 #include "editor/workspace/tools/DrawToolModel.h"
 #include "editor/workspace/tools/EraserToolModel.h"
+#include "editor/workspace/categories/Detail.h"
+#include "editor/workspace/views/BackgroundControl.h"
+#include "editor/workspace/views/BackgroundItemsGridView.h"
+#include "editor/workspace/views/BrushesSettingSuggested.h"
+#include "editor/workspace/views/EffectTextureSettingControl.h"
 #include "editor/workspace/views/EraseSettingControl.h"
+#include "editor/workspace/views/ImageChooserSetting.h"
+#include "editor/workspace/views/LocalFontsControl.h"
+#include "editor/workspace/views/PatternControl.h"
 #include "editor/workspace/views/SliderExtended.h"
 #include "editor/workspace/views/UpDownButtonControl.h"
 #include "platform/runtime/Type.h"
@@ -26,6 +41,7 @@
 #include "platform/ui/lists/ListViewBase.h"
 #include "platform/ui/media/SolidColorBrush.h"
 #include "shell/controls/ColorPicker.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/Taps.h"
 
 namespace {
@@ -62,10 +78,13 @@ Snapshot Take(const Platform::Runtime::Object& model) {
   return values;
 }
 
-// What a sprite works out itself from a property it is given: the brush its stamp spacing, the
-// text its highlight's opacity from the highlight colour. Not bound by any page.
+// What a sprite works out itself from a property it is given: the brush its stamp spacing, and
+// drops its hue jitter for a colour; the text its highlight's opacity from the highlight colour;
+// a collage frame the zoom that makes a new photo cover it.
 const std::multimap<std::string, std::string>& Followers() {
   static const std::multimap<std::string, std::string> followers = {{"Spacing", "SpacingCalculation"},
+                                                                    {"ColorBrush", "HueJitter"},
+                                                                    {"ResourceContextImage", "Zoom"},
                                                                     {"BackgroundColorBrush", "BackgroundOpacity"}};
   return followers;
 }
@@ -107,19 +126,18 @@ std::set<std::string> Without(std::set<std::string> set, std::initializer_list<c
   return set;
 }
 
-// Each group key, a kind that offers it, and what its page edits. The pickers that choose a file,
-// a texture, a pattern or a font stand in their own controls and edit nothing here.
+// Each group key, a kind that offers it, and what its page edits.
 const std::vector<Page>& Pages() {
   static const std::vector<Page> pages = {
-      {"WINDOWSPRITE_REPLACE_IMAGE", RIT::CollageImage, {}},
+      {"WINDOWSPRITE_REPLACE_IMAGE", RIT::CollageImage, {"ResourceContextImage"}},
       {"WINDOWSPRITE_PHOTO_POSITION", RIT::CollageImage, {"Zoom"}},
       {"WINDOWSPRITE_PHOTO_ADJUST", RIT::CollageImage, kCellAdjust},
       {"COLLAGE_POSITION", RIT::Collage, {"Zoom"}},
-      {"COLLAGE_REPLACE_IMAGE", RIT::Collage, {}},
+      {"COLLAGE_REPLACE_IMAGE", RIT::Collage, {"ResourceContextImage"}},
       {"COLLAGE_ADJUST", RIT::Collage, With(kCellAdjust, {"Blur"})},
       {"POLYGON_STROKE", RIT::Polygon, {"StrokeColor", "Thickness"}},
       {"POLYGON_ADJUST", RIT::Polygon, {"Density", "FillOpacity", "Opacity", "StrokeOpacity"}},
-      {"LUT_TEXTURE", RIT::Lut, {}},
+      {"LUT_TEXTURE", RIT::Lut, {"Texture"}},
       {"LUT_BLEND", RIT::Lut, {"BlendMode"}},
       {"LUT_ADJUST", RIT::Lut, Without(With(kPhotoAdjust, {}), {"Blur", "Bw", "Saturation"})},
       {"STYLE_ADJUST", RIT::StyleTransfer, {"Brightness", "Contrast", "Fade", "Saturation"}},
@@ -128,7 +146,7 @@ const std::vector<Page>& Pages() {
       {"MAGIC_BLEND", RIT::Magic, {"BlendMode"}},
       {"PIXEL_STRETCH_POSITION", RIT::PixelStretch, {"StretchDepth", "StretchEndAngle", "StretchRadius", "StretchStartAngle"}},
       {"STRETCH_POSITION", RIT::Stretch, {"StretchLength", "StretchPosition", "StretchRotate"}},
-      {"BACKGROUND_SKETCH_PATTERN", RIT::SketchBackground, {}},
+      {"BACKGROUND_SKETCH_PATTERN", RIT::SketchBackground, {"PatternUrl"}},
       {"BACKGROUND_SKETCH_COLOR", RIT::SketchBackground, {"BackgroundColorBrush", "LineColorBrush", "IsColor"}},
       {"BACKGROUND_SKETCH_POSITION", RIT::SketchBackground, {"Horizontal", "Vertical"}},
       {"BACKGROUND_SKETCH_BLEND", RIT::SketchBackground, {"BlendMode"}},
@@ -147,7 +165,7 @@ const std::vector<Page>& Pages() {
       {"COLOR_EXPOSURE_OVERLAY_BLEND", RIT::ColorExposureOverlay, {"BlendMode"}},
       {"COLOR_EXPOSURE_OVERLAY_ADJUST", RIT::ColorExposureOverlay, {"Bw", "Brightness", "Colorize", "Contrast", "Opacity"}},
       {"COLOR_EXPOSURE_BACKGROUND_ADJUST", RIT::ColorExposureBackground, {"Bw", "Brightness", "Colorize", "Contrast"}},
-      {"IMAGE_CHOOSER_EXPOSURE", RIT::DoubleExposureOverlay, {}},
+      {"IMAGE_CHOOSER_EXPOSURE", RIT::DoubleExposureOverlay, {"ResourceContextImage"}},
       {"PHOTO_POSITION", RIT::Photo, {"Rotate", "Zoom"}},
       {"PHOTO_BLEND", RIT::Photo, {"BlendMode"}},
       {"PHOTO_ADJUST", RIT::Photo, kPhotoAdjust},
@@ -163,19 +181,20 @@ const std::vector<Page>& Pages() {
       {"BRUSHES_BLEND", RIT::Brushes, {"BlendMode"}},
       {"BRUSHES_COLOR", RIT::Brushes, {"ColorBrush"}},
       {"BRUSHES_DRAWING_ADJUST", RIT::Brushes, Without(kPreviewBrush, {"HueJitter", "AutoOrient"})},
-      {"BRUSHES_ARTISTIC_ADJUST", RIT::Brushes, kPreviewBrush},
-      {"BRUSHES_DOTTED_ADJUST", RIT::Brushes, kPreviewBrush},
+      {"BRUSHES_ARTISTIC_ADJUST", RIT::Brushes, With(kPreviewBrush, {"SpacingCalculation", "SelectedBrushVFile"})},
+      {"BRUSHES_DOTTED_ADJUST", RIT::Brushes,
+       With(kPreviewBrush, {"SpacingCalculation", "SelectedBrushVFile", "ColorBrush"})},
       {"BRUSHES_ERASE_ADJUST", RIT::Brushes, {"BrushSize"}},
-      {"TEXT_FONTS", RIT::Text, {"FontSize", "LineSpacing", "TextAlignment"}},
+      {"TEXT_FONTS", RIT::Text, {"Font", "FontSize", "LineSpacing", "TextAlignment"}},
       {"TEXT_COLOR", RIT::Text, {"ColorBrush", "Hue", "Opacity"}},
       {"TEXT_BLEND", RIT::Text, {"BlendMode"}},
       {"TEXT_STROKE", RIT::Text, {"StrokeColorBrush", "Thickness", "CoordinateX", "CoordinateY", "ShadowBlur"}},
       {"TEXT_HIGHLIGHT", RIT::Text, {"BackgroundColorBrush", "BackgroundOpacity"}},
-      {"TEXT_TEXTURE", RIT::Text, {}},
+      {"TEXT_TEXTURE", RIT::Text, {"PatternUrl"}},
       {"TEXT_PACKAGES", RIT::Text, {}},
       {"CANVAS_COLOR", RIT::Canvas, {"ColorBrush"}},
       {"CANVAS_GRADIENT", RIT::Canvas, {"FirstGradientStop", "SecondGradientStop", "Angle", "Depth"}},
-      {"CANVAS_BACKGROUND", RIT::Canvas, {}},
+      {"CANVAS_BACKGROUND", RIT::Canvas, {"PatternUrl"}},
   };
   return pages;
 }
@@ -185,14 +204,16 @@ class SettingsViewTest : public SettingsPanelTest {
   // Moves `control` the ways a person can, one at a time, and gives what each way changed on
   // `model`. A slider is dragged off its value and then tapped (a drag's end writes the deferred
   // value, a tap both); a toggle flipped; a picker set to another entry; a colour picker given a
-  // new first and second stop and its mode flipped; an up/down control pressed up.
-  std::vector<std::set<std::string>> Move(const std::shared_ptr<UIElement>& control,
-                                          const Platform::Runtime::Object& model) {
-    std::vector<std::set<std::string>> changes;
+  // new first and second stop and its mode flipped; an up/down control pressed up; the brush
+  // sample given each of its properties in turn, as when it works out its own spacing; a photo
+  // picked in the chooser's explorer; a texture, pattern, background or font tapped; a picture
+  // of the user's own picked for a pattern.
+  void Move(const std::shared_ptr<UIElement>& control, const Platform::Runtime::Object& model,
+            std::vector<std::set<std::string>>& changes) {
     auto step = [&](const std::function<void()>& action) {
       const auto before = Take(model);
       action();
-      dispatcher->RunUntilIdle();
+      Settle();
       changes.push_back(Changed(before, Take(model)));
     };
     if (auto slider = std::dynamic_pointer_cast<LumivaPro::Views::SliderExtended>(control)) {
@@ -209,10 +230,71 @@ class SettingsViewTest : public SettingsPanelTest {
       step([&] { picker->IsColor(!picker->IsColor()); });
     } else if (auto upDown = std::dynamic_pointer_cast<LumivaPro::Views::UpDownButtonControl>(control)) {
       step([&] { EXPECT_TRUE(Lumiva::Testing::TapCentre(*upDown->UpButton())); });
+    } else if (auto sample = std::dynamic_pointer_cast<LumivaPro::Views::BrushesSettingSuggested>(control)) {
+      using Sample = LumivaPro::Views::BrushesSettingSuggested;
+      for (auto [get, set] : std::vector<std::pair<float (Sample::*)() const, void (Sample::*)(float)>>{
+               {&Sample::AngleJitter, &Sample::AngleJitter}, {&Sample::BrushAngle, &Sample::BrushAngle},
+               {&Sample::BrushSize, &Sample::BrushSize}, {&Sample::HueJitter, &Sample::HueJitter},
+               {&Sample::Opacity, &Sample::Opacity}, {&Sample::Scatter, &Sample::Scatter},
+               {&Sample::SizeJitter, &Sample::SizeJitter}, {&Sample::Spacing, &Sample::Spacing},
+               {&Sample::Squish, &Sample::Squish}})
+        step([&] { ((*sample).*set)(((*sample).*get)() > 50 ? 10 : 60); });
+      step([&] { sample->SpacingCalculation(sample->SpacingCalculation() + 0.25F); });
+      // Files of one path are one file: each move gives a pen of its own.
+      static int pens = 0;
+      auto pen = WritePicture("Brushes/pen" + std::to_string(++pens) + ".png", Lumiva::Testing::Gradient(24, 24));
+      step([&] { sample->SelectedPen(pen); });
+      step([&] {
+        sample->ColorBrush(std::make_shared<Platform::UI::SolidColorBrush>(Platform::UI::Color{255, 20, 90, 200}));
+      });
+      step([&] { sample->IsNeedHueJitterSlider(!sample->IsNeedHueJitterSlider()); });
+    } else if (auto images = std::dynamic_pointer_cast<LumivaPro::Views::ImageChooserSetting>(control)) {
+      ASSERT_TRUE(images->ViewModel()) << "each chooser has its explorer";
+      auto photo = std::make_shared<Lumiva::EditorStartedContext::ResourceItems::ResourceContext>();
+      photo->ResourceItemType = RIT::Photo;
+      photo->ItemVFile = WritePicture("Photos/picked" + std::to_string(photoExplorers.size()) + ".png",
+                                      Lumiva::Testing::Gradient(40, 30));
+      step([&] { images->ViewModel()->ItemSelectedHandler(Lumiva::Testing::PhotoGroupOf({photo})); });
+    } else if (auto textures = std::dynamic_pointer_cast<LumivaPro::Views::EffectTextureSettingControl>(control)) {
+      Await(textures->Loading());
+      dispatcher->RunUntilIdle();
+      step([&] { TapItem(*textures->TexturesListView(), 1); });
+    } else if (auto patterns = std::dynamic_pointer_cast<LumivaPro::Views::PatternControl>(control)) {
+      Await(patterns->Loading());
+      dispatcher->RunUntilIdle();
+      step([&] { TapItem(*patterns->Patterns(), 1); });
+      chooser->answer = {WritePicture("Photos/own_pattern.png", Lumiva::Testing::Gradient(16, 16))};
+      step([&] { EXPECT_TRUE(Lumiva::Testing::TapCentre(*patterns->EditorAddImageIcon())); });
+    } else if (auto backgrounds = std::dynamic_pointer_cast<LumivaPro::Views::BackgroundControl>(control)) {
+      Await(backgrounds->Loading());
+      dispatcher->RunUntilIdle();
+      auto row = backgrounds->ParentListview()->ContainerFromIndex(0);
+      ASSERT_TRUE(row) << "the packaged backgrounds are listed";
+      std::shared_ptr<LumivaPro::Views::BackgroundItemsGridView> items;
+      for (const auto& element : Platform::UI::VisualTreeHelper::GetDescendants(*row))
+        if (!items) items = std::dynamic_pointer_cast<LumivaPro::Views::BackgroundItemsGridView>(element);
+      ASSERT_TRUE(items);
+      step([&] { TapItem(*items, 1); });
+    } else if (auto fontList = std::dynamic_pointer_cast<LumivaPro::Views::LocalFontsControl>(control)) {
+      Await(fontList->Loading());
+      dispatcher->RunUntilIdle();
+      step([&] { TapItem(*fontList->FontsListView(), 1); });
     } else {
       ADD_FAILURE() << "a control the test cannot move";
     }
-    return changes;
+  }
+
+  // Runs until what the sprite loads for a move (a picked photo, a pattern, a texture) is in.
+  void Settle() {
+    dispatcher->RunUntil([&] { return indicator->OpenRequests() == 0; });
+    dispatcher->RunUntilIdle();
+  }
+
+  // Taps the `index`th item that `list` shows.
+  static void TapItem(Platform::UI::ListViewBase& list, int index) {
+    auto item = list.ContainerFromIndex(index);
+    ASSERT_TRUE(item) << "no item " << index;
+    EXPECT_TRUE(Lumiva::Testing::TapCentre(*item)) << "an item off the screen";
   }
 
   // Moves every control of the shown page and checks that together they edit exactly `edits`,
@@ -221,11 +303,12 @@ class SettingsViewTest : public SettingsPanelTest {
     SCOPED_TRACE(what);
     ASSERT_TRUE(Page()) << "no page";
     std::set<std::string> edited;
-    for (const auto& control : Controls())
-      for (const auto& changed : Move(control, model)) {
-        EXPECT_LE(changed.size(), 1u) << "one move changed " << testing::PrintToString(changed);
-        edited.insert(changed.begin(), changed.end());
-      }
+    std::vector<std::set<std::string>> changes;
+    for (const auto& control : Controls()) Move(control, model, changes);
+    for (const auto& changed : changes) {
+      EXPECT_LE(changed.size(), 1u) << "one move changed " << testing::PrintToString(changed);
+      edited.insert(changed.begin(), changed.end());
+    }
     EXPECT_EQ(edited, edits);
   }
 };
@@ -395,6 +478,125 @@ TEST_F(SettingsViewTest, TheBackButtonRaisesTheBackRequestOnceAlsoAfterTheViewIs
   auto photo = SpriteOf(RIT::Photo);
   ShowPage(photo, "PHOTO_POSITION");
   EXPECT_TRUE(Page());
+}
+
+// The first control of type T on the page shown now.
+template <class T>
+std::shared_ptr<T> FirstOnPage(const std::vector<std::shared_ptr<UIElement>>& controls) {
+  for (const auto& control : controls)
+    if (auto found = std::dynamic_pointer_cast<T>(control)) return found;
+  return nullptr;
+}
+
+// A texture that did not come from the packaged list.
+class OutsideTexture : public IEffectTexture {
+ public:
+  std::optional<std::string> TitleKey() const override { return "None"; }
+  std::vector<Item> TextureItems() const override { return {}; }
+};
+
+TEST_F(SettingsViewTest, ThePickersShowWhatTheSpriteHolds) {
+  using namespace LumivaPro::Views;
+  auto lut = std::dynamic_pointer_cast<LutEffectSpriteViewModel>(SpriteOf(RIT::Lut));
+  ASSERT_TRUE(lut);
+  ShowPage(lut, "LUT_TEXTURE");
+  auto textures = FirstOnPage<EffectTextureSettingControl>(Controls());
+  ASSERT_TRUE(textures);
+  Await(textures->Loading());
+  ASSERT_GE(textures->Textures()->Size(), 3u);
+  const auto entry = textures->Textures()->Items()[2];
+  lut->Texture(entry);
+  dispatcher->RunUntilIdle();
+  EXPECT_EQ(textures->Texture(), entry);
+  EXPECT_EQ(textures->TexturesListView()->SelectedIndex(), 2);
+  lut->Texture(std::make_shared<OutsideTexture>());
+  dispatcher->RunUntilIdle();
+  EXPECT_EQ(textures->Texture(), nullptr) << "a texture not in the list is no entry of it";
+  EXPECT_EQ(textures->TexturesListView()->SelectedIndex(), -1);
+
+  auto text = std::dynamic_pointer_cast<TextSpriteViewModel>(SpriteOf(RIT::Text));
+  ASSERT_TRUE(text);
+  ShowPage(text, "TEXT_FONTS");
+  auto fontList = FirstOnPage<LocalFontsControl>(Controls());
+  ASSERT_TRUE(fontList);
+  text->Font(fonts->fonts[1]);
+  dispatcher->RunUntilIdle();
+  EXPECT_EQ(fontList->Font(), fonts->fonts[1]);
+
+  const std::string grid = "ms-appx:///Assets/Patterns/pattern_grid.png";
+  auto canvasSprite = std::dynamic_pointer_cast<CanvasSpriteViewModel>(SpriteOf(RIT::Canvas));
+  ASSERT_TRUE(canvasSprite);
+  canvasSprite->PatternUrl(grid);
+  ShowPage(canvasSprite, "CANVAS_BACKGROUND");
+  auto backgrounds = FirstOnPage<BackgroundControl>(Controls());
+  ASSERT_TRUE(backgrounds);
+  EXPECT_EQ(backgrounds->SelectedUrl(), grid);
+
+  auto sketch = std::dynamic_pointer_cast<SketchSpriteViewModel>(SpriteOf(RIT::SketchBackground));
+  ASSERT_TRUE(sketch);
+  sketch->PatternUrl(grid);
+  ShowPage(sketch, "BACKGROUND_SKETCH_PATTERN");
+  auto patterns = FirstOnPage<PatternControl>(Controls());
+  ASSERT_TRUE(patterns);
+  EXPECT_EQ(patterns->SelectedUrl(), grid);
+
+  auto cell = SpriteOf(RIT::CollageImage);
+  auto photo = std::make_shared<Lumiva::EditorStartedContext::ResourceItems::ResourceContext>();
+  photo->ItemVFile = WritePicture("Photos/cell.png", Lumiva::Testing::Gradient(20, 20));
+  cell->ResourceContextImage(photo);
+  Settle();
+  ShowPage(cell, "WINDOWSPRITE_REPLACE_IMAGE");
+  auto images = FirstOnPage<ImageChooserSetting>(Controls());
+  ASSERT_TRUE(images);
+  EXPECT_EQ(images->PhotoFile(), photo);
+}
+
+TEST_F(SettingsViewTest, EachImageChooserHasItsOwnExplorerAndAPageGoneTakesNoPhoto) {
+  auto cell = SpriteOf(RIT::CollageImage);
+  ShowPage(cell, "WINDOWSPRITE_REPLACE_IMAGE");
+  ASSERT_EQ(photoExplorers.size(), 1u);
+  auto first = photoExplorers.back();
+  ShowPage(cell, "WINDOWSPRITE_REPLACE_IMAGE");
+  ASSERT_EQ(photoExplorers.size(), 2u);
+  EXPECT_NE(photoExplorers.back(), first);
+
+  const auto before = cell->ResourceContextImage();
+  auto photo = std::make_shared<Lumiva::EditorStartedContext::ResourceItems::ResourceContext>();
+  photo->ItemVFile = WritePicture("Photos/late.png", Lumiva::Testing::Gradient(20, 20));
+  if (first->ItemSelectedHandler) (void)first->ItemSelectedHandler(Lumiva::Testing::PhotoGroupOf({photo}));
+  Settle();
+  EXPECT_EQ(cell->ResourceContextImage(), before) << "the page it belonged to is gone";
+  (void)photoExplorers.back()->ItemSelectedHandler(Lumiva::Testing::PhotoGroupOf({photo}));
+  Settle();
+  EXPECT_EQ(cell->ResourceContextImage(), photo);
+}
+
+TEST_F(SettingsViewTest, TheBrushSampleDrawsWithTheBrushesSettingsAndOnlyTheDottedOneTakesItsColour) {
+  using LumivaPro::Views::BrushesSettingSuggested;
+  auto brush = std::dynamic_pointer_cast<BrushSpriteViewModel>(SpriteOf(RIT::Brushes));
+  ASSERT_TRUE(brush);
+  brush->BrushSize(33);
+  brush->Spacing(0);
+  brush->SpacingCalculation(0.4F);
+  brush->ColorBrush(std::make_shared<Platform::UI::SolidColorBrush>(Platform::UI::Color{255, 200, 30, 30}));
+  brush->HueJitter(12);
+  brush->SelectedBrushVFile(WritePicture("Brushes/pen.png", Lumiva::Testing::Gradient(24, 24)));
+  for (const char* key : {"BRUSHES_ARTISTIC_ADJUST", "BRUSHES_DOTTED_ADJUST"}) {
+    SCOPED_TRACE(key);
+    ShowPage(brush, key);
+    const auto controls = Controls();
+    ASSERT_FALSE(controls.empty());
+    auto sample = std::dynamic_pointer_cast<BrushesSettingSuggested>(controls.front());
+    ASSERT_TRUE(sample) << "the sample stands above the sliders";
+    EXPECT_FLOAT_EQ(sample->BrushSize(), 33);
+    EXPECT_FLOAT_EQ(sample->Spacing(), 0);
+    EXPECT_FLOAT_EQ(sample->SpacingCalculation(), 0.4F) << "the stamp spacing the sample draws with";
+    EXPECT_FLOAT_EQ(sample->HueJitter(), 12);
+    EXPECT_EQ(sample->SelectedPen(), brush->SelectedBrushVFile());
+    const bool dotted = std::string(key) == "BRUSHES_DOTTED_ADJUST";
+    EXPECT_EQ(sample->IsNeedHueJitterSlider(), dotted);
+    EXPECT_EQ(sample->ColorBrush(), dotted ? brush->ColorBrush() : nullptr);
+  }
 }
 
 TEST_F(SettingsViewTest, TheViewModelIsRegisteredAsSettings) {

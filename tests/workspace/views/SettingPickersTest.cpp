@@ -39,12 +39,17 @@
 #include "tests/support/FileText.h"
 #include "tests/support/LoadingIndicatorReader.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/workspace/views/SettingPickerStandIns.h"
 #include "tests/workspace/views/ShellHostTest.h"
 
 namespace {
 
 using Lumiva::AppManager::IInstalledFonts;
 using Lumiva::Editor::Categories::Detail;
+using Lumiva::Testing::PhotoGroupOf;
+using Lumiva::Testing::ScriptedChooser;
+using Lumiva::Testing::StandInFonts;
+using Lumiva::Testing::StandInPhotoExplorer;
 using LumivaPro::Editor::SettingItemHelper;
 using LumivaPro::Explorers::ExplorerRegistry;
 using LumivaPro::Explorers::IFileChooser;
@@ -59,59 +64,10 @@ using Platform::Threading::TaskCompletionSource;
 using Platform::Threading::TaskFactory;
 using ResourceContext = Lumiva::EditorStartedContext::ResourceItems::ResourceContext;
 
-// The start screen's picker, answering with the files the test scripted, or waiting for them.
-class ScriptedChooser : public IFileChooser {
- public:
-  Task<std::vector<File>> ChooseFile(std::vector<std::string> fileTypes,
-                                     Lumiva::AppManager::Recents::RecentItemType kind) override {
-    asked.push_back(fileTypes);
-    kinds.push_back(kind);
-    if (pending) return pending->GetTask();
-    return TaskFactory::FromResult(answer);
-  }
-
-  std::vector<std::vector<std::string>> asked;
-  std::vector<Lumiva::AppManager::Recents::RecentItemType> kinds;
-  std::vector<File> answer;
-  std::optional<TaskCompletionSource<std::vector<File>>> pending;
-};
-
-// The font shop as the font list reads it.
-class StandInFonts : public IInstalledFonts {
- public:
-  explicit StandInFonts(std::vector<std::string> names) {
-    for (auto& name : names) {
-      auto font = std::make_shared<SettingItemHelper>();
-      font->SettingTitleKey("/fonts/" + name + ".ttf");
-      font->Icon(std::move(name));
-      fonts.push_back(std::move(font));
-    }
-  }
-  Task<void> GetCachedItems() override {
-    ++refreshed;
-    return TaskFactory::CompletedTask();
-  }
-  Fonts LocalFonts() const override { return fonts; }
-
-  Fonts fonts;
-  int refreshed = 0;
-};
-
-class StandInPhotoExplorer : public LumivaPro::Explorers::ItemExplorerViewModelBase {
- protected:
-  Task<void> InternalLoadAsync() override { return TaskFactory::CompletedTask(); }
-};
-
 std::shared_ptr<Detail> PickerCatalogueItem(const std::string& address) {
   auto detail = std::make_shared<Detail>();
   detail->resource_url_1024 = address;
   return detail;
-}
-
-std::shared_ptr<LumivaPro::Editor::GroupResource> PhotoGroupOf(std::vector<std::shared_ptr<ResourceContext>> photos) {
-  auto group = std::make_shared<LumivaPro::Editor::GroupResource>();
-  group->ResourceItems = std::move(photos);
-  return group;
 }
 
 class SettingPickersTest : public Lumiva::Testing::ShellHostTest {
