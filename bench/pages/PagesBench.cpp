@@ -5,11 +5,14 @@
 // 4000 × 3000 picture as PNG at the dialog's default size to a server on loopback under 1 s;
 // 10,000 view changes of the incremental list under 1 ms in all; the start screen from its navigation to
 // its first drawn frame, the backend answering at once, under 50 ms; an explorer switch to its view's
-// first drawn frame under 50 ms; a page of 30 templates appended to the shown template view and
+// first drawn frame under 50 ms (the sticker view with 30 stickers, the mask view with three
+// categories, the filter and collage views); a page of 30 templates appended to the shown template view and
 // drawn under 8 ms.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -39,13 +42,21 @@
 #include "shell/controls/CustomIncrementalListView.h"
 #include "catalogues/explorers/CollageTemplateExplorerViewModel.h"
 #include "catalogues/explorers/LutEffectExplorerViewModel.h"
+#include "catalogues/explorers/MaskExplorerViewModel.h"
+#include "catalogues/explorers/StickerExplorerViewModel.h"
+#include "catalogues/shop/ShopManager.h"
+#include "catalogues/shop/ShopPackageSource.h"
 #include "catalogues/explorers/TemplateExplorerViewModel.h"
 #include "editor/document/ResourceContext.h"
 #include "editor/workspace/LutEffectManager.h"
 #include "network/paging/PagingRequestController.h"
 #include "network/records/EffectSettingsCategory.h"
 #include "pages/Views/ElementExplorers/CollageTemplateExplorerView.h"
+#include "pages/Views/ElementExplorers/ContainerHooks.h"
 #include "pages/Views/ElementExplorers/LutEffectExplorerView.h"
+#include "pages/Views/ElementExplorers/MaskExplorerView.h"
+#include "pages/Views/ElementExplorers/StickerExplorerView.h"
+#include "start/RecentItemsManager.h"
 #include "pages/Views/ElementExplorers/TemplateExplorerView.h"
 #include "platform/imaging/WriteableBitmap.h"
 #include "platform/net/NetworkInformation.h"
@@ -341,14 +352,17 @@ class PicturesArriveLater {
 // An explorer switch: the panel's previous view leaves, the new one is made from its template,
 // bound to its explorer (loaded already, as it is for the editor visit) and shown, up to its first
 // drawn frame.
+// `shows`, when given, also checks what the last view shows.
 template <class View, class Explorer>
-void SwitchToExplorerView(benchmark::State& state, const std::shared_ptr<Explorer>& explorer, std::size_t shownItems) {
+void SwitchToExplorerView(benchmark::State& state, const std::shared_ptr<Explorer>& explorer, std::size_t shownItems,
+                          const std::function<bool(const View&)>& shows = {}) {
   auto& scene = TheScene();
   auto panel = std::make_shared<Grid>();
   panel->Width(kExplorerPanelWidth);
   panel->HorizontalAlignment(HorizontalAlignment::Left);
   scene.window->Content(panel);
   std::size_t shown = 0;
+  bool showsAll = true;
   for (auto _ : state) {
     state.PauseTiming();
     panel->Children().Clear();
@@ -362,8 +376,13 @@ void SwitchToExplorerView(benchmark::State& state, const std::shared_ptr<Explore
     scene.dispatcher->RunUntilIdle();
     scene.Draw();
     shown = view->ParentListView()->ItemCount();
+    if (shows) {
+      state.PauseTiming();
+      showsAll = shows(*view);
+      state.ResumeTiming();
+    }
   }
-  if (shown != shownItems) state.SkipWithError("the view does not show the explorer's lists");
+  if (shown != shownItems || !showsAll) state.SkipWithError("the view does not show the explorer's lists");
   scene.window->Content(nullptr);
   scene.dispatcher->RunUntilIdle();
 }
@@ -419,6 +438,113 @@ void BM_ExplorerSwitchToFirstFrame_CollageLayouts_3(benchmark::State& state) {
   Platform::Net::NetworkInformation::SetOverride(std::nullopt);
 }
 BENCHMARK(BM_ExplorerSwitchToFirstFrame_CollageLayouts_3)->Unit(benchmark::kMillisecond);
+
+// The sticker and mask explorers as an editor visit has them: loaded from a backend on loopback
+// (the Discover search, the shop's one package of each) with the recents' store open, and their
+// pictures at hand: every picture address gives its bytes at once, as the download cache does.
+class ExplorerBackend {
+ public:
+  explicit ExplorerBackend(Scene& scene)
+      : png_(EncodedTile()),
+        backend_(scene, server_.BaseUrl()),
+        previousLoader_(BitmapImage::RegisterImageLoader([this](const std::string&) {
+          return Platform::Threading::TaskFactory::FromResult(png_);
+        })) {
+    EnsureShellModel();
+    Platform::Net::NetworkInformation::SetOverride(Platform::Net::NetworkConnectivityLevel::InternetAccess);
+    scene.dispatcher->RunUntil(Lumiva::AppManager::Recents::RecentItemsManager::Init());
+    Lumiva::AppManager::IShopPackageSource::Current(
+        std::make_shared<Lumiva::AppManager::ShopPackageSource>(std::make_shared<Lumiva::AppManager::ShopManager>()));
+  }
+  ~ExplorerBackend() {
+    Lumiva::AppManager::IShopPackageSource::Current(nullptr);
+    Platform::Net::NetworkInformation::SetOverride(std::nullopt);
+    BitmapImage::RegisterImageLoader(std::move(previousLoader_));
+  }
+  ExplorerBackend(const ExplorerBackend&) = delete;
+  ExplorerBackend& operator=(const ExplorerBackend&) = delete;
+
+  void Answer(const std::string& path, std::string body) {
+    server_.Handle("GET", path, [body = std::move(body)](const Lumiva::Testing::RecordedRequest&, httplib::Response& reply) {
+      reply.set_content(body, "application/json");
+    });
+  }
+  // A shop category of one package whose `count` items are pictures on the server.
+  void AnswerShopPackage(const std::string& category, const std::string& uid, int count) {
+    std::string items;
+    for (int i = 0; i < count; ++i) {
+      const std::string url = Url("/" + uid + "/" + std::to_string(i));
+      items += std::string(i ? "," : "") + R"({"id":")" + std::to_string(i) + R"(","url":")" + url +
+               R"(.png","preview_url":")" + url + R"(_p.png"})";
+    }
+    Answer("/shop/categories/" + category, R"({"status":"success","response":[{"type":")" + category +
+                                               R"(","shop_item_uid":")" + uid + R"(","name":"Shop","items":[)" + items +
+                                               "]}]}");
+  }
+  std::string Url(const std::string& path) const { return server_.BaseUrl() + path; }
+
+ private:
+  static std::vector<std::uint8_t> EncodedTile() {
+    const Platform::Imaging::PixelBuffer tile = Lumiva::Bench::CameraPicture(120, 120);
+    Platform::Imaging::BitmapFrame frame;
+    frame.Pixels = std::as_const(tile).View();
+    return Platform::Imaging::BitmapEncoder::Encode(Platform::Imaging::ImageFormat::Png, frame);
+  }
+
+  std::vector<std::uint8_t> png_;
+  Lumiva::Testing::HttpTestServer server_;
+  BackendConfig backend_;
+  BitmapImage::ImageLoader previousLoader_;
+};
+
+// The sticker view: Discover with its first page of 30 stickers fetched at the tool's first
+// showing, and the shop's sticker package.
+void BM_ExplorerSwitchToFirstFrame_Stickers_30(benchmark::State& state) {
+  auto& scene = TheScene();
+  ExplorerBackend backend(scene);
+  std::string found;
+  for (int i = 0; i < Lumiva::ViewModels::ItemsExplorers::StickerExplorerViewModel::DiscoverPageSize; ++i)
+    found += std::string(i ? "," : "") + R"({"id":"s)" + std::to_string(i) + R"(","url":")" +
+             backend.Url("/s" + std::to_string(i) + ".png") + R"("})";
+  backend.Answer("/stickers/mixed/freetoedit/search.json",
+                 R"({"status":"success","response":[)" + found + R"(],"metadata":{"next_page":null}})");
+  backend.AnswerShopPackage("stickers", "spack", 4);
+  auto explorer = std::make_shared<Lumiva::ViewModels::ItemsExplorers::StickerExplorerViewModel>();
+  using View = LumivaPro::Views::ElementExplorers::StickerExplorerView;
+  auto discovered = [](const View& view) {
+    const auto lists = LumivaPro::Views::ElementExplorers::PartsInContainers<ListViewBase>(*view.ParentListview(),
+                                                                                           "DiscoverStickers");
+    return lists.empty() ? std::size_t{0} : lists.front().element->ItemCount();
+  };
+  {
+    // The tool's first showing loads the explorer and fetches Discover's first page.
+    auto first = View::Create();
+    first->ViewModel(explorer);
+    scene.window->Content(first);
+    scene.dispatcher->RunUntil([&] {
+      scene.window->UpdateLayout();
+      return discovered(*first) == 30;
+    }, std::chrono::seconds(10));
+    scene.window->Content(nullptr);
+    scene.dispatcher->RunUntilIdle();
+  }
+  SwitchToExplorerView<View>(state, explorer, 2, std::function<bool(const View&)>([&](const View& view) {
+                               return discovered(view) == 30;
+                             }));
+}
+BENCHMARK(BM_ExplorerSwitchToFirstFrame_Stickers_30)->Unit(benchmark::kMillisecond);
+
+// The mask view: its two packaged categories and the shop's mask package.
+void BM_ExplorerSwitchToFirstFrame_Masks_3(benchmark::State& state) {
+  auto& scene = TheScene();
+  ExplorerBackend backend(scene);
+  backend.AnswerShopPackage("masks", "mpack", 4);
+  auto explorer = std::make_shared<Lumiva::ViewModels::ItemsExplorers::MaskExplorerViewModel>();
+  auto loading = explorer->LoadAsync();
+  scene.dispatcher->RunUntil(loading);
+  SwitchToExplorerView<LumivaPro::Views::ElementExplorers::MaskExplorerView>(state, explorer, 3);
+}
+BENCHMARK(BM_ExplorerSwitchToFirstFrame_Masks_3)->Unit(benchmark::kMillisecond);
 
 // A page of 30 templates arriving in the editor's template view: appended to the shown list on the
 // user-interface thread, laid out with its new cells and drawn into the window's frame.

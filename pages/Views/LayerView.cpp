@@ -68,12 +68,12 @@ void LayerView::OnViewModelChanged() {
 void LayerView::OnLoadedStateChanged(bool loaded) {
   UserControl::OnLoadedStateChanged(loaded);
   loaded_ = loaded;
-  hooks_.UnhookAll();
-  WatchGroups();
   if (!loaded) {
-    Bindings().StopTracking();
+    LayerView_Unloaded();
     return;
   }
+  hooks_.UnhookAll();
+  WatchGroups();
   std::weak_ptr<LayerView> weak = std::static_pointer_cast<LayerView>(shared_from_this());
   hooks_.Hook(tree_->ItemInvoked, [weak](const auto&, const TreeViewItemInvokedEventArgs& args) {
     auto self = weak.lock();
@@ -85,6 +85,13 @@ void LayerView::OnLoadedStateChanged(bool loaded) {
   hooks_.Hook(tree_->DragItemsCompleted, [weak](const auto&, auto&) {
     if (auto self = weak.lock()) self->BaseListView_OnDragItemsCompleted();
   });
+}
+
+void LayerView::LayerView_Unloaded() {
+  hooks_.UnhookAll();
+  // Not loaded any more: lets go of the document's groups.
+  WatchGroups();
+  Bindings().StopTracking();
 }
 
 void LayerView::WatchGroups() {

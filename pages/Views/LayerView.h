@@ -44,6 +44,7 @@ class LayerView : public Platform::UI::UserControl {
   void LayersList_ItemInvoked(const Platform::Runtime::Value& invoked);
   void TreeViewItem_Tapped(const Platform::Runtime::Value& invoked);
   void BaseListView_OnDragItemsCompleted();
+  void LayerView_Unloaded();
   // Follows the document's groups and their sprites while loaded.
   void WatchGroups();
   // The tree's nodes for the groups as they are now; nodes of rows that stay are kept, so they

@@ -70,20 +70,27 @@ void ShopViewControl::OnLoadedStateChanged(bool loaded) {
   std::weak_ptr<ShopViewControl> weak = std::static_pointer_cast<ShopViewControl>(shared_from_this());
   if (expandableListView_) {
     itemClick_ = expandableListView_->ItemClick.add([weak](const auto& sender, const auto& args) {
-      auto self = weak.lock();
-      auto list = std::dynamic_pointer_cast<FrameworkElement>(sender);
-      if (!self || !list) return;
-      auto package = ShopObjectIn<Lumiva::AppManager::ShopPackageModel>(list->Tag());
-      if (!package) return;
-      self->ShopClick(std::move(package), ShopObjectIn<Lumiva::AppManager::ShopPackageItemModel>(args.ClickedItem()));
+      if (auto self = weak.lock()) self->ExpandableListView_ItemClick(sender, args);
     });
   }
   executeRequested_ = shopCommand_->ExecuteRequested.add([weak](const auto&, const ExecuteRequestedEventArgs& args) {
-    auto self = weak.lock();
-    if (!self) return;
-    if (auto package = ShopObjectIn<Lumiva::AppManager::ShopPackageModel>(args.Parameter()))
-      self->ShopClick(std::move(package), nullptr);
+    if (auto self = weak.lock()) self->ShopCommand_ExecuteRequested(args);
   });
+}
+
+void ShopViewControl::ExpandableListView_ItemClick(
+    const LumivaPro::CustomControl::ExpandableListViewV2::Sender& sender,
+    const LumivaPro::CustomControl::ExpandableListViewV2::ItemClickEventArgs& args) {
+  auto list = std::dynamic_pointer_cast<FrameworkElement>(sender);
+  if (!list) return;
+  auto package = ShopObjectIn<Lumiva::AppManager::ShopPackageModel>(list->Tag());
+  if (!package) return;
+  ShopClick(std::move(package), ShopObjectIn<Lumiva::AppManager::ShopPackageItemModel>(args.ClickedItem()));
+}
+
+void ShopViewControl::ShopCommand_ExecuteRequested(const ExecuteRequestedEventArgs& args) {
+  if (auto package = ShopObjectIn<Lumiva::AppManager::ShopPackageModel>(args.Parameter()))
+    ShopClick(std::move(package), nullptr);
 }
 
 void ShopViewControl::LoadingStarted() {

@@ -73,6 +73,9 @@ class ShopViewControl : public Platform::UI::UserControl, public Platform::Runti
   void OnPropertyChanged(std::string_view name);
 
  private:
+  void ExpandableListView_ItemClick(const LumivaPro::CustomControl::ExpandableListViewV2::Sender& sender,
+                                    const LumivaPro::CustomControl::ExpandableListViewV2::ItemClickEventArgs& args);
+  void ShopCommand_ExecuteRequested(const Platform::UI::ExecuteRequestedEventArgs& args);
   Platform::Threading::FireAndForget ShopClick(Package package, Item item);
   void LoadingStarted();
   void LoadingEnded();

@@ -75,25 +75,44 @@ void SpriteDimensionView::OnLoadedStateChanged(bool loaded) {
   withBox_->NumberFormatter(GetFormatter());
   heightBox_->NumberFormatter(GetFormatter());
   std::weak_ptr<SpriteDimensionView> weak = std::static_pointer_cast<SpriteDimensionView>(shared_from_this());
+  hooks_.Hook(withBox_->ManipulationStarting, [weak](const auto&, auto&) {
+    if (auto self = weak.lock()) self->Width_ManipulationStarting();
+  });
+  hooks_.Hook(heightBox_->ManipulationStarting, [weak](const auto&, auto&) {
+    if (auto self = weak.lock()) self->Height_ManipulationStarting();
+  });
+  hooks_.Hook(withBox_->ValueChanged, [weak](const auto&, const RangeBaseValueChangedEventArgs& args) {
+    if (auto self = weak.lock()) self->Width_ValueChanged(args);
+  });
+  hooks_.Hook(heightBox_->ValueChanged, [weak](const auto&, const RangeBaseValueChangedEventArgs& args) {
+    if (auto self = weak.lock()) self->Height_ValueChanged(args);
+  });
+  hooks_.Hook(withBox_->LosingFocus, [weak](const auto&, const LosingFocusEventArgs& args) {
+    if (auto self = weak.lock()) self->WidthBox_LosingFocus(args);
+  });
+  hooks_.Hook(heightBox_->LosingFocus, [weak](const auto&, const LosingFocusEventArgs& args) {
+    if (auto self = weak.lock()) self->HeightBox_LosingFocus(args);
+  });
   for (const Side side : {Side::Width, Side::Height}) {
-    auto& box = *BoxOf(side);
-    hooks_.Hook(box.ManipulationStarting, [weak, side](const auto&, auto&) {
-      if (auto self = weak.lock()) self->Box_ManipulationStarting(side);
-    });
-    hooks_.Hook(box.GotFocus, [weak, side](const auto&, auto&) {
+    hooks_.Hook(BoxOf(side)->GotFocus, [weak, side](const auto&, auto&) {
       if (auto self = weak.lock()) self->Box_GotFocus(side);
-    });
-    hooks_.Hook(box.ValueChanged, [weak, side](const auto&, const RangeBaseValueChangedEventArgs& args) {
-      if (auto self = weak.lock()) self->Box_ValueChanged(side, args);
-    });
-    hooks_.Hook(box.LosingFocus, [weak, side](const auto&, const LosingFocusEventArgs& args) {
-      if (auto self = weak.lock()) self->Box_LosingFocus(side, args);
     });
   }
   hooks_.Hook(lockButton_->Click, [weak](const auto&, auto&) {
     if (auto self = weak.lock()) self->Lock_Click();
   });
 }
+
+void SpriteDimensionView::Width_ManipulationStarting() { Box_ManipulationStarting(Side::Width); }
+void SpriteDimensionView::Height_ManipulationStarting() { Box_ManipulationStarting(Side::Height); }
+void SpriteDimensionView::Width_ValueChanged(const RangeBaseValueChangedEventArgs& args) {
+  Box_ValueChanged(Side::Width, args);
+}
+void SpriteDimensionView::Height_ValueChanged(const RangeBaseValueChangedEventArgs& args) {
+  Box_ValueChanged(Side::Height, args);
+}
+void SpriteDimensionView::WidthBox_LosingFocus(const LosingFocusEventArgs& args) { Box_LosingFocus(Side::Width, args); }
+void SpriteDimensionView::HeightBox_LosingFocus(const LosingFocusEventArgs& args) { Box_LosingFocus(Side::Height, args); }
 
 void SpriteDimensionView::Box_ManipulationStarting(Side side) {
   FlagOf(side == Side::Width ? Side::Height : Side::Width) = false;

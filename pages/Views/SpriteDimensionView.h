@@ -49,11 +49,19 @@ class SpriteDimensionView : public Platform::UI::UserControl {
  private:
   enum class Side { Width, Height };
 
+  void Width_ManipulationStarting();
+  void Height_ManipulationStarting();
+  void Width_ValueChanged(const Platform::UI::RangeBaseValueChangedEventArgs& args);
+  void Height_ValueChanged(const Platform::UI::RangeBaseValueChangedEventArgs& args);
+  void WidthBox_LosingFocus(const Platform::UI::LosingFocusEventArgs& args);
+  void HeightBox_LosingFocus(const Platform::UI::LosingFocusEventArgs& args);
+  void Lock_Click();
+
+  // What the two boxes' handlers share.
   void Box_ManipulationStarting(Side side);
   void Box_GotFocus(Side side);
   void Box_ValueChanged(Side side, const Platform::UI::RangeBaseValueChangedEventArgs& args);
   void Box_LosingFocus(Side side, const Platform::UI::LosingFocusEventArgs& args);
-  void Lock_Click();
 
   bool& FlagOf(Side side) { return side == Side::Width ? _isWidthFoucosed : _isHeightFoucosed; }
   const std::shared_ptr<Platform::UI::NumberBox>& BoxOf(Side side) const {

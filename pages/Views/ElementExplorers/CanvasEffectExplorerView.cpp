@@ -24,27 +24,37 @@ void CanvasEffectExplorerView::Fill() {
 }
 
 void CanvasEffectExplorerView::Attach() {
-  using Item = ViewModel_t::Item;
   auto weak = Weak();
   OnItemClick(parentListView_, [weak](const Value& clicked) {
-    auto self = weak.lock();
-    auto vm = self ? self->ViewModel() : nullptr;
-    if (auto item = ClickedAs<Item>(clicked); item && vm)
-      self->RunClick([self, vm, item] { return self->PickFacePart(vm, item); });
+    if (auto self = weak.lock()) self->ParentListView_ItemClick(clicked);
   });
   OnItemClick(parentListView1_, [weak](const Value& clicked) {
-    auto self = weak.lock();
-    auto vm = self ? self->ViewModel() : nullptr;
-    if (auto item = ClickedAs<Item>(clicked); item && vm)
-      self->RunClick([vm, item] { return vm->OnRecentItemSelected(item); });
+    if (auto self = weak.lock()) self->ParentListView1_ItemClick(clicked);
   });
   shuffleClick_ = shuffle_->Click.add([weak](const auto&, auto&) {
-    auto self = weak.lock();
-    auto vm = self ? self->ViewModel() : nullptr;
-    // Nothing to shuffle before a face part is picked.
-    if (!vm || self->parentListView_->SelectedItem().IsEmpty()) return;
-    self->RunClick([self, vm] { return self->ShuffleAgain(vm); });
+    if (auto self = weak.lock()) self->Shuffle_Click();
   });
+}
+
+void CanvasEffectExplorerView::ParentListView_ItemClick(const Value& clicked) {
+  auto vm = ViewModel();
+  auto self = std::static_pointer_cast<CanvasEffectExplorerView>(shared_from_this());
+  if (auto item = ClickedAs<ViewModel_t::Item>(clicked); item && vm)
+    RunClick([self, vm, item] { return self->PickFacePart(vm, item); });
+}
+
+void CanvasEffectExplorerView::ParentListView1_ItemClick(const Value& clicked) {
+  auto vm = ViewModel();
+  if (auto item = ClickedAs<ViewModel_t::Item>(clicked); item && vm)
+    RunClick([vm, item] { return vm->OnRecentItemSelected(item); });
+}
+
+void CanvasEffectExplorerView::Shuffle_Click() {
+  auto vm = ViewModel();
+  // Nothing to shuffle before a face part is picked.
+  if (!vm || parentListView_->SelectedItem().IsEmpty()) return;
+  auto self = std::static_pointer_cast<CanvasEffectExplorerView>(shared_from_this());
+  RunClick([self, vm] { return self->ShuffleAgain(vm); });
 }
 
 void CanvasEffectExplorerView::Detach() { shuffle_->Click.remove(shuffleClick_); }

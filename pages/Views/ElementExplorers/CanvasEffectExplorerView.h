@@ -25,6 +25,9 @@ class CanvasEffectExplorerView
   void Fill() override;
 
  private:
+  void ParentListView_ItemClick(const Platform::Runtime::Value& clicked);
+  void ParentListView1_ItemClick(const Platform::Runtime::Value& clicked);
+  void Shuffle_Click();
   Platform::Threading::Task<void> PickFacePart(std::shared_ptr<ViewModel_t> vm, std::shared_ptr<ViewModel_t::Item> item);
   Platform::Threading::Task<void> ShuffleAgain(std::shared_ptr<ViewModel_t> vm);
 

@@ -78,9 +78,7 @@ void PhotoExplorerView::Fill() {
 void PhotoExplorerView::Attach() {
   auto weak = Weak();
   uploadTapped_ = uploadBorder_->Tapped.add([weak](const auto&, auto&) {
-    auto self = weak.lock();
-    auto vm = self ? self->ViewModel() : nullptr;
-    if (vm) self->RunClick([vm] { return vm->MyComputerPhotos(); });
+    if (auto self = weak.lock()) self->UploadBorder_Tapped();
   });
   layoutUpdated_ = parentListView_->LayoutUpdated.add([weak](const auto&, const auto&) {
     if (auto self = weak.lock()) self->SyncPages();
@@ -93,6 +91,10 @@ void PhotoExplorerView::Detach() {
   recentClicks_.Clear();
   userPhotoPicks_.Clear();
   collectionPicks_.Clear();
+}
+
+void PhotoExplorerView::UploadBorder_Tapped() {
+  if (auto vm = ViewModel()) RunClick([vm] { return vm->MyComputerPhotos(); });
 }
 
 void PhotoExplorerView::Pick(Value photo) {

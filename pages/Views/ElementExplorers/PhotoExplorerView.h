@@ -30,6 +30,7 @@ class PhotoExplorerView
   void Fill() override;
 
  private:
+  void UploadBorder_Tapped();
   // Gives each realised page's view its page and hooks the photos picked there.
   void SyncPages();
   void Pick(Platform::Runtime::Value photo);

@@ -26,31 +26,41 @@ void TextExplorerView::Fill() {
 }
 
 void TextExplorerView::Attach() {
-  using Lumiva::ViewModels::ItemsExplorers::CommonTextItem;
   auto weak = Weak();
   OnItemClick(parentListView_, [weak](const Value& clicked) {
-    auto self = weak.lock();
-    auto vm = self ? self->ViewModel() : nullptr;
-    if (auto item = ClickedAs<LumivaPro::Network::Template>(clicked); item && vm)
-      self->RunClick([vm, item] { return vm->OnTemplateSelected(item); });
+    if (auto self = weak.lock()) self->TextListView_ItemClick(clicked);
   });
   OnItemClick(textHeadLists_, [weak](const Value& clicked) {
-    auto self = weak.lock();
-    auto vm = self ? self->ViewModel() : nullptr;
-    if (auto item = ClickedAs<CommonTextItem>(clicked); item && vm)
-      self->RunClick([vm, item] { return vm->OnCommonTextItemSelected(item); });
+    if (auto self = weak.lock()) self->TextHeadLists_ItemClick(clicked);
   });
   OnItemClick(myFontsList_, [weak](const Value& clicked) {
-    auto self = weak.lock();
-    auto vm = self ? self->ViewModel() : nullptr;
-    if (auto item = ClickedAs<CommonTextItem>(clicked); item && vm)
-      self->RunClick([vm, item] { return vm->SelectedMyFont(item); });
+    if (auto self = weak.lock()) self->MyFontsList_ItemClick(clicked);
   });
   uploadTapped_ = uploadBorder_->Tapped.add([weak](const auto&, auto&) {
-    auto self = weak.lock();
-    auto vm = self ? self->ViewModel() : nullptr;
-    if (vm) self->RunClick([vm] { return vm->UploadMyFonts(); });
+    if (auto self = weak.lock()) self->UploadBorder_Tapped();
   });
+}
+
+void TextExplorerView::TextListView_ItemClick(const Value& clicked) {
+  auto vm = ViewModel();
+  if (auto item = ClickedAs<LumivaPro::Network::Template>(clicked); item && vm)
+    RunClick([vm, item] { return vm->OnTemplateSelected(item); });
+}
+
+void TextExplorerView::TextHeadLists_ItemClick(const Value& clicked) {
+  auto vm = ViewModel();
+  if (auto item = ClickedAs<Lumiva::ViewModels::ItemsExplorers::CommonTextItem>(clicked); item && vm)
+    RunClick([vm, item] { return vm->OnCommonTextItemSelected(item); });
+}
+
+void TextExplorerView::MyFontsList_ItemClick(const Value& clicked) {
+  auto vm = ViewModel();
+  if (auto item = ClickedAs<Lumiva::ViewModels::ItemsExplorers::CommonTextItem>(clicked); item && vm)
+    RunClick([vm, item] { return vm->SelectedMyFont(item); });
+}
+
+void TextExplorerView::UploadBorder_Tapped() {
+  if (auto vm = ViewModel()) RunClick([vm] { return vm->UploadMyFonts(); });
 }
 
 void TextExplorerView::Detach() { uploadBorder_->Tapped.remove(uploadTapped_); }

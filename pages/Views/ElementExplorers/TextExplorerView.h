@@ -26,6 +26,11 @@ class TextExplorerView
   void Fill() override;
 
  private:
+  void TextListView_ItemClick(const Platform::Runtime::Value& clicked);
+  void TextHeadLists_ItemClick(const Platform::Runtime::Value& clicked);
+  void MyFontsList_ItemClick(const Platform::Runtime::Value& clicked);
+  void UploadBorder_Tapped();
+
   std::shared_ptr<Platform::UI::ListView> textHeadLists_;
   std::shared_ptr<Platform::UI::ListView> myFontsList_;
   std::shared_ptr<Platform::UI::Grid> uploadBorder_;

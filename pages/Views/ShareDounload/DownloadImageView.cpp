@@ -57,18 +57,29 @@ void DownloadImageView::OnLoadedStateChanged(bool loaded) {
   UserControl::OnLoadedStateChanged(loaded);
   if (!imageQuality_ || !imageDownload_ || loaded == attached_) return;
   attached_ = loaded;
-  if (!loaded) {
-    imageQuality_->ValueChanged.remove(valueChanged_);
-    imageDownload_->Click.remove(click_);
-    return;
-  }
+  if (loaded)
+    DownloadImageView_Loaded();
+  else
+    DownloadImageView_Unloaded();
+}
+
+void DownloadImageView::DownloadImageView_Loaded() {
   std::weak_ptr<DownloadImageView> weak = std::static_pointer_cast<DownloadImageView>(shared_from_this());
-  valueChanged_ = imageQuality_->ValueChanged.add([weak](const auto&, auto& args) {
-    if (auto self = weak.lock()) self->CalculateSize(static_cast<float>(args.NewValue()));
+  valueChanged_ = imageQuality_->ValueChanged.add([weak](const auto&, const RangeBaseValueChangedEventArgs& args) {
+    if (auto self = weak.lock()) self->ImageQuality_ValueChanged(args);
   });
   click_ = imageDownload_->Click.add([weak](const auto&, auto&) {
     if (auto self = weak.lock()) self->Download();
   });
+}
+
+void DownloadImageView::DownloadImageView_Unloaded() {
+  imageQuality_->ValueChanged.remove(valueChanged_);
+  imageDownload_->Click.remove(click_);
+}
+
+void DownloadImageView::ImageQuality_ValueChanged(const RangeBaseValueChangedEventArgs& args) {
+  CalculateSize(static_cast<float>(args.NewValue()));
 }
 
 }  // namespace LumivaPro::Views::ShareDounload

@@ -40,6 +40,9 @@ class DownloadImageView : public Platform::UI::UserControl {
   void OnLoadedStateChanged(bool loaded) override;
 
  private:
+  void DownloadImageView_Loaded();
+  void DownloadImageView_Unloaded();
+  void ImageQuality_ValueChanged(const Platform::UI::RangeBaseValueChangedEventArgs& args);
   void CalculateSize(float value);
   void Download();
 
