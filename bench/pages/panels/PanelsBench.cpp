@@ -96,6 +96,19 @@ struct PanelsScene {
     service->Draw();
     return large;
   }
+  // The 12-megapixel photo alone on the board: its frame then compares like for like with the
+  // engine's frame of one changed full-frame layer, not with a hundred more layers.
+  const std::shared_ptr<SpriteViewModelBase>& LargeSpriteAlone() {
+    const auto& sprite = LargeSprite();
+    std::vector<std::shared_ptr<SpriteViewModelBase>> others;
+    for (const auto& other : model->Sprites()->Items())
+      if (other != sprite) others.push_back(other);
+    for (const auto& other : others) model->Remove(other);
+    while (dispatcher->RunOne()) {
+    }
+    service->Draw();
+    return sprite;
+  }
   // Where the sprite's frame puts its layer: the layers translate by their centres.
   static void PlaceAsItsFrame(SpriteViewModelBase& sprite) {
     sprite.RenderSprite({sprite.CanvasLeft() + sprite.Width() * 0.5, sprite.CanvasTop() + sprite.Height() * 0.5});
@@ -177,7 +190,7 @@ BENCHMARK(BM_LayerList_CurrentSpriteChanged)->Unit(benchmark::kMillisecond)->Use
 // A width typed into the box and entered: two widths taking turns, so each entry is a change.
 struct TypedWidth {
   explicit TypedWidth(PanelsScene& scene) : scene(scene) {
-    sprite = scene.LargeSprite();
+    sprite = scene.LargeSpriteAlone();
     scene.model->SelectSprite(sprite);
     panel->IsVisible(true);
     panel->CurrentSprite(sprite);
@@ -223,7 +236,7 @@ BENCHMARK(BM_DimensionBox_WidthTyped12Mp_Drawn)->Unit(benchmark::kMillisecond)->
 
 void BM_PhotoLayerResized_Drawn(benchmark::State& state) {
   auto& scene = TheScene();
-  const auto& sprite = scene.LargeSprite();
+  const auto& sprite = scene.LargeSpriteAlone();
   int turn = 0;
   for (auto _ : state) {
     sprite->Width(turn++ % 2 ? 1440.0F : 1400.0F);
