@@ -112,6 +112,8 @@ Task LocalFontsControl::LoadFonts(std::shared_ptr<LocalFontsControl> self) {
   self->all_ = std::move(all);
   self->lowered_ = std::move(lowered);
   self->Show(self->all_);
+  // A search typed while the list loaded still stands in the box: the list follows it.
+  self->SearchFont(self->searchFontName_);
 }
 
 }  // namespace LumivaPro::Views

@@ -227,7 +227,8 @@ TEST_F(SettingPickersTest, AFontSearchMatchesInsideTheNameIgnoringCase) {
   Shown(control);
   Await(control->Loading());
   EXPECT_EQ(fonts->refreshed, 1);
-  EXPECT_EQ(Names(control->ShownFonts()), (std::vector<std::string>{"Arial", "Calibri Light", "Ébène Sans"}));
+  EXPECT_EQ(Names(control->ShownFonts()), (std::vector<std::string>{"Calibri Light"}))
+      << "the search typed before the list loaded applies once it has";
 
   std::vector<std::string> notified;
   control->PropertyChanged().add([&](const auto&, const auto& e) { notified.push_back(e.PropertyName()); });
