@@ -58,15 +58,20 @@ std::shared_ptr<ServiceProvider> ServiceLocator::Provider() const {
   return serviceScope_ ? serviceScope_ : defaultScope_;
 }
 
-void ServiceLocator::CreateScope() {
+std::shared_ptr<ServiceProvider> ServiceLocator::CreateScope() {
   auto scope = defaultScope_->CreateScope();
-  std::shared_ptr<ServiceProvider> replaced;
+  std::lock_guard lock(mutex_);
+  serviceScope_ = scope;
+  return scope;
+}
+
+void ServiceLocator::DisposeScope(const std::shared_ptr<ServiceProvider>& scope) {
+  if (!scope || scope == defaultScope_) return;
   {
     std::lock_guard lock(mutex_);
-    replaced = std::exchange(serviceScope_, std::move(scope));
+    if (serviceScope_ == scope) serviceScope_ = nullptr;
   }
-  // Dropping an open scope undisposed would leak what it made (the editor's drawing service).
-  if (replaced) replaced->Dispose();
+  scope->Dispose();
 }
 
 void ServiceLocator::DisposeCurrentScope() {

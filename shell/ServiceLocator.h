@@ -41,8 +41,11 @@ class ServiceLocator final : public Platform::Runtime::Object, public Platform::
         typeid(T), isRequired ? Platform::Runtime::ServiceNeed::Required : Platform::Runtime::ServiceNeed::Optional));
   }
 
-  // Opens a new current scope; one that was open is disposed first.
-  void CreateScope();
+  // Opens a new scope, makes it current and gives it back: it belongs to its caller. A scope
+  // that was current stays alive, since the page that made it may still be drawing with it.
+  std::shared_ptr<Platform::Runtime::ServiceProvider> CreateScope();
+  // Disposes `scope` alone; the current scope is cleared only while it is still that one.
+  void DisposeScope(const std::shared_ptr<Platform::Runtime::ServiceProvider>& scope);
   // Disposes the current scope, if any; resolution goes back to the default scope.
   void DisposeCurrentScope();
   // Disposes the current scope, if any.

@@ -61,6 +61,14 @@ constexpr const char* kLandingDeposit = "/photos/mixed/freetoedit/search.json";
 constexpr const char* kLandingTemplates = "/templates/ratios/all_sizes";
 constexpr const char* kEmptyPage = R"({"status":"success","response":[],"metadata":{"next_page":null}})";
 
+// Resources of a start size the editor accepts, with nothing to place.
+std::shared_ptr<LumivaPro::EditorStartedContext::Contexts::StartResourceContext> UsableResources() {
+  auto resources = std::make_shared<LumivaPro::EditorStartedContext::Contexts::StartResourceContext>();
+  resources->Width = 400;
+  resources->Height = 300;
+  return resources;
+}
+
 // A signed-in user's start screen in a 1280 × 720 window, the shell launched with a frame; every
 // navigation of the frame is recorded with its parameter.
 class LandingPageTest : public Lumiva::Testing::PagesTest {
@@ -71,6 +79,7 @@ class LandingPageTest : public Lumiva::Testing::PagesTest {
       server.Handle("GET", path, [](const RecordedRequest&, httplib::Response& reply) {
         reply.set_content(kEmptyPage, "application/json");
       });
+    Lumiva::Testing::ProvideEditorServices();
     Lumiva::Testing::UseShellServicesLoggingTo(log);
     Await(Lumiva::AppManager::Recents::RecentItemsManager::Init());
     window->Resize({1280, 720});
@@ -372,7 +381,7 @@ TEST_F(LandingPageTest, OnlyItsOwnViewModelsNavigateWithAContextNavigatesAndOnly
   auto vm = landing->ViewModel();
   auto services = LumivaPro::ServiceLocator::Current()->GetService<Lumiva::Services::ICommonServices>();
   auto context = std::make_shared<LumivaPro::EditorStartedContext::Contexts::DefaultContext>(
-      std::make_shared<LumivaPro::EditorStartedContext::Contexts::StartResourceContext>());
+      UsableResources());
 
   Send(vm);
   EXPECT_EQ(Landing(), landing) << "no context, no editor";
@@ -407,7 +416,7 @@ TEST_F(LandingPageTest, AStartScreenShownAgainHasAFreshViewModelThatNavigatesOnc
   EXPECT_NE(second, first) << "the first was disposed when the page went";
 
   auto context = std::make_shared<LumivaPro::EditorStartedContext::Contexts::DefaultContext>(
-      std::make_shared<LumivaPro::EditorStartedContext::Contexts::StartResourceContext>());
+      UsableResources());
   first->StartContext(context);
   Send(first);
   EXPECT_EQ(Landing(), landing);
@@ -425,7 +434,7 @@ TEST_F(LandingPageTest, UnloadingDisposesTheViewModelAndStopsListening) {
   Settle();
   ASSERT_FALSE(landing->IsLoaded());
   vm->StartContext(std::make_shared<LumivaPro::EditorStartedContext::Contexts::DefaultContext>(
-      std::make_shared<LumivaPro::EditorStartedContext::Contexts::StartResourceContext>()));
+      UsableResources()));
   const auto before = navigations.size();
   landing->OnNavigateToEditor(vm, LandingProViewModel::NavigateKey);
   EXPECT_EQ(navigations.size(), before) << "a page no longer shown does not navigate";

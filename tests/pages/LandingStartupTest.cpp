@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "NetworkTesting.h"
+#include "PagesTesting.h"
 #include "editor/workspace/StartContext.h"
 #include "pages/Views/Chooser/ImageChooser.h"
 #include "pages/Views/FreeToEditPhotosView.h"
@@ -71,6 +72,7 @@ class LandingStartupTest : public Lumiva::Testing::DispatcherTest {
     log = std::make_shared<Lumiva::Testing::FakeLogService>();
     App::ServiceCollection().AddSingleton<LumivaPro::Analytics::Services::ILogService>(log);
     StartupHooks::SetAccount({nullptr, [] { return true; }});
+    Lumiva::Testing::ProvideEditorServices();
     LumivaPro::Views::RegisterStartupPages();
     Lumiva::AppManager::RegisterStartupHooks();
     LumivaPro::ServiceLocator::DisposeCurrent();

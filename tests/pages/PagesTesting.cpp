@@ -1,5 +1,9 @@
 #include "PagesTesting.h"
 
+#include "catalogues/CatalogueServices.h"
+#include "editor/document/DocumentServices.h"
+#include "editor/workspace/WorkspaceServices.h"
+
 #include "platform/ui/layout/Border.h"
 #include "platform/ui/popups/PopupRoot.h"
 #include "shell/controls/MessageDialog.h"
@@ -19,6 +23,12 @@ std::shared_ptr<Lumiva::Controls::MessageDialog> OpenMessage(Platform::UI::Windo
 }
 
 }  // namespace
+
+void ProvideEditorServices() {
+  LumivaPro::Editor::ProvideServices();
+  LumivaPro::Editor::Workspace::ProvideServices();
+  LumivaPro::Catalogues::ProvideServices();
+}
 
 void PagesTest::SetUp() {
   AccountTest::SetUp();

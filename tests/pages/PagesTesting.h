@@ -9,6 +9,10 @@
 
 namespace Lumiva::Testing {
 
+// Supplies the document's, the workspace's and the catalogues' services, as the application does,
+// so that an editor page opened by a test finds its editor. Before the locator is configured.
+void ProvideEditorServices();
+
 // The account world in a window, with a signed-in user whose fields the profile panel edits, the
 // confirmation popup played by the test, and the shell's message dialog read back.
 class PagesTest : public AccountTest {

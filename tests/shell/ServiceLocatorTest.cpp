@@ -108,19 +108,43 @@ TEST_F(ServiceLocatorTest, ScopedServicesLiveAndDieWithTheirScope) {
   EXPECT_EQ(drawing->disposals, 1);
 }
 
-TEST_F(ServiceLocatorTest, OpeningAScopeOverAnOpenOneDisposesTheOldOne) {
-  locator->CreateScope();
+TEST_F(ServiceLocatorTest, AScopeBelongsToWhoeverMadeIt) {
+  // Editor A, then editor B opened before A has unloaded.
+  auto scopeA = locator->CreateScope();
   auto first = std::dynamic_pointer_cast<Stand::DXDrawingService>(
       locator->GetService<Stand::IDrawingServices>());
-  locator->CreateScope();
+  auto scopeB = locator->CreateScope();
   auto second = std::dynamic_pointer_cast<Stand::DXDrawingService>(
       locator->GetService<Stand::IDrawingServices>());
-  EXPECT_EQ(first->disposals, 1);
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(scopeA, scopeB);
   EXPECT_NE(second, first);
-  EXPECT_EQ(second->disposals, 0);
+  EXPECT_EQ(first->disposals, 0) << "opening a scope keeps the one it replaces alive";
 
+  locator->DisposeScope(scopeA);
+  EXPECT_EQ(first->disposals, 1);
+  EXPECT_EQ(second->disposals, 0);
+  EXPECT_EQ(locator->GetService<Stand::IDrawingServices>(), second) << "B stays current";
+
+  locator->DisposeScope(scopeA);  // a second time: nothing happens
+  EXPECT_EQ(first->disposals, 1);
+
+  locator->DisposeScope(scopeB);
+  EXPECT_EQ(second->disposals, 1);
+  auto fallback = locator->GetService<Stand::IDrawingServices>();
+  EXPECT_NE(fallback, second) << "with its own scope gone, resolution falls back to the default scope";
+
+  locator->DisposeScope(nullptr);
+  EXPECT_EQ(locator->GetService<Stand::IDrawingServices>(), fallback);
+}
+
+TEST_F(ServiceLocatorTest, DisposingTheLocatorDisposesItsCurrentScope) {
+  locator->CreateScope();
+  auto drawing = std::dynamic_pointer_cast<Stand::DXDrawingService>(
+      locator->GetService<Stand::IDrawingServices>());
+  ASSERT_TRUE(drawing);
   ServiceLocator::DisposeCurrent();
-  EXPECT_EQ(second->disposals, 1) << "disposing the locator disposes its open scope";
+  EXPECT_EQ(drawing->disposals, 1);
 }
 
 TEST_F(ServiceLocatorTest, LifetimesComeFromTheTable) {
