@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "catalogues/shop/FontsShopManager.h"
+#include "pages/Views/ElementExplorers/ContainerHooks.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TypeBuilder.h"
 #include "platform/ui/core/PropertyAccessors.h"
@@ -16,18 +17,6 @@ namespace LumivaPro::Views {
 
 using namespace Platform::UI;
 using Platform::Runtime::Value;
-
-namespace {
-// An object of class T (or derived from it) in `value`; none otherwise. The explorers' category
-// lists hold their shop packages by the package interface, and so give them as data context.
-template <class T>
-std::shared_ptr<T> ShopObjectIn(const Value& value) {
-  if (value.Is<std::shared_ptr<T>>()) return value.As<std::shared_ptr<T>>();
-  if (const auto* mixed = value.TryGet<std::shared_ptr<Lumiva::Editor::Categories::IPackageSupport>>())
-    return std::dynamic_pointer_cast<T>(*mixed);
-  return nullptr;
-}
-}  // namespace
 
 PLATFORM_UI_PROPERTY(ShopViewControl, Value, SelectedItem, PropertyMetadata(Value()))
 PLATFORM_UI_PROPERTY(ShopViewControl, Value, ShopItems, PropertyMetadata(Value()))
@@ -83,13 +72,13 @@ void ShopViewControl::ExpandableListView_ItemClick(
     const LumivaPro::CustomControl::ExpandableListViewV2::ItemClickEventArgs& args) {
   auto list = std::dynamic_pointer_cast<FrameworkElement>(sender);
   if (!list) return;
-  auto package = ShopObjectIn<Lumiva::AppManager::ShopPackageModel>(list->Tag());
+  auto package = ElementExplorers::CategoryItemAs<Lumiva::AppManager::ShopPackageModel>(list->Tag());
   if (!package) return;
-  ShopClick(std::move(package), ShopObjectIn<Lumiva::AppManager::ShopPackageItemModel>(args.ClickedItem()));
+  ShopClick(std::move(package), ElementExplorers::CategoryItemAs<Lumiva::AppManager::ShopPackageItemModel>(args.ClickedItem()));
 }
 
 void ShopViewControl::ShopCommand_ExecuteRequested(const ExecuteRequestedEventArgs& args) {
-  if (auto package = ShopObjectIn<Lumiva::AppManager::ShopPackageModel>(args.Parameter()))
+  if (auto package = ElementExplorers::CategoryItemAs<Lumiva::AppManager::ShopPackageModel>(args.Parameter()))
     ShopClick(std::move(package), nullptr);
 }
 
