@@ -16,6 +16,10 @@ class PictureAddressConverter final : public Platform::Runtime::Object, public P
                                    const Platform::Runtime::Value& parameter, const std::string& language) override;
   Platform::Runtime::Value ConvertBack(const Platform::Runtime::Value& value, std::type_index targetType,
                                        const Platform::Runtime::Value& parameter, const std::string& language) override;
+
+  // A bitmap made in memory, held as itself or as an object read through reflection, as the
+  // picture an image element shows; empty for anything else.
+  static Platform::Runtime::Value InMemoryPicture(const Platform::Runtime::Value& value);
 };
 
 }  // namespace LumivaPro::Views
