@@ -46,6 +46,15 @@ namespace {
 using namespace std::chrono_literals;
 using Platform::Graphics::Testing::MatchesGolden;
 
+// Pictures decode off the user-interface thread: waits for every picture shown under `root`.
+template <class TestDispatcher>
+void AwaitPictures(TestDispatcher& dispatcher, const std::shared_ptr<Platform::UI::UIElement>& root) {
+  for (const auto& image : Lumiva::FrameworkElementExtensions::GetChildrenRecursive<Platform::UI::Image>(root)) {
+    if (auto picture = std::dynamic_pointer_cast<Platform::UI::BitmapImage>(image->Source()))
+      dispatcher.RunUntil(picture->LoadTask());
+  }
+}
+
 // The first pages a person sees, as the desktop shows them, against their golden pictures (one
 // per scale). Text is laid out in the English texts, and the pointer rests where nothing reacts.
 class PageScreensTest : public Lumiva::Testing::DesktopTest {
@@ -90,6 +99,7 @@ TEST_F(PageScreensTest, TheSignInPageHalfwayThroughTheSlideshowsFirstFade) {
   auto page = SignInPage();
   ASSERT_TRUE(page);
   dispatcher->AdvanceTime(LumivaPro::Views::ImageAnimation::Interval + 500ms);
+  AwaitPictures(*dispatcher, page);
   Drawn();
   EXPECT_TRUE(MatchesGolden(*Screen(0, 0, 1280, 720), Named("pages_sign_in")));
 }
@@ -101,6 +111,7 @@ TEST_F(PageScreensTest, TheRegistrationFormOnceFadedIn) {
       ->Click(nullptr, *std::make_unique<Platform::UI::RoutedEventArgs>());
   // The form fades in.
   dispatcher->AdvanceTime(1s);
+  AwaitPictures(*dispatcher, page);
   Drawn();
   EXPECT_TRUE(MatchesGolden(*Screen(0, 0, 1280, 720), Named("pages_registration")));
 }
@@ -181,11 +192,7 @@ TEST_F(PageScreensTest, TheImageChooserOnItsFreeToEditPageWithFixtureThumbnails)
   Drawn();
   dispatcher->RunUntil([&] { return browser->Collection()->Count() == 12 && !browser->IsLoading(); });
   Drawn();
-  // The thumbnails decode off the user-interface thread.
-  for (const auto& image : Lumiva::FrameworkElementExtensions::GetChildrenRecursive<Platform::UI::Image>(view)) {
-    if (auto picture = std::dynamic_pointer_cast<Platform::UI::BitmapImage>(image->Source()))
-      dispatcher->RunUntil(picture->LoadTask());
-  }
+  AwaitPictures(*dispatcher, view);
   Drawn();
   EXPECT_TRUE(MatchesGolden(*Screen(0, 0, 1280, 720), Named("pages_chooser_free_to_edit")));
   window->Content(nullptr);
@@ -213,11 +220,7 @@ TEST_F(PageScreensTest, TheImageChooserOnItsUploadPageWithPickedPictures) {
   view->ImageChooserViewModel(chooser);
   window->Content(view);
   Drawn();
-  // The thumbnails decode off the user-interface thread.
-  for (const auto& image : Lumiva::FrameworkElementExtensions::GetChildrenRecursive<Platform::UI::Image>(view)) {
-    if (auto picture = std::dynamic_pointer_cast<Platform::UI::BitmapImage>(image->Source()))
-      dispatcher->RunUntil(picture->LoadTask());
-  }
+  AwaitPictures(*dispatcher, view);
   Drawn();
   EXPECT_TRUE(MatchesGolden(*Screen(0, 0, 1280, 720), Named("pages_chooser_upload")));
 }
@@ -283,10 +286,7 @@ class LandingScreensTest : public PageScreensTest {
   // Draws until every shown picture has decoded: they decode off the user-interface thread.
   void DrawnWithPictures() {
     Drawn();
-    for (const auto& image : Lumiva::FrameworkElementExtensions::GetChildrenRecursive<Platform::UI::Image>(page)) {
-      if (auto picture = std::dynamic_pointer_cast<Platform::UI::BitmapImage>(image->Source()))
-        dispatcher->RunUntil(picture->LoadTask());
-    }
+    AwaitPictures(*dispatcher, page);
     Drawn();
   }
 
