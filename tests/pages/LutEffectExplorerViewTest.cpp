@@ -82,7 +82,8 @@ TEST_F(LutEffectExplorerViewTest, LeavingTheViewMidRunCancelsTheThumbnails) {
   EXPECT_TRUE(rendering->IsCancellationRequested());
   EXPECT_NE(effects[1]->Thumbnail(), nullptr);
   EXPECT_EQ(effects[2]->Thumbnail(), nullptr) << "no thumbnail after the view was left";
-  EXPECT_EQ(LogEntries(), 0u) << "a cancelled run is no fault";
+  EXPECT_EQ(LogEntries(), 0u) << "a cancelled run is no fault (logged " << log->records.size() << ", unhandled "
+                              << unhandled.size() << ")";
   // Shown again, a new run draws every thumbnail.
   Show(view);
   auto again = explorer->UpdateExplorer();
